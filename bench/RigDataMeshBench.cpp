@@ -16,11 +16,13 @@ public:
     void WriteFace(Point3d, Point3d, Point3d, Point3d) override { ++entities; }
     void WriteLine(Point3d, Point3d) override { ++entities; }
     void WriteLine(CString, Point3d, Point3d) override { ++entities; }
-    void WriteString(const char*, const char*, Point3d, Point3d, double) override { ++entities; }
-    void PushRod(Point3d*, Point3d*, int count, bool, bool) override { points += count; }
-    void PushModel(Model3D&) override { ++entities; }
+    int WriteString(const char*, const char*, Point3d, Point3d, double) override
+    {
+        ++entities;
+        return 0;
+    }
+    void EndPolyFaceMesh() override { points += static_cast<long>(m_polyVertices.size()); }
     void WriteOvalPipe(CString, Point3d*, int segments, Point3d, Point3d) override { points += segments; }
-    void WriteOvalPipe(Point3i*, int n, CString, Point2i, Point2i, bool) override { points += n; }
 
     long entities = 0;
     long points = 0;

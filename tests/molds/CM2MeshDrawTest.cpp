@@ -142,8 +142,8 @@ TEST(CM2MeshDrawMeshTest, OneFacePerElementInBlockMesh)
     HandMesh mesh;
     testsupport::RecordingMeshWriter writer;
     mesh.DrawMesh(writer, 90.0);
-    EXPECT_EQ(writer.rotationFoot, Point3d(0, 0, 0));
-    EXPECT_EQ(writer.rotationTop, Point3d(0, 0, 300000));
+    EXPECT_EQ(writer.RotationFoot(), Point3d(0, 0, 0));
+    EXPECT_EQ(writer.RotationTop(), Point3d(0, 0, 300000));
     EXPECT_DOUBLE_EQ(writer.GetRotationAngle(), 3.14159265358979323846 / 2.0);
     ASSERT_EQ(writer.blocks.size(), 1u);
     EXPECT_EQ(writer.blocks[0].name, "mesh");

@@ -40,18 +40,19 @@ public:
     void WriteFace(Point3d a, Point3d b, Point3d c, Point3d d) override { Add("face", {a, b, c, d}); }
     void WriteLine(Point3d a, Point3d b) override { Add("line", {a, b}); }
     void WriteLine(CString name, Point3d a, Point3d b) override { Add("line " + Str(name), {a, b}); }
-    void WriteString(const char*, const char* text, Point3d at, Point3d, double) override
+    int WriteString(const char*, const char* text, Point3d at, Point3d, double) override
     {
         Add(std::string("text ") + text, {at});
+        return 0;
     }
-    void WriteOvalPipe(Point3i* path, int n, CString name, Point2i start, Point2i end, bool) override
+    // A pipe is kept as its first and last section centres and the section's full
+    // width and height at the start.
+    void WriteOvalPipe(CString name, Point3d* c, int segments, Point3d, Point3d) override
     {
-        std::vector<Point3d> pts;
-        for (int i = 0; i < n; ++i)
-            pts.emplace_back(path[i].x, path[i].y, path[i].z);
-        pts.emplace_back(start.x, start.y, 0);
-        pts.emplace_back(end.x, end.y, 0);
-        Add("pipe " + Str(name), pts);
+        const int last = 3 * segments;
+        const int side = last + 1;
+        Add("pipe " + Str(name), {(c[0] + c[2 * side]) / 2.0, (c[last] + c[2 * side + last]) / 2.0,
+                                  Point3d((c[0] - c[2 * side]).norm(), (c[side] - c[3 * side]).norm(), 0)});
     }
 
     std::vector<std::string> Names() const
@@ -289,8 +290,12 @@ TEST(CRigDataExportTest, TheSpinnakerPoleInEachWriterMode)
     rig.DrawMesh(pipes);
     const auto pipe = pipes.Of("pipe spinpole");
     ASSERT_EQ(pipe.size(), 1u);
-    EXPECT_EQ(pipe[0].points, (std::vector<Point3d>{inner, D(outer), Point3d(depth / 2, depth / 2, 0),
-                                                    Point3d(depth / 2, depth / 2, 0)}));
+    ASSERT_EQ(pipe[0].points.size(), 3u);
+    EXPECT_EQ(pipe[0].points[0], Point3d(Point3i(inner)));
+    EXPECT_EQ(pipe[0].points[1], D(outer));
+    // Each side point is rounded to the model grid on its own.
+    EXPECT_NEAR(pipe[0].points[2].x, depth / 2, 2.0);
+    EXPECT_NEAR(pipe[0].points[2].y, depth / 2, 2.0);
 
     // Faces: a ring of 33 faces, the pole's diameter half the section depth.
     RecordingWriter faces(MeshWriter::Faces);

@@ -35,17 +35,12 @@ public:
     void WriteLine(Point3d, Point3d) override { log.push_back("line"); }
     void WriteLine(CString name, Point3d, Point3d) override { log.push_back(std::string("line ") + name.GetString()); }
     void StartPolyFaceMesh() override { log.push_back("mesh"); }
-    void EndPolyFaceMesh() override { log.push_back("end mesh"); }
-    void PushRod(Point3d*, Point3d*, int count, bool first, bool last) override
+    // A mesh is logged with whether it holds faces, and its lists are kept.
+    void EndPolyFaceMesh() override
     {
-        ++rods;
-        ringSize = count;
-        firstFlags.push_back(first);
-        lastFlags.push_back(last);
-    }
-    void PushModel(Model3D& model) override
-    {
-        log.push_back("model " + std::to_string(model.Faces().size() > 0 ? 1 : 0));
+        log.push_back(m_polyFaces.empty() ? "end mesh" : "end mesh of faces");
+        vertices = m_polyVertices.size();
+        faces = m_polyFaces.size();
     }
     void WriteOvalPipe(CString name, Point3d* rails, int segments, Point3d, Point3d) override
     {
@@ -55,10 +50,8 @@ public:
 
     std::vector<std::string> log;
     std::vector<double> angles;
-    std::vector<bool> firstFlags;
-    std::vector<bool> lastFlags;
-    int rods = 0;
-    int ringSize = 0;
+    size_t vertices = 0;
+    size_t faces = 0;
     Point3d firstRail{0, 0, 0};
 };
 
@@ -82,16 +75,19 @@ TEST(CRigDataMeshTest, FacesModeWritesPolyfaceMastsAndBoxBoomsInNamedBlocks)
         if (s == "block rig rig")
             inRig = true;
     }
-    EXPECT_EQ(spars, (std::vector<std::string>{"block mast mast", "mesh", "end mesh", "end mast", "block boom boom",
+    EXPECT_EQ(spars, (std::vector<std::string>{"block mast mast", "mesh", "end mesh of faces", "end mast", "block boom boom",
                                                "face", "face", "face", "face", "end boom", "block rig rig",
                                                "end rig", "block Mizzen1 mast",
-                                               "mesh", "end mesh", "end Mizzen1", "block Mizzen1-boom boom", "face",
+                                               "mesh", "end mesh of faces", "end Mizzen1", "block Mizzen1-boom boom", "face",
                                                "face", "face", "face", "end Mizzen1-boom",
                                                "block Mizzen1-rigging rig", "line", "end Mizzen1-rigging"}));
-    EXPECT_GT(w.rods, 2);
-    EXPECT_EQ(w.ringSize, 33);
-    EXPECT_TRUE(w.firstFlags.front());
-    EXPECT_TRUE(w.lastFlags.back());
+    // The last mast's tube: rings of 33 joined by two faces a ring point, a capped
+    // fan at either end.
+    const size_t ring = 33;
+    ASSERT_EQ(w.vertices % ring, 2u);
+    const size_t rings = (w.vertices - 2) / ring;
+    EXPECT_GT(rings, 3u);
+    EXPECT_EQ(w.faces, 2 * ring * (rings - 1) + 2 * ring);
 }
 
 TEST(CRigDataMeshTest, LineModeNamesEveryMastPolylineMast)
@@ -130,7 +126,7 @@ TEST(CRigDataMeshTest, SurfaceModeWritesTheMastShellAndNoRectangularBoomBeyondIt
     EXPECT_TRUE(three.log.empty());
     rig.SetBoomCrossSection(1);
     rig.DrawBoomMesh(three, 0);
-    EXPECT_EQ(three.log, (std::vector<std::string>{"block boom boom", "mesh", "model 1", "end mesh", "end boom"}));
+    EXPECT_EQ(three.log, (std::vector<std::string>{"block boom boom", "mesh", "end mesh of faces", "end boom"}));
 }
 
 TEST(CRigDataMeshTest, APolyfaceMastOfOnePointWritesAnEmptyMesh)
@@ -140,7 +136,7 @@ TEST(CRigDataMeshTest, APolyfaceMastOfOnePointWritesAnEmptyMesh)
     Point2d sections[1] = {Point2d(20000, 10000)};
     CRigData::DrawMastCurvePolyFaceMesh(w, pts, sections, 1, 0, 0);
     EXPECT_EQ(w.log, (std::vector<std::string>{"mesh", "end mesh"}));
-    EXPECT_EQ(w.rods, 0);
+    EXPECT_EQ(w.vertices, 0u);
     CRigData::DrawMastCurvePolyFaceMesh(w, pts, sections, 0, 0, 0);
     EXPECT_EQ(w.log.size(), 2u);
 }
@@ -171,7 +167,7 @@ TEST(CRigDataMeshTest, SectionOutlinesAndTubesComeFromTheLibrary)
     MeshRecordingWriter w(MeshWriter::Faces);
     Point3i top;
     rig.DrawMastCurveMesh(w, 0, top);
-    EXPECT_EQ(w.log, (std::vector<std::string>{"block mast mast", "mesh", "model 1", "end mesh", "end mast"}));
+    EXPECT_EQ(w.log, (std::vector<std::string>{"block mast mast", "mesh", "end mesh of faces", "end mast"}));
     MeshRecordingWriter shell(MeshWriter::Surfaces);
     rig.DrawMastCurveMesh(shell, 0, top);
     EXPECT_EQ(shell.log, (std::vector<std::string>{"block mast mast", "pipe Mast Shell 5", "pipe Mast Shell 5",

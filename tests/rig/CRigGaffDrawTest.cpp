@@ -24,7 +24,7 @@
 
 namespace {
 
-// Block and mesh calls in order, with the faces each pushed model held.
+// Block and mesh calls in order, with the triangles each mesh held.
 class BlockRecorder : public MeshWriter {
 public:
     void WritePolyLine(Point3i*, int) override {}
@@ -34,11 +34,11 @@ public:
     }
     void EndBlock(CString name) override { calls.push_back("end " + std::string(name.GetString())); }
     void StartPolyFaceMesh() override { calls.emplace_back("mesh"); }
-    void EndPolyFaceMesh() override { calls.emplace_back("end mesh"); }
-    void PushModel(Model3D& model) override
+    // The triangles pushed into the mesh are counted as it ends.
+    void EndPolyFaceMesh() override
     {
-        calls.emplace_back("model");
-        triangles += model.Faces().size();
+        calls.emplace_back("end mesh");
+        triangles += m_polyFaces.size();
     }
 
     std::vector<std::string> calls;
@@ -114,7 +114,7 @@ TEST(CRigGaffDrawTest, TheMeshBlockIsNamedByTheMastAndADefaultGaffWritesNone)
     gaff.SetMastIndex(1);
     BlockRecorder w;
     gaff.DrawMesh(w, &rig);
-    EXPECT_EQ(w.calls, (std::vector<std::string>{"start Mizzen2-gaff gaff", "mesh", "model", "end mesh",
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"start Mizzen2-gaff gaff", "mesh", "end mesh",
                                                  "end Mizzen2-gaff"}));
     const size_t gaffOnly = w.triangles;
     EXPECT_GT(gaffOnly, 0u);

@@ -34,11 +34,12 @@ public:
     {
         polylines.emplace_back(name.GetString(), std::vector<Point3i>(points, points + n));
     }
-    void WriteString(const char*, const char* text, Point3d position, Point3d, double size) override
+    int WriteString(const char*, const char* text, Point3d position, Point3d, double size) override
     {
         labels.emplace_back(text);
         labelAt = position;
         labelSize = size;
+        return 0;
     }
     void EndPolyFaceMesh(CString name) override { meshes.emplace_back(name.GetString()); }
     void WriteOvalPipe(CString name, Point3d* rails, int segments, Point3d, Point3d side) override

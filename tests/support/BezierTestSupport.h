@@ -1,5 +1,5 @@
-// Stand-ins the curve tests draw and measure through: a mesh writer that keeps what it
-// is given, and surfaces whose geodesics are straight or of scripted lengths.
+// Stand-ins the curve tests draw and measure through: the recording mesh writer, and
+// surfaces whose geodesics are straight or of scripted lengths.
 #pragma once
 
 #include "geometry/curves/MeshWriter.h"
@@ -7,17 +7,14 @@
 
 #include "support/CapturedFile.h"
 #include "support/Points.h"
+#include "support/RecordingMeshWriter.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace beziertest {
 
-class RecordingMeshWriter : public MeshWriter {
-public:
-    void WritePolyLine(Point3i* points, int n) override { polylines.emplace_back(points, points + n); }
-    std::vector<std::vector<Point3i>> polylines;
-};
+using testsupport::RecordingMeshWriter;
 
 // Geodesics as two-point straight paths; counts the requests.
 class StraightSurface : public SailSurface {
