@@ -49,6 +49,7 @@ class CSailSection;
 class CUDTapeLayout;
 class LeechCurve;
 class LineList3D;
+class MeshWriter;
 namespace Gdiplus {
 class Graphics;
 }
@@ -697,6 +698,16 @@ public:
     // One black girth line over the surface from the luff to the leech point at the
     // fraction of the leech; a box says so where the luff is not met. Always 0.
     int DrawGirthGL(double fraction);
+    // The sail's blocks through the writer, the sail placed on its rig by the writer's
+    // transform (no setback, no reef): the same elements as DrawGL, each in a block of
+    // its own, and always a "sheets" block. The writer is left with no transform,
+    // offset or rotation.
+    void DrawMesh(MeshWriter& w);
+    // The details through the writer, without a block of their own.
+    void DrawDetailsMesh(MeshWriter& w);
+    // The Cunningham mark: the first two steps of the cut across the surface at percent
+    // of the luff.
+    void DrawCunninghamMesh(MeshWriter& w, double percent);
     // The same lines appended to a line list as strips in the same colours, the
     // knockback's last line without a final point that turns off it by more than 0.1
     // radian (a stub the strip would show at the foot).
