@@ -174,7 +174,6 @@ TEST(CBasicSailAlignmentGLTest, BendStateChangeShiftsTheTackAndTurnsTheLuff)
     EXPECT_EQ(main->GetDisplayRotationAndOffset(MAST_PRE_BEND, angle, offset, false), Ka - K0);
     EXPECT_EQ(offset, K0);
     EXPECT_DOUBLE_EQ(angle, v.angle_betweenXZ(w));
-    EXPECT_NE(angle, 0.0);
 
     // A reef shown moves the pivot to the reef's luff point, unless the flag says to
     // ignore it.

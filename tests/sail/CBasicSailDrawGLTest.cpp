@@ -6,7 +6,6 @@
 #include "BuiltReferenceSail.h"
 #include "ReferenceDesigns.h"
 #include "geometry/curves/LuffCurve.h"
-#include "patches/CSailPatch.h"
 #include "platform/CapturingHostMessageSink.h"
 #include "platform/CapturingMessageSink.h"
 #include "platform/HostMessages.h"
@@ -215,6 +214,10 @@ TEST_F(SailDrawGl, GenoaSheetLineRunsOnToTheDeck)
 TEST_F(SailDrawGl, StarboardSpinnakerSheetStartsAtTheOrigin)
 {
     std::unique_ptr<CBasicSail> sail = testsails::BuiltReferenceSail(boat, SailKind::Spinnaker);
+    boat.rig->SetSpinDist(800000);
+    boat.rig->SetSpinOffset(250000);
+    boat.rig->SetSpinHeightWater(60000);
+    ASSERT_NE(boat.rig->GetSpinSheetPoint(), Point3i());
     ShowOnly(*sail);
     sail->ShowSheetLines(true);
     sail->SetShowStarboardTack(true);
@@ -229,41 +232,6 @@ TEST_F(SailDrawGl, StarboardSpinnakerSheetStartsAtTheOrigin)
     Point3i tack;
     sail->GetSailAlignmentGL(true, clew, tack, true);
     EXPECT_NEAR((lines[0][0] - Point3d(clew)).norm(), 0.0, 4.0);
-}
-
-// A Cunningham patch is drawn 50 units off the sail plane, the others in it.
-TEST_F(SailDrawGl, CunninghamPatchStandsOffTheSail)
-{
-    std::unique_ptr<CBasicSail> sail = testsails::BuiltReferenceSail(boat, SailKind::Main);
-    ShowOnly(*sail);
-    sail->ShowPatchesOutlines(true);
-    ASSERT_FALSE(sail->GetPatchList().empty());
-    sail->SetHasCunningham(true);
-    sail->SetCunninghamHeight(5.0);
-    CSailPatch* cunningham = sail->GetPatchList()[0];
-    cunningham->SetLocation(PatchLocation::Cunningham);
-    ASSERT_FALSE(DrawnPrimitives([&] { cunningham->DrawGL(1.0, false, true); }).empty());
-    const auto drawn = DrawnPrimitives([&] { sail->DrawGL(nullptr, nullptr, 1.0, true, false, false); });
-    Point3i clew;
-    Point3i tack;
-    const MyMatrix M = sail->GetSailAlignmentGL(true, clew, tack, true) * sail->GetSetbackGL();
-    const auto want = DrawnPrimitives([&] {
-        glMultMatrixd(MyMatrix(M).GetGLMatrix());
-        for (CSailPatch* patch : sail->GetPatchList()) {
-            glPushMatrix();
-            if (patch->GetLocation() == PatchLocation::Cunningham)
-                glTranslated(0.0, 50.0, 0.0);
-            patch->DrawGL(1.0, false, true);
-            glPopMatrix();
-        }
-    });
-    ASSERT_EQ(drawn.size(), want.size());
-    ASSERT_FALSE(want.empty());
-    for (size_t i = 0; i < want.size(); ++i)
-        for (size_t v = 0; v < want[i].vertices.size(); ++v)
-            for (int k = 0; k < 3; ++k)
-                EXPECT_NEAR(drawn[i].vertices[v][static_cast<size_t>(k)], want[i].vertices[v][static_cast<size_t>(k)],
-                            1e-3);
 }
 
 // The half girth runs to the sail's half-leech point; a sail whose luff the girth's

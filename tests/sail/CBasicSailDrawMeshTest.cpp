@@ -149,6 +149,10 @@ TEST(CBasicSailDrawMeshTest, SheetLinesOfEachKind)
 {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     CRigData& rig = *boat.rig;
+    rig.SetSpinDist(800000);
+    rig.SetSpinOffset(250000);
+    rig.SetSpinHeightWater(60000);
+    ASSERT_NE(rig.GetSpinSheetPoint(), Point3i());
     const struct {
         SailKind kind;
         size_t sailLines;
@@ -157,6 +161,8 @@ TEST(CBasicSailDrawMeshTest, SheetLinesOfEachKind)
     for (const auto& c : cases) {
         SCOPED_TRACE(referencedesigns::Name(c.kind));
         std::unique_ptr<CBasicSail> sail = testsails::BuiltReferenceSail(boat, c.kind);
+        if (c.kind == SailKind::Asym)
+            sail->SetTackHeight(20000.0);
         ShowNothing(*sail);
         sail->ShowSheetLines(true);
         PlacingWriter w;
@@ -167,7 +173,11 @@ TEST(CBasicSailDrawMeshTest, SheetLinesOfEachKind)
         if (c.sailLines == 1) {
             const Point3i C = sail->GetClewSurface();
             ExpectAt(lines[0].a, Point3d(C), 0.0);
-            EXPECT_NEAR(lines[0].b.z, 0.0, 1.0);
+            // Down to the deck, or a quarter of the design foot on from a clew on it.
+            if (C.z != 0)
+                EXPECT_NEAR(lines[0].b.z, 0.0, 1.0);
+            else
+                EXPECT_NEAR((lines[0].b - lines[0].a).norm(), sail->GetFootSerial() / 4, 1.0);
             ExpectAt(w.placedLines[0][0], M * Point3d(C), 1e-6);
         }
         for (size_t i = c.sailLines; i < lines.size(); ++i) {
