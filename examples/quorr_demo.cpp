@@ -44,6 +44,7 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
+#include "sail/details/CSailReefPoint.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
@@ -130,6 +131,8 @@ constexpr int kPanelColumns = 2;
 constexpr int kBoatPictureWidth = 800;
 constexpr int kBoatPictureHeight = 800;
 constexpr double kBoatHeight = 1800000.0;
+// The reefed main's picture, square.
+constexpr int kReefedPictureSize = 600;
 // The allowances the main's panels are cut with (model units): 20 mm wherever two
 // cloths are sewn together, across the sail, along radial seams and at zone splits.
 constexpr int kSeam = 2000;
@@ -563,6 +566,51 @@ public:
                         m_main->pattern.GetRootZone().GetTotalNumPanels(), file.c_str(), level == 3 ? "3.3" : "2",
                         path.peelLayers ? "depth-peeled" : "sorted transparency");
         }
+        DrawReefedMainGL();
+    }
+
+    // The reference main given a slab reef (the reference designs have none), shown
+    // reefed through its own display list on the legacy OpenGL path, seen from the side
+    // at the older views' scale.
+    void DrawReefedMainGL()
+    {
+        std::unique_ptr<CBasicSail> main = m_main->boat.Sail(referencedesigns::SailKind::Main);
+        main->GetReefingPoints().push_back(new CSailReefPoint(15.0, 18.0, 4, 0, 0));
+        main->SetDisplayReefingPoint(0);
+        main->ShowSurface(true);
+        main->ShowSections(true);
+        main->ShowVerticals(true);
+        main->ShowBattens(true);
+        main->ShowDetails(true);
+        platform::HeadlessGLContext gl(kReefedPictureSize, kReefedPictureSize);
+        if (!gl.IsValid())
+            throw StepFailed("no legacy OpenGL context: " + gl.Error());
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-1.2, 1.2, -1.2, 1.2, -10.0, 10.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        // From starboard: z up the picture.
+        glRotated(-90.0, 1.0, 0.0, 0.0);
+        const CGLEnabledView::CGLDispList* list = main->GetGLDispList(nullptr, true, true);
+        glCallList(list->GetListId());
+        glFinish();
+        const platform::RgbaImage picture = gl.ReadPixels();
+        int drawn = 0;
+        for (size_t i = 0; i + 3 < picture.pixels.size(); i += 4)
+            if (picture.pixels[i] != 255 || picture.pixels[i + 1] != 255 || picture.pixels[i + 2] != 255)
+                ++drawn;
+        if (drawn == 0)
+            throw StepFailed("the reefed main drew nothing");
+        const std::string file = platform::JoinPath(m_pictures.c_str(), "main-reefed-gl.png").str();
+        std::string error;
+        if (!platform::SaveImageFile(file.c_str(), picture, &error))
+            throw StepFailed("cannot write " + file + ": " + error);
+        std::printf("  main reefed at %.0f %% of its luff (turned %.2f degrees) drawn from its display list in %s\n",
+                    main->GetReefingPoints()[0]->GetLuffPos(), main->GetReefingRotationAngle(), file.c_str());
     }
 
     // The rig and hull as a STEP file in millimetres, and a CFD result of the main.

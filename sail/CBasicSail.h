@@ -49,6 +49,7 @@ class CSailSection;
 class CUDTapeLayout;
 class LeechCurve;
 class LineList3D;
+class MeshWriter;
 namespace Gdiplus {
 class Graphics;
 }
@@ -80,6 +81,10 @@ enum BattenDirection_t : int;
 namespace PatchLocation {
 enum Type : int;
 }
+
+// Posted to the main window (wParam 0, lParam the sail) when a sail is drawn or its
+// displayed reef is set: the views redraw on it.
+constexpr UINT WM_DESIGN_CHANGED = 0x8000u + 1;
 
 // The editor's current selection on a sail: the kind of object, its index and a
 // sub-index; (0, -1, -1) when nothing is selected.
@@ -342,16 +347,10 @@ public:
 
     // ---- Linked windows, each group by the windows' indices.
     std::vector<SailWindowLinkGroup>& GetWindowLinks() { return m_windowLinks; }
-    // The window (by its index) belongs to a group with the ply flag.
-    bool FindPlyWindow(int window) const
-    {
-        for (const SailWindowLinkGroup& group : m_windowLinks)
-            if (group.m_ply)
-                for (int i : group.m_windows)
-                    if (i == window)
-                        return true;
-        return false;
-    }
+    // The window (by its index) is cut as a panel of a ply group: it belongs to a group
+    // with the ply flag while the settings export window panels. Otherwise the window
+    // is marked on the panels like any other.
+    bool FindPlyWindow(int window) const;
 
     // ---- Display state.
     double GetParamScale() const { return m_paramScale; }
@@ -596,7 +595,10 @@ public:
     Point3i* GetBattenLuffPoints(int& n);
     // The reef shown in the display; negative for none.
     int GetDisplayReefingPoint() const { return m_displayReefingPoint; }
-    void SetDisplayReefingPoint(int index) { m_displayReefingPoint = index; }
+    // Stores the index (-1 the whole sail), marks the centre of effort and the view out
+    // of date and tells the main window that the design changed (WM_APP + 1, wParam 0,
+    // lParam the sail), also when the index is the one shown already.
+    void SetDisplayReefingPoint(int index);
     bool GetUseRollerReefing() const { return m_useRollerReefing; }
     void SetUseRollerReefing(bool on) { m_useRollerReefing = on; }
 
@@ -678,6 +680,34 @@ public:
     // A short line in the current colour along the first three points of the cut across
     // the surface at percent of the luff.
     void DrawCunninghamGL(double percent);
+    // The sail's display list, compiled again (posting the design-changed message)
+    // only when the view or the geometry has changed since; the list holds DrawGL with
+    // line width 1.
+    CGLEnabledView::CGLDispList* GetGLDispList(HWND window, bool depthWrite, bool normalise);
+    // Draws the sail placed in its rig, the elements its display flags choose, in the
+    // current context. list is not used. normalise applies the older views' scale and
+    // centring first, and leaves them on the caller's matrix; depthWrite false keeps
+    // the surface from hiding the lines behind it; notify posts the design-changed
+    // message before anything is drawn. The matrix stack is left as found otherwise,
+    // with clip plane 0 and colour material off.
+    void DrawGL(CGLEnabledView::CGLDispList* list, HWND window, double lineWidth, bool depthWrite, bool normalise,
+                bool notify);
+    // The chords of the sail's corners in the current colour: tack to head and clew to
+    // aft head (a gaff or dhow sail through its throat, a gaff low with its head).
+    void DrawChordsGL();
+    // One black girth line over the surface from the luff to the leech point at the
+    // fraction of the leech; a box says so where the luff is not met. Always 0.
+    int DrawGirthGL(double fraction);
+    // The sail's blocks through the writer, the sail placed on its rig by the writer's
+    // transform (no setback, no reef): the same elements as DrawGL, each in a block of
+    // its own, and always a "sheets" block. The writer is left with no transform,
+    // offset or rotation.
+    void DrawMesh(MeshWriter& w);
+    // The details through the writer, without a block of their own.
+    void DrawDetailsMesh(MeshWriter& w);
+    // The Cunningham mark: the first two steps of the cut across the surface at percent
+    // of the luff.
+    void DrawCunninghamMesh(MeshWriter& w, double percent);
     // The same lines appended to a line list as strips in the same colours, the
     // knockback's last line without a final point that turns off it by more than 0.1
     // radian (a stub the strip would show at the foot).
@@ -716,6 +746,51 @@ public:
     // The shift of the setback and luff rope square to the luff, aft for an upright
     // luff.
     MyMatrix GetSetbackGL();
+    // The same shift on the current OpenGL matrix.
+    void ApplySetbackGL();
+    // The OpenGL form: pushes the matrix, multiplies the placement (sheeting on) and
+    // the setback, then applies the displayed reef (which pushes once more). Nothing
+    // is popped: the drawing pops both levels after it has drawn.
+    void DoSailAlignmentGL(bool normalise, Point3i& clew, Point3i& tack);
+    // The older views' normalising scale: 2 over the sail's mast height (a gaff or dhow
+    // sail, or a sail without rig: its luff, plus the gaff for those two), or over the
+    // hull's stern x when the mast is shorter than that.
+    double GetScaleGL();
+    // The older views' centring: the negated point of maximum depth of the section at
+    // half height (y 0), or with static translation the main mast's point at half the
+    // luff; the surface is rebuilt first when dirty.
+    Point3d GetTranslateGL();
+    // glScaled by GetScaleGL, then glTranslated by GetTranslateGL.
+    void TranslateScaleGL();
+    // The height of the half-height section's point of maximum depth at the scale of
+    // the sail's reference length; 0 without such a section.
+    double GetZOffsetGL();
+    // Scale, centring, placement, setback and the displayed reef's move as one matrix.
+    MyMatrix GetFullSailTransformGL();
+    // The tack shift (the result), the luff turn (radians) and its pivot when the mast
+    // goes from its maximum bend to bend state a; all zero without a rig and for
+    // spinnakers, asymmetrics, dhows and types 6 and 8. A reef is taken into account
+    // when ignoreReef is false and a valid reef is shown.
+    Point3i GetDisplayRotationAndOffset(ActiveMast a, double& angle, Point3i& offset, bool ignoreReef);
+
+    // ---- The displayed reef in 3D: the part below the reef cut away by OpenGL clip
+    // ---- plane 0 and the rest turned and lowered so that the reef's luff point (the
+    // ---- roller luff point when rolled) stands on the tack. A sail without a rig, or
+    // ---- an index outside the reef list, shows the whole sail.
+    // Degrees about y that turn the reefed sail's luff onto the rig's luff line; 0
+    // when no reef is shown, for spinnakers and for a rolled genoa.
+    double GetReefingRotationAngle();
+    // Pushes the matrix, then cuts and moves for the displayed reef (only the push
+    // when none is shown). Pair it with RemoveReefingClipping or one glPopMatrix.
+    void ApplyReefingClipping();
+    // The genoa's cut and move, without a push of its own.
+    void ApplyGenoaReefingClipping();
+    // Disables clip plane 0 and pops the matrix.
+    void RemoveReefingClipping();
+    // The reef's move as a matrix, with the cut plane's normal and a point of it
+    // before the move; the identity, outputs untouched, when no reef is shown. Every
+    // sail type, the genoa included, takes the same form here.
+    MyMatrix GetReefClipping(Point3d& normal, Point3d& point);
     // Appends, in the sail's own frame: a genoa's and an asymmetric's lead along the
     // surface from the luff to the clew and on to the deck (a strip); a spinnaker's and
     // an asymmetric's sheet, halyard and tack lines to its rig (segments; none without
@@ -1530,6 +1605,17 @@ private:
     // The two foot forms of the leech-parallel line, to the luff or to the head.
     bool FootLeechParallel(bool toHead, int offset, double footPos, double& footOut, double& edgeOut);
 
+    // The reef the 3D display shows: null without a rig or for an index outside the
+    // reef list.
+    CSailReefPoint* DisplayedReef();
+    // Where the luff curve meets the cutting plane from k toward the clew c; k itself
+    // when it misses.
+    Point3i ReefLuffCrossing(const Point3i& k, const Point3i& c);
+    // The setback and luff rope as a shift square to the luff; 0 for a luff of no
+    // length.
+    Point3d SetbackShift();
+    // The length the older views' scale and height offset normalise by.
+    double ReferenceLengthGL();
     // The knockback's and the cut-out's lines over the surface (new arrays each, the
     // caller's), empty where the data leaves them out.
     std::vector<std::vector<Point3i>> KnockbackLines(Point3i* knockback);

@@ -248,13 +248,15 @@ MyMatrix CBasicSail::GetSailAlignmentGL(bool, Point3i& clew, Point3i& tack, bool
     }
 }
 
-MyMatrix CBasicSail::GetSetbackGL()
+Point3d CBasicSail::SetbackShift()
 {
     const Point3i P = m_sailType == Gaff || m_sailType == Dhow ? GetThroat() : GetHead(true, MAST_MAX_BEND);
     const Point3i d = P - GetOrigin(MAST_MAX_BEND);
     const Point3d n(d.z, 0.0, -d.x);
     // A sail whose head stands on its tack has no luff to be set back from.
     if (!(n.norm() > 0.0))
-        return MyMatrix::BuildIdentity();
-    return MyMatrix::BuildIdentity() * T(n.normal() * static_cast<double>(m_setback + m_luffRope));
+        return Point3d();
+    return n.normal() * static_cast<double>(m_setback + m_luffRope);
 }
+
+MyMatrix CBasicSail::GetSetbackGL() { return MyMatrix::BuildIdentity() * T(SetbackShift()); }

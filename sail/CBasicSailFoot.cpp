@@ -1,7 +1,7 @@
 // The foot of the sail (its crossings with a cutting plane, the foot split at the max
 // curve, its angle and a genoa's boom direction), the crossings of the head and the
 // luff, where battens and cover outlines end on the sail, and the sheet lead lines
-// drawn with the sail.
+// drawn with the sail (their points come from the shared sheet lead).
 #include "sail/CBasicSail.h"
 
 #include "geometry/curves/BezierChain.h"
@@ -13,8 +13,8 @@
 #include "geometry/ModelRounding.h"
 #include "render/LineList3D.h"
 #include "rig/CRigData.h"
-#include "sail/details/CSailReefPoint.h"
 #include "sail/CSailSection.h"
+#include "sail/detail/SheetLead.h"
 
 #include <cmath>
 #include <memory>
@@ -161,68 +161,29 @@ void StartBlackLines(LineList3D& lines, LineList3D::Mode mode)
 void CBasicSail::GetSheetLeadGeom3D(LineList3D& lines)
 {
     if (m_sailType == Genoa || m_sailType == Asym) {
-        // The lead from the luff at the sheeting position along the surface to the clew
-        // and straight on to the deck.
-        Point3i C = GetClewSurface();
-        double s = m_sheetingPosition;
-        Point3i P = GetLuffSurface(s, s);
-        // A genoa reefed by tying down (not rolling) is sheeted to the reef's leech end,
-        // its sheeting position taken up the reefed luff. An index past the reef list
-        // shows no reef.
-        const int reef = m_displayReefingPoint;
-        if (m_sailType == Genoa && reef >= 0 && reef < static_cast<int>(m_reefPoints.size()) && !m_useRollerReefing) {
-            C = m_reefPoints[reef]->GetLeechPoint(this, 0);
-            s = s + (1 - s) * (m_reefPoints[reef]->GetLuffPos() / 100);
-        }
-        Point3i Q = GetStraightLuffAt(s, 0);
-        Point3i K = GetClewSurface();
-        Q.y = 0;
-        K.y = 0;
-        Point3i hit;
-        if (GeomUtil::BezierCurvePlaneIntersect(&m_luffCurve->GetCurve(), Q, K, hit))
-            P = hit;
-        int n = 0;
-        m_surface.SetSail(this);
-        std::unique_ptr<Point3i[]> path(m_surface.GetSurfacePoints(P, C, n));
+        const sheetlead::Lead lead = sheetlead::GenoaLead(*this);
         StartBlackLines(lines, LineList3D::Lines);
-        std::vector<Point3i> lead(path.get(), path.get() + (path ? n : 0));
-        if (path && n >= 2) {
-            const Point3d step = Point3d(path[n - 1]) - Point3d(path[n - 2]);
-            if (step.norm() > 0.0) {
-                const Point3d u = step.normal();
-                // A lead that runs level while the clew stands above the deck never
-                // reaches it: it is drawn on by a quarter of the foot, as from a clew on
-                // the deck.
-                const double t = C.z != 0 && u.z != 0.0 ? -C.z / u.z : static_cast<double>(m_foot / 4);
-                lead.push_back(C + u * t);
-            }
-        }
-        lines.InsertStrip(lead.data(), static_cast<int>(lead.size()));
+        std::vector<Point3i> strip = lead.path;
+        Point3i end;
+        if (sheetlead::DeckEnd(lead.path, lead.clew, m_foot, end))
+            strip.push_back(end);
+        lines.InsertStrip(strip.data(), static_cast<int>(strip.size()));
     }
     if ((m_sailType == Spinnaker || m_sailType == Asym) && m_rig != nullptr) {
         Point3i a;
         Point3i b;
         const MyMatrix V = (GetSailAlignmentGL(true, a, b, true) * GetSetbackGL()).inverse();
-        const Point3i S = m_rig->GetSpinSheetPoint();
-        Point3i M = m_rig->GetSpinMastPoint(m_rigMount);
-        m_rig->GetRotationBackwardsLocation(M);
-        const Point3i T = m_rig->GetSpinPoleEndPoint(m_rigMount, false);
-        const Point3i C = GetClewSurface();
-        const Point3d toMast(M - T);
-        const Point3d u = toMast.norm() > 0.0 ? toMast.normal() : Point3d();
-        const double h = m_tackHeight;
-        const Point3i H = T + u * (GetHead(false, MAST_MAX_BEND).norm() + h);
-        const Point3i B = T + u * h;
+        const sheetlead::SpinRig r = sheetlead::SpinnakerRig(*this, *m_rig);
         StartBlackLines(lines, LineList3D::Lines);
-        if (S != Point3i()) {
-            lines.Vertex3(C);
-            lines.Vertex3(V * S);
+        if (r.sheet != Point3i()) {
+            lines.Vertex3(GetClewSurface());
+            lines.Vertex3(V * r.sheet);
         }
-        lines.Vertex3(V * H);
-        lines.Vertex3(V * M);
-        if (B != T) {
-            lines.Vertex3(V * B);
-            lines.Vertex3(V * T);
+        lines.Vertex3(V * r.head);
+        lines.Vertex3(V * r.mast);
+        if (r.tack != r.pole) {
+            lines.Vertex3(V * r.tack);
+            lines.Vertex3(V * r.pole);
         }
     }
 }

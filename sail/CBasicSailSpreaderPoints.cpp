@@ -1,5 +1,6 @@
 // Where the rig's spreaders meet the sail, for the full sail and for each reef: the
-// points that the spreader patches are fitted to and the spreader marks are drawn at.
+// points that the spreader patches are fitted to and the spreader marks are drawn at;
+// and which windows are cut as ply panels.
 #include "sail/CBasicSail.h"
 
 #include "geometry/GeomUtil.h"
@@ -7,6 +8,8 @@
 #include "rig/CRigData.h"
 #include "rig/CRigSpreader.h"
 #include "sail/details/CSailReefPoint.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include <memory>
 #include <vector>
@@ -54,4 +57,18 @@ Point3i* CBasicSail::GetSpreaderPoints(int& n, int reef)
             points[i] = across[static_cast<size_t>(k - 1)];
     }
     return newarray::Copy(points, n);
+}
+
+bool CBasicSail::FindPlyWindow(int window) const
+{
+    // Without the window-panel export no window is cut as a panel: each must still be
+    // marked on the panels it lies on.
+    if (!GetGlobalSettings()->GetWindowPanelExport())
+        return false;
+    for (const SailWindowLinkGroup& group : m_windowLinks)
+        if (group.m_ply)
+            for (int i : group.m_windows)
+                if (i == window)
+                    return true;
+    return false;
 }

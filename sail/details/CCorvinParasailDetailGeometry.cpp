@@ -200,6 +200,10 @@ Point3i* CCorvinParasailDetail::GetLeechCurvePoints3d(CBasicSail* sail, int& n)
 std::vector<CCorvinParasailDetail::AttachmentLine> CCorvinParasailDetail::GetAttachmentLines(CBasicSail* sail)
 {
     std::vector<AttachmentLine> lines;
+    // The opening is a zone of the sail's cutting pattern: a sail without one has no
+    // attachment lines to draw or write.
+    if (sail == nullptr || sail->GetCuttingPattern() == nullptr)
+        return lines;
     const int count = GetAttachmentLineCount();
     for (int i = 0; i < count; ++i) {
         int n = 0;

@@ -152,7 +152,8 @@ TEST_F(MarkedMain, DetailsAreMarkedInTheirFixedOrder)
     main->GetTellTales().push_back(new CSailTellTale(40.0, 0, 0, 3));
     for (double h : {35.0, 45.0, 55.0})
         main->GetWindows().push_back(new CSailWindow(main.get(), h, 20000.0, "A"));
-    // The last window is cut as a ply: only the group marks it.
+    // The last window is in a ply group, but without the window-panel export it is not
+    // cut as a panel: it is marked like the others.
     SailWindowLinkGroup ply;
     ply.m_ply = true;
     ply.m_windows = {2};
@@ -187,6 +188,7 @@ TEST_F(MarkedMain, DetailsAreMarkedInTheirFixedOrder)
     take([&](CSailCuttingPattern& p) { s->GetTellTales()[0]->DrawToPanels(&p, s); });
     take([&](CSailCuttingPattern& p) { s->GetWindows()[0]->DrawToPanels(&p, s); });
     take([&](CSailCuttingPattern& p) { s->GetWindows()[1]->DrawToPanels(&p, s); });
+    take([&](CSailCuttingPattern& p) { s->GetWindows()[2]->DrawToPanels(&p, s); });
     take([&](CSailCuttingPattern& p) { p.DrawWindowGroups(s); });
     take([&](CSailCuttingPattern& p) { s->GetLuffSlides().DrawToPanels(&p, s); });
     take([&](CSailCuttingPattern& p) { p.DrawCunninghamToPanels(s); });
