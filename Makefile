@@ -35,6 +35,7 @@ run: build
 	$(BUILD_DIR)/examples/quorr_demo examples/data $(BUILD_DIR)/demo-sails
 	pngcheck -q $(BUILD_DIR)/demo-sails/*.png
 	pdfinfo $(BUILD_DIR)/demo-sails/main-sheets.pdf > /dev/null
+	scripts/dxf-audit $(BUILD_DIR)/demo-sails/*.dxf
 
 bench: build
 	$(BUILD_DIR)/bench/quorr_bench
