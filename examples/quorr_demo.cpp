@@ -24,6 +24,10 @@
 #include "exchange/CSTEPRenderer.h"
 #include "exchange/VTKData.h"
 #include "geometry/Box2d.h"
+#include "exchange/AAMAdxfWriter.h"
+#include "exchange/CDXFRenderer.h"
+#include "exchange/GraphCamDXFWriter.h"
+#include "hull/CHullData.h"
 #include "platform/Archive.h"
 #include "platform/CairoCanvas.h"
 #include "platform/Dc.h"
@@ -634,7 +638,64 @@ public:
         ShowMainCfdResult();
     }
 
+    // The reference rig and hull as one 3D DXF drawing, a block each spar, wire group and
+    // hull part, and the main's cross-cut panels as AAMA pattern files and as one
+    // GraphCam file, in the settings' DXF unit (mm).
+    void WriteExchangeFiles()
+    {
+        if (!m_main)
+            throw StepFailed("the reference main has no cutting pattern");
+        const std::string drawing = platform::JoinPath(m_pictures.c_str(), "rig-hull.dxf").str();
+        CDXFRenderer dxf(drawing.c_str());
+        dxf.StartDocument();
+        m_main->boat.rig->DrawMesh(dxf);
+        m_main->boat.hull->DrawMesh(dxf, m_main->boat.HullShift());
+        dxf.EndDocument();
+        const int blocks = CountDxfEntities(drawing, "BLOCK");
+        if (blocks == 0)
+            throw StepFailed("no block was written to " + drawing);
+        std::printf("  rig and hull in %d blocks, %d 3D faces and %d polylines in %s\n", blocks,
+                    CountDxfEntities(drawing, "3DFACE"), CountDxfEntities(drawing, "POLYLINE"), drawing.c_str());
+
+        const std::string aama = platform::JoinPath(m_pictures.c_str(), "main-aama.dxf").str();
+        for (const auto& entry : std::filesystem::directory_iterator(m_pictures))
+            if (entry.path().filename().string().rfind("main-aama_", 0) == 0)
+                std::filesystem::remove(entry.path());
+        AAMAdxfWriter patterns(aama.c_str(), "", false);
+        patterns.StartDocument(0);
+        m_main->pattern.WritePanels(patterns, -1);
+        patterns.EndDocument();
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_pictures))
+            files += entry.path().filename().string().rfind("main-aama_", 0) == 0 ? 1 : 0;
+        if (files == 0)
+            throw StepFailed("no AAMA pattern file was written beside " + aama);
+        std::printf("  the main's panels as %d AAMA pattern files main-aama_<panel>.dxf\n", files);
+
+        const std::string graphCam = platform::JoinPath(m_pictures.c_str(), "main-graphcam.dxf").str();
+        GraphCamDXFWriter cutter(graphCam.c_str(), "", false);
+        cutter.StartDocument(0);
+        m_main->pattern.WritePanels(cutter, -1);
+        cutter.EndDocument();
+        const int outlines = CountDxfEntities(graphCam, "POLYLINE");
+        if (outlines == 0)
+            throw StepFailed("no cut outline was written to " + graphCam);
+        std::printf("  and as %d cut outlines in %s\n", outlines, graphCam.c_str());
+    }
+
 private:
+    // How many entities of the kind (a value line of its own) the DXF file holds.
+    static int CountDxfEntities(const std::string& path, const char* kind)
+    {
+        platform::TextFileReader reader;
+        if (!reader.Open(path.c_str()))
+            throw StepFailed("cannot read " + path);
+        int count = 0;
+        for (std::string line; reader.ReadLine(line);)
+            count += line == kind ? 1 : 0;
+        return count;
+    }
+
     // A CFD result of the main (both sides of every cell, metres) read, set on the
     // reference main's luff, and its pressures drawn over the sail seen from abeam.
     void ShowMainCfdResult()
@@ -916,6 +977,7 @@ int main(int argc, char** argv)
         {"Printed sheets", &DemoJob::PrintReferenceMainSheets},
         {"Cutting files", &DemoJob::WriteReferenceMainCuttingFiles},
         {"3D boat", &DemoJob::DrawBoat3D},
+        {"Exchange files", &DemoJob::WriteExchangeFiles},
         {"STEP boat and CFD result", &DemoJob::WriteStepBoatAndCfd},
     };
     int number = 0;

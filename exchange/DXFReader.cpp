@@ -2,10 +2,12 @@
 #include "exchange/DXFReader.h"
 
 #include "geometry/ModelRounding.h"
+#include "geometry/Point2d.h"
 #include "geometry/Point4d.h"
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -68,6 +70,40 @@ std::string ReadGroups(std::istream& in, char delimiter, Group group)
 std::string SkipGroups(std::istream& in, char delimiter)
 {
     return ReadGroups(in, delimiter, [](const R::Pair&) {});
+}
+
+// The lightweight polyline's own groups.
+constexpr int LW_ELEVATION = 38;
+constexpr int LW_BULGE = 42;
+
+// The points inside the arc from a to b that the bulge names (the tangent of a quarter
+// of its turn, positive counter-clockwise), in chords of at most kBulgeChordDegrees of
+// turn; none for a straight segment (bulge 0, not a number, or a and b one point). A
+// polyline grown past the reader's content limit lays further arcs straight.
+std::vector<Point2d> BulgeArcInterior(Point2d a, Point2d b, double bulge, std::size_t pointsSoFar)
+{
+    const Point2d chord = b - a;
+    const double length = chord.norm();
+    if (!(bulge != 0.0) || !std::isfinite(bulge) || !(length > 0.0) || !std::isfinite(length) ||
+        pointsSoFar > R::kMaxInsertedContent)
+        return {};
+    const double turn = 4.0 * std::atan(bulge);
+    // The centre lies off the chord's middle along its left normal, on the right for
+    // a turn the other way or beyond a half circle.
+    const Point2d normal(-chord.y / length, chord.x / length);
+    const Point2d centre = (a + b) * 0.5 + normal * (length / 2.0 / std::tan(turn / 2.0));
+    const double radius = (a - centre).norm();
+    const double start = std::atan2(a.y - centre.y, a.x - centre.x);
+    // The slack keeps a turn of a whole number of chords from gaining one by rounding.
+    constexpr double kChordSlack = 1e-9;
+    const double chordTurn = R::kBulgeChordDegrees * modelunits::kDegree;
+    const int chords = std::max(1, static_cast<int>(std::ceil(std::fabs(turn) / chordTurn - kChordSlack)));
+    std::vector<Point2d> interior;
+    for (int k = 1; k < chords; ++k) {
+        const double angle = start + turn * k / chords;
+        interior.emplace_back(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle));
+    }
+    return interior;
 }
 
 std::unique_ptr<DXFData::DXFPolyline> PolylineOf(const DXFData::DXFLine& line)
@@ -276,6 +312,10 @@ std::string DXFReader::ReadEntities(std::istream& in, DXFData& data, const Block
             auto polyline = std::make_unique<DXFData::DXFPolyline>();
             type = ReadPolyline(in, *polyline, delimiter);
             data.AddPolyline(std::move(polyline));
+        } else if (type == "LWPOLYLINE") {
+            auto polyline = std::make_unique<DXFData::DXFPolyline>();
+            type = ReadLWPolyline(in, *polyline, delimiter);
+            data.AddPolyline(std::move(polyline));
         } else if (type == "SPLINE") {
             type = ReadSplineToBezier(in, data, delimiter);
         } else if (type == "INSERT") {
@@ -427,6 +467,57 @@ std::string DXFReader::ReadPolyline(std::istream& in, DXFData::DXFPolyline& poly
         return type;
     // The SEQEND's own groups up to the next entity.
     return SkipGroups(in, delimiter);
+}
+
+std::string DXFReader::ReadLWPolyline(std::istream& in, DXFData::DXFPolyline& polyline, char delimiter)
+{
+    struct Vertex {
+        Point2d at;
+        bool hasY = false;
+        double bulge = 0.0;
+    };
+    std::vector<Vertex> vertices;
+    bool closed = false;
+    double elevation = 0.0;
+    const std::string type = ReadGroups(in, delimiter, [&](const Pair& p) {
+        switch (p.code) {
+        case LAYER: polyline.layer = p.value; break;
+        case COLOURCODE: polyline.colour = ToInt(p.value); break;
+        case POLYLINE_FLAG: closed = (ToInt(p.value) & 1) != 0; break;
+        case LW_ELEVATION:
+            elevation = ToDouble(p.value);
+            polyline.is3D = true;
+            break;
+        // Each X starts a vertex; its Y and bulge follow it.
+        case XPOS: vertices.push_back(Vertex{Point2d(ToDouble(p.value), 0.0)}); break;
+        case ZPOS:
+            if (!vertices.empty()) {
+                vertices.back().at.y = ToDouble(p.value);
+                vertices.back().hasY = true;
+            }
+            break;
+        case LW_BULGE:
+            if (!vertices.empty())
+                vertices.back().bulge = ToDouble(p.value);
+            break;
+        default: break;
+        }
+    });
+    std::erase_if(vertices, [](const Vertex& v) { return !v.hasY; });
+    // DXF X and Y are the model's x and z; the elevation its y.
+    auto add = [&](Point2d q) { polyline.points.emplace_back(q.x, elevation, q.y); };
+    const std::size_t n = vertices.size();
+    const std::size_t segments = closed ? n : (n == 0 ? 0 : n - 1);
+    if (n > 0)
+        add(vertices[0].at);
+    for (std::size_t i = 0; i < segments; ++i) {
+        const Vertex& from = vertices[i];
+        const Point2d to = vertices[(i + 1) % n].at;
+        for (const Point2d& q : BulgeArcInterior(from.at, to, from.bulge, polyline.points.size()))
+            add(q);
+        add(to);
+    }
+    return type;
 }
 
 std::string DXFReader::ReadSplineToBezier(std::istream& in, DXFData& data, char delimiter)

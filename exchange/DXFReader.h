@@ -100,6 +100,13 @@ public:
     static std::string ReadInsert(std::istream& in, DXFData& data, const BlockMap& blocks, const NameMap& names,
                                   char delimiter);
     static std::string ReadPolyline(std::istream& in, DXFData::DXFPolyline& polyline, char delimiter);
+    // A lightweight polyline (LWPOLYLINE, every R2000 and later drawing's polyline):
+    // vertices (10, 20) mapped as the other entities map them, its elevation (38) as
+    // the model's y. A bulge (42) lays the segment from its vertex as the arc it names,
+    // in chords of at most kBulgeChordDegrees of turn; a closed one (70 bit 1) repeats
+    // its first point.
+    static std::string ReadLWPolyline(std::istream& in, DXFData::DXFPolyline& polyline, char delimiter);
+    static constexpr double kBulgeChordDegrees = 5.0;
     // A SPLINE as cubic Bezier segments when its knots make it a chain of them, else as
     // one NURBS curve; a spline whose counts disagree adds nothing.
     static std::string ReadSplineToBezier(std::istream& in, DXFData& data, char delimiter);

@@ -1,10 +1,13 @@
 #include "exchange/DXFReader.h"
 
 #include "support/ArchiveBytes.h"
+#include "support/FileReaders.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -337,3 +340,128 @@ TEST(DXFReaderTest, PolylineClosesOnItsClosedBitAmongOtherFlags)
         EXPECT_EQ(points.back(), c.closed ? points.front() : Point3d(10, 0, 10));
     }
 }
+
+namespace dxfreaderlwtest {
+
+// An LWPOLYLINE of (x, y, bulge) vertices; the flag 1 closes it.
+Groups LwPolyline(const std::vector<std::array<double, 3>>& vertices, const char* flag, const char* elevation)
+{
+    Groups groups = {{0, "LWPOLYLINE"}, {8, "outline"}, {62, "3"},
+                     {90, std::to_string(vertices.size())}, {70, flag}};
+    if (elevation)
+        groups.push_back({38, elevation});
+    for (const auto& v : vertices) {
+        groups.insert(groups.end(), {{10, std::to_string(v[0])}, {20, std::to_string(v[1])}});
+        if (v[2] != 0.0) {
+            std::ostringstream bulge;
+            bulge.precision(17);
+            bulge << v[2];
+            groups.push_back({42, bulge.str()});
+        }
+    }
+    return groups;
+}
+
+TEST(DXFReaderTest, LightweightPolylinesMapLikePolylinesWithTheirElevationAsY)
+{
+    testsupport::ScratchFolder folder;
+    DXFData data;
+    const Groups groups = Join({LwPolyline({{0, 0, 0}, {10, 0, 0}, {10, 5, 0}}, "1", "7"),
+                                LwPolyline({{0, 0, 0}, {4, 0, 0}}, "128", nullptr),
+                                // A vertex without its Y is left out; one point alone is no line.
+                                Groups{{0, "LWPOLYLINE"}, {70, "0"}, {10, "1"}, {10, "2"}, {20, "3"}}});
+    ASSERT_TRUE(DXFReader::ReadFile(WriteDXF(folder, "lw.dxf", groups, "\r\n"), data));
+    ASSERT_EQ(data.GetPolylines().size(), 2u);
+    const auto& closed = *data.GetPolylines()[0];
+    EXPECT_EQ(closed.points, (std::vector<Point3d>{{0, 7, 0}, {10, 7, 0}, {10, 7, 5}, {0, 7, 0}}));
+    EXPECT_EQ(closed.layer, "outline");
+    EXPECT_EQ(closed.colour, 3);
+    EXPECT_TRUE(closed.is3D);
+    EXPECT_TRUE(data.GetHas3DData());
+    EXPECT_EQ(data.GetPolylines()[1]->points, (std::vector<Point3d>{{0, 0, 0}, {4, 0, 0}}));
+    EXPECT_FALSE(data.GetPolylines()[1]->is3D);
+}
+
+TEST(DXFReaderTest, ABulgeLaysItsSegmentAsAnArc)
+{
+    testsupport::ScratchFolder folder;
+    // Just short of a quarter turn, so that it takes 18 chords of 5 degrees.
+    const double quarter = 0.41421;
+    struct Case {
+        const char* what;
+        Groups groups;
+        size_t points;
+        Point3d centre;
+        double radius;
+        Point3d middle;
+    };
+    const Case cases[] = {
+        // Counter-clockwise from (0, 0) to (10, 0): below the chord, in 36 chords.
+        {"half circle", LwPolyline({{0, 0, 1}, {10, 0, 0}}, "0", nullptr), 37, {5, 0, 0}, 5, {5, 0, -5}},
+        {"the other way", LwPolyline({{0, 0, -1}, {10, 0, 0}}, "0", nullptr), 37, {5, 0, 0}, 5, {5, 0, 5}},
+        {"rounded corner", LwPolyline({{0, 0, quarter}, {10, 10, 0}}, "0", nullptr), 19, {0, 0, 10}, 10,
+         {10 * std::cos(-std::acos(-1.0) / 4), 0, 10 + 10 * std::sin(-std::acos(-1.0) / 4)}},
+        // The last vertex's bulge rounds the closing segment.
+        {"closing arc", LwPolyline({{0, 0, 0}, {10, 0, -1}}, "1", nullptr), 38, {5, 0, 0}, 5, {5, 0, -5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DXFData data;
+        ASSERT_TRUE(DXFReader::ReadFile(WriteDXF(folder, "bulge.dxf", c.groups), data));
+        ASSERT_EQ(data.GetPolylines().size(), 1u);
+        const auto& points = data.GetPolylines()[0]->points;
+        ASSERT_EQ(points.size(), c.points);
+        const size_t arcStart = c.points == 38 ? 1 : 0;
+        for (size_t i = arcStart; i < points.size(); ++i)
+            EXPECT_NEAR((points[i] - c.centre).norm(), c.radius, 1e-3) << i;
+        const Point3d middle = points[arcStart + (c.points - 1 - arcStart) / 2];
+        EXPECT_NEAR(middle.x, c.middle.x, 1e-3);
+        EXPECT_NEAR(middle.z, c.middle.z, 1e-3);
+    }
+    // A bulge of 0, or one that is no number, is a straight segment.
+    for (const char* bulge : {"0", "nan"}) {
+        DXFData data;
+        Groups groups = LwPolyline({{0, 0, 0}, {10, 0, 0}}, "0", nullptr);
+        groups.insert(groups.begin() + 7, {42, bulge});
+        ASSERT_TRUE(DXFReader::ReadFile(WriteDXF(folder, "straight.dxf", groups), data));
+        ASSERT_EQ(data.GetPolylines().size(), 1u);
+        EXPECT_EQ(data.GetPolylines()[0]->points.size(), 2u) << bulge;
+    }
+}
+
+TEST(DXFReaderTest, DrawingsEzdxfWritesReadBackWithTheirPoints)
+{
+    testsupport::ScratchFolder folder;
+    const std::string r12 = folder / "r12.dxf";
+    ASSERT_TRUE(testsupport::EzdxfWrites("doc = ezdxf.new(\"R12\")\n"
+                                         "msp = doc.modelspace()\n"
+                                         "msp.add_line((0, 0, 0), (1.5, 2, 3))\n"
+                                         "msp.add_polyline3d([(0, 0, 0), (10, 0, 1), (10, 5, 2)])\n"
+                                         "msp.add_polyline2d([(0, 0), (4, 0), (4, 4)], close=True)\n"
+                                         "msp.add_text(\"Main sail\").set_pos((2, 3))\n"
+                                         "doc.saveas(sys.argv[1])\n",
+                                         r12));
+    DXFData old;
+    ASSERT_TRUE(DXFReader::ReadFile(r12, old));
+    ASSERT_EQ(old.GetPolylines().size(), 3u);
+    // The LINE is joined into a polyline after the section's other entities.
+    EXPECT_EQ(old.GetPolylines()[0]->points, (std::vector<Point3d>{{0, 0, 0}, {10, 1, 0}, {10, 2, 5}}));
+    EXPECT_EQ(old.GetPolylines()[1]->points, (std::vector<Point3d>{{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 0}}));
+    EXPECT_EQ(old.GetPolylines()[2]->points, (std::vector<Point3d>{{0, 0, 0}, {1.5, 3, 2}}));
+    ASSERT_EQ(old.GetTextFields().size(), 1u);
+    EXPECT_EQ(old.GetTextFields()[0]->text, "Main sail");
+
+    const std::string r2000 = folder / "r2000.dxf";
+    ASSERT_TRUE(testsupport::EzdxfWrites("doc = ezdxf.new(\"R2000\")\n"
+                                         "msp = doc.modelspace()\n"
+                                         "msp.add_lwpolyline([(0, 0), (20, 0), (20, 7.5)], close=True)\n"
+                                         "doc.saveas(sys.argv[1])\n",
+                                         r2000));
+    DXFData lw;
+    ASSERT_TRUE(DXFReader::ReadFile(r2000, lw));
+    ASSERT_EQ(lw.GetPolylines().size(), 1u);
+    EXPECT_EQ(lw.GetPolylines()[0]->points,
+              (std::vector<Point3d>{{0, 0, 0}, {20, 0, 0}, {20, 0, 7.5}, {0, 0, 0}}));
+}
+
+} // namespace dxfreaderlwtest

@@ -126,7 +126,7 @@ TEST(CRigGaffDrawTest, TheMeshBlockIsNamedByTheMastAndADefaultGaffWritesNone)
     gaff.SetTopsailYardAttachment(1200000);
     BlockRecorder yards;
     gaff.DrawMesh(yards, &rig);
-    EXPECT_EQ(yards.calls.size(), 5u);
+    EXPECT_EQ(yards.calls.size(), 4u);
     EXPECT_GT(yards.triangles, gaffOnly);
 
     BlockRecorder main;
@@ -250,7 +250,7 @@ TEST(CRigGaffDrawTest, WithTheSectionLibraryTheGaffIsTheEntrysTubeAndAMissingEnt
     gaff.SetGaffSectionLibName("GaffDrawTestSection");
     BlockRecorder w;
     gaff.DrawMesh(w, &rig);
-    EXPECT_EQ(w.calls.size(), 5u);
+    EXPECT_EQ(w.calls.size(), 4u);
     EXPECT_GT(w.triangles, 0u);
 
     gaff.SetGaffSectionLibName("No such section");

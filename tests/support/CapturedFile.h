@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace testsupport {
@@ -30,6 +31,15 @@ inline std::string WithCrLf(const std::string& text)
         out += c;
     }
     return out;
+}
+
+// The lines as a text-mode file holds them: each ended by CR LF.
+inline std::string CrLfLines(std::initializer_list<std::string> lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
 }
 
 } // namespace testsupport

@@ -1,6 +1,7 @@
 // Independent readers opening the files the code writes: djpeg for JPEG, tiffinfo for
-// TIFF, pdfinfo for PDF and admesh for STL (scripts/install-deps installs them), each as
-// a test verdict, and OpenCASCADE's STEP import (the tests' own checker program on it).
+// TIFF, pdfinfo for PDF, admesh for STL and ezdxf for DXF (scripts/install-deps
+// installs them), each as a test verdict, and OpenCASCADE's STEP import (the tests'
+// own checker program on it).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -112,6 +113,47 @@ inline OcctStepImport ImportStep(const std::string& path)
     if (!result.ran)
         result.problem = "the checker failed: " + out;
     return result;
+// Debian's python3-ezdxf lives with the system's python, whatever python a PATH finds.
+inline const char* const kSystemPython = "/usr/bin/python3";
+
+// Runs a python script with the system's python and one argument; the exit status and
+// what the script printed.
+inline int RunSystemPython(const std::string& script, const std::string& argument, std::string& output)
+{
+    const std::string command = std::string(kSystemPython) + " -c '" + script + "' '" + argument + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    std::array<char, 256> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
+        output += buffer.data();
+    return pclose(pipe);
+}
+
+// ezdxf reads the DXF file and its audit finds no error; the failure lists them.
+inline ::testing::AssertionResult EzdxfAccepts(const std::string& path)
+{
+    std::string output;
+    if (RunSystemPython("import ezdxf", "", output) != 0)
+        return ::testing::AssertionFailure() << "python3-ezdxf is not installed (scripts/install-deps)";
+    output.clear();
+    const std::string script = "import sys, ezdxf\n"
+                               "doc = ezdxf.readfile(sys.argv[1])\n"
+                               "auditor = doc.audit()\n"
+                               "for e in auditor.errors: print(e.message)\n"
+                               "sys.exit(1 if auditor.has_errors else 0)\n";
+    if (RunSystemPython(script, path, output) != 0)
+        return ::testing::AssertionFailure() << "ezdxf rejects " << path << ":\n" << output;
+    return ::testing::AssertionSuccess();
+}
+
+// Runs an ezdxf script that writes the drawing named by sys.argv[1].
+inline ::testing::AssertionResult EzdxfWrites(const std::string& script, const std::string& path)
+{
+    std::string output;
+    if (RunSystemPython("import sys, ezdxf\n" + script, path, output) != 0)
+        return ::testing::AssertionFailure() << "ezdxf cannot write " << path << ":\n" << output;
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace testsupport
