@@ -657,6 +657,26 @@ public:
         std::printf("  rig and hull in %d blocks, %d 3D faces and %d polylines in %s\n", blocks,
                     CountDxfEntities(drawing, "3DFACE"), CountDxfEntities(drawing, "POLYLINE"), drawing.c_str());
 
+        // The whole boat: the sails place themselves in the rig as they export.
+        const std::string boat = platform::JoinPath(m_pictures.c_str(), "boat.dxf").str();
+        std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
+        for (CBasicSail* sail : {m_main->sail.get(), genoa.get()}) {
+            sail->ShowSurface(true);
+            sail->ShowSections(true);
+            sail->ShowBattens(true);
+        }
+        CDXFRenderer boatDxf(boat.c_str());
+        boatDxf.StartDocument();
+        m_main->boat.rig->DrawMesh(boatDxf);
+        m_main->boat.hull->DrawMesh(boatDxf, m_main->boat.HullShift());
+        m_main->sail->DrawMesh(boatDxf);
+        genoa->DrawMesh(boatDxf);
+        boatDxf.EndDocument();
+        const int boatBlocks = CountDxfEntities(boat, "BLOCK");
+        if (boatBlocks <= blocks)
+            throw StepFailed("the sails wrote no block to " + boat);
+        std::printf("  the boat with its main and genoa in %d blocks in %s\n", boatBlocks, boat.c_str());
+
         const std::string aama = platform::JoinPath(m_pictures.c_str(), "main-aama.dxf").str();
         for (const auto& entry : std::filesystem::directory_iterator(m_pictures))
             if (entry.path().filename().string().rfind("main-aama_", 0) == 0)
