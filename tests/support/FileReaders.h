@@ -113,6 +113,8 @@ inline OcctStepImport ImportStep(const std::string& path)
     if (!result.ran)
         result.problem = "the checker failed: " + out;
     return result;
+}
+
 // Debian's python3-ezdxf lives with the system's python, whatever python a PATH finds.
 inline const char* const kSystemPython = "/usr/bin/python3";
 
