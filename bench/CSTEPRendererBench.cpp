@@ -2,6 +2,7 @@
 // StartDocument through EndDocument, beside OpenCASCADE's STEPControl_Writer writing
 // the same quads as bilinear faces built before the timing: ours should take no longer.
 #include "exchange/CSTEPRenderer.h"
+#include "geometry/ModelRounding.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRep_Builder.hxx>
@@ -28,7 +29,7 @@ constexpr int kStepBenchSide = 100;
 Point3d StepBenchCorner(int i, int j)
 {
     const double s = static_cast<double>(i) / kStepBenchSide;
-    return Point3d(1000000.0 * s, 50000.0 * std::sin(3.14159265358979 * s), 1000000.0 * j / kStepBenchSide);
+    return Point3d(1000000.0 * s, 50000.0 * std::sin(modelunits::kPi * s), 1000000.0 * j / kStepBenchSide);
 }
 
 std::string StepBenchPath(const char* name)
