@@ -29,7 +29,7 @@ class CDC;
 class CSailCut;
 class CSailRadialCut;
 class CSailZoneContents;
-class PrintEntityOutputData;
+struct PrintEntityOutputData;
 class RadialPanel2d;
 class panelWriter;
 
