@@ -29,6 +29,7 @@ public:
     // its barycentric coordinates) is tried turned the other way. False when no
     // triangle takes the point, or neither place lies in it (out then holds the
     // first).
+    using CrossPanel2d::find2d_from_3d_triangle; // the base's forms stay callable beside this one
     virtual bool find2d_from_3d_triangle(Point3i p, Point2d& out, double tolerance);
     // Quick maps of a point beside the left (luff-side) or right chord of the panel:
     // the point's height along the chord, strictly outside the panel's side.

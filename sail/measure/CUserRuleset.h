@@ -46,5 +46,5 @@ private:
     CString name;
     std::map<SailType, MeasureList> measures;
     // Given no meaning in the system and not written to the library file.
-    bool flag = false;
+    [[maybe_unused]] bool flag = false;
 };
