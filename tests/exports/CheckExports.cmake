@@ -1,11 +1,11 @@
 # Fails when a shipped library exports a third-party symbol: code or type information
-# instantiated from the standard library, libstdc++'s internals, Eigen or Boost. Such a
+# instantiated from the standard library, libstdc++'s internals, Eigen, Boost, CGAL or GMP's C++ classes. Such a
 # symbol would let a program built with other flags replace the library's copy.
 # Function-local statics and their guards (_ZZ..., _ZGVZ...) stay exported on purpose:
 # one object per process. Run as a CTest script:
 #   cmake -DNM=nm -DCXXFILT=c++filt -DLIBRARIES="a.so;b.so" -DREQUIRED="sym;..." -P CheckExports.cmake
 cmake_minimum_required(VERSION 3.25)
-set(foreign_namespaces "St|N[KRO]*St|N[KRO]*9__gnu_cxx|N[KRO]*5Eigen|N[KRO]*5boost")
+set(foreign_namespaces "St|N[KRO]*St|N[KRO]*9__gnu_cxx|N[KRO]*5Eigen|N[KRO]*5boost|N[KRO]*4CGAL|N[KRO]*10__gmp_expr")
 
 # The listings are searched whole by regular expression: a loop over every symbol in
 # CMake's script language took most of a minute on the libraries.
