@@ -21,8 +21,11 @@
 
 namespace {
 
-// The text shown for a mesher code; other codes show an empty box.
-const char* FailureText(int code)
+Point2d ColumnPoint(const cm2::dense2D<double>& nodes, unsigned c) { return Point2d(nodes(0, c), nodes(1, c)); }
+
+} // namespace
+
+const char* CMMeshBuilder::GetMeshErrorText(int code)
 {
     switch (code) {
     case cm2::triamesh::kOutOfMemory:
@@ -37,10 +40,6 @@ const char* FailureText(int code)
         return "";
     }
 }
-
-Point2d ColumnPoint(const cm2::dense2D<double>& nodes, unsigned c) { return Point2d(nodes(0, c), nodes(1, c)); }
-
-} // namespace
 
 CMMeshBuilder::CMMeshBuilder(const CMMeshBuilder& o) : CM2Mesh(o) {}
 
@@ -183,7 +182,7 @@ void CMMeshBuilder::ClearMesh()
 
 void CMMeshBuilder::ReportFailure(const NodeMatrix& boundary)
 {
-    MessageBoxA(nullptr, FailureText(m_validity), "Error", MB_OK);
+    MessageBoxA(nullptr, GetMeshErrorText(m_validity), "Error", MB_OK);
     // The failed outline stays drawable; nothing else of the last build survives, so
     // no list can point past the nodes.
     ClearMesh();
@@ -237,10 +236,11 @@ void CMMeshBuilder::BuildMesh(CBasicSail* sail, int luffSegments, bool shiftToFi
     // after the boundary is discretised anew.
     m_halyard = m_headLuff;
     if (halyardOffset > 0.0) {
+        // The measure owns its luff points.
         int n = 0;
-        const std::unique_ptr<Point3i[]> luff(sail->GetMeasure().GetLuffPoints(n));
+        Point3i* luff = sail->GetMeasure().GetLuffPoints(n);
         if (luff && n >= 2)
-            InsertHalyardPoint(luff.get(), n, halyardOffset, m_boundaryNodes, m_boundarySegments);
+            InsertHalyardPoint(luff, n, halyardOffset, m_boundaryNodes, m_boundarySegments);
     }
     if (m_halyard >= 0 && static_cast<size_t>(m_halyard) < m_boundaryNodes.cols())
         m_boundaryBuilder->SetFixedPoint(

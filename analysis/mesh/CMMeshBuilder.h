@@ -103,6 +103,9 @@ protected:
     void InsertHalyardPoint(Point3i* luff, int count, double offset, NodeMatrix& nodes, SegmentMatrix& segments);
     void InsertHalyardPoint(Point3d* luff, int count, double offset, NodeMatrix& nodes, SegmentMatrix& segments);
     static void get_points_between(const SegmentMatrix& segments, SegmentMatrix& out, int a, int b);
+    // The text of the box for a mesher code (with its leading blank); empty for a code
+    // the mesher does not name.
+    static const char* GetMeshErrorText(int code);
     // Collects every element around node reachable from element through neighbours
     // that hold the node.
     void add_neighbours(std::vector<int>& list, int node, int element) const;

@@ -7,12 +7,15 @@
 #include "platform/CapturingMessageSink.h"
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
+#include "sail/details/CSailReefPoint.h"
 
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -26,6 +29,7 @@ using referencedesigns::SailKind;
 class OpenMeshBuilder : public CMMeshBuilder {
 public:
     using CMMeshBuilder::add_neighbours;
+    using CMMeshBuilder::GetMeshErrorText;
     using CMMeshBuilder::get_points_between;
     const std::vector<std::vector<int>>& NodeElems() const { return m_nodeElems; }
     double Tolerance() const { return m_inputTolerance; }
@@ -125,6 +129,280 @@ TEST_F(MeshBuilderOnReference, MainMeshesInItsOwnPlane)
     const Point3i footStart = main->GetFootAt(0.0);
     EXPECT_NEAR(tack.x, footStart.x, 2);
     EXPECT_NEAR(tack.z, footStart.z, 2);
+}
+
+} // namespace
+
+namespace {
+
+double LuffLength(CMMeshBuilder& b, CBasicSail* sail)
+{
+    int n = 0;
+    const std::unique_ptr<Point3d[]> luff(b.GetLuffBoundaryPoints(sail, n));
+    return GeomUtil::SumLength(luff.get(), n);
+}
+
+TEST_F(MeshBuilderOnReference, LuffSegmentCountIsClampedAndTheToleranceCapped)
+{
+    const auto main = s_boat->Sail(SailKind::Main);
+    main->GetSurface(0.0);
+    const struct {
+        int given, used;
+    } cases[] = {{0, 10}, {9, 10}, {10, 10}, {40, 40}, {101, 100}, {1000, 100}};
+    for (const auto& c : cases) {
+        OpenMeshBuilder b;
+        cm2::dense2D<double> nodes(2, 0);
+        cm2::dense2D<unsigned> segs(2, 0);
+        b.GetBoundary2D(main.get(), nodes, segs, c.given, 0.0);
+        EXPECT_DOUBLE_EQ(b.GetElemSize(), LuffLength(b, main.get()) / c.used) << c.given;
+        EXPECT_EQ(segs.cols(), nodes.cols());
+    }
+    // 0.2 m against a 0.1 m head board: trunc(0.9 x 10000).
+    main->SetHeadBoardWidth(10000, false);
+    OpenMeshBuilder b;
+    MeshBuild build;
+    build.toleranceMetres = 0.2;
+    build.Run(b, main.get());
+    EXPECT_EQ(b.Tolerance(), 9000.0);
+    EXPECT_TRUE(b.GetIsValid());
+    // A null source changes nothing.
+    cm2::dense2D<double> nodes(2, 0);
+    cm2::dense2D<unsigned> segs(2, 0);
+    b.GetBoundary2D(static_cast<CBasicSail*>(nullptr), nodes, segs, 15, 0.0);
+    EXPECT_EQ(nodes.cols(), 0u);
+}
+
+TEST_F(MeshBuilderOnReference, HalyardOffsetPutsTheHalyardNodeDownTheLuff)
+{
+    const auto main = s_boat->Sail(SailKind::Main);
+    OpenMeshBuilder b;
+    MeshBuild build;
+    build.halyardOffset = 100000.0;
+    build.Run(b, main.get());
+    ExpectCompleteMesh(b);
+    const int halyard = b.GetHalyardIndex();
+    EXPECT_NE(halyard, b.GetHeadLuffIndex());
+    const std::vector<int>& luff = b.GetLuffNodeVec();
+    EXPECT_NE(std::find(luff.begin(), luff.end(), halyard), luff.end());
+    const Point3i& head = b.GetNodes3i()[static_cast<size_t>(b.GetHeadLuffIndex())];
+    const Point3i& node = b.GetNodes3i()[static_cast<size_t>(halyard)];
+    EXPECT_NEAR(head.z - node.z, 100000.0, 2000.0);
+    EXPECT_NEAR(b.GetHalyardPoint().z, node.z, 1.0);
+}
+
+TEST_F(MeshBuilderOnReference, PlacedInTheRigAsARigidMotionFromTheTack)
+{
+    for (SailKind kind : {SailKind::Main, SailKind::Genoa}) {
+        const auto sail = s_boat->Sail(kind);
+        OpenMeshBuilder flat, placed;
+        MeshBuild build;
+        build.Run(flat, sail.get());
+        build.rig = s_boat->rig.get();
+        build.Run(placed, sail.get());
+        ExpectCompleteMesh(placed);
+        ASSERT_EQ(flat.GetNumNodes(), placed.GetNumNodes());
+        const ActiveMast mast = s_boat->rig->GetActiveMast();
+        const Point3i origin = sail->GetOrigin(mast);
+        const Point3i tack = placed.GetNodes3i()[static_cast<size_t>(placed.GetTackIndex())];
+        EXPECT_NEAR(tack.x, origin.x, 1);
+        EXPECT_NEAR(tack.z, origin.z, 1);
+        const Point3i headLuff = placed.GetNodes3i()[static_cast<size_t>(placed.GetHeadLuffIndex())];
+        EXPECT_NEAR((headLuff - tack).angle_betweenXZ(sail->GetHead(true, mast) - origin), 0.0, 1e-4);
+        const Point3i flatTack = flat.GetNodes3i()[static_cast<size_t>(flat.GetTackIndex())];
+        for (int i = 0; i < flat.GetNumNodes(); ++i) {
+            const double before = (Point3d(flat.GetNodes3i()[static_cast<size_t>(i)]) - Point3d(flatTack)).norm();
+            const double after = (Point3d(placed.GetNodes3i()[static_cast<size_t>(i)]) - Point3d(tack)).norm();
+            EXPECT_NEAR(before, after, 3.0) << referencedesigns::Name(kind) << " node " << i;
+        }
+    }
+}
+
+TEST_F(MeshBuilderOnReference, AsymmetricLuffGoesBackOnTheDesignedLuff)
+{
+    const auto asym = s_boat->Sail(SailKind::Asym);
+    OpenMeshBuilder flat, placed;
+    MeshBuild build;
+    build.Run(flat, asym.get());
+    build.rig = s_boat->rig.get();
+    build.Run(placed, asym.get());
+    ExpectCompleteMesh(placed);
+    ASSERT_EQ(flat.GetNumNodes(), placed.GetNumNodes());
+    const Point3d flatTack(flat.GetNodes3i()[static_cast<size_t>(flat.GetTackIndex())]);
+    const Point3d tack(placed.GetNodes3i()[static_cast<size_t>(placed.GetTackIndex())]);
+    const std::vector<int>& luffNodes = placed.GetLuffNodeVec();
+    const std::set<int> luff(luffNodes.begin(), luffNodes.end());
+    // A rotation about the tack and a shift: distances from the tack survive, measured
+    // to the designed luff for the luff's nodes and to the mesh for the others.
+    for (int i = 0; i < flat.GetNumNodes(); ++i) {
+        const Point3i& f = flat.GetNodes3i()[static_cast<size_t>(i)];
+        const Point3d target = luff.count(i) ? Point3d(asym->GetLuffAtZ(f.z, false)) : Point3d(f);
+        const double after = (Point3d(placed.GetNodes3i()[static_cast<size_t>(i)]) - tack).norm();
+        EXPECT_NEAR((target - flatTack).norm(), after, 3.0) << "node " << i;
+    }
+}
+
+TEST_F(MeshBuilderOnReference, ShiftToTheFirstNodeMovesXOnly)
+{
+    const auto genoa = s_boat->Sail(SailKind::Genoa);
+    OpenMeshBuilder plain, shifted;
+    MeshBuild build;
+    build.Run(plain, genoa.get());
+    build.shift = true;
+    build.Run(shifted, genoa.get());
+    ASSERT_EQ(plain.GetNumNodes(), shifted.GetNumNodes());
+    const int x0 = plain.GetNodes3i()[0].x;
+    for (size_t i = 0; i < plain.GetNodes3i().size(); ++i) {
+        const Point3i& a = plain.GetNodes3i()[i];
+        const Point3i& b = shifted.GetNodes3i()[i];
+        EXPECT_EQ(b.x, a.x - x0);
+        EXPECT_EQ(b.y, a.y);
+        EXPECT_EQ(b.z, a.z);
+    }
+}
+
+TEST_F(MeshBuilderOnReference, ReefedMainMeshesBelowTheReef)
+{
+    const auto main = s_boat->Sail(SailKind::Main);
+    main->GetReefingPoints().push_back(new CSailReefPoint(20.0, 20.0, 1, 0, 0));
+    const struct {
+        int mode;
+        double first;
+    } cases[] = {{MeshReefingOptions::ExistingReef, 0.0}, {MeshReefingOptions::Roller, 30.0}};
+    for (const auto& c : cases) {
+        OpenMeshBuilder b;
+        MeshBuild build;
+        build.reefing.mode = c.mode;
+        build.reefing.reefIndex = 0;
+        build.reefing.firstPos = c.first;
+        build.Run(b, main.get());
+        ASSERT_TRUE(b.GetReefingApplies()) << c.mode;
+        ExpectCompleteMesh(b);
+        const auto& nodes = b.GetBoundaryNodes();
+        if (c.mode == MeshReefingOptions::ExistingReef) {
+            // The reefed foot is the tack's height; nothing lies below it.
+            const double luffHeight = std::trunc(build.reefing.GetLuffHeight(main.get()));
+            EXPECT_NEAR(nodes(1, static_cast<size_t>(b.GetTackIndex())), luffHeight, 2.0);
+        } else {
+            // Rolled: the head is the straight line from the luff's top to the leech's.
+            const size_t hl = static_cast<size_t>(b.GetHeadLeechIndex()), hf = static_cast<size_t>(b.GetHeadLuffIndex());
+            ASSERT_LT(hl, hf);
+            for (size_t k = hl + 1; k < hf; ++k) {
+                const double cross = (nodes(0, hf) - nodes(0, hl)) * (nodes(1, k) - nodes(1, hl)) -
+                                     (nodes(1, hf) - nodes(1, hl)) * (nodes(0, k) - nodes(0, hl));
+                EXPECT_NEAR(cross / std::hypot(nodes(0, hf) - nodes(0, hl), nodes(1, hf) - nodes(1, hl)), 0.0, 2.0);
+            }
+        }
+    }
+}
+
+TEST_F(MeshBuilderOnReference, FailedRebuildLeavesOnlyTheBoundary)
+{
+    const auto main = s_boat->Sail(SailKind::Main);
+    OpenMeshBuilder b;
+    MeshBuild build;
+    build.Run(b, main.get());
+    ASSERT_TRUE(b.GetIsValid());
+    // No snapping distance: the corners of neighbouring edges come out twice.
+    platform::CapturingMessageSink boxes;
+    build.toleranceMetres = 0.0;
+    build.Run(b, main.get());
+    EXPECT_EQ(b.GetValidityCode(), -104);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, " Node error when building mesh");
+    EXPECT_EQ(boxes.Last().caption, "Error");
+    // Nothing of the previous mesh points past the nodes.
+    EXPECT_EQ(b.GetNumElems(), 0);
+    EXPECT_EQ(b.GetNeighbours().rows, 0);
+    EXPECT_TRUE(b.GetLuffNodeVec().empty());
+    EXPECT_EQ(b.GetVoronoiNodes(), nullptr);
+    const auto& boundary = b.GetBoundaryNodes();
+    ASSERT_EQ(static_cast<size_t>(b.GetNumNodes()), boundary.cols());
+    for (size_t c = 0; c < boundary.cols(); ++c) {
+        const Point3d& p = b.GetNodes3d()[c];
+        EXPECT_EQ(p.y, 0.0);
+        EXPECT_EQ(p.x, GeomUtil::ToMeters(static_cast<int>(std::floor(boundary(0, c) + 0.5))));
+        EXPECT_EQ(p.z, GeomUtil::ToMeters(static_cast<int>(std::floor(boundary(1, c) + 0.5))));
+    }
+}
+
+TEST(MeshBuilderFailures, EachMesherCodeHasItsText)
+{
+    const struct {
+        int code;
+        const char* text;
+    } cases[] = {{-199, " Out of memory error when building mesh"},
+                 {-106, " Boundary error when building mesh"},
+                 {-105, " Edge error when building mesh"},
+                 {-104, " Node error when building mesh"},
+                 {-1, ""},
+                 {-107, ""}};
+    for (const auto& c : cases)
+        EXPECT_STREQ(OpenMeshBuilder::GetMeshErrorText(c.code), c.text) << c.code;
+}
+
+TEST(MeshBuilderFailures, NullSailLeavesTheMeshInvalidAndUntouched)
+{
+    OpenMeshBuilder b;
+    platform::CapturingMessageSink boxes;
+    MeshBuild().Run(b, nullptr);
+    EXPECT_FALSE(b.GetIsValid());
+    EXPECT_EQ(b.GetNumNodes(), 0);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(MeshBuilderOnReference, CopyTakesTheMeshAndWritesItsBoundary)
+{
+    const auto main = s_boat->Sail(SailKind::Main);
+    OpenMeshBuilder b;
+    MeshBuild().Run(b, main.get());
+    ASSERT_TRUE(b.GetIsValid());
+    const CMMeshBuilder copy(b);
+    EXPECT_TRUE(copy.GetIsValid());
+    ASSERT_EQ(copy.GetNumNodes(), b.GetNumNodes());
+    for (int i = 0; i < b.GetNumNodes(); ++i)
+        EXPECT_EQ(copy.GetNodes3d()[i], b.GetNodes3d()[i]);
+    EXPECT_EQ(copy.GetNumElems(), b.GetNumElems());
+    EXPECT_EQ(copy.GetBoundaryBuilder(), nullptr);
+    EXPECT_EQ(copy.GetBoundaryNodes().cols(), 0u);
+
+    testsupport::ScratchFolder folder;
+    const std::string path = folder.Path() + "/segments.txt";
+    b.WriteBoundarySegments(path.c_str());
+    std::ifstream in(path);
+    std::string line;
+    size_t lines = 0;
+    while (std::getline(in, line)) {
+        const auto& s = b.GetBoundarySegments();
+        EXPECT_EQ(line, std::to_string(s(0, lines)) + "  " + std::to_string(s(1, lines)));
+        ++lines;
+    }
+    EXPECT_EQ(lines, b.GetBoundarySegments().cols());
+    // A folder that does not exist: nothing written, nothing thrown.
+    b.WriteBoundarySegments((folder.Path() + "/missing/segments.txt").c_str());
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/missing"));
+}
+
+TEST(MeshBuilderChains, PointsBetweenWrapsOnceAndStopsAtTheEnd)
+{
+    cm2::dense2D<unsigned> loop(2, 0);
+    for (unsigned i = 0; i < 5; ++i)
+        loop.push_back(i, (i + 1) % 5);
+    cm2::dense2D<unsigned> out(2, 0);
+    OpenMeshBuilder::get_points_between(loop, out, 3, 1);
+    ASSERT_EQ(out.cols(), 3u);
+    EXPECT_EQ(out(0, 0), 3u);
+    EXPECT_EQ(out(1, 2), 1u);
+    // The same node twice leaves out as it was; no segment leaving the start, empty.
+    OpenMeshBuilder::get_points_between(loop, out, 2, 2);
+    EXPECT_EQ(out.cols(), 3u);
+    OpenMeshBuilder::get_points_between(loop, out, 7, 1);
+    EXPECT_EQ(out.cols(), 0u);
+    // Splitting the last segment of the chain appends one column.
+    CMMeshBuilder::insertSegment(9, 4, loop);
+    ASSERT_EQ(loop.cols(), 6u);
+    EXPECT_EQ(loop(1, 4), 9u);
+    EXPECT_EQ(loop(0, 5), 9u);
+    EXPECT_EQ(loop(1, 5), 0u);
 }
 
 } // namespace
