@@ -14,6 +14,7 @@
 #include "geometry/curves/SimpleLuffCurve.h"
 #include "geometry/selectPoint.h"
 #include "ReferenceDesigns.h"
+#include "analysis/mesh/CMMeshBuilder.h"
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "cutting/panels/CrossPanel2d.h"
 #include "cutting/zones/CSailZone.h"
@@ -380,6 +381,66 @@ public:
                 backLayout.GetCut(i)->GetRight() != layout.GetCut(i)->GetRight())
                 throw StepFailed("seam " + std::to_string(i + 1) + " of the pattern read back moved");
         std::printf("  pattern stored in a record of %zu bytes and read back with the same seams\n", bytes.size());
+    }
+
+    // The reference main's analysis mesh in its own plane (no cuts yet): counts, the
+    // smallest angle, and a drawing of its triangles.
+    void MeshReferenceMain()
+    {
+        if (!m_main)
+            throw StepFailed("the reference main has no cutting pattern");
+        CMMeshBuilder mesh;
+        mesh.BuildMesh(m_main->sail.get(), 30, false, true, 0.01, 1.0, false, false, false, false, false, nullptr, 0,
+                       0.0, 1, MeshReefingOptions(), 1.0, false, 0.3, false);
+        if (!mesh.GetIsValid())
+            throw StepFailed("the main could not be meshed (code " + std::to_string(mesh.GetValidityCode()) + ")");
+        const std::vector<Point3i>& nodes = mesh.GetNodes3i();
+        double smallest = 180.0;
+        int minX = nodes[0].x, maxX = minX, minZ = nodes[0].z, maxZ = minZ;
+        for (const Point3i& p : nodes) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+        }
+        for (int e = 0; e < mesh.GetNumElems(); ++e) {
+            const int* n = mesh.GetElems()[e].nodes;
+            for (int k = 0; k < 3; ++k) {
+                const Point3i& a = nodes[static_cast<size_t>(n[k])];
+                const Point3i& b = nodes[static_cast<size_t>(n[(k + 1) % 3])];
+                const Point3i& c = nodes[static_cast<size_t>(n[(k + 2) % 3])];
+                const double ux = b.x - a.x, uz = b.z - a.z, vx = c.x - a.x, vz = c.z - a.z;
+                smallest = std::min(smallest, std::atan2(std::fabs(ux * vz - uz * vx), ux * vx + uz * vz) *
+                                                  modelunits::kDegreesPerRadian);
+            }
+        }
+        std::printf("main mesh: %d nodes, %d elements, smallest angle %.1f degrees\n", mesh.GetNumNodes(),
+                    mesh.GetNumElems(), smallest);
+        // The sail plane, z up, fitted into the picture with a margin.
+        constexpr int kHeight = 1200, kMargin = 20;
+        const double scale = (kHeight - 2.0 * kMargin) / std::max(1, maxZ - minZ);
+        const int width = static_cast<int>((maxX - minX) * scale) + 2 * kMargin;
+        platform::CairoCanvas canvas(width, kHeight, platform::Rgba{255, 255, 255, 255});
+        CDC dc(&canvas);
+        CPen pen(PS_SOLID, 1, RGB(0, 0, 160));
+        dc.SelectObject(&pen);
+        auto at = [&](int node) {
+            const Point3i& p = nodes[static_cast<size_t>(node)];
+            return CPoint(kMargin + static_cast<int>((p.x - minX) * scale),
+                          kHeight - kMargin - static_cast<int>((p.z - minZ) * scale));
+        };
+        for (int e = 0; e < mesh.GetNumElems(); ++e) {
+            const int* n = mesh.GetElems()[e].nodes;
+            const CPoint first = at(n[0]);
+            dc.MoveTo(first.x, first.y);
+            for (int k : {1, 2, 0}) {
+                const CPoint p = at(n[k]);
+                dc.LineTo(p.x, p.y);
+            }
+        }
+        const std::string path = platform::JoinPath(m_pictures.c_str(), "main-mesh.png").str();
+        std::string error;
+        if (!canvas.SavePng(path.c_str(), &error))
+            throw StepFailed("cannot write " + path + ": " + error);
+        std::printf("  drawn in the sail plane in %s\n", path.c_str());
     }
 
     // The reference main's bands between its cross cuts, each developed flat with its
@@ -993,6 +1054,7 @@ int main(int argc, char** argv)
         {"Sail surface", &DemoJob::BuildSailSurface}, {"Editable curve archive", &DemoJob::StoreFootCurve},
         {"Reference sails", &DemoJob::DesignReferenceSails},
         {"Cutting pattern", &DemoJob::LayOutReferenceMain},
+        {"Analysis mesh", &DemoJob::MeshReferenceMain},
         {"Cross-cut panels", &DemoJob::DevelopReferenceMainPanels},
         {"Printed sheets", &DemoJob::PrintReferenceMainSheets},
         {"Cutting files", &DemoJob::WriteReferenceMainCuttingFiles},

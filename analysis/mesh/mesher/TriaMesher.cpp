@@ -225,9 +225,20 @@ double SmallestAngle(const dense2D<double>& nodes, const unsigned* t)
     return m;
 }
 
-double Cross(const double* a, const double* b, const double* c)
+// The squared sine of the smallest angle (the opposite of the shortest side), signed by
+// the orientation: cheap, and ordered as the angle is up to 90 degrees.
+double ShapeQuality(const dense2D<double>& nodes, const unsigned* t)
 {
-    return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+    const double* a = nodes.col(t[0]);
+    const double* b = nodes.col(t[1]);
+    const double* c = nodes.col(t[2]);
+    const double cross = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+    double l[3] = {(b[0] - c[0]) * (b[0] - c[0]) + (b[1] - c[1]) * (b[1] - c[1]),
+                   (c[0] - a[0]) * (c[0] - a[0]) + (c[1] - a[1]) * (c[1] - a[1]),
+                   (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1])};
+    std::sort(l, l + 3);
+    const double q = cross * cross / (l[2] * l[1]);
+    return cross > 0.0 ? q : -q;
 }
 
 // Moves each new node to the mean of its neighbours when that lifts the smallest angle
@@ -247,12 +258,12 @@ void SmoothFreeNodes(dense2D<double>& nodes, const dense2D<unsigned>& tris, size
     for (size_t t = 0; t < tris.cols(); ++t)
         for (int k = 0; k < 3; ++k)
             around[fill[tris(static_cast<size_t>(k), t)]++] = static_cast<unsigned>(t);
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 0; pass < 2; ++pass) {
         for (size_t v = firstFree; v < n; ++v) {
             double sx = 0.0, sy = 0.0, weight = 0.0, before = std::numeric_limits<double>::max();
             for (unsigned i = start[v]; i < start[v + 1]; ++i) {
                 const unsigned* t = tris.col(around[i]);
-                before = std::min(before, SmallestAngle(nodes, t));
+                before = std::min(before, ShapeQuality(nodes, t));
                 for (int k = 0; k < 3; ++k) {
                     if (t[k] == v)
                         continue;
@@ -266,14 +277,10 @@ void SmoothFreeNodes(dense2D<double>& nodes, const dense2D<unsigned>& tris, size
             const double old[2] = {nodes(0, v), nodes(1, v)};
             nodes(0, v) = sx / weight;
             nodes(1, v) = sy / weight;
+            // A triangle turned over counts as worse than any.
             double after = std::numeric_limits<double>::max();
-            for (unsigned i = start[v]; i < start[v + 1] && after > before; ++i) {
-                const unsigned* t = tris.col(around[i]);
-                if (!(Cross(nodes.col(t[0]), nodes.col(t[1]), nodes.col(t[2])) > 0.0))
-                    after = -1.0;
-                else
-                    after = std::min(after, SmallestAngle(nodes, t));
-            }
+            for (unsigned i = start[v]; i < start[v + 1] && after > before; ++i)
+                after = std::min(after, ShapeQuality(nodes, tris.col(around[i])));
             if (!(after > before)) {
                 nodes(0, v) = old[0];
                 nodes(1, v) = old[1];
