@@ -406,3 +406,42 @@ TEST(MeshBuilderChains, PointsBetweenWrapsOnceAndStopsAtTheEnd)
 }
 
 } // namespace
+
+#include "analysis/mesh/mesher/TriaMesher.h"
+#include "geometry/curves/CNURBSSurface.h"
+
+namespace {
+
+// A flat NURBS patch 5 m across and 10 m up, in model units.
+TEST(MeshBuilderBoundaries, NurbsSurfaceEdgesCloseAroundItsArea)
+{
+    const Point4d cp[4] = {{0, 0, 0, 1}, {500000, 0, 0, 1}, {0, 0, 1000000, 1}, {500000, 0, 1000000, 1}};
+    CNURBSSurface surface;
+    surface.Init(cp, 1, 1, 2, 2, nullptr, nullptr);
+    OpenMeshBuilder b;
+    cm2::dense2D<double> nodes(2, 0);
+    cm2::dense2D<unsigned> segs(2, 0);
+    b.GetBoundary2D(&surface, nodes, segs, 20, 0.0);
+    ASSERT_GT(nodes.cols(), 20u);
+    EXPECT_DOUBLE_EQ(b.GetElemSize(), 1000000.0 / 20);
+    // No fixed points; four distinct corners.
+    EXPECT_TRUE(b.GetFixedPoints().GetPoints().empty());
+    const std::set<int> corners{b.GetTackIndex(), b.GetClewIndex(), b.GetHeadLeechIndex(), b.GetHeadLuffIndex()};
+    EXPECT_EQ(corners.size(), 4u);
+    cm2::triamesh::mesher m;
+    cm2::triamesh::mesher::data_type data(nodes, segs);
+    ASSERT_EQ(m.run(data), 0);
+    double area = 0.0;
+    for (size_t t = 0; t < data.triangles.cols(); ++t) {
+        const unsigned* v = data.triangles.col(t);
+        area += 0.5 * ((data.nodes(0, v[1]) - data.nodes(0, v[0])) * (data.nodes(1, v[2]) - data.nodes(1, v[0])) -
+                       (data.nodes(1, v[1]) - data.nodes(1, v[0])) * (data.nodes(0, v[2]) - data.nodes(0, v[0])));
+    }
+    EXPECT_NEAR(area, 5e11, 5e11 * 1e-6);
+    // A null surface changes nothing.
+    cm2::dense2D<double> none(2, 0);
+    b.GetBoundary2D(static_cast<CNURBSSurface*>(nullptr), none, segs, 20, 0.0);
+    EXPECT_EQ(none.cols(), 0u);
+}
+
+} // namespace
