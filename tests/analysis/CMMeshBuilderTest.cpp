@@ -445,3 +445,50 @@ TEST(MeshBuilderBoundaries, NurbsSurfaceEdgesCloseAroundItsArea)
 }
 
 } // namespace
+
+#include "molds/CTarnelMold.h"
+#include "support/TarnelModels.h"
+
+namespace {
+
+class MoldMeshBuilder : public OpenMeshBuilder {
+public:
+    void SetTolerance(double t) { m_inputTolerance = t; }
+};
+
+// A packaged mold in metres with one batten pocket across at 5 m: its battens are fixed
+// points whether or not the mesh takes battens.
+TEST(MeshBuilderBoundaries, PackagedMoldAlwaysFixesItsBattens)
+{
+    const tarnelmodels::Sail sail;
+    auto source = sail.Source();
+    source->AddPolyline("Pocket 0", tarnelmodels::Raw({Point3d(sail.Leech(5.0) - 0.05, 0, 5), Point3d(0.05, 0, 5)}));
+    auto reader = tarnelmodels::Reader(std::move(source));
+    CTarnelMold mold(reader.get(), {}, Point3d(), CTarnelMold::Mainsail, 0.0, 0.0, false);
+    mold.IncludeBattens(true);
+    ASSERT_EQ(mold.GetBattens().size(), 1u);
+
+    MoldMeshBuilder b;
+    b.SetTolerance(0.1);
+    cm2::dense2D<double> nodes(2, 0);
+    cm2::dense2D<unsigned> segs(2, 0);
+    b.GetBoundary2D(&mold, nodes, segs, 30, 0.0);
+    ASSERT_GT(nodes.cols(), 30u);
+    EXPECT_EQ(b.Tolerance(), 0.1); // not capped
+    const auto& fixed = b.GetFixedPoints().GetPoints();
+    ASSERT_EQ(fixed.size(), 2u);
+    for (const MeshFixedPoint& p : fixed) {
+        EXPECT_EQ(p.name, CString("Batten"));
+        ASSERT_GE(p.nodeIndex, 0);
+        // The crossing, or an edge point within the tolerance of it that became the node.
+        EXPECT_NEAR(p.position.z, 5.0, 1e-9);
+        EXPECT_NEAR(nodes(1, static_cast<size_t>(p.nodeIndex)), 5.0, 0.1);
+    }
+    EXPECT_EQ(fixed[0].edge, MeshFixedPoint::Leech);
+    EXPECT_EQ(fixed[1].edge, MeshFixedPoint::Luff);
+    cm2::triamesh::mesher m;
+    cm2::triamesh::mesher::data_type data(nodes, segs);
+    EXPECT_EQ(m.run(data), 0);
+}
+
+} // namespace
