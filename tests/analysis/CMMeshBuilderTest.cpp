@@ -112,23 +112,30 @@ void ExpectCompleteMesh(OpenMeshBuilder& b)
     EXPECT_EQ(static_cast<int>(b.GetElemNormals().size()), ne);
 }
 
-TEST_F(MeshBuilderOnReference, MainMeshesInItsOwnPlane)
+TEST_F(MeshBuilderOnReference, MainAndGaffMeshInTheirOwnPlane)
 {
-    const auto main = s_boat->Sail(SailKind::Main);
-    OpenMeshBuilder b;
-    platform::CapturingMessageSink boxes;
-    MeshBuild().Run(b, main.get());
-    EXPECT_EQ(boxes.Count(), 0);
-    ExpectCompleteMesh(b);
-    EXPECT_EQ(b.GetHalyardIndex(), b.GetHeadLuffIndex());
-    // Without a rig the mesh stays in the sail's frame, every triangle counter-clockwise
-    // in (x, z), every node on the surface.
-    for (int j = 0; j < b.GetNumElems(); ++j)
-        EXPECT_GT(FlatCross(b.GetNodes3i(), b.GetElems()[j].nodes), 0.0) << j;
-    const Point3i tack = b.GetNodes3i()[static_cast<size_t>(b.GetTackIndex())];
-    const Point3i footStart = main->GetFootAt(0.0);
-    EXPECT_NEAR(tack.x, footStart.x, 2);
-    EXPECT_NEAR(tack.z, footStart.z, 2);
+    for (SailKind kind : {SailKind::Main, SailKind::GaffMain}) {
+        for (bool cosine : {false, true}) {
+            const auto sail = s_boat->Sail(kind);
+            OpenMeshBuilder b;
+            platform::CapturingMessageSink boxes;
+            MeshBuild build;
+            build.cosine = cosine;
+            build.Run(b, sail.get());
+            SCOPED_TRACE(std::string(referencedesigns::Name(kind)) + (cosine ? " cosine" : " linear"));
+            EXPECT_EQ(boxes.Count(), 0);
+            ExpectCompleteMesh(b);
+            EXPECT_EQ(b.GetHalyardIndex(), b.GetHeadLuffIndex());
+            // Without a rig the mesh stays in the sail's frame, every triangle
+            // counter-clockwise in (x, z).
+            for (int j = 0; j < b.GetNumElems(); ++j)
+                EXPECT_GT(FlatCross(b.GetNodes3i(), b.GetElems()[j].nodes), 0.0) << j;
+            const Point3i tack = b.GetNodes3i()[static_cast<size_t>(b.GetTackIndex())];
+            const Point3i footStart = sail->GetFootAt(0.0);
+            EXPECT_NEAR(tack.x, footStart.x, 2);
+            EXPECT_NEAR(tack.z, footStart.z, 2);
+        }
+    }
 }
 
 } // namespace

@@ -177,14 +177,18 @@ TEST(MeshBoundaryBuilder, BattenNearAnExistingPointReusesItAndClearanceGates)
     // Not more than the clearance above the foot: nothing.
     b.AddFixedPoints(Point3d(0, 0, 100), Point3d(300000, 0, 100), 100.0, "Low");
     b.AddFixedPoint(Point3d(0, 0, 100), 100.0, "Low");
+    // Just above the clearance: placed on the luff.
+    b.AddFixedPoint(Point3d(0, 0, 101), 100.0, "Slide");
     cm2::dense2D<double> nodes;
     cm2::dense2D<unsigned> segs;
     b.GetBoundary2D(nodes, segs);
     EXPECT_TRUE(HasNode(nodes, 216000.0, 300000.0));
     const auto& fixed = b.GetFixedPointData().GetPoints();
-    ASSERT_EQ(fixed.size(), 2u);
+    ASSERT_EQ(fixed.size(), 3u);
     EXPECT_EQ(fixed[0].edge, MeshFixedPoint::Leech);
     EXPECT_NEAR(fixed[0].position.z, z, 1e-6);
+    EXPECT_EQ(fixed[2].edge, MeshFixedPoint::Luff);
+    EXPECT_EQ(fixed[2].position.z, 101.0);
 }
 
 TEST(MeshBoundaryBuilder, HeadlessSailAndSmoothingKeepSharedNodesOnce)
