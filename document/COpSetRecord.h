@@ -108,6 +108,8 @@ public:
     CBeamAnalysisModule* GetRigResults(int i) const;
     int GetRigResultCount() const { return static_cast<int>(m_rigResults.size()); }
     const std::vector<CBeamAnalysisBase*>& GetBeamAnalyses() const { return m_beamAnalyses; }
+    // Forgets the beam analyses (their owner frees them).
+    void ClearBeamAnalyses() { m_beamAnalyses.clear(); }
     int GetSelRig() const { return m_selRig; }
     void SetSelRig(int i) { m_selRig = i; }
 

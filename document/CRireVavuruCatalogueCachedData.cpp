@@ -27,10 +27,12 @@ constexpr Gdiplus::ARGB kBattenColour = 0xFF000000;
 // A stored point: x and z.
 constexpr ULONGLONG kStoredPointBytes = 2 * sizeof(int);
 
-// Takes over an array an operation handed out.
-std::vector<Point3i> TakeArray(Point3i* points, int n)
+// Takes over the array an operation hands out through its count argument.
+template <class Make>
+std::vector<Point3i> TakeArray(Make&& make)
 {
-    std::unique_ptr<Point3i[]> owned(points);
+    int n = 0;
+    std::unique_ptr<Point3i[]> owned(make(n));
     if (!owned || n <= 0)
         return {};
     return std::vector<Point3i>(owned.get(), owned.get() + n);
@@ -87,29 +89,24 @@ void CRireVavuruCatalogueCachedData::Init(CBasicSail* sail, CSailCuttingPattern*
 {
     if (sail->IsGeomDirty())
         sail->rebuild_surface();
-    int n = 0;
-    m_luff = TakeArray(sail->GetLuffPoints(n), n);
-    n = 0;
-    m_leech = TakeArray(sail->GetLeechPoints(n), n);
-    n = 0;
-    m_foot = TakeArray(sail->GetFootPoints(n), n);
-    n = 0;
+    m_luff = TakeArray([&](int& n) { return sail->GetLuffPoints(n); });
+    m_leech = TakeArray([&](int& n) { return sail->GetLeechPoints(n); });
+    m_foot = TakeArray([&](int& n) { return sail->GetFootPoints(n); });
     SailSurface& surface = sail->GetSurface(0.0);
-    m_head = TakeArray(sail->HasHighSections() ? surface.GetHeadCurvePoints(sail, n)
-                                               : surface.GetTopEdgePoints(sail, n),
-                       n);
+    const bool highSections = sail->HasHighSections();
+    m_head = TakeArray([&](int& n) {
+        return highSections ? surface.GetHeadCurvePoints(sail, n) : surface.GetTopEdgePoints(sail, n);
+    });
     if (pattern != nullptr)
         AddPanelZone(&pattern->GetRootZone());
     for (CSailDraftStrip* stripe : sail->GetDraftStripes()) {
-        n = 0;
-        const std::vector<Point3i> points =
-            TakeArray(sail->GetCrossCutGeodesicPoints(stripe->GetLuffPos(), stripe->GetLeechPos(), n), n);
+        const std::vector<Point3i> points = TakeArray(
+            [&](int& n) { return sail->GetCrossCutGeodesicPoints(stripe->GetLuffPos(), stripe->GetLeechPos(), n); });
         if (!points.empty())
             AddPoly(points.data(), static_cast<int>(points.size()), EntityDraftStripe);
     }
     for (CSailBatten* batten : sail->GetBattenList()) {
-        n = 0;
-        const std::vector<Point3i> points = TakeArray(batten->GetPoints3d(n, -1.0, false), n);
+        const std::vector<Point3i> points = TakeArray([&](int& n) { return batten->GetPoints3d(n, -1.0, false); });
         if (!points.empty())
             AddPoly(points.data(), static_cast<int>(points.size()), EntityBatten);
     }

@@ -32,24 +32,6 @@ using testsupport::RecordBytes;
 
 namespace {
 
-// Frees what a document built with the Add operations holds: those records stay their
-// creator's.
-void DeleteAddedRecords(CquorrbaseDoc& doc)
-{
-    for (auto* r : doc.GetSailList())
-        delete r;
-    for (auto* r : doc.GetHullList())
-        delete r;
-    for (auto* r : doc.GetRigList())
-        delete r;
-    for (auto* r : doc.GetOpSetList())
-        delete r;
-    doc.GetSailList().clear();
-    doc.GetHullList().clear();
-    doc.GetRigList().clear();
-    doc.GetOpSetList().clear();
-}
-
 // A document of the schema holding one sail record "Main" with a design of id 5 and
 // one operating set "Beat" of id 7; schemas above 1 store the used ids given.
 RecordBytes DocOfSchema(int schema, const std::vector<int>& usedIds)
@@ -133,7 +115,7 @@ TEST(CquorrbaseDocTest, OperatingSetsAreVersionedPerNameAndSortedStably)
     EXPECT_EQ(kept->GetID(), 42);
     EXPECT_EQ(kept->GetVersion(), 3);
     EXPECT_EQ(doc.GetOpSetList().back(), lower);
-    DeleteAddedRecords(doc);
+    DeleteRecords(doc);
 }
 
 TEST(CquorrbaseDocTest, DesignsGoToTheLastSailRecordOfTheirNameAndHullsAndRigsVersionPerList)
@@ -167,7 +149,7 @@ TEST(CquorrbaseDocTest, DesignsGoToTheLastSailRecordOfTheirNameAndHullsAndRigsVe
     EXPECT_EQ(doc.GetRigList().back()->GetVersion(), 1);
     EXPECT_EQ(doc.GetRigList().back()->GetID(), 5);
     EXPECT_EQ(doc.GetRig(5)->GetData(), &rig);
-    DeleteAddedRecords(doc);
+    DeleteRecords(doc);
 }
 
 TEST(CquorrbaseDocTest, VisibilityTogglesLookupsAndTheInitialSet)
@@ -205,7 +187,7 @@ TEST(CquorrbaseDocTest, VisibilityTogglesLookupsAndTheInitialSet)
     doc.AddRig(&rig);
     doc.InitVisibleSet();
     EXPECT_EQ(doc.GetVisibleRig(), doc.GetRigList().back());
-    DeleteAddedRecords(doc);
+    DeleteRecords(doc);
 }
 
 TEST(CquorrbaseDocTest, StoresEveryListAndLoadingAppendsWithoutSorting)
@@ -229,7 +211,7 @@ TEST(CquorrbaseDocTest, StoresEveryListAndLoadingAppendsWithoutSorting)
     DeleteDesignObjects(target);
     target.GetOpSetList().remove(a);
     delete a;
-    DeleteAddedRecords(doc);
+    DeleteRecords(doc);
 }
 
 TEST(CquorrbaseDocTest, ADocumentDeletesWhatItLoadedUnlessMarkedAsImport)
@@ -239,7 +221,7 @@ TEST(CquorrbaseDocTest, ADocumentDeletesWhatItLoadedUnlessMarkedAsImport)
     source.AddSail(&sail, nullptr, nullptr, "Main");
     source.AddOpSet(new COpSetRecord("Run", 0, 1), true);
     const std::vector<BYTE> stored = testsupport::Store(source);
-    DeleteAddedRecords(source);
+    DeleteRecords(source);
 
     // Loaded and destroyed: its records go (the sanitize build reports any leak).
     {
@@ -268,7 +250,7 @@ TEST(CquorrbaseDocTest, OperatingSetsTakenOverByAnImportAreDeletedOnce)
     source.AddOpSet(new COpSetRecord("Run", 0, 1), true);
     source.AddOpSet(new COpSetRecord("Beat", 0, 1), true);
     const std::vector<BYTE> stored = testsupport::Store(source);
-    DeleteAddedRecords(source);
+    DeleteRecords(source);
 
     auto target = std::make_unique<CquorrbaseDoc>();
     target->GetFreeID();
@@ -317,9 +299,9 @@ TEST(CquorrbaseDocTest, DesignImportTakesTheFirstRigTheImportedHullFirstAndEvery
     ASSERT_EQ(rv.GetHullList().size(), 1u);
     EXPECT_EQ(rv.GetHullList().front()->GetRvHullData(), &rvHull);
     EXPECT_EQ(rv.GetRigList().size(), 1u);
-    DeleteAddedRecords(rv);
-    DeleteAddedRecords(doc);
-    DeleteAddedRecords(other);
+    DeleteRecords(rv);
+    DeleteRecords(doc);
+    DeleteRecords(other);
 }
 
 TEST(CquorrbaseDocTest, ClosingSendsTheClosingMessageToTheMainWindowFirst)
@@ -365,5 +347,5 @@ TEST(CquorrbaseDocTest, OpensWhatItSavedAndReportsADamagedFile)
     // A document that cannot be written leaves nothing behind and says so.
     EXPECT_FALSE(doc.OnSaveDocument((folder / "no/such/x.qdoc").c_str()));
     EXPECT_EQ(boxes.Count(), 3);
-    DeleteAddedRecords(doc);
+    DeleteRecords(doc);
 }

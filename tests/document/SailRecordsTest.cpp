@@ -7,8 +7,11 @@
 #include "fibres/CSailFiberLayout.h"
 #include "molds/CVSSailMold.h"
 #include "sail/CBasicSail.h"
+#include "sail/details/CSailDraftStrip.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+
+#include "ReferenceDesigns.h"
 
 #include "support/ArchiveBytes.h"
 #include "support/LittleEndianBytes.h"
@@ -237,6 +240,8 @@ TEST(SailRecordsTest, CatalogueDrawsEdgesBlueBattensBlackStripesInTheStripeColou
     testsupport::Load(cache, CatalogueBytes().b);
     platform::RecordingCanvas canvas;
     Gdiplus::Graphics g(&canvas);
+    // Smoothed, as a catalogue view draws: half a pixel stays half a pixel.
+    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     cache.Draw(g, Point2i(10, 400), 0.5, false);
     const colourRef& stripe = GetGlobalSettings()->Get3DStripeColour();
     const platform::Rgba blue{0, 0, 255, 255};
@@ -260,12 +265,20 @@ TEST(SailRecordsTest, CatalogueDrawsEdgesBlueBattensBlackStripesInTheStripeColou
 
 TEST(SailRecordsTest, CatalogueInitTakesTheSailsEdgesAndThePatternsLeafOutlines)
 {
-    CBasicSail sail;
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    const std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
+    CBasicSail& sail = *main;
+    sail.GetDraftStripes().push_back(new CSailDraftStrip(50.0, 50.0)); // the sail frees it
     CSailCuttingPattern pattern;
     sail.SetCuttingPattern(&pattern);
     pattern.SetSail(&sail);
     CRireVavuruCatalogueCachedData cache;
     cache.Init(&sail, &pattern);
+    sail.SetCuttingPattern(nullptr);
+    int stripes = 0;
+    for (const auto& e : cache.GetEntities())
+        stripes += e.kind == CRireVavuruCatalogueCachedData::EntityDraftStripe && e.points.size() > 1 ? 1 : 0;
+    EXPECT_EQ(stripes, 1);
     EXPECT_FALSE(cache.GetLuff().empty());
     EXPECT_FALSE(cache.GetLeech().empty());
     EXPECT_FALSE(cache.GetFoot().empty());
