@@ -2,6 +2,7 @@
 #include "document/CCFDResultRecord.h"
 
 #include "exchange/VTKData.h"
+#include "document/OptionalObject.h"
 #include "platform/Archive.h"
 
 IMPLEMENT_SERIAL(CCFDResultRecord, CVersionRecord, VERSIONABLE_SCHEMA | 1)
@@ -27,20 +28,13 @@ void CCFDResultRecord::Serialize(CArchive& ar)
     CVersionRecord::Serialize(ar);
     ar.SerializeClass(RUNTIME_CLASS(CCFDResultRecord));
     if (ar.IsStoring()) {
-        ar << m_name << (m_data != nullptr);
-        if (m_data)
-            m_data->Serialize(ar);
+        ar << m_name;
+        recordarchive::StoreOptional(ar, m_data.get());
         return;
     }
     ar.GetObjectSchema(); // schema 1 is the only form
     CString name;
-    bool present = false;
-    ar >> name >> present;
-    std::unique_ptr<VTKData> data;
-    if (present) {
-        data = std::make_unique<VTKData>();
-        data->Serialize(ar);
-    }
+    ar >> name;
+    m_data = recordarchive::LoadOptional<VTKData>(ar);
     m_name = name;
-    m_data = std::move(data);
 }

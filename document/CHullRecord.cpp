@@ -2,6 +2,7 @@
 #include "document/CHullRecord.h"
 
 #include "document/CRvHullData.h"
+#include "document/OptionalObject.h"
 #include "hull/CHullData.h"
 #include "platform/Archive.h"
 
@@ -16,28 +17,13 @@ void CHullRecord::Serialize(CArchive& ar)
     CVersionRecord::Serialize(ar);
     ar.SerializeClass(RUNTIME_CLASS(CHullRecord));
     if (ar.IsStoring()) {
-        ar << (m_hull != nullptr);
-        if (m_hull)
-            m_hull->Serialize(ar);
-        ar << (m_rvHull != nullptr);
-        if (m_rvHull)
-            m_rvHull->Serialize(ar);
+        recordarchive::StoreOptional(ar, m_hull);
+        recordarchive::StoreOptional(ar, m_rvHull);
         return;
     }
     ar.GetObjectSchema(); // schema 1 is the only form
-    bool present = false;
-    ar >> present;
-    std::unique_ptr<CHullData> hull;
-    if (present) {
-        hull = std::make_unique<CHullData>();
-        hull->Serialize(ar);
-    }
-    ar >> present;
-    std::unique_ptr<CRvHullData> rvHull;
-    if (present) {
-        rvHull = std::make_unique<CRvHullData>();
-        rvHull->Serialize(ar);
-    }
+    std::unique_ptr<CHullData> hull = recordarchive::LoadOptional<CHullData>(ar);
+    std::unique_ptr<CRvHullData> rvHull = recordarchive::LoadOptional<CRvHullData>(ar);
     // Handed out only once both are read, so a broken record leaves nothing behind.
     m_hull = hull.release();
     m_rvHull = rvHull.release();

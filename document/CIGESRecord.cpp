@@ -1,6 +1,7 @@
 // The design document's IGES surface records.
 #include "document/CIGESRecord.h"
 
+#include "document/OptionalObject.h"
 #include "geometry/curves/IGESData.h"
 #include "platform/Archive.h"
 
@@ -34,20 +35,13 @@ void CIGESRecord::Serialize(CArchive& ar)
     CVersionRecord::Serialize(ar);
     ar.SerializeClass(RUNTIME_CLASS(CIGESRecord));
     if (ar.IsStoring()) {
-        ar << m_name << (m_data != nullptr);
-        if (m_data)
-            m_data->Serialize(ar);
+        ar << m_name;
+        recordarchive::StoreOptional(ar, m_data.get());
         return;
     }
     ar.GetObjectSchema(); // schema 1 is the only form
     CString name;
-    bool present = false;
-    ar >> name >> present;
-    std::unique_ptr<IGESData> data;
-    if (present) {
-        data = std::make_unique<IGESData>();
-        data->Serialize(ar);
-    }
+    ar >> name;
+    m_data = recordarchive::LoadOptional<IGESData>(ar);
     m_name = name;
-    m_data = std::move(data);
 }

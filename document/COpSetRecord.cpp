@@ -4,6 +4,7 @@
 #include "document/CCFDResultRecord.h"
 #include "document/CIGESRecord.h"
 #include "document/CRvDataMap.h"
+#include "document/OptionalObject.h"
 #include "platform/Archive.h"
 #include "rig/beam/CBeamAnalysisBase.h"
 #include "rig/beam/CBeamAnalysisModule.h"
@@ -234,12 +235,8 @@ void COpSetRecord::Store(CArchive& ar)
     ar << static_cast<int>(m_vpp.size());
     for (CRvDataMap* map : m_vpp)
         map->Serialize(ar);
-    ar << (m_iges != nullptr);
-    if (m_iges)
-        m_iges->Serialize(ar);
-    ar << (m_aeroData != nullptr);
-    if (m_aeroData)
-        m_aeroData->Serialize(ar);
+    recordarchive::StoreOptional(ar, m_iges.get());
+    recordarchive::StoreOptional(ar, m_aeroData.get());
     ar << static_cast<int>(m_designIds.size());
     for (int id : m_designIds)
         ar << id;
@@ -285,21 +282,12 @@ void COpSetRecord::Load(CArchive& ar, UINT schema)
     ResultsModified();
     if (schema <= 1)
         return;
-    bool present = false;
-    ar >> present;
-    if (present) {
-        auto iges = std::make_unique<CIGESRecord>();
-        iges->Serialize(ar);
+    if (auto iges = recordarchive::LoadOptional<CIGESRecord>(ar))
         m_iges = std::move(iges);
-    }
     if (schema <= 2)
         return;
-    ar >> present;
-    if (present) {
-        auto map = std::make_unique<CRvDataMap>();
-        map->Serialize(ar);
+    if (auto map = recordarchive::LoadOptional<CRvDataMap>(ar))
         m_aeroData = std::move(map);
-    }
     if (schema <= 3)
         return;
     // Schemas 4 to 6 kept the ids as an ordered set: the same bytes, read alike.

@@ -1,6 +1,7 @@
 // The design document's rig records.
 #include "document/CRigRecord.h"
 
+#include "document/OptionalObject.h"
 #include "platform/Archive.h"
 #include "rig/CRigData.h"
 
@@ -15,20 +16,10 @@ void CRigRecord::Serialize(CArchive& ar)
     CVersionRecord::Serialize(ar);
     ar.SerializeClass(RUNTIME_CLASS(CRigRecord));
     if (ar.IsStoring()) {
-        ar << (m_rig != nullptr);
-        if (m_rig)
-            m_rig->Serialize(ar);
+        recordarchive::StoreOptional(ar, m_rig);
         return;
     }
     ar.GetObjectSchema(); // schema 1 is the only form
-    bool present = false;
-    ar >> present;
-    if (!present) {
-        m_rig = nullptr;
-        return;
-    }
     // The rig that reads itself is made as the document has always made it.
-    auto rig = std::make_unique<CRigData>(false);
-    rig->Serialize(ar);
-    m_rig = rig.release();
+    m_rig = recordarchive::LoadOptional<CRigData>(ar, [] { return std::make_unique<CRigData>(false); }).release();
 }

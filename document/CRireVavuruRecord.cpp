@@ -4,6 +4,7 @@
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "cutting/zones/CSailZone.h"
 #include "fibres/CSailFiberLayout.h"
+#include "document/OptionalObject.h"
 #include "molds/CVSSailMold.h"
 #include "platform/Archive.h"
 #include "sail/CBasicSail.h"
@@ -31,12 +32,9 @@ void CRireVavuruRecord::Serialize(CArchive& ar)
     CVersionRecord::Serialize(ar);
     ar.SerializeClass(RUNTIME_CLASS(CRireVavuruRecord));
     if (ar.IsStoring()) {
-        ar << m_sailName << (m_sail != nullptr);
-        if (m_sail)
-            m_sail->Serialize(ar);
-        ar << (m_pattern != nullptr);
-        if (m_pattern)
-            m_pattern->Serialize(ar);
+        ar << m_sailName;
+        recordarchive::StoreOptional(ar, m_sail);
+        recordarchive::StoreOptional(ar, m_pattern);
         ar << (m_layout != nullptr);
         if (m_layout)
             m_layout->Serialize(ar, false, false);
@@ -45,24 +43,17 @@ void CRireVavuruRecord::Serialize(CArchive& ar)
     }
     ar.GetObjectSchema(); // schema 1 is the only form
     CString name;
-    bool present = false;
-    ar >> name >> present;
-    std::unique_ptr<CBasicSail> sail;
-    if (present) {
-        sail = std::make_unique<CBasicSail>();
-        sail->Serialize(ar);
-    }
-    ar >> present;
-    std::unique_ptr<CSailCuttingPattern> pattern;
-    if (present) {
-        pattern = std::make_unique<CSailCuttingPattern>();
-        pattern->Serialize(ar);
+    ar >> name;
+    std::unique_ptr<CBasicSail> sail = recordarchive::LoadOptional<CBasicSail>(ar);
+    std::unique_ptr<CSailCuttingPattern> pattern = recordarchive::LoadOptional<CSailCuttingPattern>(ar);
+    if (pattern) {
         if (sail) {
             sail->SetCuttingPattern(pattern.get());
             pattern->SetSail(sail.get());
             pattern->GetRootZone().SetSail(sail.get());
         }
     }
+    bool present = false;
     ar >> present;
     std::unique_ptr<CSailMold> mold;
     std::unique_ptr<CSailFiberLayout> layout;

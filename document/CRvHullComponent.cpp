@@ -2,6 +2,7 @@
 #include "document/CRvHullComponent.h"
 
 #include "document/CTriMesh.h"
+#include "document/OptionalObject.h"
 #include "geometry/curves/CNURBSSurface.h"
 #include "platform/Archive.h"
 
@@ -57,9 +58,8 @@ void CRvHullComponent::Serialize(CArchive& ar)
 {
     ar.SerializeClass(RUNTIME_CLASS(CRvHullComponent));
     if (ar.IsStoring()) {
-        ar << m_name << (m_mesh != nullptr);
-        if (m_mesh)
-            m_mesh->Serialize(ar);
+        ar << m_name;
+        recordarchive::StoreOptional(ar, m_mesh.get());
         ar << GetNumSurfParts();
         for (const auto& s : m_surfaces)
             s->Serialize(ar);
@@ -68,13 +68,8 @@ void CRvHullComponent::Serialize(CArchive& ar)
     }
     const UINT schema = ar.GetObjectSchema();
     CString name;
-    bool hasMesh = false;
-    ar >> name >> hasMesh;
-    std::unique_ptr<CTriMesh> mesh;
-    if (hasMesh) {
-        mesh = std::make_unique<CTriMesh>();
-        mesh->Serialize(ar);
-    }
+    ar >> name;
+    std::unique_ptr<CTriMesh> mesh = recordarchive::LoadOptional<CTriMesh>(ar);
     const int count = platform::ReadStoredCount(ar, kLeastSurfaceBytes, 2 * sizeof(int));
     std::vector<std::unique_ptr<CNURBSSurface>> surfaces;
     for (int i = 0; i < count; ++i) {

@@ -9,10 +9,26 @@ IMPLEMENT_DYNAMIC(CDocument, CObject)
 
 namespace {
 
-template <class Exception>
-void ReportFailure(const Exception& e)
+// Runs the document's Serialize over the file opened with the flags; a file or archive
+// error is shown in a box and gives false.
+bool SerializeFile(CDocument& doc, const char* path, UINT openFlags, UINT archiveMode)
 {
-    AfxMessageBox(e.GetErrorMessage().GetString(), MB_OK | MB_ICONERROR);
+    try {
+        CFile file(path, openFlags);
+        CArchive ar(&file, archiveMode);
+        ar.m_pDocument = &doc;
+        ar.SetFilePath(path);
+        doc.Serialize(ar);
+        ar.Close();
+        file.Close();
+    } catch (const CArchiveException& e) {
+        AfxMessageBox(e.GetErrorMessage().GetString(), MB_OK | MB_ICONERROR);
+        return false;
+    } catch (const CFileException& e) {
+        AfxMessageBox(e.GetErrorMessage().GetString(), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -27,20 +43,8 @@ BOOL CDocument::OnNewDocument()
 
 BOOL CDocument::OnOpenDocument(const char* path)
 {
-    try {
-        CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
-        CArchive ar(&file, CArchive::load);
-        ar.m_pDocument = this;
-        ar.SetFilePath(path);
-        Serialize(ar);
-        ar.Close();
-    } catch (const CArchiveException& e) {
-        ReportFailure(e);
+    if (!SerializeFile(*this, path, CFile::modeRead | CFile::shareDenyWrite, CArchive::load))
         return FALSE;
-    } catch (const CFileException& e) {
-        ReportFailure(e);
-        return FALSE;
-    }
     SetPathName(path);
     SetModifiedFlag(false);
     return TRUE;
@@ -48,21 +52,8 @@ BOOL CDocument::OnOpenDocument(const char* path)
 
 BOOL CDocument::OnSaveDocument(const char* path)
 {
-    try {
-        CFile file(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
-        CArchive ar(&file, CArchive::store);
-        ar.m_pDocument = this;
-        ar.SetFilePath(path);
-        Serialize(ar);
-        ar.Close();
-        file.Close();
-    } catch (const CArchiveException& e) {
-        ReportFailure(e);
+    if (!SerializeFile(*this, path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, CArchive::store))
         return FALSE;
-    } catch (const CFileException& e) {
-        ReportFailure(e);
-        return FALSE;
-    }
     SetPathName(path);
     SetModifiedFlag(false);
     return TRUE;
