@@ -669,6 +669,7 @@ public:
         const std::string path = platform::JoinPath(m_pictures.c_str(), "boat.qdoc").str();
         if (!doc.OnSaveDocument(path.c_str()))
             throw StepFailed("cannot write " + path);
+        const char* mainName = referencedesigns::Name(SailKind::Main);
         CquorrbaseDoc back;
         const bool opened = back.OnOpenDocument(path.c_str());
         // The loaded records never free the sails, patterns, hulls and rigs they made.
@@ -683,15 +684,15 @@ public:
                     back.GetOpSetList().size(), back.GetFreeID());
         for (CQBSailRecord* sail : back.GetSailList())
             for (CRireVavuruRecord* design : *sail)
-                std::printf("  sail %-10s %s  id %d  %s\n", sail->GetSailName().GetString(),
+                std::printf("  sail %-10s %s  id %d%s\n", sail->GetSailName().GetString(),
                             design->GetVersionString().GetString(), design->GetID(),
-                            design->GetPanelLayout() != nullptr ? "with its cutting pattern" : "");
+                            design->GetPanelLayout() != nullptr ? "  with its cutting pattern" : "");
         for (CHullRecord* hull : back.GetHullList())
             std::printf("  hull       %s  id %d\n", hull->GetVersionString().GetString(), hull->GetID());
         for (CRigRecord* rig : back.GetRigList())
             std::printf("  rig        %s  id %d\n", rig->GetVersionString().GetString(), rig->GetID());
         if (back.GetSailList().size() != doc.GetSailList().size() || back.GetOpSetList().size() != 1 ||
-            back.GetSail("Main") == nullptr || back.GetSail("Main")->GetMostRecent()->GetPanelLayout() == nullptr)
+            back.GetSail(mainName) == nullptr || back.GetSail(mainName)->GetMostRecent()->GetPanelLayout() == nullptr)
             throw StepFailed("the design document read back differs from the one stored");
         COpSetRecord* loadedSet = back.GetOpSetList().front();
         std::printf("  operating set \"%s\" %s  id %d: %d sail mesh of %d x %d nodes, design ids", loadedSet->GetName().GetString(),

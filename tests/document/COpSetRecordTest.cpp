@@ -7,6 +7,7 @@
 #include "rig/beam/CBeamAnalysisModule.h"
 
 #include "support/ArchiveBytes.h"
+#include "support/FileReaders.h"
 #include "support/RecordBytes.h"
 #include "support/ScratchFolder.h"
 
@@ -338,15 +339,15 @@ TEST(COpSetRecordTest, STLFilesAreThePathForOneMeshAndNamedPerSailOtherwise)
     COpSetRecord one("Run", 1, 1);
     one.GetMeshRecord().AddSailMesh(OpSetMesh("Main", CBasicSail::Main, 30));
     one.ExportSTL((folder / "single.stl").c_str(), false, 0.0);
-    EXPECT_TRUE(std::filesystem::exists(folder / "single.stl"));
+    EXPECT_TRUE(testsupport::AdmeshAccepts(folder / "single.stl"));
 
     COpSetRecord two("Run", 1, 1);
     two.GetMeshRecord().AddSailMesh(OpSetMesh("M", CBasicSail::Main, 30));
     // A sail name never leads the file elsewhere: separators and control bytes go.
     two.GetMeshRecord().AddSailMesh(OpSetMesh("J/..\\x\t", CBasicSail::Genoa, 20));
     two.ExportSTL((folder / "P.stl").c_str(), false, 0.0);
-    EXPECT_TRUE(std::filesystem::exists(folder / "P-M.stl"));
-    EXPECT_TRUE(std::filesystem::exists(folder / "P-J..x.stl"));
+    EXPECT_TRUE(testsupport::AdmeshAccepts(folder / "P-M.stl"));
+    EXPECT_TRUE(testsupport::AdmeshAccepts(folder / "P-J..x.stl"));
     EXPECT_FALSE(std::filesystem::exists(folder / "P.stl"));
 }
 
