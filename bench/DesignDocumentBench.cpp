@@ -88,53 +88,56 @@ void DesignDocumentLoad(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
 }
 
-// The same objects, each in an archive of its own.
-std::vector<std::vector<BYTE>> StorePartsOneByOne()
+// The same objects one after another, each by its own Serialize, into one archive: the
+// same amount of output, so that what differs is the document's own work.
+std::vector<BYTE> StorePartsOneByOne()
 {
     BenchDocument& d = Document();
-    std::vector<std::vector<BYTE>> parts;
-    for (int i = 0; i < kSails * kVersions; ++i) {
-        parts.push_back(benchsupport::StoreToBytes(*d.main.sail));
-        parts.push_back(benchsupport::StoreToBytes(d.main.pattern));
+    CMemFile mem;
+    {
+        CArchive ar(&mem, CArchive::store);
+        for (int i = 0; i < kSails * kVersions; ++i) {
+            d.main.sail->Serialize(ar);
+            d.main.pattern.Serialize(ar);
+        }
+        for (const auto& mesh : d.meshes)
+            mesh->Serialize(ar);
+        ar.Close();
     }
-    for (const auto& mesh : d.meshes)
-        parts.push_back(benchsupport::StoreToBytes(*mesh));
-    return parts;
+    return mem.Bytes();
 }
 
 void DesignDocumentPartsSave(benchmark::State& state)
 {
+    size_t bytes = 0;
     for (auto _ : state) {
-        const auto parts = StorePartsOneByOne();
-        benchmark::DoNotOptimize(parts.data());
+        const std::vector<BYTE> stored = StorePartsOneByOne();
+        bytes = stored.size();
+        benchmark::DoNotOptimize(stored.data());
     }
-}
-
-template <class T>
-std::unique_ptr<T> LoadPart(const std::vector<BYTE>& bytes)
-{
-    auto object = std::make_unique<T>();
-    CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&mem, CArchive::load);
-    object->Serialize(ar);
-    return object;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
 void DesignDocumentPartsLoad(benchmark::State& state)
 {
-    const auto parts = StorePartsOneByOne();
+    const std::vector<BYTE> stored = StorePartsOneByOne();
     for (auto _ : state) {
-        size_t p = 0;
+        CMemFile mem(stored.data(), static_cast<UINT>(stored.size()));
+        CArchive ar(&mem, CArchive::load);
         for (int i = 0; i < kSails * kVersions; ++i) {
-            auto sail = LoadPart<CBasicSail>(parts[p++]);
-            auto pattern = LoadPart<CSailCuttingPattern>(parts[p++]);
-            benchmark::DoNotOptimize(pattern.get());
+            CBasicSail sail;
+            sail.Serialize(ar);
+            CSailCuttingPattern pattern;
+            pattern.Serialize(ar);
+            benchmark::DoNotOptimize(pattern.GetZoneList().size());
         }
         for (int m = 0; m < kSailMeshes; ++m) {
-            auto mesh = LoadPart<CSailMeshRecord>(parts[p++]);
-            benchmark::DoNotOptimize(mesh.get());
+            CSailMeshRecord mesh;
+            mesh.Serialize(ar);
+            benchmark::DoNotOptimize(mesh.GetTotalArea());
         }
     }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
 }
 
 } // namespace

@@ -57,6 +57,9 @@ RecordBytes DocOfSchema(int schema, const std::vector<int>& usedIds)
 TEST(CquorrbaseDocTest, FreeIdsFollowTheHighestAndGapsAreNotReused)
 {
     CquorrbaseDoc fresh;
+    RecordBytes empty;
+    empty.Class("CquorrbaseDoc", 3).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0);
+    EXPECT_EQ(testsupport::Store(fresh), empty.b);
     EXPECT_EQ(fresh.GetFreeID(), 1);
     EXPECT_EQ(fresh.GetFreeID(), 2);
 

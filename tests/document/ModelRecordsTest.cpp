@@ -1,3 +1,4 @@
+#include "document/CCFDResultRecord.h"
 #include "document/CHullRecord.h"
 #include "document/CIGESRecord.h"
 #include "document/CRigRecord.h"
@@ -50,6 +51,7 @@ TEST(ModelRecordsTest, DefaultRecordsStoreTheirBasePartThenTheirOwnFields)
     CIGESRecord iges;
     CYachtRecord yacht;
     CVPPResultRecord vpp;
+    CCFDResultRecord cfd;
     struct Case {
         const char* name;
         std::vector<BYTE> stored;
@@ -61,6 +63,7 @@ TEST(ModelRecordsTest, DefaultRecordsStoreTheirBasePartThenTheirOwnFields)
         {"iges", StoreDatedZero(iges), ModelRecordBase().NewClass("CIGESRecord", 1).Str("").U8(0)},
         {"yacht", StoreDatedZero(yacht), ModelRecordBase().NewClass("CYachtRecord", 1)},
         {"vpp", StoreDatedZero(vpp), ModelRecordBase().NewClass("CVPPResultRecord", 1).Str("").NewClass("CRvDataMap", 1).I32(0)},
+        {"cfd", StoreDatedZero(cfd), ModelRecordBase().NewClass("CCFDResultRecord", 1).Str("").U8(0)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.stored, c.expected.b) << c.name;

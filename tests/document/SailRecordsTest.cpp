@@ -96,6 +96,11 @@ TEST(SailRecordsTest, DefaultRecordsStoreTheirFields)
     expected.NewClass("CRireVavuruRecord", 1).Str("").U8(0).U8(0).U8(0).Append(EmptyDesignMap());
     EXPECT_EQ(testsupport::Store(design), expected.b);
 
+    CRireVavuruCatalogueCachedData cache;
+    LittleEndianBytes cacheBytes;
+    cacheBytes.NewClass("CRireVavuruCatalogueCachedData", 1).I32(0).I32(0).I32(0).I32(0).I32(0);
+    EXPECT_EQ(testsupport::Store(cache), cacheBytes.b);
+
     CQBSailRecord sail;
     LittleEndianBytes sailBytes;
     sailBytes.NewClass("CQBSailRecord", 1).Str("").I32(0);
