@@ -27,14 +27,5 @@ void CCFDResultRecord::Serialize(CArchive& ar)
 {
     CVersionRecord::Serialize(ar);
     ar.SerializeClass(RUNTIME_CLASS(CCFDResultRecord));
-    if (ar.IsStoring()) {
-        ar << m_name;
-        recordarchive::StoreOptional(ar, m_data.get());
-        return;
-    }
-    ar.GetObjectSchema(); // schema 1 is the only form
-    CString name;
-    ar >> name;
-    m_data = recordarchive::LoadOptional<VTKData>(ar);
-    m_name = name;
+    recordarchive::SerializeNameAndObject(ar, m_name, m_data);
 }

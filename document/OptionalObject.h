@@ -36,4 +36,21 @@ std::unique_ptr<T> LoadOptional(CArchive& ar)
     return LoadOptional<T>(ar, [] { return std::make_unique<T>(); });
 }
 
+// The tail of the named records that hold one object (schema 1): the name, then the
+// optional object. Loading replaces the object held (deleting it) and the name.
+template <class T>
+void SerializeNameAndObject(CArchive& ar, CString& name, std::unique_ptr<T>& object)
+{
+    if (ar.IsStoring()) {
+        ar << name;
+        StoreOptional(ar, object.get());
+        return;
+    }
+    ar.GetObjectSchema(); // schema 1 is the only form
+    CString read;
+    ar >> read;
+    object = LoadOptional<T>(ar);
+    name = read;
+}
+
 } // namespace recordarchive
