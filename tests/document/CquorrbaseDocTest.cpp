@@ -4,6 +4,7 @@
 #include "document/CRigRecord.h"
 #include "document/CRireVavuruRecord.h"
 #include "document/CRvHullData.h"
+#include "document/CVPPResultRecord.h"
 #include "document/CquorrbaseDoc.h"
 #include "document/DesignObjects.h"
 #include "hull/CHullData.h"
@@ -245,6 +246,21 @@ TEST(CquorrbaseDocTest, ADocumentDeletesWhatItLoadedUnlessMarkedAsImport)
     }
     EXPECT_EQ(survivor->GetName(), "Run");
     delete survivor;
+}
+
+TEST(CquorrbaseDocTest, TheVPPListIsNeitherStoredNorDeleted)
+{
+    CVPPResultRecord vpp;
+    CquorrbaseDoc empty;
+    const std::vector<BYTE> without = testsupport::Store(empty);
+    {
+        CquorrbaseDoc doc;
+        testsupport::Load(doc, without); // a loaded document, which deletes what it owns
+        doc.GetVPPList().push_back(&vpp);
+        EXPECT_EQ(testsupport::Store(doc), without);
+    }
+    vpp.SetName("kept"); // still alive: the sanitize build reports a use after free otherwise
+    EXPECT_EQ(vpp.GetName(), "kept");
 }
 
 TEST(CquorrbaseDocTest, OperatingSetsTakenOverByAnImportAreDeletedOnce)
