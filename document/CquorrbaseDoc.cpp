@@ -12,7 +12,7 @@
 #include "platform/Archive.h"
 #include "platform/HostMessages.h"
 
-#include <memory>
+#include <string_view>
 
 IMPLEMENT_SERIAL(CquorrbaseDoc, CDocument, VERSIONABLE_SCHEMA | 3)
 

@@ -18,7 +18,9 @@
 #include "rig/beam/CBeamAnalysisBase.h"
 #include "sail/CBasicSail.h"
 
+#include <functional>
 #include <set>
+#include <vector>
 
 namespace {
 
