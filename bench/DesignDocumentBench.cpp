@@ -1,7 +1,9 @@
 // Saving and loading a design document of 20 sails (three design versions each, with
 // their cutting patterns) and an operating set of four sail meshes, beside storing and
 // loading the same sails, patterns and meshes one by one: the document's own cost is
-// the difference.
+// the difference. Run alone, a save of this size pays for the allocator handing the
+// output buffer's pages back after every round (glibc's trim threshold); compare the
+// two in one run, or with MALLOC_TRIM_THRESHOLD_ and MALLOC_MMAP_THRESHOLD_ raised.
 #include "ArchiveBench.h"
 #include "PatternedMain.h"
 #include "document/COpSetRecord.h"
@@ -124,18 +126,21 @@ void DesignDocumentPartsLoad(benchmark::State& state)
     for (auto _ : state) {
         CMemFile mem(stored.data(), static_cast<UINT>(stored.size()));
         CArchive ar(&mem, CArchive::load);
+        // Kept until all are read, as the document keeps what it loads.
+        std::vector<std::unique_ptr<CBasicSail>> sails;
+        std::vector<std::unique_ptr<CSailCuttingPattern>> patterns;
+        std::vector<std::unique_ptr<CSailMeshRecord>> meshes;
         for (int i = 0; i < kSails * kVersions; ++i) {
-            CBasicSail sail;
-            sail.Serialize(ar);
-            CSailCuttingPattern pattern;
-            pattern.Serialize(ar);
-            benchmark::DoNotOptimize(pattern.GetZoneList().size());
+            sails.push_back(std::make_unique<CBasicSail>());
+            sails.back()->Serialize(ar);
+            patterns.push_back(std::make_unique<CSailCuttingPattern>());
+            patterns.back()->Serialize(ar);
         }
         for (int m = 0; m < kSailMeshes; ++m) {
-            CSailMeshRecord mesh;
-            mesh.Serialize(ar);
-            benchmark::DoNotOptimize(mesh.GetTotalArea());
+            meshes.push_back(std::make_unique<CSailMeshRecord>());
+            meshes.back()->Serialize(ar);
         }
+        benchmark::DoNotOptimize(meshes.back()->GetTotalArea());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
 }
