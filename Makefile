@@ -37,6 +37,7 @@ run: build
 	pdfinfo $(BUILD_DIR)/demo-sails/main-sheets.pdf > /dev/null
 	/usr/bin/python3 tests/output/CheckDxfFiles.py --files $(BUILD_DIR)/demo-sails/main-layered.dxf $(BUILD_DIR)/demo-sails/main-block.dxf
 	$(BUILD_DIR)/tests/quorr_step_import_check $(BUILD_DIR)/demo-sails/boat.step
+	admesh $(BUILD_DIR)/demo-sails/main-grid.stl > /dev/null
 	scripts/dxf-audit $(BUILD_DIR)/demo-sails/*.dxf
 
 bench: build

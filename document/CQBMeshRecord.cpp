@@ -21,6 +21,15 @@ void CQBMeshRecord::AddSailMesh(CSailMeshRecord* record)
         m_sailMeshes.emplace_back(record);
 }
 
+void CQBMeshRecord::TakeSailMeshes(CQBMeshRecord& other)
+{
+    if (&other == this)
+        return;
+    for (auto& r : other.m_sailMeshes)
+        m_sailMeshes.push_back(std::move(r));
+    other.m_sailMeshes.clear();
+}
+
 std::vector<CSailMeshRecord*> CQBMeshRecord::GetSailMeshes() const
 {
     std::vector<CSailMeshRecord*> records;

@@ -22,6 +22,8 @@ public:
     CString GetName() const { return m_name; }
     // Takes ownership and appends.
     void AddSailMesh(CSailMeshRecord* record);
+    // Moves the other's sail mesh records to the end of this list, emptying the other's.
+    void TakeSailMeshes(CQBMeshRecord& other);
     std::vector<CSailMeshRecord*> GetSailMeshes() const;
     int GetNumSails() const { return static_cast<int>(m_sailMeshes.size()); }
     // Null out of range.

@@ -11,6 +11,10 @@ class CVersionRecord : public CObject {
     DECLARE_SERIAL(CVersionRecord)
 
 public:
+    // The least the base part occupies in an archive (a class reference, the date, two
+    // empty strings, version and id): what count checks of record lists build on.
+    static constexpr ULONGLONG kLeastStoredBytes = 2 + 8 + 1 + 1 + 4 + 4;
+
     // Version 1, id 0, dated now.
     CVersionRecord();
     CVersionRecord(int id, int version);

@@ -19,6 +19,14 @@
 #include "cutting/panels/CrossPanel2d.h"
 #include "cutting/zones/CSailZone.h"
 #include "cutting/development/CSailZoneContents.h"
+#include "document/COpSetRecord.h"
+#include "document/CHullRecord.h"
+#include "document/CQBSailRecord.h"
+#include "document/CRigRecord.h"
+#include "document/CRireVavuruRecord.h"
+#include "document/CSailMeshRecord.h"
+#include "document/CquorrbaseDoc.h"
+#include "document/DesignObjects.h"
 #include "output/writers/AeronautDXFWriter.h"
 #include "output/writers/GerberDAZWriter.h"
 #include "output/writers/dxfWriter.h"
@@ -678,6 +686,97 @@ public:
                     main->GetReefingPoints()[0]->GetLuffPos(), main->GetReefingRotationAngle(), file.c_str());
     }
 
+    // The reference boat's sails (the main with its cutting pattern), rig and hull in one
+    // design document, read back and listed; an operating set holding the main's grid
+    // as its sail mesh, written as STL and as the aerodynamic summary text.
+    void SaveDesignDocument()
+    {
+        if (!m_main)
+            throw StepFailed("the reference main has no cutting pattern");
+        referencedesigns::ReferenceBoat& boat = m_main->boat;
+        CquorrbaseDoc doc;
+        // Built with the Add operations, the document leaves its records to us.
+        struct FreeRecords {
+            CquorrbaseDoc& doc;
+            ~FreeRecords() { DeleteRecords(doc); }
+        } freeRecords{doc};
+        doc.AddRig(boat.rig.get());
+        doc.AddHull(boat.hull.get());
+        doc.AddSail(m_main->sail.get(), &m_main->pattern, nullptr, referencedesigns::Name(referencedesigns::SailKind::Main));
+        std::vector<std::unique_ptr<CBasicSail>> sails;
+        using referencedesigns::SailKind;
+        for (SailKind kind : {SailKind::Genoa, SailKind::Spinnaker, SailKind::Asym}) {
+            sails.push_back(boat.Sail(kind));
+            doc.AddSail(sails.back().get(), nullptr, nullptr, referencedesigns::Name(kind));
+        }
+
+        // The main's grid in metres, half a metre apart.
+        const double unitsPerMetre = FromMetres(1.0);
+        int nu = 0;
+        int nv = 0;
+        const std::unique_ptr<Point3i[]> grid(m_main->sail->GetMesh(FromMetres(0.5), nu, nv));
+        if (!grid || nu < 2 || nv < 2)
+            throw StepFailed("the reference main gave no grid");
+        std::vector<Point3d> lattice;
+        for (int i = 0; i < nu * nv; ++i)
+            lattice.emplace_back(grid[i].x / unitsPerMetre, grid[i].y / unitsPerMetre, grid[i].z / unitsPerMetre);
+        auto* mesh = new CSailMeshRecord(referencedesigns::Name(SailKind::Main), lattice.data(), nu, nv, CBasicSail::Main);
+        mesh->SetTotalArea(m_main->sail->GetSurface(0.0).GetArea(m_main->sail.get()) / (unitsPerMetre * unitsPerMetre));
+        auto* set = new COpSetRecord("Upwind 12 kn", 0, 1);
+        set->GetMeshRecord().AddSailMesh(mesh);
+        set->AddRireVavuru(doc.GetSail(referencedesigns::Name(SailKind::Main))->GetMostRecent()->GetID());
+        doc.AddOpSet(set, true);
+
+        const std::string path = platform::JoinPath(m_pictures.c_str(), "boat.qdoc").str();
+        if (!doc.OnSaveDocument(path.c_str()))
+            throw StepFailed("cannot write " + path);
+        const char* mainName = referencedesigns::Name(SailKind::Main);
+        CquorrbaseDoc back;
+        const bool opened = back.OnOpenDocument(path.c_str());
+        // The loaded records never free the sails, patterns, hulls and rigs they made.
+        struct FreeDesigns {
+            CquorrbaseDoc& doc;
+            ~FreeDesigns() { DeleteDesignObjects(doc); }
+        } freeDesigns{back};
+        if (!opened)
+            throw StepFailed("cannot read " + path + " back");
+        std::printf("%s: %zu sails, %zu hulls, %zu rigs, %zu operating sets; next free id %d\n", path.c_str(),
+                    back.GetSailList().size(), back.GetHullList().size(), back.GetRigList().size(),
+                    back.GetOpSetList().size(), back.GetFreeID());
+        for (CQBSailRecord* sail : back.GetSailList())
+            for (CRireVavuruRecord* design : *sail)
+                std::printf("  sail %-10s %s  id %d%s\n", sail->GetSailName().GetString(),
+                            design->GetVersionString().GetString(), design->GetID(),
+                            design->GetPanelLayout() != nullptr ? "  with its cutting pattern" : "");
+        for (CHullRecord* hull : back.GetHullList())
+            std::printf("  hull       %s  id %d\n", hull->GetVersionString().GetString(), hull->GetID());
+        for (CRigRecord* rig : back.GetRigList())
+            std::printf("  rig        %s  id %d\n", rig->GetVersionString().GetString(), rig->GetID());
+        if (back.GetSailList().size() != doc.GetSailList().size() || back.GetOpSetList().size() != 1 ||
+            back.GetSail(mainName) == nullptr || back.GetSail(mainName)->GetMostRecent()->GetPanelLayout() == nullptr)
+            throw StepFailed("the design document read back differs from the one stored");
+        COpSetRecord* loadedSet = back.GetOpSetList().front();
+        std::printf("  operating set \"%s\" %s  id %d: %d sail mesh of %d x %d nodes, design ids", loadedSet->GetName().GetString(),
+                    loadedSet->GetVersionString().GetString(), loadedSet->GetID(), loadedSet->GetNumSails(), nu, nv);
+        for (int id : loadedSet->GetRireVavurus())
+            std::printf(" %d", id);
+        std::printf("\n");
+
+        const std::string stl = platform::JoinPath(m_pictures.c_str(), "main-grid.stl").str();
+        loadedSet->ExportSTL(stl.c_str(), false, 0.0);
+        if (!platform::FileExists(stl.c_str()))
+            throw StepFailed("no STL file was written to " + stl);
+        std::printf("  the main's grid as STL in %s\n", stl.c_str());
+        const std::string tfa = platform::JoinPath(m_pictures.c_str(), "upwind.tfa").str();
+        loadedSet->ExportTFA(tfa.c_str());
+        platform::TextFileReader summary(tfa.c_str());
+        if (!summary.IsOpen())
+            throw StepFailed("no summary was written to " + tfa);
+        std::printf("  aerodynamic summary %s:\n", tfa.c_str());
+        for (std::string line; summary.ReadLine(line);)
+            std::printf("    %s\n", Text(line.c_str()).c_str());
+    }
+
     // The rig and hull as a STEP file in millimetres, and a CFD result of the main.
     void WriteStepBoatAndCfd()
     {
@@ -1061,6 +1160,7 @@ int main(int argc, char** argv)
         {"3D boat", &DemoJob::DrawBoat3D},
         {"Exchange files", &DemoJob::WriteExchangeFiles},
         {"STEP boat and CFD result", &DemoJob::WriteStepBoatAndCfd},
+        {"Design document", &DemoJob::SaveDesignDocument},
     };
     int number = 0;
     for (const auto& step : steps) {
