@@ -77,6 +77,31 @@ void DrawSegments(CDC* dc, const Point3i* pts, int n, int view, Point2i origin, 
         dc->Polyline(line.data(), static_cast<int>(line.size()));
 }
 
+// The closed lines through the link groups' windows (and the group being assembled,
+// from two windows on): from the first window through every one, the first again,
+// back to it. Indices that name no window are passed over, as the 3D drawing does.
+template <class Centres>
+std::vector<std::vector<Point3i>> WindowGroupRings(const std::vector<SailWindowLinkGroup>& links,
+                                                   const std::vector<int>& open, Centres centres)
+{
+    std::vector<std::vector<Point3i>> rings;
+    const auto add = [&](const std::vector<int>& windows, std::size_t least) {
+        if (windows.size() < least)
+            return;
+        const std::vector<Point3i> at = centres(windows);
+        if (at.empty())
+            return;
+        std::vector<Point3i> ring{at.front()};
+        ring.insert(ring.end(), at.begin(), at.end());
+        ring.push_back(at.front());
+        rings.push_back(std::move(ring));
+    };
+    for (const SailWindowLinkGroup& group : links)
+        add(group.m_windows, 1);
+    add(open, 2);
+    return rings;
+}
+
 } // namespace
 
 // ---- Sections, head and foot, battens ----------------------------------------------------
@@ -150,6 +175,7 @@ std::vector<Point3i> CBasicSail::WindowGroupCentres(const std::vector<int>& wind
     return centres;
 }
 
+
 void CBasicSail::DrawDetails(Gdiplus::Graphics& g, ViewAxisType_t axis, int /*width*/, int /*height*/,
                              std::list<selectPoint*>* picks, CViewOpt2D options, bool mirror)
 {
@@ -161,6 +187,10 @@ void CBasicSail::DrawDetails(Gdiplus::Graphics& g, ViewAxisType_t axis, int /*wi
     const bool details2 = options.IsMode("details2");
     const bool details3 = options.IsMode("details3");
     const auto listFor = [picks](bool mode) { return mode ? picks : nullptr; };
+    const auto groupRings = [this] {
+        return WindowGroupRings(m_windowLinks, m_openWindowGroup,
+                                [this](const std::vector<int>& w) { return WindowGroupCentres(w); });
+    };
 
     if (details1 || options["detail_reefs"])
         for (std::size_t i = 0; i < m_reefPoints.size(); ++i)
@@ -189,21 +219,8 @@ void CBasicSail::DrawDetails(Gdiplus::Graphics& g, ViewAxisType_t axis, int /*wi
 
     if ((details2 || options["detail_window_groups"]) && side) {
         Gdiplus::Pen blue(Gdiplus::Color(255, 0, 0, 255), 1.0f);
-        const auto drawGroup = [&](const std::vector<int>& windows, std::size_t least) {
-            if (windows.size() < least)
-                return;
-            // Indices that name no window are passed over, as the 3D drawing does.
-            const std::vector<Point3i> centres = WindowGroupCentres(windows);
-            if (centres.empty())
-                return;
-            std::vector<Point3i> ring(centres);
-            ring.push_back(centres.front());
-            ring.insert(ring.begin(), centres.front());
+        for (const std::vector<Point3i>& ring : groupRings())
             DrawSegments(g, blue, ring.data(), static_cast<int>(ring.size()), kSideView, origin, sx, s);
-        };
-        for (const SailWindowLinkGroup& group : m_windowLinks)
-            drawGroup(group.m_windows, 1);
-        drawGroup(m_openWindowGroup, 2);
     }
 
     if (details2 || options["detail_telltales"])
@@ -240,6 +257,10 @@ void CBasicSail::DrawDetails(CDC* dc, ViewAxisType_t axis, int /*width*/, int /*
     const Point2i origin = m_vOffset;
     const double s = m_vRenderScale;
     const bool side = static_cast<int>(axis) == kSideView;
+    const auto groupRings = [this] {
+        return WindowGroupRings(m_windowLinks, m_openWindowGroup,
+                                [this](const std::vector<int>& w) { return WindowGroupCentres(w); });
+    };
     for (std::size_t i = 0; i < m_reefPoints.size(); ++i)
         m_reefPoints[i]->Draw(dc, axis, origin, s, this, picks);
     if (side && m_hasCunningham) {
@@ -259,22 +280,9 @@ void CBasicSail::DrawDetails(CDC* dc, ViewAxisType_t axis, int /*width*/, int /*
         m_windows[i]->Draw(dc, axis, origin, s, this, static_cast<int>(i), picks);
     for (std::size_t i = 0; i < m_images.size(); ++i)
         m_images[i]->Draw(dc, axis, origin, s, this, static_cast<int>(i), picks);
-    if (side) {
-        const auto drawGroup = [&](const std::vector<int>& windows, std::size_t least) {
-            if (windows.size() < least)
-                return;
-            const std::vector<Point3i> centres = WindowGroupCentres(windows);
-            if (centres.empty())
-                return;
-            std::vector<Point3i> ring(centres);
-            ring.push_back(centres.front());
-            ring.insert(ring.begin(), centres.front());
+    if (side)
+        for (const std::vector<Point3i>& ring : groupRings())
             DrawSegments(dc, ring.data(), static_cast<int>(ring.size()), kSideView, origin, s);
-        };
-        for (const SailWindowLinkGroup& group : m_windowLinks)
-            drawGroup(group.m_windows, 1);
-        drawGroup(m_openWindowGroup, 2);
-    }
     for (std::size_t i = 0; i < m_tellTales.size(); ++i)
         m_tellTales[i]->Draw(dc, axis, origin, s, this, static_cast<int>(i), picks);
     m_luffSlides.Draw(dc, axis, origin, s, this, picks);

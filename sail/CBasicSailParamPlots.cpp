@@ -142,6 +142,38 @@ void ValueAxis(CDC* dc, int height, double ymax, double ylow, double sy, int y0,
     }
 }
 
+// A plot's text and axis pens: the plot font and the label colour selected, the label
+// pen current, all put back when the plot ends.
+struct PlotScope {
+    CDC* dc;
+    CFont font;
+    CPen labelPen;
+    CPen gridPen;
+    CFont* oldFont = nullptr;
+    COLORREF oldText = 0;
+    CPen* entryPen = nullptr;
+    PlotScope(CDC* d, COLORREF label, COLORREF grid) : dc(d), labelPen(PS_SOLID, 1, label), gridPen(PS_DASH, 1, grid)
+    {
+        MakePlotFont(font, dc);
+        oldFont = dc->SelectObject(&font);
+        oldText = dc->SetTextColor(label);
+        entryPen = dc->SelectObject(&labelPen);
+    }
+    ~PlotScope()
+    {
+        dc->SetTextColor(oldText);
+        dc->SelectObject(oldFont);
+        dc->SelectObject(entryPen);
+    }
+    PlotScope(const PlotScope&) = delete;
+    PlotScope& operator=(const PlotScope&) = delete;
+    void Axis(int height, double ymax, double ylow, double sy, int y0, double range, const CString& units,
+              const AxisStyle& style)
+    {
+        ValueAxis(dc, height, ymax, ylow, sy, y0, range, units, style, &labelPen, &gridPen);
+    }
+};
+
 void Range(const Point3d* pts, int n, double& xmin, double& xmax, double& ymin, double& ymax)
 {
     xmin = xmax = n > 0 ? pts[0].x : 0.0;
@@ -247,15 +279,8 @@ void CBasicSail::DrawParam(CDC* dc, int width, int height, Point3d* pts, int nc,
     m_plotYScale = m.sy;
     m_vOffset = Point2i(x0, y0);
 
-    CFont font;
-    MakePlotFont(font, dc);
-    CFont* oldFont = dc->SelectObject(&font);
-    const COLORREF oldText = dc->SetTextColor(colours.label);
-    CPen labelPen(PS_SOLID, 1, colours.label);
-    CPen gridPen(PS_DASH, 1, colours.paramGrid);
-    CPen* entryPen = dc->SelectObject(&labelPen);
-    ValueAxis(dc, height, ymax, ylow, m.sy, y0, R * zoom, units, AxisStyle{50, 44, 10, 50, width - 50}, &labelPen,
-              &gridPen);
+    PlotScope scope(dc, colours.label, colours.paramGrid);
+    scope.Axis(height, ymax, ylow, m.sy, y0, R * zoom, units, AxisStyle{50, 44, 10, 50, width - 50});
 
     CPen curvePen(PS_SOLID, 1, colours.param);
     CPen* beforeCurve = dc->SelectObject(&curvePen);
@@ -294,10 +319,6 @@ void CBasicSail::DrawParam(CDC* dc, int width, int height, Point3d* pts, int nc,
     controlPoint(pts[T - 1], nc, 9);
     for (int i = 0; i < nc; ++i)
         controlPoint(pts[i * np], i, 5);
-
-    dc->SetTextColor(oldText);
-    dc->SelectObject(oldFont);
-    dc->SelectObject(entryPen);
 }
 
 void CBasicSail::DrawData(CDC* dc, int width, int height, Point3d* pts, int nc, int np, CString units,
@@ -327,15 +348,9 @@ void CBasicSail::DrawData(CDC* dc, int width, int height, Point3d* pts, int nc, 
     m_plotYScale = m.sy;
     m_vOffset = Point2i(x0, y0);
 
-    CFont font;
-    MakePlotFont(font, dc);
-    CFont* oldFont = dc->SelectObject(&font);
-    const COLORREF oldText = dc->SetTextColor(colours.label);
-    CPen labelPen(PS_SOLID, 1, colours.label);
-    CPen gridPen(PS_DASH, 1, colours.dataGrid);
-    CPen* entryPen = dc->SelectObject(&labelPen);
-    ValueAxis(dc, height, ymax, ylow, m.sy, y0, R, units,
-              AxisStyle{width - 55, width - 49, width - 50, m_vPan.x + 50, width - 50}, &labelPen, &gridPen);
+    PlotScope scope(dc, colours.label, colours.dataGrid);
+    scope.Axis(height, ymax, ylow, m.sy, y0, R, units,
+               AxisStyle{width - 55, width - 49, width - 50, m_vPan.x + 50, width - 50});
     CPen* beforeCurve = pen != nullptr ? dc->SelectObject(pen) : nullptr;
     Polyline(dc, pts, T, m);
     if (pen != nullptr)
@@ -350,9 +365,6 @@ void CBasicSail::DrawData(CDC* dc, int width, int height, Point3d* pts, int nc, 
     marker(pts[T - 1]);
     for (int i = 0; i < nc; ++i)
         marker(pts[i * np]);
-    dc->SetTextColor(oldText);
-    dc->SelectObject(oldFont);
-    dc->SelectObject(entryPen);
 }
 
 // The shared scale's fit and axis, the first time a scale of (0, 0) is given.
@@ -371,19 +383,9 @@ void CBasicSail::FitSharedScale(CDC* dc, int width, int height, Point2d& scale, 
     m_vOffset = origin;
     origin.y += roundHalfUp(scale.y * ylow);
     origin.x -= roundHalfUp(scale.x * xlow);
-    CFont font;
-    MakePlotFont(font, dc);
-    CFont* oldFont = dc->SelectObject(&font);
-    const COLORREF oldText = dc->SetTextColor(colours.label);
-    CPen labelPen(PS_SOLID, 1, colours.label);
-    CPen gridPen(PS_DASH, 1, colours.dataGrid);
-    CPen* entryPen = dc->SelectObject(&labelPen);
-    ValueAxis(dc, height, ymax, ylow, scale.y, origin.y, R, units,
-              AxisStyle{origin.x, origin.x - 6, origin.x - 30, origin.x, origin.x + width - 120}, &labelPen,
-              &gridPen);
-    dc->SetTextColor(oldText);
-    dc->SelectObject(oldFont);
-    dc->SelectObject(entryPen);
+    PlotScope scope(dc, colours.label, colours.dataGrid);
+    scope.Axis(height, ymax, ylow, scale.y, origin.y, R, units,
+               AxisStyle{origin.x, origin.x - 6, origin.x - 30, origin.x, origin.x + width - 120});
 }
 
 // One curve on a shared scale, its markers in the colour and a pick for each.
