@@ -143,9 +143,11 @@ TEST_F(DesignEdits, DetailDrags)
 
     main->InitDefaultPatches();
     std::vector<CPatchLayer*> layers;
-    for (CSailPatch* p : main->GetPatchList())
-        for (CPatchLayer* l : p->GetLayerList())
-            layers.push_back(l);
+    for (CSailPatch* p : main->GetPatchList()) {
+        auto* ply = new CPatchLayer(main.get(), p, 20.0, 20.0, CPatchLayer::Stack, false, false);
+        p->GetLayerList().push_back(ply);
+        layers.push_back(ply);
+    }
     ASSERT_FALSE(layers.empty());
     for (CPatchLayer* l : layers) {
         Point2d lo;

@@ -5,6 +5,7 @@
 
 #include "ReferenceDesigns.h"
 #include "geometry/selectPoint.h"
+#include "patches/CPatchLayer.h"
 #include "patches/CSailPatch.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"
@@ -172,8 +173,11 @@ TEST_F(OutlineViews, TrimLinesFollowTheDraftStripeFlag)
     flagged["detail_draft_stripes"] = true;
     const std::size_t both = strokes(flagged);
     EXPECT_TRUE(picks.empty());
+    // In "details1" the stripes have their handles; without the flag no trim line.
     CViewOpt2D stripesOnly = Mode("details1");
+    stripesOnly["detail_draft_stripes"] = false;
     const std::size_t stripes = strokes(stripesOnly);
+    EXPECT_FALSE(picks.empty());
     EXPECT_GT(both, stripes) << "the trim line is drawn under the stripes' flag";
     EXPECT_GT(stripes, none);
     strokes(Mode("details3"));
@@ -226,6 +230,11 @@ TEST_F(OutlineViews, SpinnakerPatchesMirrorAcrossTheSail)
         if (p->GetLocation() == PatchLocation::Tack)
             tack = p;
     ASSERT_NE(tack, nullptr);
+    for (CSailPatch* p : spin->GetPatchList()) {
+        auto* ply = new CPatchLayer(spin.get(), p, 20.0, 20.0, CPatchLayer::Stack, false, false);
+        ply->UpdateOutline(false);
+        p->GetLayerList().push_back(ply);
+    }
     const Point2i o = spin->GetVOffset();
     const double s = spin->GetVRenderScale();
     {

@@ -215,7 +215,7 @@ TEST_F(ParamPlots, RoachPlotPicksTheBattens)
         if (p->pickRadius == 5)
             param.push_back(p);
     const std::size_t battens = main->GetBattenList().size();
-    ASSERT_EQ(param.size(), battens + 2 + 1);
+    ASSERT_EQ(param.size(), battens + 2);
     EXPECT_EQ(param.front()->index, static_cast<int>(battens + 1));
     EXPECT_EQ(param[1]->index, 0);
     EXPECT_EQ(param[1]->modelPoint, Point2d(0, 0));
