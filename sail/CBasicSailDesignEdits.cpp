@@ -99,10 +99,11 @@ void CBasicSail::UIEditParam(int type, int index, CPoint point, bool all)
         SetGeomDirty(true);
         return;
     }
-    // The value at the cursor's height on the plot drawn last.
+    // The value at the cursor's height on the plot drawn last; before any plot there is
+    // no scale to read it with, and such a value is written nowhere.
     const double b = (m_vOffset.y - point.y) / m_plotYScale;
     if (type == P::Roach && !m_battens.empty()) {
-        if (index >= 1 && index <= static_cast<int>(m_battens.size())) {
+        if (index >= 1 && index <= static_cast<int>(m_battens.size()) && std::isfinite(b)) {
             CSailBatten* batten = m_battens[index - 1];
             const double old = batten->GetRoach();
             const int roach = FromUi(b);
@@ -113,6 +114,8 @@ void CBasicSail::UIEditParam(int type, int index, CPoint point, bool all)
         }
     } else {
         CSailSection* s = m_sections.at(index);
+        if (!std::isfinite(b))
+            return;
         double d = b;
         if (type == P::Roach || type == P::LuffTwistDepth || type == P::LuffRoach || type == P::Girth)
             d = FromUi(b);

@@ -30,6 +30,11 @@ struct DesignEdits : ::testing::Test {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
     platform::RecordingCanvas canvas{900, 300};
+    DesignEdits()
+    {
+        main->AddIMSBattens(4, false);
+        main->SetVRenderScale(900, 300, 1.0, CPoint(0, 0), false);
+    }
     std::vector<CSailSection*>& Sections() { return main->GetSections(); }
 };
 
@@ -50,6 +55,7 @@ TEST_F(DesignEdits, DragOnTheLastPlotDrawn)
     EXPECT_NEAR(Sections()[2]->GetTwist(), 2.0, 0.05);
 
     std::unique_ptr<CBasicSail> spin = boat.Sail(SailKind::Spinnaker);
+    spin->SetVRenderScale(900, 300, 1.0, CPoint(0, 0), false);
     for (CBasicSail* sail : {spin.get(), main.get()}) {
         {
             CDC dc(&canvas);
@@ -63,6 +69,15 @@ TEST_F(DesignEdits, DragOnTheLastPlotDrawn)
         else
             EXPECT_EQ(sail->GetSections()[1]->GetEllipse(), before);
     }
+}
+
+// A drag before any plot was drawn has no scale to read: nothing changes.
+TEST_F(DesignEdits, DragWithoutAPlotChangesNothing)
+{
+    CBasicSail fresh;
+    const double twist = fresh.GetSections()[1]->GetTwist();
+    fresh.UIEditParam(ET::Twist, 1, CPoint(10, 10), false);
+    EXPECT_EQ(fresh.GetSections()[1]->GetTwist(), twist);
 }
 
 // A typed value scales the others in proportion; from an old value of 0 they are left

@@ -6,12 +6,16 @@
 
 #include "ReferenceDesigns.h"
 #include "TestSails.h"
+#include "geometry/curves/BezierCurve.h"
+#include "geometry/curves/LeechCurve.h"
+#include "geometry/curves/LuffCurve.h"
 #include "patches/CLensFootPatch.h"
 #include "patches/CSailPatch.h"
 #include "rig/CRigData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -52,23 +56,58 @@ TEST_F(DesignViewFit, PlainMainFillsTheWindowAndZoomsAboutTheCorner)
     }
 }
 
+// The box the fit spans: the mast height (or the luff without a rig), the edge
+// curves' segment ends, the corners and the first and last section's deepest point.
+struct FitExtent {
+    int minX = 0;
+    int maxX = 0;
+    int minZ = 0;
+    int maxZ = 0;
+    void Widen(const Point3i& p)
+    {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z);
+        maxZ = std::max(maxZ, p.z);
+    }
+};
+
+FitExtent DesignExtent(CBasicSail& sail, int height)
+{
+    FitExtent e;
+    e.maxZ = height;
+    for (BezierCurve* c : sail.GetLeechBCurve().GetCurve())
+        e.Widen(c->GetControlPoint(3));
+    for (BezierCurve* c : sail.GetLuffBCurve().GetCurve())
+        e.Widen(c->GetControlPoint(3));
+    e.Widen(sail.GetClew());
+    e.Widen(sail.GetOrigin(MAST_MAX_BEND));
+    e.Widen(sail.GetHead(true, MAST_MAX_BEND));
+    e.Widen(sail.GetHeadAft());
+    e.Widen(sail.GetSections().front()->GetBezierCurve(0)->GetControlPoint(3));
+    e.Widen(sail.GetSections().back()->GetBezierCurve(0)->GetControlPoint(3));
+    return e;
+}
+
 // An asymmetric spinnaker keeps two thirds of its width free on the left, three
-// quarters when asked for room.
+// quarters when asked for room; the top of the box is the mast's.
 TEST_F(DesignViewFit, AsymmetricLeavesRoomOnTheLeft)
 {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> asym = boat.Sail(SailKind::Asym);
     ASSERT_FALSE(asym->HasNegSections());
+    asym->SetVRenderScale(1200, 800, 1.0, CPoint(0, 0), false);
+    const FitExtent e = DesignExtent(*asym, boat.rig->GetMastHeight(0));
+    const int W = e.maxX - e.minX;
+    const int H = e.maxZ - e.minZ;
+    const double s = std::min(740.0 / H, 1130.0 / W);
     for (const bool room : {false, true}) {
         SCOPED_TRACE(room);
         asym->SetVRenderScale(1200, 800, 1.0, CPoint(0, 0), room);
-        const double s = asym->GetVRenderScale();
-        const int tackX = asym->GetVOffset().x + static_cast<int>(std::floor(asym->GetOrigin(MAST_MAX_BEND).x * s + 0.5));
-        const int clewX = asym->GetVOffset().x + static_cast<int>(std::floor(asym->GetClew().x * s + 0.5));
-        // The tack and the clew span most of the width W; the free room is a share of W.
-        const double share = room ? 0.75 : 2.0 / 3.0;
-        EXPECT_GT(tackX - 50, share * (clewX - tackX) * 0.9);
-        EXPECT_LT(tackX - 50, share * (clewX - tackX) * 1.4);
+        const double xr = room ? e.minX - 0.75 * W : e.minX - 2.0 * W / 3.0;
+        EXPECT_DOUBLE_EQ(asym->GetVRenderScale(), s);
+        EXPECT_EQ(asym->GetVOffset(), Point2i(50 - static_cast<int>(std::trunc(std::trunc(xr) * s)),
+                                              770 - static_cast<int>(std::trunc(-e.minZ * s))));
     }
 }
 

@@ -44,7 +44,12 @@ struct EdgeCurveViews : ::testing::Test {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
     platform::RecordingCanvas canvas{1200, 900};
-    EdgeCurveViews() { main->SetVRenderScale(1200, 900, 1.0, CPoint(0, 0), false); }
+    EdgeCurveViews()
+    {
+        main->AddIMSBattens(4, false);
+        main->rebuild_surface();
+        main->SetVRenderScale(1200, 900, 1.0, CPoint(0, 0), false);
+    }
     std::vector<platform::RecordingCanvas::Primitive> Texts() const { return canvas.OfKind(EdgeKind::Text); }
 };
 

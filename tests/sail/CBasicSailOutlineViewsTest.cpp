@@ -39,7 +39,12 @@ struct OutlineViews : ::testing::Test {
     std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
     platform::RecordingCanvas canvas{1200, 900};
     std::list<selectPoint*> picks;
-    OutlineViews() { main->SetVRenderScale(1200, 900, 1.0, CPoint(0, 0), false); }
+    OutlineViews()
+    {
+        main->AddIMSBattens(4, false);
+        main->rebuild_surface();
+        main->SetVRenderScale(1200, 900, 1.0, CPoint(0, 0), false);
+    }
     ~OutlineViews() override { testsupport::FreeHandles(picks); }
     CViewOpt2D Mode(const char* mode)
     {

@@ -22,6 +22,7 @@ using PT = CSailSection::ParamType_t;
 struct ParamCurveData : ::testing::Test {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
+    ParamCurveData() { main->AddIMSBattens(4, false); }
     std::vector<Point3d> Curve(int type, bool straight, bool predicted = false, bool relative = false)
     {
         int nc = -1;
@@ -177,13 +178,16 @@ TEST_F(ParamCurveData, NormalisedEdgeTablesRoundTrip)
     main->SetRoachData(roach.get(), count);
     EXPECT_NEAR(battens[1]->GetRoach(), before, 2);
 
-    std::unique_ptr<Point2d[]> girth(main->GetGirthData(count));
-    ASSERT_GT(count, 1);
-    const double g1 = girth[1].y;
-    girth[1].y = g1 * 1.1;
-    main->SetGirthData(girth.get(), count);
-    std::unique_ptr<Point2d[]> again(main->GetGirthData(count));
-    EXPECT_NEAR(again[1].y, g1 * 1.1, 1e-3);
+    // The luff roach through its table: a changed value comes back as written.
+    for (std::size_t k = 1; k < main->GetSections().size(); ++k)
+        main->GetSections()[k]->SetParam(PT::LuffRoach, 1000.0 * k, false);
+    std::unique_ptr<Point2d[]> luffRoach(main->GetLuffRoachData(count));
+    ASSERT_EQ(static_cast<std::size_t>(count), main->GetSections().size());
+    const double F = main->GetFootSerial();
+    EXPECT_NEAR(luffRoach[2].y, 2000.0 / F, 1e-12);
+    luffRoach[2].y = 3000.0 / F;
+    main->SetLuffRoachData(luffRoach.get(), count);
+    EXPECT_NEAR(main->GetSections()[2]->GetLuffRoach(), 3000, 2);
 }
 
 // Selection clears the list first; the leech-batten form counts leech battens only.

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct ParamPlots : ::testing::Test {
     std::list<selectPoint*> picks;
     ParamPlots()
     {
+        main->AddIMSBattens(4, false);
         main->SetVZoom(1.0);
         main->SetVRenderScale(900, 300, 1.0, CPoint(0, 0), false);
     }
@@ -80,11 +82,11 @@ TEST_F(ParamPlots, ValueAxisCurveAndStoredMapping)
         EXPECT_EQ(canvas.OfKind(PlotKind::Text)[k].points[0].y, 280 - 42 * k - 8) << k;
 
     const platform::Rgba param = PlotRgba(GetGlobalSettings()->GetParamColour());
-    const platform::RecordingCanvas::Primitive* curve = nullptr;
+    std::optional<platform::RecordingCanvas::Primitive> curve;
     for (const auto& line : canvas.OfKind(PlotKind::Polyline))
         if (line.pen.colour == param && line.points.size() == 6)
-            curve = &line;
-    ASSERT_NE(curve, nullptr);
+            curve = line;
+    ASSERT_TRUE(curve.has_value());
     EXPECT_EQ(curve->points[0].y, std::floor(280 - 1.0 * sy + 0.5));
     EXPECT_EQ(curve->points[1].y, 280 - std::trunc(1.5 * sy));
     EXPECT_EQ(curve->points[5].x, 50 + std::trunc(100 * 8.0));

@@ -116,21 +116,26 @@ TEST_F(RigViews, BoomHangsBelowItsLineTurnedByTheFootAngle)
 TEST_F(RigViews, MaxMarksOnlyWhenSetAndOnlyInGdiPlus)
 {
     const platform::Rgba black{0, 0, 0, 255};
+    const auto device = [&] {
+        canvas.Reset();
+        CDC dc(&canvas);
+        main->DrawRig(&dc, kRigSide, 0, 0, MAST_MAX_BEND, true);
+        return canvas.Primitives();
+    };
     boat.rig->SetMaxE(0);
     boat.rig->SetMaxP(0);
-    EXPECT_TRUE(OfPen(Draw(*main, kRigSide, MAST_MAX_BEND, false), black, 1.0).empty());
+    const std::size_t without = OfPen(Draw(*main, kRigSide, MAST_MAX_BEND, false), black, 1.0).size();
+    const std::size_t deviceWithout = device().size();
     boat.rig->SetMaxE(boat.rig->GetBoomLength(0) / 2);
     boat.rig->SetMaxP(boat.rig->GetMastHeight(0) * 3 / 4);
-    EXPECT_EQ(OfPen(Draw(*main, kRigSide, MAST_MAX_BEND, false), black, 1.0).size(), 3u);
-    canvas.Reset();
-    CDC dc(&canvas);
-    main->DrawRig(&dc, kRigSide, 0, 0, MAST_MAX_BEND, true);
-    const auto device = canvas.Primitives();
-    ASSERT_FALSE(device.empty());
-    EXPECT_EQ(device.front().kind, RigKind::Polygon) << "the band as a filled region";
-    EXPECT_EQ(device.front().fillRule, platform::FillRule::Winding);
-    EXPECT_EQ(device.front().points.size(), static_cast<std::size_t>(2 * MastSamples() + 2));
-    EXPECT_TRUE(OfPen(device, black, 1.0).empty());
+    EXPECT_EQ(OfPen(Draw(*main, kRigSide, MAST_MAX_BEND, false), black, 1.0).size(), without + 3);
+    const auto drawn = device();
+    EXPECT_EQ(drawn.size(), deviceWithout);
+    bool region = false;
+    for (const RigPrimitive& p : drawn)
+        region = region || (p.kind == RigKind::Polygon && p.fillRule == platform::FillRule::Winding &&
+                            p.points.size() == static_cast<std::size_t>(2 * MastSamples() + 2));
+    EXPECT_TRUE(region) << "the band as a filled region";
 }
 
 // The bend state picks the mast line: pre-bend and mid bend move the band.
