@@ -539,7 +539,10 @@ public:
     {
         constexpr int kViewWidth = 1200;
         constexpr int kViewHeight = 900;
-        CBasicSail& sail = *m_main->sail;
+        // The reference main with a set of battens, so that the spacings show.
+        std::unique_ptr<CBasicSail> battened = m_main->boat.Sail(referencedesigns::SailKind::Main);
+        battened->AddIMSBattens(4, false);
+        CBasicSail& sail = *battened;
         struct Picture {
             const char* name;
             bool plot;

@@ -79,7 +79,7 @@ void DrawEdge(Gdiplus::Graphics& g, Gdiplus::Pen& pen, std::vector<Point3i>& pts
     }
 }
 
-std::vector<Point3i> Taken(Point3i* pts, int n)
+std::vector<Point3i> Taken(Point3i* pts, const int& n)
 {
     const std::unique_ptr<Point3i[]> owned(pts);
     return pts != nullptr && n > 0 ? std::vector<Point3i>(pts, pts + n) : std::vector<Point3i>();

@@ -50,9 +50,9 @@ TEST_F(DesignEdits, DragOnTheLastPlotDrawn)
     main->UIEditParam(ET::Twist, 2, CPoint(123, main->GetVOffset().y), false);
     EXPECT_EQ(Sections()[2]->GetTwist(), 0.0);
     EXPECT_TRUE(main->IsGeomDirty());
-    main->UIEditParam(ET::Twist, 2, CPoint(0, main->GetVOffset().y - static_cast<int>(main->GetPlotYScale() * 2)),
-                      false);
-    EXPECT_NEAR(Sections()[2]->GetTwist(), 2.0, 0.05);
+    const int up = static_cast<int>(main->GetPlotYScale() * 2);
+    main->UIEditParam(ET::Twist, 2, CPoint(0, main->GetVOffset().y - up), false);
+    EXPECT_DOUBLE_EQ(Sections()[2]->GetTwist(), up / main->GetPlotYScale());
 
     std::unique_ptr<CBasicSail> spin = boat.Sail(SailKind::Spinnaker);
     spin->SetVRenderScale(900, 300, 1.0, CPoint(0, 0), false);

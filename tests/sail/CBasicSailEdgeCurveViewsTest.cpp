@@ -33,7 +33,7 @@ std::string EdgeLabel(double modelLength)
     return text;
 }
 
-std::vector<Point3i> EdgeTaken(Point3i* pts, int n)
+std::vector<Point3i> EdgeTaken(Point3i* pts, const int& n)
 {
     std::vector<Point3i> out(pts, pts + n);
     delete[] pts;

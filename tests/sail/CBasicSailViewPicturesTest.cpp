@@ -32,6 +32,13 @@ constexpr ViewAxisType_t kPictureSide = static_cast<ViewAxisType_t>(2);
 struct ViewPictures : ::testing::Test {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
+    ViewPictures()
+    {
+        main->AddIMSBattens(4, false);
+        main->SetHasCunningham(true);
+        main->SetCunninghamHeight(8.0);
+        main->rebuild_surface();
+    }
     platform::RgbaImage Picture(const std::function<void(Gdiplus::Graphics&, CDC&)>& draw)
     {
         platform::CairoCanvas canvas(kPictureWidth, kPictureHeight, platform::Rgba{255, 255, 255, 255});
