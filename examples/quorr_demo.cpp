@@ -13,6 +13,7 @@
 #include "geometry/ModelRounding.h"
 #include "geometry/curves/SimpleLuffCurve.h"
 #include "geometry/selectPoint.h"
+#include "DesignViews.h"
 #include "ReferenceDesigns.h"
 #include "analysis/mesh/CMMeshBuilder.h"
 #include "cutting/zones/CSailCuttingPattern.h"
@@ -600,6 +601,38 @@ public:
         std::printf("  panel sheet drawn in %s\n", png.c_str());
     }
 
+    // The editor's 2D views of the reference main: the design view with its rig,
+    // outline, sections, battens, details and the batten spacings along luff and
+    // leech, and the camber plot over its maximum-depth curve.
+    void DrawReferenceMainDesignViews()
+    {
+        constexpr int kViewWidth = 1200;
+        constexpr int kViewHeight = 900;
+        // The reference main with a set of battens, so that the spacings show.
+        std::unique_ptr<CBasicSail> battened = m_main->boat.Sail(referencedesigns::SailKind::Main);
+        battened->AddIMSBattens(4, false);
+        CBasicSail& sail = *battened;
+        struct Picture {
+            const char* name;
+            bool plot;
+        };
+        for (const Picture& picture : {Picture{"main-design-view.png", false}, Picture{"main-camber-plot.png", true}}) {
+            platform::CairoCanvas canvas(kViewWidth, kViewHeight, platform::Rgba{255, 255, 255, 255});
+            if (picture.plot) {
+                CDC dc(&canvas);
+                referencedesigns::DrawCamberPlot(&dc, sail, kViewWidth, kViewHeight);
+            } else {
+                Gdiplus::Graphics g(&canvas);
+                referencedesigns::DrawDesignView(g, sail, kViewWidth, kViewHeight);
+            }
+            const std::string png = platform::JoinPath(m_pictures.c_str(), picture.name).str();
+            std::string error;
+            if (!canvas.SavePng(png.c_str(), &error))
+                throw StepFailed("cannot write " + png + ": " + error);
+            std::printf("  %s drawn in %s\n", picture.plot ? "camber plot" : "design view", png.c_str());
+        }
+    }
+
     // The reference boat in 3D through the design scene: rig, hull, the main in its
     // developed cross-cut panels with their seam skirts and seams, the genoa and the sea
     // grid, peeled on the OpenGL 3.3 path and sorted on the OpenGL 2 path.
@@ -1156,6 +1189,7 @@ int main(int argc, char** argv)
         {"Analysis mesh", &DemoJob::MeshReferenceMain},
         {"Cross-cut panels", &DemoJob::DevelopReferenceMainPanels},
         {"Printed sheets", &DemoJob::PrintReferenceMainSheets},
+        {"Design views", &DemoJob::DrawReferenceMainDesignViews},
         {"Cutting files", &DemoJob::WriteReferenceMainCuttingFiles},
         {"3D boat", &DemoJob::DrawBoat3D},
         {"Exchange files", &DemoJob::WriteExchangeFiles},

@@ -354,6 +354,31 @@ BOOL CDC::Polygon(const POINT* points, int count)
     return TRUE;
 }
 
+BOOL CRgn::CreatePolygonRgn(const POINT* points, int count, int fillMode)
+{
+    if (points == nullptr || count < 3)
+        return FALSE;
+    m_points.assign(points, points + count);
+    m_fillMode = fillMode == WINDING ? WINDING : ALTERNATE;
+    m_created = true;
+    return TRUE;
+}
+
+BOOL CDC::FillRgn(CRgn* region, CBrush* brush)
+{
+    if (region == nullptr || brush == nullptr || region->GetPoints().empty())
+        return FALSE;
+    if (m_canvas && !brush->IsHollow()) {
+        const std::vector<PointD> pts =
+            ToPointsD(region->GetPoints().data(), static_cast<int>(region->GetPoints().size()));
+        Target()->FillPolygon(pts,
+                              region->GetFillMode() == WINDING ? platform::FillRule::Winding
+                                                               : platform::FillRule::Alternate,
+                              platform::FillStyle{ToRgba(brush->GetColor())});
+    }
+    return TRUE;
+}
+
 int CDC::SetPolyFillMode(int mode)
 {
     const int previous = m_polyFillMode;

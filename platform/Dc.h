@@ -174,6 +174,20 @@ private:
     LOGFONT m_lf{};
 };
 
+// A polygon region, filled by CDC::FillRgn.
+class CRgn : public CGdiObject {
+public:
+    CRgn() = default;
+    // The polygon of count points (ALTERNATE or WINDING fill); FALSE below three.
+    BOOL CreatePolygonRgn(const POINT* points, int count, int fillMode);
+    const std::vector<POINT>& GetPoints() const { return m_points; }
+    int GetFillMode() const { return m_fillMode; }
+
+private:
+    std::vector<POINT> m_points;
+    int m_fillMode = 1;
+};
+
 class CDC {
 public:
     // A context that draws nothing until a canvas is attached.
@@ -213,6 +227,8 @@ public:
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour);
     void FillSolidRect(LPCRECT r, COLORREF colour);
     void FillRect(LPCRECT r, CBrush* brush);
+    // The region filled with the brush, no outline.
+    BOOL FillRgn(CRgn* region, CBrush* brush);
     COLORREF SetPixel(int x, int y, COLORREF colour);
     COLORREF SetPixel(POINT p, COLORREF colour) { return SetPixel(p.x, p.y, colour); }
     BOOL SetPixelV(int x, int y, COLORREF colour);

@@ -15,10 +15,12 @@
 #include "geometry/MyMatrix.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
+#include "geometry/ViewAxisType.h"
 #include "geometry/curves/SailSurface.h"
 #include "geometry/colourRef.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
+#include "platform/Rect.h"
 #include "platform/Time.h"
 #include "render/CGLEnabledView.h"
 #include "rig/ActiveMast.h"
@@ -28,6 +30,7 @@
 #include "sail/CSailSection.h"
 #include "sail/details/CSailSlide.h"
 #include "sail/CSpinQuickData.h"
+#include "sail/ShowSpacingsOption.h"
 #include "sail/details/SailWindowLinkGroup.h"
 
 #include <iosfwd>
@@ -68,6 +71,8 @@ class CSailTellTale;
 class CSailZone;
 class CSailTrimLine;
 class CSailWindow;
+class CViewOpt2D;
+class CPen;
 class CSpreaderDetailPatch;
 class CUVCover;
 class ReefSlideData;
@@ -372,6 +377,200 @@ public:
     // The 2D design views' zoom and offset, 0 until a view sets them.
     double GetVZoom() const { return m_vZoom; }
     const Point2i& GetVOffset() const { return m_vOffset; }
+
+    // ---- The 2D design view (V: outline, curves, details, rig) and the section view
+    // ---- (H) fitted to a client area of width x height pixels
+    // ---- (CBasicSailDesignView.cpp). Zoom scales about the window's top-left corner
+    // ---- before the pan is added. An extent that truncates to 0 has no scale: the
+    // ---- view is left as it was.
+    // The whole sail, with room for the rig in front of a genoa (or more room left of
+    // an asymmetric) when rigRoom is set.
+    void SetVRenderScale(int width, int height, double zoom, CPoint pan, bool rigRoom);
+    // One patch's plies; mirrored places the patch for a mirrored view.
+    void calculate_scale_patch_zoom(CSailPatch* patch, int width, int height, double zoom, CPoint pan,
+                                    bool mirrored);
+    // The lens foot patch and the ground at least 1 m below the tack; V zoom 1, the
+    // pan kept.
+    void SetLensFootPatchScaleOffset(int width, int height);
+    // The section view from the sail's horizontal size; the height is not read.
+    void SetHRenderScale(int width, int height, double zoom, CPoint pan);
+    const Point2i& GetVPan() const { return m_vPan; }
+    // The V offset as a drawing of the view maps with it: in the front view a main,
+    // gaff, gaff-low or dhow sail on an extra mast is seen from that mast. Without a
+    // rig such a sail throws (GetRigData) when needRig is set and is left unshifted
+    // otherwise.
+    Point2i DesignViewOrigin(int view, bool needRig);
+    // The parameter plots' scales (pixels per plotted unit) of the curve drawn last.
+    double GetPlotXScale() const { return m_plotXScale; }
+    double GetPlotYScale() const { return m_plotYScale; }
+
+    // ---- The outline in the 2D design view (CBasicSailOutlineViews.cpp): view 1 front,
+    // ---- 2 side; the two ints after the view go to the sections and battens. The
+    // ---- GDI+ forms mirror the side view when asked; pick lists are the caller's.
+    void DrawSections(CDC* dc, ViewAxisType_t axis, int width, int height);
+    void DrawSections(Gdiplus::Graphics& g, ViewAxisType_t axis, int width, int height, bool mirror);
+    // The built surface's foot and head; in the front view a mast sail on an extra
+    // mast without a rig throws (GetRigData).
+    void DrawHeadFootCurve(Gdiplus::Graphics& g, ViewAxisType_t axis, int width, int height, bool mirror);
+    // The device form empties the list first (deleting its records): afterwards it
+    // holds the batten handles only.
+    void DrawBattens(CDC* dc, ViewAxisType_t axis, int width, int height, std::list<selectPoint*>& picks);
+    void DrawBattens(Gdiplus::Graphics& g, ViewAxisType_t axis, int width, int height,
+                     std::list<selectPoint*>* picks, bool mirror);
+    // Every detail group with handles; the GDI+ form draws a group with handles in its
+    // view mode and without them under its flag alone. Window groups pass over indices
+    // that name no window.
+    void DrawDetails(CDC* dc, ViewAxisType_t axis, int width, int height, std::list<selectPoint*>& picks);
+    void DrawDetails(Gdiplus::Graphics& g, ViewAxisType_t axis, int width, int height,
+                     std::list<selectPoint*>* picks, CViewOpt2D options, bool mirror);
+    void DrawLeechDiag(CDC* dc, ViewAxisType_t axis, int width, int height);
+    void DrawLeechDiag(Gdiplus::Graphics& g, ViewAxisType_t axis, int width, int height, bool mirror);
+    // cut leaves out what lies below the foot and above the head.
+    void DrawMaxCurve(CDC* dc, ViewAxisType_t axis, int width, int height);
+    void DrawMaxCurve(Gdiplus::Graphics& g, ViewAxisType_t axis, int width, int height, bool cut, bool mirror);
+    // The patches filled, their largest plies' outlines, or every ply's outline; a
+    // symmetric spinnaker shows its luff-side patches on both sides. The forms with a
+    // view draw in the side view only, at the design view's offset and scale.
+    void DrawPatchs(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i offset, double scale, bool mirror);
+    void DrawPatchsLargest(Gdiplus::Graphics& g, ViewAxisType_t axis, bool mirror);
+    void DrawPatchsLargest(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror);
+    void DrawPatchsOutlines(Gdiplus::Graphics& g, ViewAxisType_t axis, bool mirror);
+    void DrawPatchsOutlines(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror);
+
+    // ---- The luff and leech in the 2D design view (CBasicSailEdgeCurveViews.cpp); in
+    // ---- the side view, labels of the distances between the battens along the edge
+    // ---- in the display unit ("%.4f", no unit name). The GDI+ forms may draw the built
+    // ---- surface's edge in place of the design curve; a symmetric spinnaker's leech
+    // ---- has no labels.
+    void DrawLuffCurve(CDC* dc, ViewAxisType_t axis, int width, int height, bool spacings);
+    void DrawLuffCurve(Gdiplus::Graphics& g, ViewAxisType_t axis, int width, int height,
+                       ShowSpacingsOption spacings, bool surfaceEdge, bool mirror);
+    void DrawLeechCurve(CDC* dc, ViewAxisType_t axis, int width, int height, bool spacings);
+    void DrawLeechCurve(Gdiplus::Graphics& g, ViewAxisType_t axis, int width, int height,
+                        ShowSpacingsOption spacings, bool surfaceEdge, bool mirror);
+    // The leech labels between the given batten leech points (the caller's array):
+    // the gaps, or the summed distance at each point; under a split clew the upper
+    // leech counts from the built surface's clew.
+    void DrawLeechCurveBattenSpacings(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                                      Point3i* battens, int count);
+    void DrawLeechCurveBattenSpacingsAbs(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                                         Point3i* battens, int count);
+
+    // ---- The rig behind the sail in the 2D design view (CBasicSailRigViews.cpp), for
+    // ---- one mast bend state: the mast band, the boom, the spreaders and, in the side
+    // ---- view, the stays. Nothing without a rig; an asymmetric spinnaker's rig is
+    // ---- drawn in the spinnaker's own plane (DrawRigAsym). A sail on an extra mast the
+    // ---- rig does not have throws std::out_of_range.
+    void DrawRig(CDC* dc, ViewAxisType_t axis, int width, int height, ActiveMast state, bool spreaders);
+    void DrawRig(Gdiplus::Graphics& g, ViewAxisType_t axis, int width, int height, ActiveMast state,
+                 bool spreaders, bool mirror);
+    void DrawRigAsym(CDC* dc, ViewAxisType_t axis, int width, int height, ActiveMast state, bool spreaders);
+    void DrawRigAsym(Gdiplus::Graphics& g, ViewAxisType_t axis, int width, int height, ActiveMast state,
+                     bool spreaders);
+
+    // ---- Parameter curves and tables for the editor (CBasicSailParamCurves.cpp). The
+    // ---- curve arrays are nc curves of np points (new[], the caller's), x in percent
+    // ---- of the luff, y the value (the exit angle negated).
+    // relative: the forward camber in percent of the camber; straight: one segment of
+    // two points between consecutive points (null, nc = np = 0, below two points).
+    Point3d* GetParamCurvePts(int type, int& nc, int& np, bool relative, bool straight);
+    Point3d* GetParamCurvePtsPredicted(int type, int& nc, int& np, bool relative, bool straight);
+    // The built sail's matching curve; null, the counts untouched, for a type without
+    // one. flag: camber as depths at the sections, forward camber relative.
+    Point3d* GetParamBackgroundCurve(int type, int& nc, int& np, bool flag);
+    // One row per section: six columns of value pairs (five with the predicted values).
+    Point2d* GetMoldData(int& rows, int& columns);
+    Point2d* GetMoldDataPredicted(int& rows, int& columns);
+    // Replaces every design section by the rows, keeping the edge profiles over height.
+    // Any shape but five or six columns, and an empty table, shows "Imported mold data
+    // has invalid format." and changes nothing.
+    void SetMoldData(Point2d* table, int rows, int columns);
+    // Heights over the design luff, values over the design foot (the offset over the
+    // luff length); new[] tables of count points, the caller's.
+    Point2d* GetRoachData(int& count);
+    Point2d* GetLuffRoachData(int& count);
+    Point2d* GetOffsetData(int& count);
+    Point2d* GetGirthData(int& count);
+    void SetRoachData(Point2d* table, int count);
+    void SetLuffRoachData(Point2d* table, int count);
+    void SetOffsetData(Point2d* table, int count);
+    void SetGirthData(Point2d* table, int count);
+    // The battens that are not luff-to-foot battens, in list order (the sail's).
+    std::vector<CSailBatten*> GetLeechBattens();
+    // The first selected one and its index; null and -1 when none.
+    CSailSection* GetSelectedSection(int& index);
+    CSailBatten* GetSelectedBatten(int& index);
+    // Clears the list's selection and selects index (of the leech battens for
+    // SelectLeechBatten); null when the index names none.
+    CSailSection* SelectSection(int index);
+    CSailBatten* SelectBatten(int index);
+    CSailBatten* SelectLeechBatten(int index);
+    // An inner section's position (kept outside -0.5 to 2); the section is marked dirty,
+    // the sail not, and the list not sorted.
+    void EditSectionHeight(double position, int index);
+    // Twist and roach 0 at the foot and the head section.
+    void ForceConstants();
+    // Takes an inner section out of the list (not destroyed) and marks the geometry.
+    void DeleteSection(int index);
+
+    // ---- Parameter plots on a device context (CBasicSailParamPlots.cpp). Each plot
+    // ---- stores its origin in the V offset and its scales in the plot scales, which
+    // ---- UIEditParam inverts; control points are appended to the pick list as kind 5
+    // ---- (parameter) or 4 (data).
+    void DrawParam(CDC* dc, int width, int height, Point3d* pts, int nc, int np, CString units, bool widenAngles,
+                   bool notSections, std::list<selectPoint*>* picks, CPen* pen);
+    void DrawData(CDC* dc, int width, int height, Point3d* pts, int nc, int np, CString units,
+                  std::list<selectPoint*>* picks, CPen* pen);
+    // A scale of (0, 0) fits it (and the origin) to the curve and draws the axis; later
+    // calls draw on the same scale.
+    void DrawData(CDC* dc, int width, int height, Point2d& scale, Point2i& origin, Point3d* pts, int nc, int np,
+                  CString units, CPen* pen, std::list<selectPoint*>* picks);
+    void DrawData2(CDC* dc, int width, int height, Point2d& scale, Point2i& origin, Point3d* a, Point3d* b, int nc,
+                   int np, CString units, CPen* penA, CPen* penB, std::list<selectPoint*>* picks);
+    // A filled circle of radius 3.
+    void DrawMarker(CDC* dc, int x, int y, unsigned long colour);
+    void DrawLabel(CDC* dc, int x, int y, double value, CString suffix);
+    void DrawCamber(CDC* dc, int width, int height, std::list<selectPoint*>* picks);
+    void DrawDraft(CDC* dc, int width, int height, std::list<selectPoint*>* picks);
+    void DrawTwist(CDC* dc, int width, int height, std::list<selectPoint*>* picks);
+    void DrawEntry(CDC* dc, int width, int height, std::list<selectPoint*>* picks);
+    void DrawExit(CDC* dc, int width, int height, std::list<selectPoint*>* picks);
+    void DrawEntryMag(CDC* dc, int width, int height, std::list<selectPoint*>* picks);
+    void DrawExitMag(CDC* dc, int width, int height, std::list<selectPoint*>* picks);
+    void DrawMaxMag(CDC* dc, int width, int height, std::list<selectPoint*>* picks);
+    void DrawRoach(CDC* dc, int width, int height, std::list<selectPoint*>* picks);
+    void DrawLuffRoach(CDC* dc, int width, int height, std::list<selectPoint*>* picks);
+    void DrawLuffTwist(CDC* dc, int width, int height, std::list<selectPoint*>* picks);
+    void DrawGirth(CDC* dc, int width, int height, std::list<selectPoint*>* picks);
+    void DrawEllipse(CDC* dc, int width, int height, std::list<selectPoint*>* picks);
+    // The edges laid flat beside the real ones; the pick list is emptied first.
+    void DrawFannedLeech(CDC* dc, int width, int height, std::list<selectPoint*>& picks);
+    void DrawFannedLuff(CDC* dc, int width, int height, Point3i* luff, int count, std::list<selectPoint*>& picks);
+
+    // ---- Edits from the 2D views (CBasicSailDesignEdits.cpp). A section index outside
+    // ---- the list throws std::out_of_range; batten and detail indices outside theirs
+    // ---- are ignored. With all, the other sections (battens) are scaled in proportion,
+    // ---- unless the old value was 0.
+    void EditSectionParam(double value, int index, int type, bool all);
+    // A drag on the parameter plot drawn last: the value at the cursor's height.
+    void UIEditParam(int type, int index, CPoint point, bool all);
+    // Every section's value times fraction + 1.
+    void EditParamScale(int type, double fraction);
+    // The largest section value, at least 0.
+    double GetParamMax(int type);
+    // A drag of a detail's handle in the design view.
+    void UIUpdateDetail(selectPoint* pick, bool mirror, double angle);
+    // A window where the user clicked in the design view.
+    void AddWindowUI(Point2i point, bool mirror);
+    void StartWindowGroup() { m_openWindowGroup.clear(); }
+    void AddWindowToLinkGroup(int window) { m_openWindowGroup.push_back(window); }
+    void EndWindowGroup();
+    void DeleteWindowLink(int group);
+    // The extent and area of a group's windows (indices naming no window skipped);
+    // outputs with too few windows keep the caller's values.
+    void GetWindowDims(int group, int& width, int& height, double& area);
+    // Removes the window, the link groups that hold it, and renumbers the rest.
+    void DeleteWindow(int window);
 
     // ---- The section editor's views: the plan view's scale (pixels per model unit)
     // ---- and offset, where sections are drawn in place, and the zoom and pan of the
@@ -1211,7 +1410,7 @@ public:
     // ---- the asymmetric's, and the symmetric spinnaker's (which marks the geometry).
     void DrawQuickGirth(CDC* dc, int width, int height, std::list<selectPoint*>* handles);
     void DrawVertCamber(CDC* dc, int width, int height, std::list<selectPoint*>* handles);
-    void UIEditParam(int type, int handle, Point2i point);
+    void UIEditParam(int type, int handle, Point2i point) { UIEditParam(type, handle, CPoint(point.x, point.y), false); }
 
     // ---- The symmetric spinnaker's camber plot (drawn from its quick data whatever
     // ---- the sail's type) and its sections written again from its quick data.
@@ -1593,6 +1792,33 @@ private:
     // Holds the mast points and the surface's corner heights for one grid's rows and
     // gives back what was held before when it ends.
     class RowsHold;
+    // The centres of the windows a link group names, skipping indices outside the list.
+    std::vector<Point3i> WindowGroupCentres(const std::vector<int>& windows);
+    // how: 0 layout, 1 largest outline, 2 every outline of a valid patch.
+    void DrawPatchesWith(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror, int how);
+    // The designed or predicted parameter curve (GetParamCurvePts).
+    Point3d* ParamCurve(int type, int& nc, int& np, bool relative, bool straight, bool predicted);
+    // The stored girths over height (the clew section left out below the foot).
+    BezierChainD* StoredGirthCurve();
+    // A normalised edge table of type 6, 7, 8 or 18, and its values written back.
+    Point2d* EdgeTable(int type, int& count);
+    void SetEdgeTable(int type, Point2d* table, int count);
+    // The plots' shared scale fitted and its axis drawn when scale is (0, 0).
+    void FitSharedScale(CDC* dc, int width, int height, Point2d& scale, Point2i& origin, double xmin, double xmax,
+                        double ymin, double ymax, const CString& units);
+    // A section plot's parameter curve through the points (x then times xFactor), and
+    // its data curve in the data colour.
+    void PlotParam(CDC* dc, int width, int height, std::vector<Point3d> through, double step, const CString& units,
+                   bool widenAngles, bool notSections, std::list<selectPoint*>* picks, double xFactor = 1.0);
+    void PlotData(CDC* dc, int width, int height, std::vector<Point3d> pts, int nc, int np, const CString& units,
+                  std::list<selectPoint*>* picks);
+    // Sections and verticals rebuilt when the geometry is dirty.
+    void PrepareSections();
+    // The proportional edit of the others: every section's value or batten's roach
+    // but the edited one's times ratio.
+    void ScaleOtherSections(int type, const CSailSection* edited, double ratio);
+    void ScaleOtherBattens(const CSailBatten* edited, double ratio);
+    void SetPatchOutlinesDirty();
     // The forestay base of the rig mount, the rig's own for a stay it does not have.
     int MountForestayBase() const;
 
@@ -1855,6 +2081,9 @@ private:
     Point2i m_vOffset;
     Point2i m_hOffset;
     Point2i m_sectionOffset;
+    Point2i m_vPan;
+    double m_plotXScale = 0.0;
+    double m_plotYScale = 0.0;
 
     bool m_geomDirty = true;
     bool m_viewDirty = true;

@@ -12,7 +12,7 @@ namespace {
 
 // A source with fewer than two sections gives no curve to read: its copied sections
 // keep their own values.
-std::unique_ptr<BezierChainD> ParamCurve(CBasicSail& source, int type)
+std::unique_ptr<BezierChainD> SourceCurve(CBasicSail& source, int type)
 {
     std::unique_ptr<BezierChainD> curve(source.BuildParamCurve(type));
     return curve->GetNumCurves() > 0 ? std::move(curve) : nullptr;
@@ -26,10 +26,10 @@ void CBasicSail::CopySurfaceData(CBasicSail* source)
         return;
     const SailType_t type = m_sailType;
     const bool spinnakerOrAsym = type == Spinnaker || type == Asym;
-    std::unique_ptr<BezierChainD> roach = ParamCurve(*source, CSailSection::Roach);
-    std::unique_ptr<BezierChainD> luffRoach = type == Asym ? ParamCurve(*source, CSailSection::LuffRoach) : nullptr;
+    std::unique_ptr<BezierChainD> roach = SourceCurve(*source, CSailSection::Roach);
+    std::unique_ptr<BezierChainD> luffRoach = type == Asym ? SourceCurve(*source, CSailSection::LuffRoach) : nullptr;
     std::unique_ptr<BezierChainD> luffTwistDepth =
-        spinnakerOrAsym ? ParamCurve(*source, CSailSection::LuffTwistDepth) : nullptr;
+        spinnakerOrAsym ? SourceCurve(*source, CSailSection::LuffTwistDepth) : nullptr;
 
     DeleteSections();
     for (CSailSection* from : source->m_sections) {
@@ -92,17 +92,4 @@ void CBasicSail::QuickEditReBuild()
 {
     if (m_sailType == Spinnaker)
         m_spinQuickData.RebuildSail();
-}
-
-void CBasicSail::UIEditParam(int type, int handle, Point2i point)
-{
-    if (m_sailType == Asym) {
-        // The drag rewrites the design sections: the surface built from them is stale.
-        m_asymQuickData.UiUpdate(type, handle, point);
-        m_geomDirty = true;
-    } else if (m_sailType == Spinnaker && type >= CSpinQuickData::kEditCamber &&
-               type <= CSpinQuickData::kEditVertCamber) {
-        m_spinQuickData.UiUpdate(type, handle, point);
-        m_geomDirty = true;
-    }
 }

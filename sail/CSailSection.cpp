@@ -545,6 +545,8 @@ double CSailSection::GetParam(int type)
         return m_girth;
     case EllipseFactor:
         return m_ellipse;
+    case FwdCamber:
+        return GetFwdCamber(false);
     default:
         return 0.0;
     }

@@ -43,11 +43,17 @@ public:
         LuffTwistDepth = 7,
         LuffRoach = 8,
         MidMagAft = 10,
+        // The quick-design curves: only the editor's drag (UIEditParam) takes them.
+        QuickCamber = 12,
+        QuickGirth = 13,
+        VertCamber = 14,
         EntryMag = 15,
         MidMag = 16,
         ExitMag = 17,
         Girth = 18,
         EllipseFactor = 19,
+        // Read only: the forward curve part's camber, percent of the chord.
+        FwdCamber = 20,
     };
 
     // Every parameter 0 but the defaults; no sail; dirty.

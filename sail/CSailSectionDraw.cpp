@@ -519,19 +519,8 @@ bool ElevationFrame(CBasicSail* owner, int view, Point2i& origin, double& scale)
 {
     if (owner == nullptr || (view != kAlongBoatView && view != kSideView))
         return false;
-    CBasicSail& sail = *owner;
-    sail.GetOffsets(origin, scale);
-    const CBasicSail::SailType_t type = sail.GetSailType();
-    const bool mastSail = type == CBasicSail::Main || type == CBasicSail::Gaff || type == CBasicSail::GaffLow ||
-                          type == CBasicSail::Dhow;
-    if (view == kAlongBoatView && mastSail && sail.GetRigMount() > 0) {
-        if (CMastData* mast = sail.GetRigData().GetMastData(sail.GetRigMount() - 1)) {
-            const ActiveMast a = mast->GetActiveMast();
-            // The bend state's number stands for the height, as the view always took it.
-            const Point3i p = mast->GetMastPositionAt(static_cast<int>(a), true, a);
-            origin.x = truncate(p.x * scale + origin.x);
-        }
-    }
+    scale = owner->GetVRenderScale();
+    origin = owner->DesignViewOrigin(view, true);
     return true;
 }
 

@@ -1,0 +1,52 @@
+#include "DesignViews.h"
+
+#include "geometry/selectPoint.h"
+#include "platform/Dc.h"
+#include "platform/GdiPlus.h"
+#include "sail/CBasicSail.h"
+#include "settings/ViewOptions.h"
+
+#include <list>
+
+namespace referencedesigns {
+
+namespace {
+
+constexpr ViewAxisType_t kSide = static_cast<ViewAxisType_t>(2);
+
+void Free(std::list<selectPoint*>& picks)
+{
+    for (selectPoint* p : picks)
+        delete p;
+    picks.clear();
+}
+
+} // namespace
+
+void DrawDesignView(Gdiplus::Graphics& g, CBasicSail& sail, int width, int height)
+{
+    sail.SetVRenderScale(width, height, 1.0, CPoint(0, 0), true);
+    std::list<selectPoint*> picks;
+    sail.DrawRig(g, kSide, width, height, MAST_MAX_BEND, true, false);
+    sail.DrawSections(g, kSide, width, height, false);
+    sail.DrawHeadFootCurve(g, kSide, width, height, false);
+    sail.DrawMaxCurve(g, kSide, width, height, true, false);
+    sail.DrawLeechDiag(g, kSide, width, height, false);
+    sail.DrawBattens(g, kSide, width, height, &picks, false);
+    CViewOpt2D options;
+    options.SetMode("details1");
+    sail.DrawDetails(g, kSide, width, height, &picks, options, false);
+    sail.DrawLuffCurve(g, kSide, width, height, SHOW_SPACINGS_RELATIVE, false, false);
+    sail.DrawLeechCurve(g, kSide, width, height, SHOW_SPACINGS_RELATIVE, false, false);
+    Free(picks);
+}
+
+void DrawCamberPlot(CDC* dc, CBasicSail& sail, int width, int height)
+{
+    sail.SetVRenderScale(width, height, 1.0, CPoint(0, 0), false);
+    std::list<selectPoint*> picks;
+    sail.DrawCamber(dc, width, height, &picks);
+    Free(picks);
+}
+
+} // namespace referencedesigns
