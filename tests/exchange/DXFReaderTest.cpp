@@ -69,6 +69,25 @@ TEST(DXFReaderTest, LinesJoinIntoPolylinesWhereOneStartsAtTheLastEnd)
     }
 }
 
+TEST(DXFReaderTest, GroupsReadAsAStreamReadsThem)
+{
+    // Codes stand right-aligned; a value is its first word, read as a stream in the
+    // "C" locale reads it: a leading '+', an exponent without digits (0), a colour past
+    // the range of an int (the largest one).
+    testsupport::ScratchFolder folder;
+    const std::string text = "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n 0 \n 10\n+1.5 mm\n 20\n1e\n"
+                             " 11\n.5\n 21\n2.5E+1\n 30\ninf\n 62\n99999999999\n  0\nENDSEC\n  0\nEOF\n";
+    DXFData data;
+    ASSERT_TRUE(DXFReader::ReadFile(folder.WriteBytes("forms.dxf", text), data));
+    ASSERT_EQ(data.GetPolylines().size(), 1u);
+    const DXFData::DXFPolyline& line = *data.GetPolylines()[0];
+    EXPECT_EQ(line.layer, "0");
+    EXPECT_EQ(line.colour, 2147483647);
+    ASSERT_EQ(line.points.size(), 2u);
+    EXPECT_EQ(line.points[0], Point3d(1.5, 0, 0));
+    EXPECT_EQ(line.points[1], Point3d(0.5, 0, 25));
+}
+
 TEST(DXFReaderTest, ClosedPolylineRepeatsItsFirstVertexAndArcsKeepDegrees)
 {
     testsupport::ScratchFolder folder;
