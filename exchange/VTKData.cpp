@@ -79,11 +79,15 @@ public:
 private:
     static constexpr size_t kBlockBytes = size_t(1) << 16;
 
-    // The stream's state after a failed extraction, as `>>` leaves it.
+    // A failed extraction fails every later one, as it leaves the stream failed: a
+    // reading that does not require a number (the cell types, the cell data's count)
+    // ends there and keeps what it has.
     bool Taken(bool ok)
     {
-        if (!ok)
+        if (!ok) {
+            m_failed = true;
             m_in.setstate(std::ios::failbit);
+        }
         return ok;
     }
 
@@ -91,12 +95,15 @@ private:
     // false (the stream at its end) when there is none.
     bool NextWord()
     {
+        if (m_failed)
+            return false;
         for (;;) {
             while (m_pos < m_end && platform::IsStreamBlank(*m_pos))
                 ++m_pos;
             if (m_pos < m_end)
                 break;
             if (!Refill()) {
+                m_failed = true;
                 m_in.setstate(std::ios::eofbit | std::ios::failbit);
                 return false;
             }
@@ -146,6 +153,7 @@ private:
     const char* m_end = nullptr;
     const char* m_wordEnd = nullptr;
     bool m_atEnd = false;
+    bool m_failed = false;
 };
 
 // The whole file is damaged (a block shorter than its count, an index outside the

@@ -195,6 +195,14 @@ TEST(VTKData, NumbersAndWordsAcrossTheReadersBlocksReadAsAnyOthers)
             EXPECT_EQ(data.GetPressures(), reference.GetPressures()) << pad;
         }
     }
+
+    // Where no number is required (the cell types' count), a word in its place ends
+    // the reading: what came before is kept, the cell data after it is not read.
+    const std::string grid = header + "DATASET UNSTRUCTURED_GRID\n" + points + cells;
+    VTKData cut;
+    ASSERT_TRUE(VtkReadText(cut, grid + "CELL_TYPES S 9 9\n" + cellData));
+    EXPECT_EQ(cut.GetCells(), reference.GetCells());
+    EXPECT_TRUE(cut.GetPressures().empty());
 }
 
 TEST(VTKData, ADamagedFileIsNotLoadedAndKeepsThePreviousResult)
