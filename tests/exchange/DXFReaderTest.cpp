@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +38,13 @@ std::string WriteDXF(testsupport::ScratchFolder& folder, const std::string& name
 }
 
 using Groups = std::vector<std::pair<int, std::string>>;
+
+// A host's numbers with a decimal comma and grouped thousands.
+struct DxfCommaNumbers : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
 
 Groups LineGroups(double x1, double y1, double x2, double y2)
 {
@@ -86,6 +94,21 @@ TEST(DXFReaderTest, GroupsReadAsAStreamReadsThem)
     ASSERT_EQ(line.points.size(), 2u);
     EXPECT_EQ(line.points[0], Point3d(1.5, 0, 0));
     EXPECT_EQ(line.points[1], Point3d(0.5, 0, 25));
+}
+
+TEST(DXFReaderTest, NumbersAreReadInTheCLocaleWhateverTheHostsLocale)
+{
+    testsupport::ScratchFolder folder;
+    const std::string path = WriteDXF(folder, "host.dxf", {{0, "LINE"}, {8, "0"}, {10, "1.5"}, {20, "1234.5"},
+                                                          {11, "2.25"}, {21, "0.125"}});
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new DxfCommaNumbers));
+    DXFData data;
+    const bool read = DXFReader::ReadFile(path, data);
+    std::locale::global(previous);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(data.GetPolylines().size(), 1u);
+    EXPECT_EQ(data.GetPolylines()[0]->points[0], Point3d(1.5, 0, 1234.5));
+    EXPECT_EQ(data.GetPolylines()[0]->points[1], Point3d(2.25, 0, 0.125));
 }
 
 TEST(DXFReaderTest, ClosedPolylineRepeatsItsFirstVertexAndArcsKeepDegrees)
