@@ -4,12 +4,13 @@
 #include "geometry/ModelRounding.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point4d.h"
+#include "platform/StreamNumbers.h"
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -24,11 +25,21 @@ constexpr int BEZIER_DEGREE = 3;
 // The layer and flag every record made from a SPLINE carries.
 const char* const kSplineLayer = "dummy";
 
+const char* SkipBlanks(const char* p, const char* last)
+{
+    while (p < last && platform::IsStreamBlank(*p))
+        ++p;
+    return p;
+}
+
+// Values read as a stream in the "C" locale reads them (what it cannot read is 0), at
+// a fraction of the stream's cost per group: a drawing has millions of them.
 double ToDouble(const std::string& s)
 {
-    std::istringstream in(s);
+    const char* last = s.data() + s.size();
     double v = 0.0;
-    in >> v;
+    bool ok = false;
+    platform::ParseStreamDouble(SkipBlanks(s.data(), last), last, v, ok);
     return v;
 }
 
@@ -40,12 +51,16 @@ float ToFloat(const std::string& s)
     return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
-int ToInt(const std::string& s)
+// As `>> int`: a value past the range of an int gives the nearest limit.
+int ToInt(const std::string& s, bool* ok = nullptr)
 {
-    std::istringstream in(s);
-    int v = 0;
-    in >> v;
-    return v;
+    const char* last = s.data() + s.size();
+    long long v = 0;
+    bool read = false;
+    platform::ParseStreamInteger(SkipBlanks(s.data(), last), last, v, read);
+    if (ok != nullptr)
+        *ok = read && v >= INT_MIN && v <= INT_MAX;
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
 long long Position(std::istream& in)
@@ -207,12 +222,17 @@ bool DXFReader::ReadPair(std::istream& in, Pair& pair, char delimiter)
     std::string codeLine;
     if (!std::getline(in, codeLine, delimiter) || !std::getline(in, pair.line, delimiter))
         return false;
-    std::istringstream code(codeLine);
-    if (!(code >> pair.code))
+    bool coded = false;
+    pair.code = ToInt(codeLine, &coded);
+    if (!coded)
         pair.code = -1;
-    std::istringstream value(pair.line);
-    pair.value.clear();
-    value >> pair.value;
+    // The value's first word.
+    const char* last = pair.line.data() + pair.line.size();
+    const char* word = SkipBlanks(pair.line.data(), last);
+    const char* end = word;
+    while (end < last && !platform::IsStreamBlank(*end))
+        ++end;
+    pair.value.assign(word, end);
     return true;
 }
 

@@ -2,8 +2,9 @@
 #include "exchange/VTKData.h"
 
 #include "platform/Archive.h"
+#include "platform/StreamNumbers.h"
 
-#include <locale>
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -17,16 +18,54 @@ constexpr ULONGLONG kStoredCentreBytes = 28;
 constexpr ULONGLONG kStoredCellBytes = 12;
 constexpr ULONGLONG kStoredDoubleBytes = 8;
 
-// The words and numbers of a legacy VTK file after its three header lines. Every
-// extraction goes through here, so a failed one ends the whole read.
+// The least text a number, a triple and a triangle take: a digit and a blank each.
+constexpr size_t kLeastNumberChars = 2;
+constexpr size_t kLeastTripleChars = 3 * kLeastNumberChars;
+constexpr size_t kLeastCellChars = 4 * kLeastNumberChars;
+
+// The words and numbers of a legacy VTK file after its three header lines, taken as
+// the stream's `>>` in the "C" locale takes them, but read from its buffer in large
+// blocks: a result holds millions of numbers. Every extraction goes through here, so a
+// failed one ends the whole read.
 class VTKWords {
 public:
-    explicit VTKWords(std::istream& in) : m_in(in) {}
-    bool Word(std::string& w) { return static_cast<bool>(m_in >> w); }
-    bool Int(long long& v) { return static_cast<bool>(m_in >> v); }
+    explicit VTKWords(std::istream& in) : m_in(in), m_source(in.rdbuf()), m_buffer(kBlockBytes)
+    {
+        m_pos = m_end = m_wordEnd = m_buffer.data();
+    }
+    bool Word(std::string& w)
+    {
+        if (!NextWord())
+            return false;
+        w.assign(m_pos, m_wordEnd);
+        m_pos = m_wordEnd;
+        return true;
+    }
+    bool Int(long long& v)
+    {
+        bool ok = false;
+        if (NextWord())
+            m_pos = platform::ParseStreamInteger(m_pos, m_wordEnd, v, ok);
+        return Taken(ok);
+    }
     bool Count(long long& v) { return Int(v) && v >= 0; }
-    bool Double(double& v) { return static_cast<bool>(m_in >> v); }
+    bool Double(double& v)
+    {
+        bool ok = false;
+        if (NextWord())
+            m_pos = platform::ParseStreamDouble(m_pos, m_wordEnd, v, ok);
+        return Taken(ok);
+    }
     bool Triple(Point3d& p) { return Double(p.x) && Double(p.y) && Double(p.z); }
+    // Room for count values of at least minBytes characters each, as far as the text
+    // known to be left can hold them: a count the file cannot hold allocates nothing.
+    template <class T>
+    void Reserve(std::vector<T>& values, long long count, size_t minBytes)
+    {
+        const std::streamsize more = m_source == nullptr ? 0 : m_source->in_avail();
+        const size_t known = static_cast<size_t>(m_end - m_pos) + static_cast<size_t>(more > 0 ? more : 0);
+        values.reserve(std::min(static_cast<size_t>(count), known / minBytes));
+    }
     // Reads and drops n doubles.
     bool Skip(long long n)
     {
@@ -38,7 +77,83 @@ public:
     }
 
 private:
+    static constexpr size_t kBlockBytes = size_t(1) << 16;
+
+    // A failed extraction fails every later one, as it leaves the stream failed: a
+    // reading that does not require a number (the cell types, the cell data's count)
+    // ends there and keeps what it has.
+    bool Taken(bool ok)
+    {
+        if (!ok) {
+            m_failed = true;
+            m_in.setstate(std::ios::failbit);
+        }
+        return ok;
+    }
+
+    // Past the blanks to the next word, held whole in the buffer up to m_wordEnd;
+    // false (the stream at its end) when there is none.
+    bool NextWord()
+    {
+        if (m_failed)
+            return false;
+        for (;;) {
+            while (m_pos < m_end && platform::IsStreamBlank(*m_pos))
+                ++m_pos;
+            if (m_pos < m_end)
+                break;
+            if (!Refill()) {
+                m_failed = true;
+                m_in.setstate(std::ios::eofbit | std::ios::failbit);
+                return false;
+            }
+        }
+        const char* end = m_pos;
+        for (;;) {
+            while (end < m_end && !platform::IsStreamBlank(*end))
+                ++end;
+            if (end < m_end)
+                break;
+            const size_t scanned = static_cast<size_t>(end - m_pos);
+            if (!Refill())
+                break;
+            end = m_pos + scanned;
+        }
+        m_wordEnd = end;
+        return true;
+    }
+
+    // Moves what is left to the front (growing the buffer when a word fills it) and
+    // reads more behind it; false when the stream has no more.
+    bool Refill()
+    {
+        if (m_atEnd)
+            return false;
+        const size_t kept = static_cast<size_t>(m_end - m_pos);
+        const size_t from = static_cast<size_t>(m_pos - m_buffer.data());
+        std::copy(m_buffer.begin() + static_cast<std::ptrdiff_t>(from),
+                  m_buffer.begin() + static_cast<std::ptrdiff_t>(from + kept), m_buffer.begin());
+        if (kept == m_buffer.size())
+            m_buffer.resize(2 * m_buffer.size());
+        const std::streamsize got = m_source == nullptr
+                                        ? 0
+                                        : m_source->sgetn(m_buffer.data() + kept,
+                                                          static_cast<std::streamsize>(m_buffer.size() - kept));
+        m_pos = m_buffer.data();
+        m_end = m_pos + kept + (got > 0 ? got : 0);
+        if (got <= 0)
+            m_atEnd = true;
+        return got > 0;
+    }
+
     std::istream& m_in;
+    std::streambuf* m_source;
+    std::vector<char> m_buffer;
+    const char* m_pos = nullptr;
+    const char* m_end = nullptr;
+    const char* m_wordEnd = nullptr;
+    bool m_atEnd = false;
+    bool m_failed = false;
 };
 
 // The whole file is damaged (a block shorter than its count, an index outside the
@@ -58,6 +173,7 @@ std::vector<Point3d> ReadPoints(VTKWords& in)
     long long n = 0;
     Require(in.Word(word) && in.Count(n) && in.Word(word));
     std::vector<Point3d> points;
+    in.Reserve(points, n, kLeastTripleChars);
     for (long long i = 0; i < n; ++i) {
         Point3d p;
         Require(in.Triple(p));
@@ -81,6 +197,7 @@ std::vector<Point3i> ReadCells(VTKWords& in, size_t pointCount)
     long long size = 0;
     Require(in.Count(m) && in.Int(size));
     std::vector<Point3i> cells;
+    in.Reserve(cells, m, kLeastCellChars);
     for (long long c = 0; c < m; ++c) {
         long long k = 0;
         Require(in.Count(k));
@@ -132,6 +249,7 @@ void ReadFieldArrays(VTKWords& in, std::vector<double>& pressures, std::vector<P
         Require(in.Word(name) && in.Count(components) && in.Count(tuples) && in.Word(type));
         if (name == "p" && (components == 1 || components == 2)) {
             std::vector<double> values;
+            in.Reserve(values, tuples, static_cast<size_t>(components) * kLeastNumberChars);
             for (long long t = 0; t < tuples; ++t) {
                 double first = 0.0;
                 double second = 0.0;
@@ -141,6 +259,7 @@ void ReadFieldArrays(VTKWords& in, std::vector<double>& pressures, std::vector<P
             pressures = std::move(values);
         } else if (name == "tauw" && components == 3) {
             std::vector<Point3d> values;
+            in.Reserve(values, tuples, kLeastTripleChars);
             for (long long t = 0; t < tuples; ++t) {
                 Point3d v;
                 Require(in.Triple(v));
@@ -189,7 +308,6 @@ bool VTKData::ReadFromFile(std::istream& file)
     if (line != "ASCII")
         return false;
 
-    const std::locale hostLocale = file.imbue(std::locale::classic());
     VTKData read;
     bool pointDataSeen = false;
     long long pointDataCount = 0;
@@ -241,10 +359,8 @@ bool VTKData::ReadFromFile(std::istream& file)
             }
         }
     } catch (const DamagedFile&) {
-        file.imbue(hostLocale);
         return false;
     }
-    file.imbue(hostLocale);
 
     // A grid needs a cell on each side to keep anything.
     if (!read.m_points.empty() && read.m_cells.size() >= 2) {

@@ -31,12 +31,6 @@ double AngleIn0To2Pi(double a) { return a < 0.0 ? a + modelunits::kTwoPi : a; }
 void VTKData::PostProcessGrid()
 {
     const int n = static_cast<int>(m_cells.size());
-    std::vector<CellCentre> centres;
-    centres.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const Point3i& c = m_cells[static_cast<size_t>(i)];
-        centres.push_back({(m_points[c.x] + m_points[c.y] + m_points[c.z]) / 3.0, i});
-    }
 
     // Part 1 side A, part 1 side B, part 2 side A, part 2 side B: the second part's
     // cells start again at point 0. A grid where no cell does so, or where that cell
@@ -57,8 +51,9 @@ void VTKData::PostProcessGrid()
     std::vector<CellCentre> kept(static_cast<size_t>(half));
     std::vector<Point3i> keptCells(static_cast<size_t>(half));
     for (int k = 0; k < half; ++k) {
-        kept[k] = {centres[source(k)].pos, k};
-        keptCells[k] = m_cells[source(k)];
+        const Point3i& c = m_cells[source(k)];
+        kept[k] = {(m_points[c.x] + m_points[c.y] + m_points[c.z]) / 3.0, k};
+        keptCells[k] = c;
     }
 
     if (!m_pressures.empty()) {

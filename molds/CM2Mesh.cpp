@@ -286,8 +286,3 @@ void CM2Mesh::ComputeElemNormals()
     }
 }
 
-void CM2Mesh::ComputeVoronoiNodes()
-{
-    const std::unique_ptr<Point3d[]> v(compute_voronoi_nodes());
-    m_voronoiNodes.assign(v.get(), v.get() + m_elems.size());
-}

@@ -2,6 +2,7 @@
 // conversions the older forms need and the derived data rebuilt.
 #include "molds/CM2Mesh.h"
 
+#include "geometry/StoredVectors.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageSink.h"
@@ -24,6 +25,20 @@ int ReadCount(CArchive& ar)
     if (n < 0)
         Damaged(ar);
     return n;
+}
+
+// The least a stored element takes: its nodes and three counts.
+constexpr ULONGLONG kLeastElemBytes = 5 * sizeof(int);
+
+// Appends count values stored as their bytes (points, ints) in one block. A count the
+// archive cannot hold ends the read at its end, as reading one by one would.
+template <class T>
+void ReadBlock(CArchive& ar, std::vector<T>& out, long long count)
+{
+    platform::CheckStoredCount(ar, count, sizeof(T));
+    const size_t first = out.size();
+    out.resize(first + static_cast<size_t>(count));
+    storedvectors::ReadElements(ar, out.data() + first, static_cast<size_t>(count));
 }
 
 void StorePoint(CArchive& ar, const Point3d& p) { ar << p.x << p.y << p.z; }
@@ -118,8 +133,7 @@ void CM2Mesh::StoreMesh(CArchive& ar)
         return;
     }
     ar << static_cast<BYTE>(1) << GetNumNodes();
-    for (const Point3d& p : m_nodes)
-        StorePoint(ar, p);
+    storedvectors::WriteElements(ar, m_nodes.data(), m_nodes.size());
     ar << m_tack << m_clew << m_headLeech << m_headLuff << m_cunningham;
     ar << static_cast<BYTE>(m_hasFibres) << static_cast<BYTE>(m_hasMaterials) << GetNumElems();
     for (const MeshElem& e : m_elems) {
@@ -172,11 +186,7 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
 {
     const int n = ReadCount(ar);
     m_nodes.clear();
-    for (int i = 0; i < n; ++i) {
-        Point3d p;
-        LoadPoint(ar, p);
-        m_nodes.push_back(p);
-    }
+    ReadBlock(ar, m_nodes, n);
     ar >> m_tack >> m_clew >> m_headLeech >> m_headLuff;
     if (s > 4)
         ar >> m_cunningham;
@@ -220,6 +230,8 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
 
     const int m = ReadCount(ar);
     m_elems.clear();
+    if (static_cast<ULONGLONG>(m) <= ar.BytesLeft() / kLeastElemBytes)
+        m_elems.reserve(static_cast<size_t>(m));
     for (int i = 0; i < m; ++i) {
         MeshElem e;
         ar >> e.nodes[0] >> e.nodes[1] >> e.nodes[2];
@@ -245,23 +257,17 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
         m_elems.push_back(std::move(e));
     }
     m_nodeElems.clear();
+    m_nodeElems.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const int c = ReadCount(ar);
-        std::vector<int> list{c};
-        for (int k = 0; k < c; ++k) {
-            int e = 0;
-            ar >> e;
-            list.push_back(e);
-        }
-        m_nodeElems.push_back(std::move(list));
+        platform::CheckStoredCount(ar, c, sizeof(int));
+        std::vector<int>& list = m_nodeElems.emplace_back(static_cast<size_t>(c) + 1);
+        list[0] = c;
+        storedvectors::ReadElements(ar, list.data() + 1, static_cast<size_t>(c));
     }
     m_neighbours = RectArray<int>();
     std::vector<int> rowWise;
-    for (int i = 0; i < 3 * m; ++i) {
-        int v = 0;
-        ar >> v;
-        rowWise.push_back(v);
-    }
+    ReadBlock(ar, rowWise, 3LL * m);
     m_neighbours.Resize(m, 3);
     for (int e = 0; e < m; ++e)
         for (int k = 0; k < 3; ++k)

@@ -113,15 +113,29 @@ Point3d CM2Mesh::GetLastLeechSegmentDir(const Point3d* nodes) const { return Las
 Point3d CM2Mesh::GetFirstHeadSegmentDir(const Point3d* nodes) const { return LastPairDir(m_headNodes, nodes); }
 Point3d CM2Mesh::GetLastHeadSegmentDir(const Point3d* nodes) const { return FirstPairDir(m_headNodes, nodes); }
 
+namespace {
+// The mesh's Voronoi node of an element: its incentre.
+void ElemIncentres(const std::vector<Point3d>& nodes, const std::vector<CM2Mesh::MeshElem>& elems, Point3d* out)
+{
+    for (size_t i = 0; i < elems.size(); ++i) {
+        const int* n = elems[i].nodes;
+        out[i] = GeomUtil::GetTriangleIncentre(nodes[static_cast<size_t>(n[0])], nodes[static_cast<size_t>(n[1])],
+                                               nodes[static_cast<size_t>(n[2])]);
+    }
+}
+} // namespace
+
 Point3d* CM2Mesh::compute_voronoi_nodes() const
 {
     auto* out = new Point3d[m_elems.size()];
-    for (size_t i = 0; i < m_elems.size(); ++i) {
-        const int* n = m_elems[i].nodes;
-        out[i] = GeomUtil::GetTriangleIncentre(m_nodes[static_cast<size_t>(n[0])], m_nodes[static_cast<size_t>(n[1])],
-                                               m_nodes[static_cast<size_t>(n[2])]);
-    }
+    ElemIncentres(m_nodes, m_elems, out);
     return out;
+}
+
+void CM2Mesh::ComputeVoronoiNodes()
+{
+    m_voronoiNodes.resize(m_elems.size());
+    ElemIncentres(m_nodes, m_elems, m_voronoiNodes.data());
 }
 
 Point3d* CM2Mesh::get_voronoi_elem_areas() const

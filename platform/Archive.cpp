@@ -16,7 +16,7 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void*)
     if (pFile)
         m_strFileName = pFile->GetFilePath();
     if (IsStoring())
-        m_buffer.reserve(m_nBufSize);
+        m_buffer.resize(m_nBufSize);
 }
 
 CArchive::~CArchive()
@@ -67,9 +67,9 @@ ULONGLONG CArchive::BytesLeft() const
 
 void CArchive::Flush()
 {
-    if (IsStoring() && !m_buffer.empty() && m_pFile) {
-        m_pFile->Write(m_buffer.data(), static_cast<UINT>(m_buffer.size()));
-        m_buffer.clear();
+    if (IsStoring() && m_pending != 0 && m_pFile) {
+        m_pFile->Write(m_buffer.data(), static_cast<UINT>(m_pending));
+        m_pending = 0;
     }
 }
 
@@ -85,6 +85,7 @@ void CArchive::Close()
 void CArchive::Abort()
 {
     m_buffer.clear();
+    m_pending = 0;
     m_closed = true;
     m_pFile = nullptr;
 }
@@ -95,8 +96,20 @@ void CArchive::writeBytes(const void* p, size_t n)
     if (m_closed)
         fail(CArchiveException::genericException);
     const BYTE* b = static_cast<const BYTE*>(p);
-    m_buffer.insert(m_buffer.end(), b, b + n);
-    if (m_buffer.size() >= m_nBufSize)
+    if (n >= m_nBufSize && m_pFile) {
+        // A block as large as the buffer goes to the file as it is, after what was
+        // pending.
+        Flush();
+        m_pFile->Write(b, static_cast<UINT>(n));
+        return;
+    }
+    // Without a file the pending output grows; Flush has nowhere to put it.
+    if (m_pending + n > m_buffer.size())
+        m_buffer.resize(std::max(2 * m_buffer.size(), m_pending + n));
+    if (n != 0)
+        std::memcpy(m_buffer.data() + m_pending, b, n);
+    m_pending += n;
+    if (m_pending >= m_nBufSize)
         Flush();
 }
 
@@ -134,6 +147,22 @@ UINT CArchive::Read(void* lpBuf, UINT nMax)
     if (nMax == 0)
         return 0;
     size_t avail = m_buffer.size() - m_readPos;
+    if (avail < nMax && nMax - avail >= m_nBufSize && m_pFile) {
+        // A block larger than the read-ahead: what is buffered, then the rest straight
+        // from the file.
+        BYTE* out = static_cast<BYTE*>(lpBuf);
+        std::memcpy(out, m_buffer.data() + m_readPos, avail);
+        m_buffer.clear();
+        m_readPos = 0;
+        size_t got = avail;
+        while (got < nMax) {
+            const UINT n = m_pFile->Read(out + got, static_cast<UINT>(nMax - got));
+            if (n == 0)
+                break;
+            got += n;
+        }
+        return static_cast<UINT>(got);
+    }
     if (avail < nMax)
         avail = fill(nMax);
     size_t n = std::min<size_t>(nMax, avail);

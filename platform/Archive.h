@@ -9,6 +9,7 @@
 #include "platform/Object.h"
 #include "platform/Types.h"
 
+#include <cstring>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -28,7 +29,7 @@ public:
 
     bool IsLoading() const { return (m_nMode & load) != 0; }
     bool IsStoring() const { return (m_nMode & load) == 0; }
-    bool IsBufferEmpty() const { return m_readPos >= m_buffer.size(); }
+    bool IsBufferEmpty() const { return IsStoring() ? m_pending == 0 : m_readPos >= m_buffer.size(); }
     // The file under the archive, with everything written so far flushed to it.
     CFile* GetFile();
     // Bytes a loading archive can still deliver; readers check stored counts against it.
@@ -127,18 +128,31 @@ public:
     static constexpr int nMaxObjectDepth = 1000;
 
 private:
+    // Records store and load most of their values one number at a time: the common
+    // case (room in the pending output, the bytes already read ahead) is taken here,
+    // everything else, errors included, by writeBytes and readExact.
     template <class T>
     CArchive& writeRaw(const T& v)
     {
         static_assert(std::is_trivially_copyable_v<T>);
-        writeBytes(&v, sizeof v);
+        if ((m_nMode & load) == 0 && !m_closed && m_pending + sizeof v < m_nBufSize) {
+            std::memcpy(m_buffer.data() + m_pending, &v, sizeof v);
+            m_pending += sizeof v;
+        } else {
+            writeBytes(&v, sizeof v);
+        }
         return *this;
     }
     template <class T>
     CArchive& readRaw(T& v)
     {
         static_assert(std::is_trivially_copyable_v<T>);
-        readExact(&v, sizeof v);
+        if ((m_nMode & load) != 0 && m_buffer.size() - m_readPos >= sizeof v) {
+            std::memcpy(&v, m_buffer.data() + m_readPos, sizeof v);
+            m_readPos += sizeof v;
+        } else {
+            readExact(&v, sizeof v);
+        }
         return *this;
     }
     void writeBytes(const void* p, size_t n);
@@ -158,7 +172,10 @@ private:
     CFile* m_pFile;
     UINT m_nMode;
     size_t m_nBufSize;
-    std::vector<BYTE> m_buffer; // pending output when storing, read-ahead when loading
+    // Storing: at least m_nBufSize bytes, the first m_pending of them waiting for the
+    // file. Loading: the read-ahead, consumed up to m_readPos.
+    std::vector<BYTE> m_buffer;
+    size_t m_pending = 0;
     size_t m_readPos = 0;
     bool m_closed = false;
     int m_uncaughtAtOpen = 0;

@@ -235,9 +235,15 @@ void CMemFile::Write(const void* lpBuf, UINT nCount)
 {
     if (nCount == 0)
         return;
-    if (m_pos + nCount > m_data.size())
-        m_data.resize(m_pos + nCount);
-    std::memcpy(m_data.data() + m_pos, lpBuf, nCount);
+    const BYTE* bytes = static_cast<const BYTE*>(lpBuf);
+    if (m_pos == m_data.size()) {
+        // Appending, as an archive does: no zero fill before the copy.
+        m_data.insert(m_data.end(), bytes, bytes + nCount);
+    } else {
+        if (m_pos + nCount > m_data.size())
+            m_data.resize(m_pos + nCount);
+        std::memcpy(m_data.data() + m_pos, bytes, nCount);
+    }
     m_pos += nCount;
 }
 

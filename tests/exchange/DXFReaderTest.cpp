@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ std::string WriteDXF(testsupport::ScratchFolder& folder, const std::string& name
 
 using Groups = std::vector<std::pair<int, std::string>>;
 
+// A host's numbers with a decimal comma and grouped thousands.
+struct DxfCommaNumbers : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
 Groups LineGroups(double x1, double y1, double x2, double y2)
 {
     return {{0, "LINE"}, {8, "0"}, {10, std::to_string(x1)}, {20, std::to_string(y1)},
@@ -67,6 +75,40 @@ TEST(DXFReaderTest, LinesJoinIntoPolylinesWhereOneStartsAtTheLastEnd)
         // DXF Y is the model's z.
         EXPECT_EQ(data.GetPolylines()[0]->points[2], Point3d(1, 0, 1));
     }
+}
+
+TEST(DXFReaderTest, GroupsReadAsAStreamReadsThem)
+{
+    // Codes stand right-aligned; a value is its first word, read as a stream in the
+    // "C" locale reads it: a leading '+', an exponent without digits (0), a colour past
+    // the range of an int (the largest one).
+    testsupport::ScratchFolder folder;
+    const std::string text = "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n 0 \n 10\n+1.5 mm\n 20\n1e\n"
+                             " 11\n.5\n 21\n2.5E+1\n 30\ninf\n 62\n99999999999\n  0\nENDSEC\n  0\nEOF\n";
+    DXFData data;
+    ASSERT_TRUE(DXFReader::ReadFile(folder.WriteBytes("forms.dxf", text), data));
+    ASSERT_EQ(data.GetPolylines().size(), 1u);
+    const DXFData::DXFPolyline& line = *data.GetPolylines()[0];
+    EXPECT_EQ(line.layer, "0");
+    EXPECT_EQ(line.colour, 2147483647);
+    ASSERT_EQ(line.points.size(), 2u);
+    EXPECT_EQ(line.points[0], Point3d(1.5, 0, 0));
+    EXPECT_EQ(line.points[1], Point3d(0.5, 0, 25));
+}
+
+TEST(DXFReaderTest, NumbersAreReadInTheCLocaleWhateverTheHostsLocale)
+{
+    testsupport::ScratchFolder folder;
+    const std::string path = WriteDXF(folder, "host.dxf", {{0, "LINE"}, {8, "0"}, {10, "1.5"}, {20, "1234.5"},
+                                                          {11, "2.25"}, {21, "0.125"}});
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new DxfCommaNumbers));
+    DXFData data;
+    const bool read = DXFReader::ReadFile(path, data);
+    std::locale::global(previous);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(data.GetPolylines().size(), 1u);
+    EXPECT_EQ(data.GetPolylines()[0]->points[0], Point3d(1.5, 0, 1234.5));
+    EXPECT_EQ(data.GetPolylines()[0]->points[1], Point3d(2.25, 0, 0.125));
 }
 
 TEST(DXFReaderTest, ClosedPolylineRepeatsItsFirstVertexAndArcsKeepDegrees)

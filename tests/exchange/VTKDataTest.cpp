@@ -172,6 +172,39 @@ TEST(VTKData, CellsArraysAndSectionsFollowTheFormatsWordRules)
     EXPECT_TRUE(VtkReadText(data, "# vtk\r\nt\r\nASCII\r\nDATASET UNSTRUCTURED_GRID\r\n" + kVtkEightPoints + twoQuads));
 }
 
+TEST(VTKData, NumbersAndWordsAcrossTheReadersBlocksReadAsAnyOthers)
+{
+    // The reader takes the file in blocks of 64 KiB: blanks shift every number of the
+    // points, cells and pressures across a block's end in turn, and a word longer than
+    // a block (an unknown word the reader passes over) makes it grow.
+    const std::string points = "POINTS 8 float\n0.000 0e0 0 1.2500 0 0.0 1.2500 0 1.0 0 0 1.0 "
+                               "2.7500 0 0 2.7500 0 1.0 3.0625 0 0 3.0625 0 1.0\n";
+    const std::string cells = "CELLS 2 10\n4 0 1 2 3\n4 4 6 7 5\n";
+    const std::string cellData = "CELL_DATA 4\nFIELD f 1\np 1 4 double\n1.25 -2.5e-1 4.125 8.0625\n";
+    VTKData reference;
+    ASSERT_TRUE(VtkReadText(reference, VtkGrid(points, cells, cellData)));
+    const std::string header = "# vtk DataFile Version 2.0\ntest\nASCII\n";
+    const std::string body = VtkGrid(points, cells, cellData).substr(header.size());
+    constexpr size_t kBlock = 65536;
+    for (size_t pad = kBlock - body.size(); pad <= kBlock; ++pad) {
+        for (const std::string& lead : {std::string(pad, ' '), std::string(kBlock + pad, 'x') + "\n"}) {
+            VTKData data;
+            ASSERT_TRUE(VtkReadText(data, header + lead + body)) << pad;
+            EXPECT_EQ(data.GetPoints(), reference.GetPoints()) << pad;
+            EXPECT_EQ(data.GetCells(), reference.GetCells()) << pad;
+            EXPECT_EQ(data.GetPressures(), reference.GetPressures()) << pad;
+        }
+    }
+
+    // Where no number is required (the cell types' count), a word in its place ends
+    // the reading: what came before is kept, the cell data after it is not read.
+    const std::string grid = header + "DATASET UNSTRUCTURED_GRID\n" + points + cells;
+    VTKData cut;
+    ASSERT_TRUE(VtkReadText(cut, grid + "CELL_TYPES S 9 9\n" + cellData));
+    EXPECT_EQ(cut.GetCells(), reference.GetCells());
+    EXPECT_TRUE(cut.GetPressures().empty());
+}
+
 TEST(VTKData, ADamagedFileIsNotLoadedAndKeepsThePreviousResult)
 {
     VTKData data;
