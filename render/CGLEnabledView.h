@@ -215,6 +215,11 @@ public:
     int GetRenderWidth() const { return m_renderWidth; }
     int GetRenderHeight() const { return m_renderHeight; }
     CRect GetClientRect() const { return m_clientRect; }
+    void GetClientRect(LPRECT rect) const override
+    {
+        if (rect != nullptr)
+            *rect = m_clientRect;
+    }
     bool HasContext() const { return m_context != nullptr; }
     // The last OpenGL error a frame found.
     unsigned int GetLastGLError() const { return m_lastGLError; }

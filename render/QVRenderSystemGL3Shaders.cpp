@@ -195,6 +195,19 @@ std::string LinesFragment(bool peel)
            "}\n";
 }
 
+// A whole program text: the version line, then the stage's body. Built in one sized
+// buffer, which also keeps GCC 12 from reading the short header's temporary as the
+// whole result (its -Warray-bounds false positive on string concatenation).
+std::string WithHeader(const char* body)
+{
+    const std::size_t head = std::char_traits<char>::length(kHeader);
+    const std::size_t size = std::char_traits<char>::length(body);
+    std::string text(head + size, '\0');
+    std::char_traits<char>::copy(text.data(), kHeader, head);
+    std::char_traits<char>::copy(text.data() + head, body, size);
+    return text;
+}
+
 } // namespace
 
 QV3DShader* QVRenderSystemGL3::CreateShader(ShaderType type)
@@ -204,21 +217,21 @@ QV3DShader* QVRenderSystemGL3::CreateShader(ShaderType type)
     switch (type) {
     case LitMesh:
     case LitMeshDepthPeel:
-        vertex = std::string(kHeader) + kMeshVertex;
+        vertex = WithHeader(kMeshVertex);
         fragment = MeshFragment(type == LitMeshDepthPeel);
         break;
     case TexturedQuad:
-        vertex = std::string(kHeader) + kVertex2D;
-        fragment = std::string(kHeader) + kFragment2D;
+        vertex = WithHeader(kVertex2D);
+        fragment = WithHeader(kFragment2D);
         break;
     case Lines:
     case LinesDepthPeel:
-        vertex = std::string(kHeader) + kLinesVertex;
+        vertex = WithHeader(kLinesVertex);
         fragment = LinesFragment(type == LinesDepthPeel);
         break;
     case ExtrudedLines:
     case ExtrudedLinesDepthPeel:
-        vertex = std::string(kHeader) + kExtrudedVertex;
+        vertex = WithHeader(kExtrudedVertex);
         fragment = LinesFragment(type == ExtrudedLinesDepthPeel);
         break;
     default:

@@ -123,6 +123,11 @@ TEST(CGLEnabledViewTest, SizeAndProjectionFollowTheWindow)
 
     // Orthographic at aspect 0.5, zoom 1: x from -1 to 1, y from -2 to 2, then 4 back.
     view->OnSize(0, 20, 40);
+    // The window's own form, which layouts and hosts call, gives the same rectangle.
+    RECT client{};
+    static_cast<const CWnd&>(*view).GetClientRect(&client);
+    EXPECT_EQ(client.right, 20);
+    EXPECT_EQ(client.bottom, 40);
     view->ToggleOrhtoPerspective();
     EXPECT_FALSE(view->GetOrthoPerspective());
     ASSERT_TRUE(view->MakeCurrent());
