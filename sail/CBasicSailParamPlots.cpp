@@ -174,6 +174,14 @@ struct PlotScope {
     }
 };
 
+// The extent a plot's scale divides by: a plot of one value (all zero, all alike, or a
+// single point) has none, and would scale by infinity; it is drawn over one unit instead.
+double Span(double low, double high)
+{
+    const double span = high - low;
+    return span > 0.0 && std::isfinite(span) ? span : 1.0;
+}
+
 void Range(const Point3d* pts, int n, double& xmin, double& xmax, double& ymin, double& ymax)
 {
     xmin = xmax = n > 0 ? pts[0].x : 0.0;
@@ -266,8 +274,8 @@ void CBasicSail::DrawParam(CDC* dc, int width, int height, Point3d* pts, int nc,
     else if (ymax > 0.0)
         ymax = std::max(ymax, 0.001);
     PlotMap m;
-    m.sx = (width - 100) / xmax * zoom;
-    const double R = 1.5 * (ymax - ylow);
+    m.sx = (width - 100) / (xmax != 0.0 ? xmax : 1.0) * zoom;
+    const double R = 1.5 * Span(ylow, ymax);
     m.sy = height / R * zoom * m_paramScale;
     const int x0 = m_vPan.x + 50;
     int y0 = m_vPan.y + height - 20;
@@ -334,11 +342,11 @@ void CBasicSail::DrawData(CDC* dc, int width, int height, Point3d* pts, int nc, 
     double ymax = 0.0;
     Range(pts, T, xmin, xmax, ymin, ymax);
     const double ylow = std::min(ymin, 0.0);
-    const double R = 1.5 * (ymax - ylow);
+    const double R = 1.5 * Span(ylow, ymax);
     PlotMap m;
     m.sy = height / R * m_vZoom * m_dataScale;
     const int yoff = roundHalfUp(m.sy * ylow);
-    m.sx = (width - 100) / (xmax - xmin) * m_vZoom;
+    m.sx = (width - 100) / Span(xmin, xmax) * m_vZoom;
     const int xoff = roundHalfUp(xmin * m.sx);
     const int x0 = m_vPan.x + 50 - xoff;
     const int y0 = m_vPan.y + height - 20 + yoff;
@@ -376,9 +384,9 @@ void CBasicSail::FitSharedScale(CDC* dc, int width, int height, Point2d& scale, 
     const PlotColours colours;
     const double ylow = std::min(ymin, 0.0);
     const double xlow = std::min(xmin, 0.0);
-    const double R = 1.3 * (ymax - ylow);
+    const double R = 1.3 * Span(ylow, ymax);
     scale.y = height / R * m_vZoom * m_dataScale;
-    scale.x = (width - 100) / (xmax - xlow) * m_vZoom;
+    scale.x = (width - 100) / Span(xlow, xmax) * m_vZoom;
     origin = Point2i(50 + m_vPan.x, height - 20 + m_vPan.y);
     m_vOffset = origin;
     origin.y += roundHalfUp(scale.y * ylow);

@@ -240,3 +240,23 @@ TEST_F(ParamPlots, FannedPlotsShareOneScale)
 }
 
 } // namespace
+
+// A flat plot (every value alike, or one point) has no extent to scale by: it is drawn
+// over one unit, with finite scales and labels, instead of scaling by infinity.
+TEST_F(ParamPlots, FlatDataDrawsOverOneUnit)
+{
+    CDC dc(&canvas);
+    for (double level : {0.0, -2.0}) {
+        canvas.Reset();
+        std::vector<Point3d> pts = Pts(level, level, level);
+        main->DrawData(&dc, 900, 300, pts.data(), 2, 3, "mm", nullptr, nullptr);
+        EXPECT_TRUE(std::isfinite(main->GetPlotYScale())) << level;
+        EXPECT_FALSE(canvas.OfKind(PlotKind::Polyline).empty()) << level;
+        for (const std::string& t : Texts())
+            EXPECT_EQ(t.find("nan"), std::string::npos) << t;
+    }
+    canvas.Reset();
+    Point3d one(10, 5, 0);
+    main->DrawData(&dc, 900, 300, &one, 1, 1, "mm", nullptr, nullptr);
+    EXPECT_TRUE(std::isfinite(main->GetPlotXScale()));
+}
