@@ -112,7 +112,7 @@ void ValueAxis(CDC* dc, int height, double ymax, double ylow, double sy, int y0,
     const int nd = std::max(height / 40, 1);
     const int delta = height / nd;
     // The factor 1.5 on the maximum stays whatever the range's factor.
-    const int below = -static_cast<int>(std::floor((1.5 * ymax - range) * nd / range + 0.5));
+    const int below = -roundHalfUp((1.5 * ymax - range) * nd / range);
     const auto grid = [&](int y) {
         dc->SelectObject(gridPen);
         dc->MoveTo(a.gridFrom, y);

@@ -4,6 +4,7 @@
 
 #include "examples/reference/ReferenceDesigns.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "platform/CapturingMessageSink.h"
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
@@ -327,8 +328,8 @@ TEST_F(MeshBuilderOnReference, FailedRebuildLeavesOnlyTheBoundary)
     for (size_t c = 0; c < boundary.cols(); ++c) {
         const Point3d& p = b.GetNodes3d()[c];
         EXPECT_EQ(p.y, 0.0);
-        EXPECT_EQ(p.x, GeomUtil::ToMeters(static_cast<int>(std::floor(boundary(0, c) + 0.5))));
-        EXPECT_EQ(p.z, GeomUtil::ToMeters(static_cast<int>(std::floor(boundary(1, c) + 0.5))));
+        EXPECT_EQ(p.x, GeomUtil::ToMeters(modelunits::roundHalfUp(boundary(0, c))));
+        EXPECT_EQ(p.z, GeomUtil::ToMeters(modelunits::roundHalfUp(boundary(1, c))));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "sail/CBasicSail.h"
 
 #include "ReferenceDesigns.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/selectPoint.h"
 #include "patches/CPatchLayer.h"
 #include "patches/CSailPatch.h"
@@ -177,7 +178,7 @@ TEST_F(DesignEdits, DetailDrags)
 
     main->SetVRenderScale(900, 700, 1.0, CPoint(0, 0), false);
     const double s = main->GetVRenderScale();
-    const int ty = main->GetVOffset().y - static_cast<int>(std::floor(main->GetOrigin(MAST_MAX_BEND).z * s + 0.5));
+    const int ty = main->GetVOffset().y - modelunits::roundHalfUp(main->GetOrigin(MAST_MAX_BEND).z * s);
     selectPoint cunningham(Point2i(60, ty), Point2d(0, 0), 5, 0, axis_type{0}, object_type{3}, 0);
     main->SetCunninghamHeight(20.0);
     main->UIUpdateDetail(&cunningham, false, 0.0);
