@@ -483,6 +483,10 @@ void DAZSailMold::MinimiseOverTheTwist()
             last = trial;
             err = e;
         }
+        // The search's last trial may be worse than its best: leaving the top edge there
+        // would open the seam against the panel above, which starts from the best.
+        if (last != best)
+            p->TwistPanelTopEdge(best);
         if (i + 1 < m_panels.size())
             m_panels[i + 1]->TwistPanelBottomEdge(best);
         previousBest = best;

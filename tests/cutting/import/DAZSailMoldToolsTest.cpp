@@ -242,6 +242,10 @@ TEST(DAZSailMoldTools, TwistSearchPanelByPanelCarriesEachBestTwistUp)
     EXPECT_LE(p[1]->GetBottomEdgeTwist(), p[0]->GetTopEdgeTwist() + 0.05);
     for (const DAZPanel2d* q : p)
         EXPECT_TRUE(std::isfinite(q->GetTopEdgeTwist()));
+    // A seam is one line: the panel below ends at the twist the panel above starts from,
+    // the best one found, whatever the search tried last.
+    for (size_t i = 0; i + 1 < p.size(); ++i)
+        EXPECT_EQ(p[i]->GetTopEdgeTwist(), p[i + 1]->GetBottomEdgeTwist()) << i;
 }
 
 } // namespace dazToolsTest
