@@ -208,8 +208,7 @@ int NestFabXMLWriter::EndDocument()
 {
     if (!xmlWriter)
         return 0;
-    const int result = xmlWriter->EndDocument();
-    xmlWriter->WriteFile(filename.GetString());
+    const int result = xmlWriter->EndDocumentAndWrite(filename.GetString());
     xmlWriter.reset();
     return result;
 }

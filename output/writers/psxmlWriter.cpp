@@ -46,8 +46,7 @@ int psxmlWriter::EndDocument()
 {
     if (!xmlWriter)
         return 0;
-    const int result = xmlWriter->EndDocument();
-    xmlWriter->WriteFile(path.GetString());
+    const int result = xmlWriter->EndDocumentAndWrite(path.GetString());
     xmlWriter.reset();
     return result;
 }

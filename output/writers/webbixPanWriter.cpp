@@ -26,21 +26,17 @@ void webbixPanWriter::write_moldPoints()
     MouldGrid("\n", "\n");
 }
 
-void webbixPanWriter::write_points(std::span<const Point3i> points)
+void webbixPanWriter::write_edge(std::span<const Point3i> points, bool reversed)
 {
     if (points.empty())
         return;
     Format("%d\n", static_cast<int>(points.size()));
-    Points(points, false);
+    Points(points, reversed);
 }
 
-void webbixPanWriter::write_points_rev(std::span<const Point3i> points)
-{
-    if (points.empty())
-        return;
-    Format("%d\n", static_cast<int>(points.size()));
-    Points(points, true);
-}
+void webbixPanWriter::write_points(std::span<const Point3i> points) { write_edge(points, false); }
+
+void webbixPanWriter::write_points_rev(std::span<const Point3i> points) { write_edge(points, true); }
 
 void webbixPanWriter::write_panels()
 {

@@ -19,6 +19,8 @@ private:
     void write_moldPoints();
     void write_panels();
     // An edge's count and points; nothing for an empty edge.
+    // An edge's points in order or last first; nothing for an empty edge.
+    void write_edge(std::span<const Point3i> points, bool reversed);
     void write_points(std::span<const Point3i> points);
     void write_points_rev(std::span<const Point3i> points);
 };

@@ -47,23 +47,18 @@ void webbixWriter::write_moldPoints()
     Text("<<<FOOT POINTS\n>>>FOOT POINTS\n>>MOLD POINTS\n");
 }
 
-void webbixWriter::write_points(std::span<const Point3i> points)
+void webbixWriter::write_edge(std::span<const Point3i> points, bool reversed)
 {
     if (points.empty())
         return;
     Format("<<<<PANEL EDGE\n%d\n", static_cast<int>(points.size()));
-    Points(points, false);
+    Points(points, reversed);
     Text(">>>>PANEL EDGE\n");
 }
 
-void webbixWriter::write_points_rev(std::span<const Point3i> points)
-{
-    if (points.empty())
-        return;
-    Format("<<<<PANEL EDGE\n%d\n", static_cast<int>(points.size()));
-    Points(points, true);
-    Text(">>>>PANEL EDGE\n");
-}
+void webbixWriter::write_points(std::span<const Point3i> points) { write_edge(points, false); }
+
+void webbixWriter::write_points_rev(std::span<const Point3i> points) { write_edge(points, true); }
 
 void webbixWriter::write_leech_points(std::span<const Point3i> points)
 {

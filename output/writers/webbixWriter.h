@@ -23,6 +23,8 @@ private:
     // One panel's four edges.
     void write_panel(int number, std::span<const Point3i> top, std::span<const Point3i> leech,
                      std::span<const Point3i> bottom, std::span<const Point3i> luff);
+    // An edge's points in order or last first; nothing for an empty edge.
+    void write_edge(std::span<const Point3i> points, bool reversed);
     void write_points(std::span<const Point3i> points);
     void write_points_rev(std::span<const Point3i> points);
     void write_leech_points(std::span<const Point3i> points);

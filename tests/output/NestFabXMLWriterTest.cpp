@@ -333,7 +333,9 @@ TEST(NestFabXMLWriterTest, NestedSheetsReplayThePartsIntoOneFilePerSheet)
     w.ReadNestFabResultXML(result);
 
     NestTarget target;
+    platform::CapturingMessageSink sink;
     w.WriteNestedFrames(&target, CString("/out/base.XML"));
+    EXPECT_EQ(sink.Count(), 0) << "the placement of no recorded part is skipped in silence";
     EXPECT_EQ(target.files, (std::vector<std::string>{"/out/base_Table1.rec", "/out/base_Table2.rec"}));
     EXPECT_EQ(target.finalAtStart, (std::vector<bool>{false, true}));
     EXPECT_EQ(target.finalAtPattern, (std::vector<bool>{true, true, true}));

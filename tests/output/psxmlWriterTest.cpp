@@ -55,7 +55,8 @@ TEST(psxmlWriterTest, ProjectCarriesTheNamespaceAndEachPatternItsPlacementAndNam
     const std::string path = dir / "one.psxml";
     psxmlWriter w(CString(path.c_str()), CString("job"), false);
     w.StartDocument(0);
-    Chars name("Panel <1> & \"2\""), plot("plot"), label("label"), text("A\x01" "1");
+    // A stored name in Windows-1252 (0xB0, the degree sign) goes out as UTF-8.
+    Chars name("Panel <1> & \"2\"\xB0"), plot("plot"), label("label"), text("A\x01" "1");
     // 25.4 m is 999.999999 inches with the model's inch factor, not 1000.
     w.StartPattern(Point2d(2540000.0, 0.0), 90.0, name, Point2d(0.0, 0.0));
     Point2d line[] = {{254000.0, 0.0}, {0.0, 254000.0}, {127000.0, 127000.0}};
@@ -71,7 +72,7 @@ TEST(psxmlWriterTest, ProjectCarriesTheNamespaceAndEachPatternItsPlacementAndNam
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<project xmlns=\"urn:psxml:1.0\" version=\"1.0\">"
         "<pattern><v n=\"pos\" d=\"999.999999,0.000000\"/><s n=\"rot\" d=\"d90.000000\"/>"
-        "<st n=\"name\" d=\"Panel &lt;1&gt; &amp; &quot;2&quot;\"/><attrib><perim/></attrib>"
+        "<st n=\"name\" d=\"Panel &lt;1&gt; &amp; &quot;2&quot;\xC2\xB0\"/><attrib><perim/></attrib>"
         // Points stay in the panel's frame; reversed, each preceded by a blank.
         "<poly curved=\"true\"><e pt=\"plot\"/><va d=\" 50.000000,50.000000 0.000000,100.000000 100.000000,0.000000\"/>"
         "</poly>"

@@ -33,6 +33,9 @@ public:
     // when that fails the writers' box is shown and an earlier file stays as it was.
     bool WriteFile(const char* path);
 
+    // EndDocument, then WriteFile; answers EndDocument's result.
+    int EndDocumentAndWrite(const char* path);
+
     // True when a file can be created at path, which is left as it was; else the
     // writers' box is shown.
     static bool CanCreate(const char* path);
