@@ -8,6 +8,7 @@
 #include "output/writers/ucWriter.h"
 #include "platform/NumericLocale.h"
 #include "platform/TextFile.h"
+#include "RecordedPanelCalls.h"
 #include "support/CrossCutSail.h"
 #include "support/RecordingPanelWriter.h"
 #include "support/ScratchFolder.h"
@@ -33,30 +34,7 @@ const std::vector<testsupport::RecordingPanelWriter::Call>& MainPanelCalls()
     return calls;
 }
 
-void ReplayPanelCalls(panelWriter& w)
-{
-    w.StartDocument(0);
-    for (const auto& c : MainPanelCalls()) {
-        std::string layer = c.layer, text = c.text;
-        Point2d* points = const_cast<Point2d*>(c.points.data());
-        const int count = static_cast<int>(c.points.size());
-        if (c.op == "StartPattern")
-            w.StartPattern(c.origin, c.angle, text.data(), c.range);
-        else if (c.op == "EndPattern")
-            w.EndPattern();
-        else if (c.op == "EndOutline")
-            w.EndOutline();
-        else if (c.op == "WritePolyLine")
-            w.WritePolyLine(layer.data(), c.code1, c.code2, points, count, c.flag);
-        else if (c.op == "WritePolySpline")
-            w.WritePolySpline(layer.data(), c.code1, c.code2, points, count, c.flag);
-        else if (c.op == "WritePolyLineFiber")
-            w.WritePolyLineFiber(layer.data(), c.code1, c.flag, points, count, c.code2);
-        else if (c.op == "WriteNativeString")
-            w.WriteNativeString(layer.data(), text.data(), c.origin, c.angle, c.height);
-    }
-    w.EndDocument();
-}
+void ReplayPanelCalls(panelWriter& w) { benchreplay::ReplayPanelCalls(w, MainPanelCalls()); }
 
 std::unique_ptr<panelWriter> MakeBenchWriter(int kind, const testsupport::ScratchFolder& dir)
 {

@@ -29,6 +29,8 @@
 #include "document/CquorrbaseDoc.h"
 #include "document/DesignObjects.h"
 #include "output/writers/AeronautDXFWriter.h"
+#include "output/writers/CSTLWriter.h"
+#include "output/writers/NestFabXMLWriter.h"
 #include "output/writers/GerberDAZWriter.h"
 #include "output/writers/dxfWriter.h"
 #include "exchange/CSTEPRenderer.h"
@@ -543,6 +545,33 @@ public:
                 throw StepFailed("cannot write " + path);
             std::printf("  %s: %zu bytes\n", path.c_str(), text.size());
         }
+    }
+
+    // The reference main's surface as STL (millimetres) and its developed panels as a
+    // NestFab nesting job; make run checks both with admesh and xmllint.
+    void WriteReferenceMainStlAndNestingJob()
+    {
+        if (!m_main)
+            throw StepFailed("the reference main has no cutting pattern");
+        const std::string stlPath = platform::JoinPath(m_pictures.c_str(), "main.stl").str();
+        CSTLWriter stl(CString(stlPath.c_str()));
+        stl.StartDocument();
+        stl.StartBlock(CString("main"), CString("0"), Point3d(0, 0, 0), Point3d(0, 0, 0));
+        m_main->sail->GetSurface(0.0).Render(stl, true, false);
+        stl.EndBlock(CString("main"));
+        stl.EndDocument();
+        const std::string nestPath = platform::JoinPath(m_pictures.c_str(), "main-nest.xml").str();
+        NestFabXMLWriter nest(CString(nestPath.c_str()), CString("Reference main"), false);
+        nest.StartDocument(0);
+        m_main->pattern.WritePanels(nest, -1);
+        nest.EndDocument();
+        for (const std::string& path : {stlPath, nestPath}) {
+            std::string text;
+            if (!platform::ReadTextFile(path.c_str(), text) || text.empty())
+                throw StepFailed("cannot write " + path);
+            std::printf("  %s: %zu bytes\n", path.c_str(), text.size());
+        }
+        std::printf("  %zu panels recorded for the nested sheets\n", nest.GetParts().size());
     }
 
     // The reference main's printed sheets: the panel sheet, the first detail page, the
@@ -1191,6 +1220,7 @@ int main(int argc, char** argv)
         {"Printed sheets", &DemoJob::PrintReferenceMainSheets},
         {"Design views", &DemoJob::DrawReferenceMainDesignViews},
         {"Cutting files", &DemoJob::WriteReferenceMainCuttingFiles},
+        {"STL surface and nesting job", &DemoJob::WriteReferenceMainStlAndNestingJob},
         {"3D boat", &DemoJob::DrawBoat3D},
         {"Exchange files", &DemoJob::WriteExchangeFiles},
         {"STEP boat and CFD result", &DemoJob::WriteStepBoatAndCfd},

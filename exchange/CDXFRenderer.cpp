@@ -3,7 +3,7 @@
 
 #include "exchange/WriterFileError.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/curves/CubicBezierPatch.h"
+#include "geometry/curves/BezierPatchFaces.h"
 #include "platform/NumericLocale.h"
 #include "platform/TextFile.h"
 #include "settings/GlobalSettings.h"
@@ -14,8 +14,6 @@
 
 namespace {
 
-// A Bezier patch is written as the faces of its grid at this parameter step.
-constexpr double kPatchStep = 0.05;
 // Texts no higher than this are written as given, not converted to the file unit.
 constexpr double kTextHeightInFileUnits = 10.0;
 constexpr int kTextLayer = 2;
@@ -37,16 +35,23 @@ void CDXFRenderer::WriteCorner(int k, const Point3d& filePoint)
                  filePoint.z);
 }
 
-int CDXFRenderer::StartDocument()
+bool CDXFRenderer::OpenDocument()
 {
     m_insertedBlocks.clear();
     m_currentLayer = CString("0");
     auto file = std::make_shared<platform::TextFileWriter>();
     if (!exchange::OpenWriterFile(*file, m_fileName.GetString())) {
         m_file.reset();
-        return 0;
+        return false;
     }
     m_file = std::move(file);
+    return true;
+}
+
+int CDXFRenderer::StartDocument()
+{
+    if (!OpenDocument())
+        return 0;
     platform::CLocaleScope cLocale;
     std::fprintf(m_file->Stream(), "999\n%s VeltStudio DXFWriter\n", m_fileName.GetString());
     std::fputs("0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n", m_file->Stream());
@@ -184,17 +189,8 @@ void CDXFRenderer::EndPolyFaceMesh()
 
 void CDXFRenderer::WriteBezierSurface(int, int, Point3d* control)
 {
-    if (!IsOpen() || !control)
-        return;
-    CubicBezierPatch patch(control);
-    const std::unique_ptr<Point3i[]> grid(patch.Evaluate(kPatchStep, kPatchStep));
-    if (!grid)
-        return;
-    const int side = 1 + modelunits::truncate(1.0 / kPatchStep);
-    auto at = [&](int r, int c) { return Point3d(grid[static_cast<size_t>(r * side + c)]); };
-    for (int r = 0; r + 1 < side; ++r)
-        for (int c = 0; c + 1 < side; ++c)
-            WriteFace(at(r, c), at(r, c + 1), at(r + 1, c), at(r + 1, c + 1));
+    if (IsOpen())
+        bezierpatch::ForEachFace(control, [this](Point3d a, Point3d b, Point3d c, Point3d d) { WriteFace(a, b, c, d); });
 }
 
 int CDXFRenderer::WriteString(const char*, const char* text, Point3d position, Point3d rotation, double height)

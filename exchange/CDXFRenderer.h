@@ -62,6 +62,9 @@ protected:
     void EndPolyFaceMesh() override;
 
     bool IsOpen() const;
+    // Starts an empty block list on layer "0" and opens the file; false, with the
+    // writers' box shown, when it cannot be created.
+    bool OpenDocument();
     // One corner as groups 10 + k, 20 + k and 30 + k of a point already in file units.
     void WriteCorner(int k, const Point3d& filePoint);
     // The POLYLINE head of a 3D polyline and its vertices; pointAttribute adds the

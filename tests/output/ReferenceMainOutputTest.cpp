@@ -9,8 +9,10 @@
 #include "output/writers/GeminiDXFWriter.h"
 #include "output/writers/GenericDXFWriter.h"
 #include "output/writers/GerberDAZWriter.h"
+#include "output/writers/NestFabXMLWriter.h"
 #include "output/writers/PanelMoldDXFWriter.h"
 #include "output/writers/dxfWriter.h"
+#include "output/writers/psxmlWriter.h"
 #include "output/writers/ucWriter.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,9 @@ TEST(ReferenceMainOutputTest, EveryWholeFileWriterMatchesItsStoredFile)
         {"main-corvin.dxf", [&](const CString& p) { return std::make_unique<CORVINDxfWriter>(p, job, false); }},
         {"main-gerber.daz", [&](const CString& p) { return std::make_unique<GerberDAZWriter>(p, job, false); }},
         {"main.daz", [&](const CString& p) { return std::make_unique<dazWriter>(p, job, false); }},
+        // The XML files keep libxml2's LF line ends.
+        {"main.psxml", [&](const CString& p) { return std::make_unique<psxmlWriter>(p, job, false); }},
+        {"main-nest.xml", [&](const CString& p) { return std::make_unique<NestFabXMLWriter>(p, job, false); }},
     };
     for (const Case& c : cases) {
         testsupport::ScratchFolder dir;
