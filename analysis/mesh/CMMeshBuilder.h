@@ -251,6 +251,7 @@ private:
     void ReportFailure(const NodeMatrix& boundary);
     void ClearMesh();
 
+protected:
     SegmentMatrix m_boundarySegments;
     SegmentMatrix m_mesherEdges;
     NodeMatrix m_boundaryNodes;

@@ -40,6 +40,10 @@ int Inside(const std::vector<Point3i>& outline, Point3i p)
         const Point3i& b = outline[i + 1];
         if (p.x == a.x && p.z == a.z)
             return 0;
+        // A level segment brackets no height: a point on it is on the outline all
+        // the same.
+        if (a.z == b.z && p.z == a.z && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x))
+            return 0;
         if (p.z < a.z && p.z >= b.z) {
             const int s = IsLeft(p, a, b);
             if (s == 0)
