@@ -69,7 +69,7 @@ struct CrossCutMain {
 };
 
 // Every edge of the elements, as ordered node pairs.
-std::set<std::pair<int, int>> ElementEdges(const CMMeshBuilder& b)
+std::set<std::pair<int, int>> CutsElementEdges(const CMMeshBuilder& b)
 {
     std::set<std::pair<int, int>> edges;
     for (int e = 0; e < b.GetNumElems(); ++e) {
@@ -80,7 +80,7 @@ std::set<std::pair<int, int>> ElementEdges(const CMMeshBuilder& b)
     return edges;
 }
 
-bool IsEdge(const std::set<std::pair<int, int>>& edges, int a, int b)
+bool CutsIsEdge(const std::set<std::pair<int, int>>& edges, int a, int b)
 {
     return edges.count({std::min(a, b), std::max(a, b)}) > 0;
 }
@@ -101,9 +101,9 @@ TEST(MeshCuts, CrossCutMainMeshesItsSeamsAndBattensAsElementEdges)
     // The constraints now hold a row of edges per seam and batten, each an element edge.
     const auto& constrained = cut.GetMesherEdges();
     EXPECT_GT(constrained.cols(), plain.GetMesherEdges().cols() + static_cast<size_t>(main.Cuts()) * 5);
-    const auto edges = ElementEdges(cut);
+    const auto edges = CutsElementEdges(cut);
     for (size_t c = 0; c < constrained.cols(); ++c)
-        EXPECT_TRUE(IsEdge(edges, static_cast<int>(constrained(0, c)), static_cast<int>(constrained(1, c))))
+        EXPECT_TRUE(CutsIsEdge(edges, static_cast<int>(constrained(0, c)), static_cast<int>(constrained(1, c))))
             << "constraint " << c;
 
     // One mesh batten per batten, its segments a chain of element edges from the leech
@@ -116,7 +116,7 @@ TEST(MeshCuts, CrossCutMainMeshesItsSeamsAndBattensAsElementEdges)
         const RectArray<int>& s = batten.GetBattenSegments();
         ASSERT_GT(s.rows, 1);
         for (int k = 0; k < s.rows; ++k) {
-            EXPECT_TRUE(IsEdge(edges, s(k, 0), s(k, 1)));
+            EXPECT_TRUE(CutsIsEdge(edges, s(k, 0), s(k, 1)));
             if (k > 0) {
                 EXPECT_EQ(s(k - 1, 1), s(k, 0));
             }
@@ -167,13 +167,14 @@ TEST(MeshCuts, PackagedMoldSeamsPatchesAndReef)
     const auto across = [&sail](double z) {
         return tarnelmodels::Raw({Point3d(sail.Leech(z), 0, z), Point3d(sail.Leech(z) / 2, 0, z), Point3d(0, 0, z)});
     };
-    source->AddPolyline("ZoneSeam 0", across(5.0));
     source->AddPolyline("Patch0", tarnelmodels::Raw({Point3d(0, 0, 1.0), Point3d(0.7, 0, 0.7), Point3d(1.0, 0, 0)}));
     source->AddPolyline("Patch ReefLine 0", across(10.0));
     source->AddPolyline("Patch ReefLuff 0-0",
                         tarnelmodels::Raw({Point3d(1.0, 0, 10.0), Point3d(0.5, 0, 10.5), Point3d(0, 0, 11.0)}));
     auto reader = tarnelmodels::Reader(std::move(source));
     CTarnelMold mold(reader.get(), {}, Point3d(), CTarnelMold::Mainsail, 0.0, 0.0, false);
+    mold.SetSeam("ZoneSeam 0", {Point3d(sail.Leech(5.0), 0, 5.0), Point3d(sail.Leech(5.0) / 2, 0, 5.0),
+                                Point3d(0, 0, 5.0)});
     ASSERT_EQ(mold.GetPrimaryPanelZoneSeams().size(), 1u);
     ASSERT_EQ(mold.GetCornerPatchOutlines().size(), 1u);
     ASSERT_EQ(mold.GetReefLines().size(), 1u);
@@ -184,10 +185,22 @@ TEST(MeshCuts, PackagedMoldSeamsPatchesAndReef)
     const size_t boundaryColumns = b.Boundary().cols();
     CMMeshBuilder::LineSetList cuts = b.AddPanelZoneCuts(&mold, b.Boundary());
     ASSERT_EQ(cuts.size(), 1u);
-    // Both ends split the boundary, which stays one closed chain.
-    EXPECT_EQ(b.Boundary().cols(), boundaryColumns + 2);
+    // The ends land on the boundary (the luff's node at 5 m, a split of the leech),
+    // which stays one closed chain.
+    const auto& boundary = b.Boundary();
+    EXPECT_EQ(boundary.cols(), boundaryColumns + 1);
+    for (size_t c = 0; c < boundary.cols(); ++c)
+        EXPECT_EQ(boundary(1, c), boundary(0, (c + 1) % boundary.cols()));
     const auto& nodes = b.GetBoundaryNodes();
     const CMMeshBuilder::SegmentMatrix* seam = cuts.front();
+    const auto onBoundary = [&boundary](unsigned node) {
+        for (size_t c = 0; c < boundary.cols(); ++c)
+            if (boundary(0, c) == node)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(onBoundary((*seam)(0, 0)));
+    EXPECT_TRUE(onBoundary((*seam)(1, seam->cols() - 1)));
     for (size_t c = 0; c < seam->cols(); ++c)
         EXPECT_NEAR(nodes(1, (*seam)(1, c)), 5.0, 1e-9);
 
@@ -225,7 +238,7 @@ TEST(MeshCuts, PackagedMoldSeamsPatchesAndReef)
             elementEdges.emplace(std::min(u, v), std::max(u, v));
         }
     for (size_t c = 0; c < edges.cols(); ++c)
-        EXPECT_TRUE(IsEdge(elementEdges, static_cast<int>(edges(0, c)), static_cast<int>(edges(1, c)))) << c;
+        EXPECT_TRUE(CutsIsEdge(elementEdges, static_cast<int>(edges(0, c)), static_cast<int>(edges(1, c)))) << c;
 }
 
 } // namespace

@@ -67,7 +67,7 @@ public:
     Segs sides[4];
 };
 
-std::vector<Point3i> Across(double z, int points, double x0 = 0.0, double x1 = SquareBuilder::kSide)
+std::vector<Point3i> SquareAcross(double z, int points, double x0 = 0.0, double x1 = SquareBuilder::kSide)
 {
     std::vector<Point3i> line;
     for (int i = 0; i < points; ++i)
@@ -75,7 +75,7 @@ std::vector<Point3i> Across(double z, int points, double x0 = 0.0, double x1 = S
     return line;
 }
 
-std::vector<Point3i> Upward(double x, int points, double z0 = 0.0, double z1 = SquareBuilder::kSide)
+std::vector<Point3i> SquareUpward(double x, int points, double z0 = 0.0, double z1 = SquareBuilder::kSide)
 {
     std::vector<Point3i> line;
     for (int i = 0; i < points; ++i)
@@ -84,7 +84,7 @@ std::vector<Point3i> Upward(double x, int points, double z0 = 0.0, double z1 = S
 }
 
 // Each column's second node is the next column's first.
-void ExpectChain(const Segs& s)
+void ExpectUnbrokenChain(const Segs& s)
 {
     for (size_t c = 1; c < s.cols(); ++c)
         EXPECT_EQ(s(1, c - 1), s(0, c)) << "column " << c;
@@ -92,7 +92,7 @@ void ExpectChain(const Segs& s)
         EXPECT_NE(s(0, c), s(1, c)) << "column " << c;
 }
 
-bool HasNode(const Segs& s, unsigned node)
+bool ChainHasNode(const Segs& s, unsigned node)
 {
     for (size_t c = 0; c < s.cols(); ++c)
         if (s(0, c) == node || s(1, c) == node)
@@ -136,26 +136,26 @@ TEST(MeshLineInsertion, SeamFromSideToSideSplitsBothSides)
     SquareBuilder b;
     auto lines = b.Edges();
     const size_t nodes = b.N().cols();
-    std::vector<Point3i> seam = Across(37500, 5);
+    std::vector<Point3i> seam = SquareAcross(37500, 5);
     const auto set = b.InsertSeamPointsIntersectTest(seam.data(), 5, b.N(), lines);
     ASSERT_TRUE(set);
     ASSERT_EQ(set->cols(), 4u);
-    ExpectChain(*set);
+    ExpectUnbrokenChain(*set);
     // Two ends that split a side each, three interior nodes.
     EXPECT_EQ(b.N().cols(), nodes + 5);
     ASSERT_EQ(b.Luff().cols(), 5u);
     ASSERT_EQ(b.Leech().cols(), 5u);
-    ExpectChain(b.Luff());
-    ExpectChain(b.Leech());
+    ExpectUnbrokenChain(b.Luff());
+    ExpectUnbrokenChain(b.Leech());
     const unsigned start = (*set)(0, 0), end = (*set)(1, 3);
-    EXPECT_TRUE(HasNode(b.Luff(), start));
-    EXPECT_TRUE(HasNode(b.Leech(), end));
+    EXPECT_TRUE(ChainHasNode(b.Luff(), start));
+    EXPECT_TRUE(ChainHasNode(b.Leech(), end));
     EXPECT_EQ(b.At(start).x, 0.0);
     EXPECT_EQ(b.At(start).y, 37500.0);
     EXPECT_EQ(b.At(end).x, SquareBuilder::kSide);
 
     // An end within the tolerance of a node reuses it and splits nothing.
-    std::vector<Point3i> onNodes = Across(50000 + 600, 3);
+    std::vector<Point3i> onNodes = SquareAcross(50000 + 600, 3);
     const size_t before = b.N().cols();
     const auto snapped = b.InsertSeamPointsIntersectTest(onNodes.data(), 3, b.N(), lines);
     ASSERT_TRUE(snapped);
@@ -165,7 +165,7 @@ TEST(MeshLineInsertion, SeamFromSideToSideSplitsBothSides)
     EXPECT_EQ(b.Luff().cols(), 5u);
 
     // A line of two points is one column with no interior node.
-    std::vector<Point3i> two = Across(80000, 2);
+    std::vector<Point3i> two = SquareAcross(80000, 2);
     const auto single = b.InsertSeamPointsIntersectTest(two.data(), 2, b.N(), lines);
     ASSERT_TRUE(single);
     EXPECT_EQ(single->cols(), 1u);
@@ -177,20 +177,20 @@ TEST(MeshLineInsertion, RefusedEndLeavesTheStartsSplitInPlace)
     auto lines = b.Edges();
     const size_t nodes = b.N().cols();
     // Ends 20 cm short of the leech: beyond the seam tolerance of 4 cm.
-    std::vector<Point3i> seam = Across(37500, 4, 0.0, 80000.0);
+    std::vector<Point3i> seam = SquareAcross(37500, 4, 0.0, 80000.0);
     EXPECT_FALSE(b.InsertSeamPointsIntersectTest(seam.data(), 4, b.N(), lines));
     EXPECT_EQ(b.Luff().cols(), 5u);
     EXPECT_EQ(b.Leech().cols(), 4u);
     EXPECT_EQ(b.N().cols(), nodes + 3);
     // Within the seam tolerance (integer points) it lands; double points use the
     // intersection tolerance and do not.
-    std::vector<Point3i> close = Across(62500, 3, 0.0, 97000.0);
+    std::vector<Point3i> close = SquareAcross(62500, 3, 0.0, 97000.0);
     EXPECT_TRUE(b.InsertSeamPointsIntersectTest(close.data(), 3, b.N(), lines));
     std::vector<Point3d> closeD{Point3d(0, 0, 70000), Point3d(97000, 0, 70000)};
     EXPECT_FALSE(b.InsertSeamPointsIntersectTest(closeD.data(), 2, b.N(), lines));
     // A start that lands nowhere makes nothing.
     const size_t now = b.N().cols();
-    std::vector<Point3i> inside = Across(20000, 3, 30000.0, 100000.0);
+    std::vector<Point3i> inside = SquareAcross(20000, 3, 30000.0, 100000.0);
     EXPECT_FALSE(b.InsertSeamPointsIntersectTest(inside.data(), 3, b.N(), lines));
     EXPECT_EQ(b.N().cols(), now);
 }
@@ -200,8 +200,8 @@ TEST(MeshLineInsertion, BattenCrossingTwoSeamsSharesANodeWithEach)
     SquareBuilder b;
     auto lines = b.Edges();
     // Two seams from foot to head, the second with an interior node at z = 50200.
-    std::vector<Point3i> s1 = Upward(30000, 5);
-    std::vector<Point3i> s2 = Upward(70000, 3, 0.0, 100400.0);
+    std::vector<Point3i> s1 = SquareUpward(30000, 5);
+    std::vector<Point3i> s2 = SquareUpward(70000, 3, 0.0, 100400.0);
     s2.back().z = 100000;
     auto seam1 = b.InsertSeamPointsIntersectTest(s1.data(), 5, b.N(), lines);
     auto seam2 = b.InsertSeamPointsIntersectTest(s2.data(), 3, b.N(), lines);
@@ -216,16 +216,16 @@ TEST(MeshLineInsertion, BattenCrossingTwoSeamsSharesANodeWithEach)
     std::vector<Point3i> batten{Point3i(100000, 0, 50000), Point3i(50000, 0, 50000), Point3i(0, 0, 45000)};
     Segs out(2, 0);
     EXPECT_TRUE(b.InsertPointsIntersectTest(batten.data(), 3, &b.Leech(), &b.Luff(), cuts, &out));
-    ExpectChain(out);
-    EXPECT_TRUE(HasNode(b.Leech(), out(0, 0)));
-    EXPECT_TRUE(HasNode(b.Luff(), out(1, out.cols() - 1)));
+    ExpectUnbrokenChain(out);
+    EXPECT_TRUE(ChainHasNode(b.Leech(), out(0, 0)));
+    EXPECT_TRUE(ChainHasNode(b.Luff(), out(1, out.cols() - 1)));
     EXPECT_EQ(seam1->cols(), cols1 + 1);
-    ExpectChain(*seam1);
+    ExpectUnbrokenChain(*seam1);
     EXPECT_EQ(seam2->cols(), cols2); // the existing node serves
-    EXPECT_TRUE(HasNode(out, seam2Middle));
+    EXPECT_TRUE(ChainHasNode(out, seam2Middle));
     std::set<unsigned> shared;
     for (size_t c = 0; c < seam1->cols(); ++c)
-        if (HasNode(out, (*seam1)(1, c)))
+        if (ChainHasNode(out, (*seam1)(1, c)))
             shared.insert((*seam1)(1, c));
     ASSERT_EQ(shared.size(), 1u);
     EXPECT_NEAR(b.At(*shared.begin()).x, 30000.0, 1e-6);
@@ -254,7 +254,7 @@ TEST(MeshLineInsertion, EndSnappingToANodeGivesBackTheLastNode)
     b.InsertPointsIntersectTest(shortLine.data(), 3, &b.Leech(), &b.Luff(), {}, &reach);
     ASSERT_EQ(reach.cols(), 2u);
     EXPECT_NEAR(b.At(reach(1, 1)).x, 0.0, 1e-6);
-    EXPECT_TRUE(HasNode(b.Luff(), reach(1, 1)));
+    EXPECT_TRUE(ChainHasNode(b.Luff(), reach(1, 1)));
 }
 
 TEST(MeshLineInsertion, StartOutOfReachOfEverySegmentStartsFree)
@@ -294,7 +294,7 @@ TEST(MeshLineInsertion, ReefedFootClipsBothForms)
     // Integer form: a line crossing the foot loses the part below it whichever way it
     // runs; one wholly above comes back whole.
     for (bool down : {false, true}) {
-        std::vector<Point3i> line = Upward(40000, 6, 0.0, 100000.0);
+        std::vector<Point3i> line = SquareUpward(40000, 6, 0.0, 100000.0);
         if (down)
             std::reverse(line.begin(), line.end());
         int m = 6;
@@ -304,7 +304,7 @@ TEST(MeshLineInsertion, ReefedFootClipsBothForms)
             EXPECT_GE(clipped[static_cast<size_t>(i)].z, 20000) << down;
         EXPECT_EQ(down ? clipped[static_cast<size_t>(m - 1)].z : clipped[0].z, 20000);
     }
-    std::vector<Point3i> above = Upward(40000, 3, 30000.0, 90000.0);
+    std::vector<Point3i> above = SquareUpward(40000, 3, 30000.0, 90000.0);
     int m = 3;
     const std::unique_ptr<Point3i[]> whole(b.ClipPointsToReefedFoot(above.data(), m));
     ASSERT_EQ(m, 3);
@@ -325,7 +325,7 @@ TEST(MeshLineInsertion, ReefedFootClipsBothForms)
     EXPECT_EQ(b.ProcessPointsForInsert(below.data(), k), nullptr);
     // The integer preparation clips only when reefing applies.
     b.SetReefing(true);
-    std::vector<Point3i> rising = Upward(40000, 2, 0.0, 100000.0);
+    std::vector<Point3i> rising = SquareUpward(40000, 2, 0.0, 100000.0);
     int r = 2;
     const std::unique_ptr<Point3i[]> prepared(b.ProcessPointsForInsert(rising.data(), r));
     ASSERT_EQ(r, 2);
