@@ -449,9 +449,16 @@ bool CMMeshBuilder::getSegmentToInsert(Point2d a, Point2d b, Point2d& crossing, 
                                        const SegmentMatrix& segments, int& end, int& node, int mode) const
 {
     const double tol = m_inputTolerance;
+    // Segments whose boxes lie farther than the tolerance from the piece's box cannot
+    // meet it.
+    const double loX = std::min(a.x, b.x) - tol, hiX = std::max(a.x, b.x) + tol;
+    const double loY = std::min(a.y, b.y) - tol, hiY = std::max(a.y, b.y) + tol;
     for (size_t s = 0; s < segments.cols(); ++s) {
         const unsigned u = segments(0, s), v = segments(1, s);
         const Point2d p = NodeAt(nodes, u), q = NodeAt(nodes, v);
+        if (std::max(p.x, q.x) < loX || std::min(p.x, q.x) > hiX || std::max(p.y, q.y) < loY ||
+            std::min(p.y, q.y) > hiY)
+            continue;
         Point2d x;
         if (!SegmentIntersectTest(a, b, p, q, x))
             continue;
