@@ -32,18 +32,24 @@ bool CMMeshBuilder::TestForValidBatten(Point2d a, Point2d b, const SegmentMatrix
     return true;
 }
 
+namespace {
+
+template <class P>
+Point2d FirstInPlane(const P* pts)
+{
+    return Point2d(static_cast<double>(pts[0].x), static_cast<double>(pts[0].z));
+}
+
+} // namespace
+
 bool CMMeshBuilder::TestForValidBatten(Point3i* pts, int n, const SegmentMatrix& segments) const
 {
-    if (pts == nullptr || n < 1)
-        return false;
-    return TestForValidBatten(Point2d(pts[0].x, pts[0].z), Point2d(pts[n - 1].x, pts[n - 1].z), segments);
+    return pts && n > 0 && TestForValidBatten(FirstInPlane(pts), FirstInPlane(pts + n - 1), segments);
 }
 
 bool CMMeshBuilder::TestForValidBatten(Point3d* pts, int n, const SegmentMatrix& segments) const
 {
-    if (pts == nullptr || n < 1)
-        return false;
-    return TestForValidBatten(Point2d(pts[0].x, pts[0].z), Point2d(pts[n - 1].x, pts[n - 1].z), segments);
+    return pts && n > 0 && TestForValidBatten(FirstInPlane(pts), FirstInPlane(pts + n - 1), segments);
 }
 
 void CMMeshBuilder::AddBatten(std::unique_ptr<SegmentMatrix> line, double youngs, double width, double thickness,

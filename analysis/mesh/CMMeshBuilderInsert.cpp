@@ -56,41 +56,37 @@ void AppendColumn(cm2::dense2D<unsigned>& out, unsigned a, unsigned b)
 
 // ---- Resampling.
 
-Point3i* CMMeshBuilder::InterpolateSegLen(Point3i* pts, int& n, double length)
+namespace {
+
+// At least 4 points, trunc(length / at + 1); a copy when at is not above 0.
+template <class P>
+P* ResampleAt(P* pts, int& n, double at)
 {
-    if (length <= 0.0 || pts == nullptr || n < 2)
+    if (at <= 0.0 || pts == nullptr || n < 2)
         return CopyPoints(pts, n);
-    const int m = std::max(4, static_cast<int>(GeomUtil::SumLength(pts, n) / length + 1.0));
-    return Resample(pts, n, m);
+    return Resample(pts, n, std::max(4, static_cast<int>(GeomUtil::SumLength(pts, n) / at + 1.0)));
 }
 
-Point3d* CMMeshBuilder::InterpolateSegLen(Point3d* pts, int& n, double length)
+// At least 2 points, trunc(length / at + 1.5), in place; nothing when at is not above 0.
+template <class P>
+void ResampleInPlace(P** pts, int& n, double at)
 {
-    if (length <= 0.0 || pts == nullptr || n < 2)
-        return CopyPoints(pts, n);
-    const int m = std::max(4, static_cast<int>(GeomUtil::SumLength(pts, n) / length + 1.0));
-    return Resample(pts, n, m);
-}
-
-void CMMeshBuilder::InterpolateThis(Point3i** pts, int& n, double length)
-{
-    if (length <= 0.0 || pts == nullptr || *pts == nullptr || n < 2)
+    if (at <= 0.0 || pts == nullptr || *pts == nullptr || n < 2)
         return;
-    const int m = std::max(2, static_cast<int>(GeomUtil::SumLength(*pts, n) / length + 1.5));
-    Point3i* out = Resample(*pts, n, m);
+    P* out = Resample(*pts, n, std::max(2, static_cast<int>(GeomUtil::SumLength(*pts, n) / at + 1.5)));
     delete[] *pts;
     *pts = out;
 }
 
-void CMMeshBuilder::InterpolateThis(Point3d** pts, int& n, double length)
-{
-    if (length <= 0.0 || pts == nullptr || *pts == nullptr || n < 2)
-        return;
-    const int m = std::max(2, static_cast<int>(GeomUtil::SumLength(*pts, n) / length + 1.5));
-    Point3d* out = Resample(*pts, n, m);
-    delete[] *pts;
-    *pts = out;
-}
+} // namespace
+
+Point3i* CMMeshBuilder::InterpolateSegLen(Point3i* pts, int& n, double length) { return ResampleAt(pts, n, length); }
+
+Point3d* CMMeshBuilder::InterpolateSegLen(Point3d* pts, int& n, double length) { return ResampleAt(pts, n, length); }
+
+void CMMeshBuilder::InterpolateThis(Point3i** pts, int& n, double length) { ResampleInPlace(pts, n, length); }
+
+void CMMeshBuilder::InterpolateThis(Point3d** pts, int& n, double length) { ResampleInPlace(pts, n, length); }
 
 // ---- Preparing a line.
 
