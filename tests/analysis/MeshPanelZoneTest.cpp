@@ -309,3 +309,110 @@ TEST(MeshPatchZone, ThreeSidedLayersByLocation)
 }
 
 } // namespace
+
+namespace {
+
+// A square 1 m across (model units) whose sides are the edge line sets, two segments
+// each: foot, leech (right), head (top), luff (left).
+class PatchSquareBuilder : public CMMeshBuilder {
+public:
+    PatchSquareBuilder()
+    {
+        m_inputTolerance = 1000.0;
+        m_elemSize = -1.0;
+        m_boundaryNodes = NodeMatrix(2, 0);
+        const double xz[8][2] = {{0, 0},           {50000, 0},       {100000, 0}, {100000, 50000},
+                                 {100000, 100000}, {50000, 100000}, {0, 100000}, {0, 50000}};
+        for (const auto& p : xz)
+            m_boundaryNodes.push_back(p[0], p[1]);
+        for (unsigned s = 0; s < 4; ++s) {
+            sides[s] = SegmentMatrix(2, 0);
+            sides[s].push_back(2 * s, 2 * s + 1);
+            sides[s].push_back(2 * s + 1, (2 * s + 2) % 8);
+        }
+    }
+    bool Holds(int side, unsigned node) const
+    {
+        const SegmentMatrix& s = sides[side];
+        for (size_t c = 0; c < s.cols(); ++c)
+            if (s(0, c) == node || s(1, c) == node)
+                return true;
+        return false;
+    }
+    SegmentMatrix sides[4];
+};
+
+enum PatchSide { kFoot, kLeech, kHead, kLuff };
+
+TEST(MeshPatchZone, OutlinesGoFromTheirLocationsStartSideToItsEndSide)
+{
+    const Line a = ZoneLine({{0, 0}, {0, 1}});
+    const struct {
+        PatchLocation::Type location;
+        bool gaff, wrap;
+        Line outline;
+        PatchSide from, to;
+    } cases[] = {
+        {PatchLocation::Tack, false, false, ZoneLine({{0, 30000}, {20000, 20000}, {30000, 0}}), kLuff, kFoot},
+        {PatchLocation::Clew, false, false, ZoneLine({{70000, 0}, {80000, 20000}, {100000, 30000}}), kFoot, kLeech},
+        {PatchLocation::Head, false, false, ZoneLine({{30000, 100000}, {20000, 80000}, {0, 70000}}), kHead, kLuff},
+        {PatchLocation::Head, true, false, ZoneLine({{100000, 70000}, {80000, 80000}, {70000, 100000}}), kLeech,
+         kHead},
+        {PatchLocation::ReefLuff, false, true, ZoneLine({{0, 40000}, {30000, 45000}, {0, 60000}}), kLuff, kLuff},
+        {PatchLocation::ReefLeech, false, true, ZoneLine({{100000, 40000}, {70000, 45000}, {100000, 60000}}), kLeech,
+         kLeech},
+    };
+    for (const auto& c : cases) {
+        PatchSquareBuilder b;
+        CMeshPatchZone zone;
+        zone.SetLocation(c.location);
+        if (c.gaff)
+            zone.SetGaffSail();
+        zone.AddLayer(a.data(), 2, a.data(), 2, c.outline.data(), 3, 0, Point3d(), c.wrap);
+        CMMeshBuilder::LineSetList lines{&b.sides[0], &b.sides[1], &b.sides[2], &b.sides[3]};
+        zone.InsertPointsIntoMesh(&b, lines, &b.sides[kFoot], &b.sides[kLeech], &b.sides[kHead], &b.sides[kLuff]);
+        ASSERT_EQ(lines.size(), 5u) << c.location;
+        const CMMeshBuilder::SegmentMatrix& set = *lines.back();
+        ASSERT_EQ(set.cols(), 2u) << c.location;
+        EXPECT_TRUE(b.Holds(c.from, set(0, 0))) << c.location << (c.gaff ? " gaff" : "");
+        EXPECT_TRUE(b.Holds(c.to, set(1, 1))) << c.location << (c.gaff ? " gaff" : "");
+    }
+    // Beyond the cunningham nothing is inserted, but a (blank) line set is listed.
+    PatchSquareBuilder b;
+    CMeshPatchZone peak;
+    peak.SetLocation(PatchLocation::Peak);
+    peak.AddLayer(a.data(), 2, a.data(), 2, cases[0].outline.data(), 3, 0, Point3d(), false);
+    CMMeshBuilder::LineSetList lines;
+    peak.InsertPointsIntoMesh(&b, lines, &b.sides[kFoot], &b.sides[kLeech], &b.sides[kHead], &b.sides[kLuff]);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines.front()->empty());
+}
+
+TEST(MeshPatchZone, ReefLayerOnAnEarlierLayersEdgeEndsOnThatEdge)
+{
+    PatchSquareBuilder b;
+    CMeshPatchZone zone;
+    zone.SetLocation(PatchLocation::ReefLuff);
+    // Both layers sit on the luff from 40 to 60 cm; the first closes with its outline,
+    // the second ends on what the first put in.
+    const Line edge = ZoneLine({{0, 60000}, {0, 40000}});
+    const Line first = ZoneLine({{0, 40000}, {30000, 50000}, {0, 60000}});
+    const Line second = ZoneLine({{0, 42000}, {8000, 43000}, {15000, 45000}});
+    zone.AddLayer(edge.data(), 2, edge.data(), 2, first.data(), 3, 1, Point3d(), false);
+    zone.AddLayer(edge.data(), 2, edge.data(), 2, second.data(), 3, 2, Point3d(), false);
+    CMMeshBuilder::LineSetList lines{&b.sides[0], &b.sides[1], &b.sides[2], &b.sides[3]};
+    zone.InsertPointsIntoMesh(&b, lines, &b.sides[kFoot], &b.sides[kLeech], &b.sides[kHead], &b.sides[kLuff]);
+    ASSERT_EQ(lines.size(), 6u);
+    const CMMeshBuilder::SegmentMatrix& joined = **std::next(lines.begin(), 4);
+    const CMMeshBuilder::SegmentMatrix& inner = *lines.back();
+    ASSERT_GT(joined.cols(), 1u);
+    ASSERT_GT(inner.cols(), 0u);
+    EXPECT_TRUE(b.Holds(kLuff, inner(0, 0)));
+    const unsigned end = inner(1, inner.cols() - 1);
+    bool onFirst = false;
+    for (size_t c = 0; c < joined.cols(); ++c)
+        onFirst = onFirst || joined(0, c) == end || joined(1, c) == end;
+    EXPECT_TRUE(onFirst);
+}
+
+} // namespace
