@@ -21,6 +21,8 @@ using Segs = cm2::dense2D<unsigned>;
 class SquareBuilder : public CMMeshBuilder {
 public:
     using CMMeshBuilder::ClipPointsToReefedFoot;
+    using CMMeshBuilder::compareEdge;
+    using CMMeshBuilder::getMatchingEdge;
     using CMMeshBuilder::get_rect_array;
     using CMMeshBuilder::GetEdgeFromNodes3i;
     using CMMeshBuilder::GetNearestIntersect;
@@ -485,6 +487,40 @@ TEST(MeshLineInsertion, BattenValidityInsideTestAndBattenArrays)
     EXPECT_EQ(poly[0], Point3i(1, 0, -1));
     EXPECT_EQ(poly[1], Point3i(-2, 0, 3));
     EXPECT_TRUE(b.GetEdgeFromNodes3i(Segs(2, 0)).empty());
+}
+
+TEST(MeshLineInsertion, PolylineMatchesALineSetByMeanDistanceAndLength)
+{
+    SquareBuilder b; // seam tolerance 4000
+    const struct {
+        std::vector<Point3i> line;
+        bool matches;
+    } cases[] = {
+        {SquareAcross(1000, 3), true},
+        // The one interior point's distance over all three points: 11000 / 3 is within.
+        {SquareAcross(11000, 3), true},
+        {SquareAcross(13000, 3), false},
+        // Shorter than the tolerance: the lengths must agree too.
+        {SquareAcross(0, 3, 0.0, 2000.0), false},
+    };
+    for (const auto& c : cases) {
+        std::vector<Point3i> line = c.line;
+        line.front().z = line.back().z = 0; // the ends on the foot
+        EXPECT_EQ(b.compareEdge(line.data(), static_cast<int>(line.size()), b.N(), b.Foot()), c.matches)
+            << line[1].z << " " << line.back().x;
+    }
+    Nodes& n = b.N();
+    const unsigned k = static_cast<unsigned>(n.cols());
+    n.push_back(3000.0, 0.0);
+    Segs shortSet(2, 0);
+    shortSet.push_back(0u, k);
+    std::vector<Point3i> shortLine = SquareAcross(0, 3, 0.0, 2000.0);
+    EXPECT_TRUE(b.compareEdge(shortLine.data(), 3, n, shortSet));
+    EXPECT_FALSE(b.compareEdge(shortLine.data(), 3, n, Segs(2, 0)));
+    // The first match in list order.
+    std::vector<Point3i> foot = SquareAcross(0, 3);
+    EXPECT_EQ(b.getMatchingEdge(foot.data(), 3, n, {&b.Leech(), &b.Foot(), &shortSet}), &b.Foot());
+    EXPECT_EQ(b.getMatchingEdge(foot.data(), 3, n, {&b.Leech(), &b.Head()}), nullptr);
 }
 
 } // namespace
