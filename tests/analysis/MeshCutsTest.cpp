@@ -8,6 +8,7 @@
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "cutting/zones/CSailZone.h"
 #include "examples/reference/ReferenceDesigns.h"
+#include "geometry/GeomUtil.h"
 #include "molds/CTarnelMold.h"
 #include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
@@ -43,7 +44,7 @@ struct CrossCutMain {
     std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
     CSailCuttingPattern pattern;
 
-    CrossCutMain()
+    explicit CrossCutMain(bool layCuts = true)
     {
         sail->rebuild_surface();
         sail->SetCuttingPattern(&pattern);
@@ -52,8 +53,9 @@ struct CrossCutMain {
         CSailZoneContents& layout = root.GetZoneData();
         pattern.SetCrossSeamWidth(2000, true);
         layout.SetStyle(PanelEnums::ZONE_CROSS_CUT);
-        layout.AddCrossPanels(&root, 0, 137000.0, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
-                              PanelEnums::MATERIAL_ALIGNMENT_0);
+        if (layCuts)
+            layout.AddCrossPanels(&root, 0, 137000.0, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                                  PanelEnums::MATERIAL_ALIGNMENT_0);
         if (sail->GetBattenList().empty())
             for (double at : {30.0, 55.0, 80.0})
                 sail->GetBattenList().push_back(new CSailBatten(*sail, true, at, 100000, 90.0, 0));
@@ -239,6 +241,58 @@ TEST(MeshCuts, PackagedMoldSeamsPatchesAndReef)
         }
     for (size_t c = 0; c < edges.cols(); ++c)
         EXPECT_TRUE(CutsIsEdge(elementEdges, static_cast<int>(edges(0, c)), static_cast<int>(edges(1, c)))) << c;
+}
+
+class ZoneTreeBuilder : public CMMeshBuilder {
+public:
+    // The edge sets of the sail's boundary, then the zone tree's sides and seams.
+    LineSetList Seams(CBasicSail* sail)
+    {
+        m_inputTolerance = GeomUtil::FromMeters(0.01);
+        m_inputHeadFrac = 1.0;
+        GetBoundary2D(sail, m_boundaryNodes, m_boundarySegments, 30, 1.0);
+        get_points_between(m_boundarySegments, foot, m_tack, m_clew);
+        get_points_between(m_boundarySegments, leech, m_clew, m_headLeech);
+        get_points_between(m_boundarySegments, closing, m_headLeech, m_tack);
+        LineSetList lines{&foot, &leech, &closing};
+        GetPanelSeams(sail, m_boundaryNodes, lines);
+        return lines;
+    }
+    SegmentMatrix foot, leech, closing;
+};
+
+// The main split in two bands, each cross-cut: the side the bands share goes in once.
+TEST(MeshCuts, SiblingZonesShareTheirCommonSide)
+{
+    CrossCutMain main(false);
+    CSailZone& root = main.pattern.GetRootZone();
+    root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
+    ASSERT_EQ(root.GetZoneCount(), 2);
+    int cuts[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        CSailZone* band = root.GetSubZone(i);
+        band->GetZoneData().SetStyle(PanelEnums::ZONE_CROSS_CUT);
+        band->GetZoneData().AddCrossPanels(band, 0, 137000.0, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0,
+                                           0, PanelEnums::MATERIAL_ALIGNMENT_0);
+        cuts[i] = band->GetZoneData().GetNumCuts();
+        ASSERT_GT(cuts[i], 0);
+    }
+    ZoneTreeBuilder b;
+    const CMMeshBuilder::LineSetList lines = b.Seams(main.sail.get());
+    // The edge sets, the one split between the bands, and each band's seams.
+    EXPECT_EQ(lines.size(), 3u + 1u + static_cast<size_t>(cuts[0] + cuts[1]));
+    const CMeshPanelZone* tree = b.GetPanelZones();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->GetNumChildren(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const CMeshPanelZone* band = tree->GetChild(i);
+        EXPECT_EQ(band->GetNumCuts(), cuts[i]);
+        EXPECT_EQ(band->GetNumPanels(), cuts[i] + 1);
+        EXPECT_FALSE(band->GetBottomPoints().empty());
+        EXPECT_FALSE(band->GetTopPoints().empty());
+    }
+    // The lower band's top is the upper band's bottom.
+    EXPECT_EQ(tree->GetChild(0)->GetTopPoints().front(), tree->GetChild(1)->GetBottomPoints().front());
 }
 
 } // namespace
