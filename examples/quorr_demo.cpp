@@ -16,6 +16,7 @@
 #include "DesignViews.h"
 #include "ReferenceDesigns.h"
 #include "analysis/mesh/CMMeshBuilder.h"
+#include "analysis/mesh/CMeshPanelZone.h"
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "cutting/panels/CrossPanel2d.h"
 #include "cutting/zones/CSailZone.h"
@@ -60,6 +61,7 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
+#include "sail/details/CSailBatten.h"
 #include "sail/details/CSailReefPoint.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -75,8 +77,10 @@
 #include <fstream>
 #include <list>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -394,15 +398,25 @@ public:
         std::printf("  pattern stored in a record of %zu bytes and read back with the same seams\n", bytes.size());
     }
 
-    // The reference main's analysis mesh in its own plane (no cuts yet): counts, the
-    // smallest angle, and a drawing of its triangles.
+    // The reference main's analysis mesh in its own plane, its cross-cut seams and three
+    // full battens entered as rows of element edges: counts, the smallest angle, and a
+    // drawing of its triangles with the seams and battens in a second colour.
     void MeshReferenceMain()
     {
         if (!m_main)
             throw StepFailed("the reference main has no cutting pattern");
+        CBasicSail* sail = m_main->sail.get();
+        // The battens are the mesh's alone: the sail is given back without them.
+        std::vector<CSailBatten*>& battens = sail->GetBattenList();
+        const size_t ownBattens = battens.size();
+        for (double at : {30.0, 55.0, 80.0})
+            battens.push_back(new CSailBatten(*sail, true, at, 100000, 90.0, 0));
         CMMeshBuilder mesh;
-        mesh.BuildMesh(m_main->sail.get(), 30, false, true, 0.01, 1.0, false, false, false, false, false, nullptr, 0,
-                       0.0, 1, MeshReefingOptions(), 1.0, false, 0.3, false);
+        mesh.BuildMesh(sail, 30, false, true, 0.01, 1.0, false, false, true, true, true, nullptr, 0, 0.0, 1,
+                       MeshReefingOptions(), 1.0, false, 0.3, false);
+        for (size_t i = ownBattens; i < battens.size(); ++i)
+            delete battens[i];
+        battens.resize(ownBattens);
         if (!mesh.GetIsValid())
             throw StepFailed("the main could not be meshed (code " + std::to_string(mesh.GetValidityCode()) + ")");
         const std::vector<Point3i>& nodes = mesh.GetNodes3i();
@@ -425,6 +439,19 @@ public:
         }
         std::printf("main mesh: %d nodes, %d elements, smallest angle %.1f degrees\n", mesh.GetNumNodes(),
                     mesh.GetNumElems(), smallest);
+        int zones = 0;
+        std::vector<const CMeshPanelZone*> open{mesh.GetPanelZones()};
+        while (!open.empty()) {
+            const CMeshPanelZone* zone = open.back();
+            open.pop_back();
+            if (!zone)
+                continue;
+            ++zones;
+            for (int i = 0; i < zone->GetNumChildren(); ++i)
+                open.push_back(zone->GetChild(i));
+        }
+        std::printf("  %d panel zone%s, %zu mesh batten%s\n", zones, zones == 1 ? "" : "s",
+                    mesh.GetMeshBattens().size(), mesh.GetMeshBattens().size() == 1 ? "" : "s");
         // The sail plane, z up, fitted into the picture with a margin.
         constexpr int kHeight = 1200, kMargin = 20;
         const double scale = (kHeight - 2.0 * kMargin) / std::max(1, maxZ - minZ);
@@ -446,6 +473,25 @@ public:
                 const CPoint p = at(n[k]);
                 dc.LineTo(p.x, p.y);
             }
+        }
+        // The inner constraint lines (seams and battens) over the triangles; the outline's
+        // edges come first among the constraints and stay in the triangles' colour.
+        CPen seamPen(PS_SOLID, 2, RGB(200, 40, 0));
+        dc.SelectObject(&seamPen);
+        const std::vector<int>* edgeLists[] = {&mesh.GetFootNodeVec(), &mesh.GetLeechNodeVec(),
+                                               &mesh.GetHeadNodeVec(), &mesh.GetLuffNodeVec()};
+        std::set<std::pair<int, int>> outline;
+        for (const std::vector<int>* list : edgeLists)
+            for (size_t k = 1; k < list->size(); ++k)
+                outline.emplace(std::min((*list)[k - 1], (*list)[k]), std::max((*list)[k - 1], (*list)[k]));
+        const auto& constrained = mesh.GetMesherEdges();
+        for (size_t c = 0; c < constrained.cols(); ++c) {
+            const int a = static_cast<int>(constrained(0, c)), b = static_cast<int>(constrained(1, c));
+            if (outline.count({std::min(a, b), std::max(a, b)}))
+                continue;
+            const CPoint p = at(a), q = at(b);
+            dc.MoveTo(p.x, p.y);
+            dc.LineTo(q.x, q.y);
         }
         const std::string path = platform::JoinPath(m_pictures.c_str(), "main-mesh.png").str();
         std::string error;

@@ -1,5 +1,6 @@
 #include "analysis/mesh/CMMeshBuilder.h"
 
+#include "analysis/mesh/CMeshPanelZone.h"
 #include "analysis/mesh/detail/SegmentChains.h"
 #include "analysis/mesh/mesher/TriaMesher.h"
 #include "geometry/GeomUtil.h"
@@ -40,6 +41,8 @@ const char* CMMeshBuilder::GetMeshErrorText(int code)
         return "";
     }
 }
+
+CMMeshBuilder::CMMeshBuilder() = default;
 
 CMMeshBuilder::CMMeshBuilder(const CMMeshBuilder& o) : CM2Mesh(o) {}
 
@@ -194,7 +197,8 @@ void CMMeshBuilder::ReportFailure(const NodeMatrix& boundary)
 }
 
 void CMMeshBuilder::BuildMesh(CBasicSail* sail, int luffSegments, bool shiftToFirstNode, bool keepSegmentLength,
-                              double tolerance, double headFraction, bool, bool, bool, bool battens, bool, CRigData* rig,
+                              double tolerance, double headFraction, bool, bool, bool panelSeams, bool battens, bool zones,
+                              CRigData* rig,
                               int hoist, double halyardOffset, int minHorizontalSegments, MeshReefingOptions reefing,
                               double battenRatio, bool useCosine, double cosineRangeLuffFraction, bool)
 {
@@ -228,6 +232,8 @@ void CMMeshBuilder::BuildMesh(CBasicSail* sail, int luffSegments, bool shiftToFi
     m_reefedFootSegments = SegmentMatrix(2, 0);
     m_halyardPoint = Point3d();
     m_battens.clear();
+    m_panelZones.reset();
+    m_lineSets.clear();
     GetBoundary2D(sail, m_boundaryNodes, m_boundarySegments, luffSegments, headFraction);
     if (!keepSegmentLength)
         m_elemSize = -1.0;
@@ -258,17 +264,35 @@ void CMMeshBuilder::BuildMesh(CBasicSail* sail, int luffSegments, bool shiftToFi
     get_points_between(m_boundarySegments, luff, m_headLuff, m_tack);
     if (m_reefingOptions.mode != MeshReefingOptions::NotReefed)
         m_reefedFootSegments = foot;
+    LineSetList lines{&foot, &leech};
+    if (hasHead)
+        lines.push_back(&head);
+    lines.push_back(&luff);
+    const size_t edgeSets = lines.size();
+    if (zones) {
+        if (panelSeams)
+            GetPanelSeams(sail, m_boundaryNodes, lines);
+        else if (CSailCuttingPattern* pattern = sail->GetCuttingPattern())
+            CreateMeshPanelZones(&pattern->GetRootZone(), nullptr);
+    }
+    LineSetList cuts(std::next(lines.begin(), static_cast<std::ptrdiff_t>(edgeSets)), lines.end());
     if (hasHead)
         head.append(luff);
     SegmentMatrix& closing = hasHead ? head : luff;
-    std::list<SegmentMatrix*> cuts;
-    std::vector<SegmentMatrix*> battenLines;
+    std::vector<std::unique_ptr<SegmentMatrix>> battenLines;
+    if (battens)
+        battenLines = AddBattenPoints(sail, leech, closing, foot, cuts, battenRatio, headFraction);
+    std::vector<SegmentMatrix*> battenSets;
+    for (const auto& line : battenLines)
+        battenSets.push_back(line.get());
 
     m_boundarySegments = SegmentMatrix(2, 0);
     m_boundarySegments.append(foot);
     m_boundarySegments.append(leech);
     m_boundarySegments.append(closing);
-    m_boundaryBuilder->SmoothMesh(m_boundaryNodes, m_mesherEdges, m_boundarySegments, cuts, battenLines);
+    m_boundaryBuilder->SmoothMesh(m_boundaryNodes, m_mesherEdges, m_boundarySegments, cuts, battenSets);
+    UpdateBattenSegments(battenSets);
+    m_lineSets.clear();
     m_tack = m_boundaryBuilder->GetTackIndex();
     m_clew = m_boundaryBuilder->GetClewIndex();
     m_headLeech = m_boundaryBuilder->GetHeadLeechIndex();

@@ -10,6 +10,7 @@
 #include "geometry/Point2d.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
+#include "geometry/RectArray.h"
 #include "molds/CM2Mesh.h"
 #include "molds/MeshReefingOptions.h"
 #include "platform/CString.h"
@@ -19,16 +20,33 @@
 #include <vector>
 
 class CBasicSail;
+class CMeshPanelZone;
 class CNURBSSurface;
 class CRigData;
+class CSailZone;
 class CTarnelMold;
 
 class CMMeshBuilder : public CM2Mesh {
 public:
     using NodeMatrix = cm2::dense2D<double>;
     using SegmentMatrix = cm2::dense2D<unsigned>;
+    // Line sets: one segment matrix per edge, seam, cut or batten, in the order they
+    // went in (the edge sets first).
+    using LineSetList = std::list<SegmentMatrix*>;
 
-    CMMeshBuilder() = default;
+    // One crossing of a piece of line with a line set. node: the crossed segment's end
+    // within the tolerance of the crossing (the nearer, the second on a tie), else -1;
+    // end: 1 when the crossing lies within the tolerance of the piece's end and not
+    // farther from it than from its start, 0 when near its start, else -1.
+    struct Intersect {
+        int node = -1;
+        int end = -1;
+        int segment = -1;
+        SegmentMatrix* lineSet = nullptr;
+        Point2d point;
+    };
+
+    CMMeshBuilder();
     // The mesh only: the builder's own members start as a new builder's do.
     CMMeshBuilder(const CMMeshBuilder& o);
     CMMeshBuilder& operator=(const CMMeshBuilder&) = delete;
@@ -95,8 +113,108 @@ public:
     const MeshBoundaryBuilder* GetBoundaryBuilder() const { return m_boundaryBuilder.get(); }
     Point3d GetHalyardPoint() const { return m_halyardPoint; }
     const std::vector<Point3i>& GetNodes3i() const { return m_builderNodes; }
+    // The panel-zone tree of the last build with zones; null before.
+    const CMeshPanelZone* GetPanelZones() const { return m_panelZones.get(); }
+
+    // ---- Lines entered into the mesher's constraints. Integer points are model units;
+    // ---- double points are in the build's units. Only (x, z) of a point is used.
+
+    // A new line set of the line from the line set its start lands on to the one its end
+    // lands on (the first of the list within the snapping distance: the seam tolerance
+    // for integer points, the intersection tolerance for double points); null when an
+    // end lands on none. The splits made for an accepted start stay.
+    std::unique_ptr<SegmentMatrix> InsertSeamPointsIntersectTest(Point3i* pts, int n, NodeMatrix& nodes,
+                                                                 LineSetList& lines);
+    std::unique_ptr<SegmentMatrix> InsertSeamPointsIntersectTest(Point3d* pts, int n, NodeMatrix& nodes,
+                                                                 LineSetList& lines);
+    // Appends to out the chain of the line from the start set to the end set, splitting
+    // every line set of the list it crosses (the start and end sets aside) at a node it
+    // shares with them. Works on the builder's boundary nodes; always true.
+    bool InsertPointsIntersectTest(Point3i* pts, int n, SegmentMatrix* start, SegmentMatrix* end, LineSetList lines,
+                                   SegmentMatrix* out);
+    bool InsertPointsIntersectTest(Point3d* pts, int n, SegmentMatrix* start, SegmentMatrix* end, LineSetList lines,
+                                   SegmentMatrix* out);
+    // Whether a-b meets c-d within the intersection tolerance: b near c-d, then c, then
+    // d near a-b (each only when it is not a), then a proper crossing.
+    bool SegmentIntersectTest(Point2d a, Point2d b, Point2d c, Point2d d, Point2d& out) const;
+    // An empty line set that the builder keeps until its next build.
+    SegmentMatrix* NewLineSet();
+    // The first matching line set of the list, with the builder's boundary nodes.
+    SegmentMatrix* CompareEdges(Point3i* pts, int n, const LineSetList& lines) const;
+
+    // The first segment of the set, in order, that a-b meets; the search passes over a
+    // meeting at a itself unless mode is negative.
+    bool getSegmentToInsert(Point2d a, Point2d b, Point2d& crossing, int& segment, const NodeMatrix& nodes,
+                            const SegmentMatrix& segments, int& end, int& node, int mode = 0) const;
+    // Of all the set's meetings with a-b (touching within 100 model units of an end
+    // counts), the one farthest from a; meetings at the excluded node do not count.
+    bool getSegmentToInsert(Point2d a, Point2d b, const NodeMatrix& nodes, SegmentMatrix& segments, Intersect& out,
+                            int excludedNode) const;
+    // Winding test of p against the set over the mesh's nodes: 1 inside, 0 on a segment
+    // or node, -1 outside or for an empty set.
+    int inside_test(const SegmentMatrix& segments, Point3i p) const;
+
+    // Batten lines from the leech set to the closing set through the cuts, one segment
+    // matrix per batten that passes the validity test against the foot; each adds a
+    // mesh batten. The last double is not used.
+    std::vector<std::unique_ptr<SegmentMatrix>> AddBattenPoints(CBasicSail* sail, SegmentMatrix& leech,
+                                                                SegmentMatrix& closing, SegmentMatrix& foot,
+                                                                const LineSetList& cuts, double battenRatio, double);
+    // Battens of a packaged mold: lines and, per line, (width, thickness, Young's
+    // modulus). The two points and the last double are not used.
+    std::vector<std::unique_ptr<SegmentMatrix>> AddBattenPoints(const std::vector<std::vector<Point3d>>& lines,
+                                                                const std::vector<Point3d>& data, Point3d, Point3d,
+                                                                SegmentMatrix& leech, SegmentMatrix& luff,
+                                                                SegmentMatrix& foot, const LineSetList& cuts,
+                                                                double battenRatio, double);
+    // False when the line starts or ends below a first node of the set, ends within half
+    // a base segment length of one of its segments or crosses one.
+    bool TestForValidBatten(Point3i* pts, int n, const SegmentMatrix& segments) const;
+    bool TestForValidBatten(Point3d* pts, int n, const SegmentMatrix& segments) const;
+    bool TestForValidBatten(Point2d a, Point2d b, const SegmentMatrix& segments) const;
 
 protected:
+    // ---- Resampling and preparing a line for insertion: new arrays, the caller's.
+    // At least 4 points about length apart; a copy when length is not above 0.
+    Point3i* InterpolateSegLen(Point3i* pts, int& n, double length);
+    Point3d* InterpolateSegLen(Point3d* pts, int& n, double length);
+    // At least 2 points about length apart, in place; nothing when length is not above 0.
+    void InterpolateThis(Point3i** pts, int& n, double length);
+    void InterpolateThis(Point3d** pts, int& n, double length);
+    Point3i* ProcessPointsForInsert(Point3i* pts, int& n);
+    // Null when the line lies wholly below the reefed foot.
+    Point3d* ProcessPointsForInsert(Point3d* pts, int& n);
+    Point3i* ClipPointsToReefedFoot(Point3i* pts, int& n);
+    Point3d* ClipPointsToReefedFoot(Point3d* pts, int& n);
+    std::vector<Point2d> GetEdgeFromNodes(const SegmentMatrix& lineSet) const;
+    std::vector<Point3i> GetEdgeFromNodes3i(const SegmentMatrix& lineSet) const;
+    std::vector<Point3d> GetEdgeFromNodes3d(const SegmentMatrix& lineSet) const;
+    // The crossing nearest to a along a-b with the sets of the list (the two ignored
+    // ones aside).
+    bool GetNearestIntersect(Point2d a, Point2d b, Intersect& out, const LineSetList& lines,
+                             const SegmentMatrix* ignore1, const SegmentMatrix* ignore2) const;
+
+    // ---- Seams, zone sides and patch outlines.
+    void GetPanelSeams(CBasicSail* sail, NodeMatrix& nodes, LineSetList& lines);
+    void AddPanelZoneCuts(NodeMatrix& nodes, LineSetList& lines, const LineSetList& parentEdges, CSailZone* zone,
+                          CMeshPanelZone* parent);
+    void CreateMeshPanelZones(CSailZone* zone, CMeshPanelZone* parent);
+    void CreateMeshPanelZones(CTarnelMold* mold, CMeshPanelZone* parent);
+    // The packaged mold's zone seams, primary first; the boundary takes the splits.
+    LineSetList AddPanelZoneCuts(CTarnelMold* mold, SegmentMatrix& boundary);
+    void AddPatchCuts(CTarnelMold* mold, SegmentMatrix& boundary, LineSetList& cuts);
+    bool AddCut(Point3i* pts, int n, NodeMatrix& nodes, LineSetList& lines, LineSetList& zoneEdges,
+                const LineSetList& parentEdges);
+    bool compareEdge(Point3i* pts, int n, const NodeMatrix& nodes, const SegmentMatrix& lineSet) const;
+    bool compareEdges(Point3i* pts, int n, const NodeMatrix& nodes, const LineSetList& lines) const;
+    SegmentMatrix* getMatchingEdge(Point3i* pts, int n, const NodeMatrix& nodes, const LineSetList& lines) const;
+    // The node at the point's projection onto the set (an end within the tolerance, or a
+    // new node splitting the segment); -1 when no segment takes the projection.
+    int InsertPoint(Point3d p, NodeMatrix& nodes, SegmentMatrix& lineSet);
+    void UpdateBattenSegments(std::vector<SegmentMatrix*> battens);
+    static RectArray<int> get_rect_array(const SegmentMatrix& segments);
+    NodeMatrix& BoundaryNodes() { return m_boundaryNodes; }
+
     // The halyard node at arc length (luff length - offset) along the luff points: an
     // end of the nearest boundary segment within the tolerance, or a new node that
     // splits it.
@@ -111,6 +229,18 @@ protected:
     void add_neighbours(std::vector<int>& list, int node, int element) const;
 
 private:
+    template <class P>
+    std::unique_ptr<SegmentMatrix> InsertSeam(const P* pts, int n, double snap, NodeMatrix& nodes, LineSetList& lines);
+    template <class P>
+    void InsertCrossing(const P* pts, int n, SegmentMatrix* start, SegmentMatrix* end, const LineSetList& lines,
+                        SegmentMatrix* out);
+    int AttachToLines(Point2d p, double snap, NodeMatrix& nodes, LineSetList& lines) const;
+    void AddBatten(std::unique_ptr<SegmentMatrix> line, double youngs, double width, double thickness,
+                   std::vector<std::unique_ptr<SegmentMatrix>>& out);
+    // The zone walk common to both forms: the mesh zone, its sides (prepared and
+    // inserted, or resampled only), its sub-zones, cuts, style and panels.
+    void WalkZone(CSailZone* zone, CMeshPanelZone* parent, NodeMatrix* nodes, LineSetList* lines,
+                  const LineSetList* parentEdges);
     void InsertHalyardNode(const Point2d& at, NodeMatrix& nodes, SegmentMatrix& segments);
     // The boundary builder's work common to the three sources: a new builder with the
     // edges, tolerance and size function; then, after the fixed points, the boundary.
@@ -121,6 +251,7 @@ private:
     void ReportFailure(const NodeMatrix& boundary);
     void ClearMesh();
 
+protected:
     SegmentMatrix m_boundarySegments;
     SegmentMatrix m_mesherEdges;
     NodeMatrix m_boundaryNodes;
@@ -133,4 +264,7 @@ private:
     double m_minIntersectionDistance = 1.0;
     // Model units; zero until a halyard node was inserted.
     Point3d m_halyardPoint;
+    std::unique_ptr<CMeshPanelZone> m_panelZones;
+    // Line sets made during a build (seams, zone sides, cuts): freed by the next build.
+    std::vector<std::unique_ptr<SegmentMatrix>> m_lineSets;
 };
