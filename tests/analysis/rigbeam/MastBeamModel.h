@@ -80,6 +80,21 @@ struct MastBeamModel {
         return previous;
     }
 
+    // A chain of `count` frames from node `from` to the existing node `to`.
+    void AddChainTo(int from, int to, int count, const Section& s)
+    {
+        const std::array<double, 3> p{state[6 * from], state[6 * from + 1], state[6 * from + 2]};
+        const std::array<double, 3> q{state[6 * to], state[6 * to + 1], state[6 * to + 2]};
+        int previous = from;
+        for (int i = 1; i < count; ++i) {
+            const double t = static_cast<double>(i) / count;
+            const int n = AddNode(p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1]), p[2] + t * (q[2] - p[2]));
+            AddFrame(previous, n, s);
+            previous = n;
+        }
+        AddFrame(previous, to, s);
+    }
+
     int AddCable(int node0, int node1, double youngsModulus, double crossSection, double tension, int kind = 2)
     {
         const int j = AddElement(node0, node1, kind);

@@ -102,9 +102,13 @@ TEST(MastBeamSolverStatus, SkippedRunnerLinksAreAccepted)
 
 TEST(MastBeamSolverStatus, NoConvergenceIsReportedAsSuch)
 {
+    // Damping so heavy that no correction may turn a node by more than a microradian:
+    // a moment that turns the tip by a tenth of a radian cannot be followed even in
+    // the smallest cut-back step.
     MastBeamModel m = StatusFixtureModel();
-    m.minimumError = 1e-300; // beyond what double arithmetic can meet
+    m.dampingSquared = 1e12;
     m.steps = 1;
+    m.loads[6 * 4 + 4] = 3000.0f;
     const MastBeamModel before = m;
     EXPECT_EQ(m.Solve(), kMastBeamNotConverged);
     ExpectUntouched(m, before);
