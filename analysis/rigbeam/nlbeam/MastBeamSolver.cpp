@@ -44,6 +44,8 @@ constexpr int kModesFilled = 8;
 // translation is flagged as buckled.
 constexpr double kBuckledShare = 0.1;
 
+thread_local MastBeamRunFigures lastFigures;
+
 struct Arguments {
     const int32_t* elementCount;
     const int32_t* nodeCount;
@@ -419,6 +421,8 @@ bool MastBeamRun::Factorise(const SparseMatrix& k, Factor& f, bool& positiveDefi
         analysed = true;
     }
     f.factorize(k);
+    lastFigures.tangentNonZeros = (k.nonZeros() + k.rows()) / 2;
+    lastFigures.factorNonZeros = f.matrixL().nestedExpression().nonZeros() + k.rows();
     positiveDefinite = false;
     if (f.info() != Eigen::Success)
         return false;
@@ -541,6 +545,7 @@ Outcome MastBeamRun::Converge(double loadFactor)
             return Outcome::Converged;
         if (iteration == kMaxIterations)
             break;
+        ++lastFigures.iterations;
         bool positiveDefinite = false;
         if (!Factorise(tangent, factor, positiveDefinite))
             return Outcome::Singular;
@@ -592,6 +597,7 @@ int32_t MastBeamRun::RunStatic()
                 if (equations > 0 && (!Factorise(tangent, factor, positiveDefinite) || !positiveDefinite))
                     return kMastBeamStabilityLost;
                 reached = next;
+                ++lastFigures.loadSteps;
                 continue;
             }
             current = saved;
@@ -661,16 +667,14 @@ int32_t MastBeamRun::RunBuckling()
 // are found by subspace iteration on K_{s−1}⁻¹ D (K_{s−1} is positive definite).
 bool MastBeamRun::ExtractModes(const SparseMatrix& before, const SparseMatrix& after, double finalLoad)
 {
+    // Both tangents are the symmetric parts, stored whole.
     const int n = equations;
-    const SparseMatrix lowerD = before - after;
-    const SparseMatrix fullD = SparseMatrix(lowerD.selfadjointView<Eigen::Lower>());
-    const SparseMatrix fullK = SparseMatrix(before.selfadjointView<Eigen::Lower>());
-    bool positiveDefinite = false;
+    const SparseMatrix& fullK = before;
+    const SparseMatrix fullD = before - after;
     Factor kFactor;
     kFactor.compute(before);
     if (kFactor.info() != Eigen::Success)
         return false;
-    (void)positiveDefinite;
     const int block = std::min(n, 2 * kModesFilled + 8);
     Eigen::MatrixXd x(n, block);
     // A fixed, spread start: every mode has a share in it.
@@ -738,8 +742,10 @@ bool MastBeamRun::ExtractModes(const SparseMatrix& before, const SparseMatrix& a
 
 int32_t MastBeamRun::Run()
 {
+    lastFigures = {};
     if (!Validate() || !Build())
         return kMastBeamBadInput;
+    lastFigures.equations = equations;
     return buckling ? RunBuckling() : RunStatic();
 }
 
@@ -779,6 +785,8 @@ void MastBeamRun::WriteResults()
 }
 
 } // namespace
+
+MastBeamRunFigures MastBeamLastRunFigures() { return lastFigures; }
 
 extern "C" void MASTBEAM_mp_NLBEAM(
     const int32_t* elementCount, const int32_t* nodeCount, const int32_t* supportCount, const int32_t* loadSteps,

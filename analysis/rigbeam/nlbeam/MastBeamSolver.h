@@ -24,6 +24,16 @@ enum MastBeamStatus : int32_t {
     kMastBeamNoBuckling = 5,
 };
 
+// What the last call on this thread did, for timings and diagnostics.
+struct MastBeamRunFigures {
+    int32_t equations = 0;        // after condensation by links and restraints
+    int64_t tangentNonZeros = 0;  // lower triangle, diagonal included
+    int64_t factorNonZeros = 0;   // the LDLᵀ factor's L, diagonal included
+    int32_t iterations = 0;       // Newton iterations over the whole run
+    int32_t loadSteps = 0;        // load steps and cut-back steps solved
+};
+MastBeamRunFigures MastBeamLastRunFigures();
+
 // Degrees of freedom are six per node (x, y, z, then rotations about x, y, z); node and
 // degree-of-freedom numbers are 1-based; the last `supportCount` nodes are held.
 // On success (solver word 0) the solver overwrites the node loads (applied loads, and
