@@ -48,7 +48,9 @@ Mat3 CorotationalBeam::StartFrame(const Vec3& axis)
     const Vec3 x{1.0, 0.0, 0.0};
     const Vec3 reference = Norm(Cross(axis, x)) < kNearXSine ? Vec3{0.0, 0.0, 1.0} : x;
     const Vec3 along = Sub(reference, Scale(axis, Dot(reference, axis)));
-    Vec3 e2 = Cross(axis, along);
+    // Its sense is the one the rig model's pre-bend moments (signed turns in the x–z
+    // plane) are computed for: on a mast standing on z, local y is global −y.
+    Vec3 e2 = Cross(along, axis);
     e2 = Scale(e2, 1.0 / Norm(e2));
     return FromColumns(axis, e2, Cross(axis, e2));
 }

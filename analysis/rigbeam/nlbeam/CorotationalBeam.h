@@ -42,8 +42,9 @@ public:
 
     // The element's start frame (columns: axis, local y, local z) for a unit axis.
     // Local y, about which the longitudinal bending (I_y, A_long, B_long) acts, is
-    // normal to the axis and to global x projected normal to it; within kNearXSine of
-    // global x, global z stands in for x.
+    // normal to the axis and to global x projected normal to it (along p × axis, p the
+    // projection); within kNearXSine of global x, global z stands in for x. Local z
+    // (lateral bending, I_z, A_lat, B_lat) completes the right-handed frame.
     static Mat3 StartFrame(const Vec3& axis);
     static constexpr double kNearXSine = 0.01;
 
