@@ -184,6 +184,17 @@ TEST(MastBeamSolver, PretensionedWireKeepsItsTensionAndGoesSlackWithoutStiffness
     EXPECT_NEAR(c.model.Position(c.tip, 0), free, 0.005 * free);
     EXPECT_LT(c.model.EndValue(tie, 0), 0.0f);
     EXPECT_NEAR(c.model.loads[6 * anchor], 0.0f, 1e-6f);
+
+    // Tuned to a tension: the wire keeps it whatever its length becomes, and pulls the
+    // tip over as a constant load would.
+    SolverCantilever tuned(8);
+    const int post = tuned.model.AddNode(1.0, 0.0, tuned.length);
+    tuned.model.HoldAll(post);
+    const int tuning = tuned.model.AddCable(tuned.tip, post, 1e11, 1e-5, 20.0, 3);
+    ASSERT_EQ(tuned.model.Solve(), kMastBeamSuccess);
+    EXPECT_FLOAT_EQ(tuned.model.EndValue(tuning, 0), 20.0f);
+    const double pulled = 20.0 * std::pow(tuned.length, 3) / (3.0 * tuned.BendingStiffnessY());
+    EXPECT_NEAR(tuned.model.Position(tuned.tip, 0), pulled, 0.01 * pulled);
 }
 
 TEST(MastBeamSolver, PrescribedFootDisplacementIsReproducedExactlyAndLinksFollowIt)
