@@ -66,33 +66,16 @@ struct MastBeamModel {
     }
 
     // A chain of `count` frames from node `from` to a new node at `to`; returns the
-    // last node.
+    // last node. Its nodes are numbered in order along it.
     int AddChain(int from, std::array<double, 3> to, int count, const Section& s)
     {
-        const std::array<double, 3> p{state[6 * from], state[6 * from + 1], state[6 * from + 2]};
-        int previous = from;
-        for (int i = 1; i <= count; ++i) {
-            const double t = static_cast<double>(i) / count;
-            const int n = AddNode(p[0] + t * (to[0] - p[0]), p[1] + t * (to[1] - p[1]), p[2] + t * (to[2] - p[2]));
-            AddFrame(previous, n, s);
-            previous = n;
-        }
-        return previous;
+        return Chain(from, to, count, s, -1);
     }
 
     // A chain of `count` frames from node `from` to the existing node `to`.
     void AddChainTo(int from, int to, int count, const Section& s)
     {
-        const std::array<double, 3> p{state[6 * from], state[6 * from + 1], state[6 * from + 2]};
-        const std::array<double, 3> q{state[6 * to], state[6 * to + 1], state[6 * to + 2]};
-        int previous = from;
-        for (int i = 1; i < count; ++i) {
-            const double t = static_cast<double>(i) / count;
-            const int n = AddNode(p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1]), p[2] + t * (q[2] - p[2]));
-            AddFrame(previous, n, s);
-            previous = n;
-        }
-        AddFrame(previous, to, s);
+        Chain(from, {state[6 * to], state[6 * to + 1], state[6 * to + 2]}, count, s, to);
     }
 
     int AddCable(int node0, int node1, double youngsModulus, double crossSection, double tension, int kind = 2)
@@ -145,6 +128,21 @@ struct MastBeamModel {
     double Position(int node, int c) const { return state[6 * node + c]; }
     double Rotation(int node, int c) const { return state[6 * node + 3 + c]; }
     float EndValue(int element, int k) const { return endValues[6 * element + k]; }
+
+    int Chain(int from, std::array<double, 3> to, int count, const Section& s, int endNode)
+    {
+        const std::array<double, 3> p{state[6 * from], state[6 * from + 1], state[6 * from + 2]};
+        int previous = from;
+        for (int i = 1; i <= count; ++i) {
+            const double t = static_cast<double>(i) / count;
+            const int n = i == count && endNode >= 0
+                              ? endNode
+                              : AddNode(p[0] + t * (to[0] - p[0]), p[1] + t * (to[1] - p[1]), p[2] + t * (to[2] - p[2]));
+            AddFrame(previous, n, s);
+            previous = n;
+        }
+        return previous;
+    }
 
     int nodes = 0;
     int elements = 0;
