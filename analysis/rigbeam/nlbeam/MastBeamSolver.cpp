@@ -33,6 +33,8 @@ constexpr int kMaxCutBacks = 8;
 constexpr int kGmresDimension = 30;
 constexpr double kGmresTolerance = 1e-10;
 constexpr int kMaxBucklingIncrements = 1000;
+// Six degrees of freedom per node must count in an int32.
+constexpr int kMaxNodes = 100'000'000;
 // A pivot at or below this share of the largest one counts as lost stiffness.
 constexpr double kPivotFloor = 1e-12;
 // Forces below this (N, N·m) are noise, whatever the tolerance.
@@ -182,7 +184,7 @@ bool MastBeamRun::Validate()
     elements = *a.elementCount;
     nodes = *a.nodeCount;
     supports = *a.supportCount;
-    if (elements < 0 || nodes < 1 || supports < 0 || supports > nodes || *a.loadSteps < 1)
+    if (elements < 0 || nodes < 1 || nodes > kMaxNodes || supports < 0 || supports > nodes || *a.loadSteps < 1)
         return false;
     if (!Finite(*a.dampingSquared) || *a.dampingSquared < 0.0 || !Finite(*a.minimumError) || *a.minimumError <= 0.0)
         return false;
@@ -209,10 +211,9 @@ bool MastBeamRun::Validate()
     if (!AllFinite(a.nodeLoads, n6) || !AllFinite(a.state, n6) || !AllFinite(a.reference, n6)
         || !AllFinite(a.prescribed, n6))
         return false;
-    if (elements > 0
-        && (!AllFinite(a.youngs, e) || !AllFinite(a.shear, e) || !AllFinite(a.endValues, 6 * e)
-            || !AllFinite(a.area, e) || !AllFinite(a.momentX, e) || !AllFinite(a.momentY, e)
-            || !AllFinite(a.momentZ, e) || !AllFinite(a.laminates, 36 * e)))
+    // The section values a laminate element leaves unset, and the matrix of an isotropic
+    // one, are not read; the element's own checks follow in Build.
+    if (elements > 0 && (!AllFinite(a.youngs, e) || !AllFinite(a.endValues, 6 * e)))
         return false;
     for (int i = 0; i < dofs; ++i) {
         if (a.restraints[i] != 0 && a.restraints[i] != 1)
@@ -240,7 +241,6 @@ bool MastBeamRun::Build()
     current.assign(nodes, NodeState{});
     startPosition.resize(nodes);
     startRotation.resize(nodes);
-    std::vector<Mat3> startTurn(nodes);
     for (int n = 0; n < nodes; ++n) {
         const double* s = a.state + 6 * n;
         startPosition[n] = {s[0], s[1], s[2]};
@@ -265,6 +265,10 @@ bool MastBeamRun::Build()
         nlbeam::Natural6 initial{};
         for (int k = 0; k < 6; ++k)
             initial[k] = a.endValues[6 * j + k];
+        if (laminate ? !AllFinite(m36, 36)
+                     : !AllFinite(a.shear + j, 1) || !AllFinite(a.area + j, 1) || !AllFinite(a.momentX + j, 1)
+                           || !AllFinite(a.momentY + j, 1) || !AllFinite(a.momentZ + j, 1))
+            return false;
         if (kind <= 1) {
             nlbeam::Stiffness36 k{};
             if (laminate) {

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -246,8 +247,10 @@ TEST(MastBeamSolver, LaminateElementMatchesIsotropicOfSameStiffness)
         k[21] = k[35] = static_cast<float>(4 * eiz);
         k[16] = k[26] = static_cast<float>(2 * eiy);
         k[23] = k[33] = static_cast<float>(2 * eiz);
+        // The caller leaves a laminate element's section values unset: never read.
         lam.model.youngs[j] = -1.0f;
-        lam.model.area[j] = lam.model.momentX[j] = lam.model.momentY[j] = lam.model.momentZ[j] = 0.0f;
+        lam.model.area[j] = lam.model.momentX[j] = lam.model.momentY[j] = lam.model.momentZ[j] =
+            std::numeric_limits<float>::quiet_NaN();
     }
     for (MastBeamModel* m : {&iso.model, &lam.model}) {
         m->loads[6 * iso.tip + 0] = 40.0f;
