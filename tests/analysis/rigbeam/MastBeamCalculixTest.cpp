@@ -26,7 +26,7 @@ bool SolveWithCalculix(const MastBeamModel& m, bool nonlinear, int increments, c
 }
 
 // Our displacement of node n, component c, against ccx's, within `share` of `scale`.
-void ExpectMatches(const MastBeamModel& ours, const calculix::Result& ccx, int n, int c, double share, double scale)
+void ExpectMatchesCalculix(const MastBeamModel& ours, const calculix::Result& ccx, int n, int c, double share, double scale)
 {
     const double mine = ours.Position(n, c) - ours.reference[6 * n + c];
     EXPECT_NEAR(mine, ccx.displacement[n][c], share * scale) << "node " << n << " component " << c;
@@ -55,7 +55,7 @@ TEST(MastBeamCalculix, PortalFrameMatches)
     const double sway = std::abs(ccx.displacement[leftTop][0]);
     for (int n : {leftTop, rightTop, middle})
         for (int c = 0; c < 3; ++c)
-            ExpectMatches(m, ccx, n, c, 0.01, std::max(sway, std::abs(ccx.displacement[n][c])));
+            ExpectMatchesCalculix(m, ccx, n, c, 0.01, std::max(sway, std::abs(ccx.displacement[n][c])));
 }
 
 TEST(MastBeamCalculix, MastWithSpreadersAndTautShroudsMatches)
@@ -87,7 +87,7 @@ TEST(MastBeamCalculix, MastWithSpreadersAndTautShroudsMatches)
     const double scale = std::abs(ccx.displacement[head][1]);
     for (int n : {hounds, head})
         for (int c = 0; c < 2; ++c)
-            ExpectMatches(m, ccx, n, c, 0.01, std::max(scale, std::abs(ccx.displacement[n][c])));
+            ExpectMatchesCalculix(m, ccx, n, c, 0.01, std::max(scale, std::abs(ccx.displacement[n][c])));
     for (int j : shrouds)
         EXPECT_GT(m.EndValue(j, 0), 0.0f) << "shroud " << j << " went slack";
 }
@@ -106,6 +106,6 @@ TEST(MastBeamCalculix, GeometricallyNonlinearCantileverMatches)
     ASSERT_EQ(m.Solve(), kMastBeamSuccess);
     const double sway = std::abs(ccx.displacement[tip][0]);
     EXPECT_GT(sway, 0.2); // far from the linear range
-    ExpectMatches(m, ccx, tip, 0, 0.01, sway);
-    ExpectMatches(m, ccx, tip, 2, 0.02, std::abs(ccx.displacement[tip][2]));
+    ExpectMatchesCalculix(m, ccx, tip, 0, 0.01, sway);
+    ExpectMatchesCalculix(m, ccx, tip, 2, 0.02, std::abs(ccx.displacement[tip][2]));
 }

@@ -29,21 +29,21 @@ MastBeamModel StatusFixtureModel()
 
 // Bit for bit, so that a NaN left in place compares equal.
 template <typename T>
-bool SameBits(const std::vector<T>& a, const std::vector<T>& b)
+bool SameBitsAfterSolve(const std::vector<T>& a, const std::vector<T>& b)
 {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
 }
 
-void ExpectUntouched(const MastBeamModel& after, const MastBeamModel& before)
+void ExpectSolverWroteNothing(const MastBeamModel& after, const MastBeamModel& before)
 {
-    EXPECT_TRUE(SameBits(after.state, before.state));
-    EXPECT_TRUE(SameBits(after.loads, before.loads));
-    EXPECT_TRUE(SameBits(after.endValues, before.endValues));
+    EXPECT_TRUE(SameBitsAfterSolve(after.state, before.state));
+    EXPECT_TRUE(SameBitsAfterSolve(after.loads, before.loads));
+    EXPECT_TRUE(SameBitsAfterSolve(after.endValues, before.endValues));
     for (int32_t flag : after.buckled)
         EXPECT_EQ(flag, -7); // the fill the fixture leaves for the solver to overwrite
 }
 
-struct BadInputCase {
+struct SolverBadInputCase {
     const char* name;
     std::function<void(MastBeamModel&)> spoil;
 };
@@ -59,7 +59,7 @@ TEST(MastBeamSolverStatus, FixtureSolves)
 TEST(MastBeamSolverStatus, BadInputIsRefusedAndNothingIsWritten)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const BadInputCase cases[] = {
+    const SolverBadInputCase cases[] = {
         {"zero-length element", [](MastBeamModel& m) { m.state[6 * 2 + 2] = m.state[6 * 1 + 2]; }},
         {"node number above the count", [](MastBeamModel& m) { m.second[1] = m.nodes + 1; }},
         {"node number 0 (numbers are 1-based)", [](MastBeamModel& m) { m.first[0] = 0; }},
@@ -83,13 +83,13 @@ TEST(MastBeamSolverStatus, BadInputIsRefusedAndNothingIsWritten)
         {"fixed-tension wire pushing", [](MastBeamModel& m) { m.kinds.back() = 3; m.endValues[6 * (m.elements - 1)] = -5.0f; }},
         {"runner link out of range", [](MastBeamModel& m) { m.runners = {1, m.nodes + 1, 1}; }},
     };
-    for (const BadInputCase& c : cases) {
+    for (const SolverBadInputCase& c : cases) {
         SCOPED_TRACE(c.name);
         MastBeamModel m = StatusFixtureModel();
         c.spoil(m);
         const MastBeamModel before = m;
         EXPECT_EQ(m.Solve(), kMastBeamBadInput);
-        ExpectUntouched(m, before);
+        ExpectSolverWroteNothing(m, before);
     }
 }
 
@@ -111,7 +111,7 @@ TEST(MastBeamSolverStatus, NoConvergenceIsReportedAsSuch)
     m.loads[6 * 4 + 4] = 3000.0f;
     const MastBeamModel before = m;
     EXPECT_EQ(m.Solve(), kMastBeamNotConverged);
-    ExpectUntouched(m, before);
+    ExpectSolverWroteNothing(m, before);
     EXPECT_EQ(m.stepCount, 0);
 }
 
@@ -126,7 +126,7 @@ TEST(MastBeamSolverStatus, MechanismLosesStability)
     m.loads[6 * b + 1] = 1.0f;
     const MastBeamModel before = m;
     EXPECT_EQ(m.Solve(), kMastBeamStabilityLost);
-    ExpectUntouched(m, before);
+    ExpectSolverWroteNothing(m, before);
 }
 
 TEST(MastBeamSolverStatus, CancelBeforeTheCallStandsAndWritesNothing)
@@ -135,7 +135,7 @@ TEST(MastBeamSolverStatus, CancelBeforeTheCallStandsAndWritesNothing)
     m.word = kMastBeamCancelled;
     const MastBeamModel before = m;
     EXPECT_EQ(m.Solve(), kMastBeamCancelled);
-    ExpectUntouched(m, before);
+    ExpectSolverWroteNothing(m, before);
 }
 
 TEST(MastBeamSolverStatus, CancelFromAnotherThreadStopsTheRun)
@@ -159,5 +159,5 @@ TEST(MastBeamSolverStatus, CancelFromAnotherThreadStopsTheRun)
     EXPECT_EQ(status, kMastBeamCancelled);
     EXPECT_GE(m.stepCount, 2);
     EXPECT_LT(m.stepCount, m.steps);
-    ExpectUntouched(m, before);
+    ExpectSolverWroteNothing(m, before);
 }
