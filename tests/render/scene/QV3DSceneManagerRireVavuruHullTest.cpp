@@ -257,7 +257,7 @@ TEST_F(DesignHullTest, ImportedHullReplacesTheHullWithItsCurves)
     source->AddPolyline("Sheer", {{0, 0, 0}, {5, 0, 1}});
     source->AddPolyline("Keel", {{0, 0, -1}, {5, 0, -1}});
     file.SetObjectSource(std::move(source));
-    file.GetLayers().push_back({true, CString("Default")});
+    file.GetLayerTable().push_back({true, CString("Default")});
     scene.RebuildElementsExternalHullData(file);
     scene.RebuildElementsExternalHullData(file);
     const auto curves = scene.LinesOf(kHullNode);
