@@ -124,11 +124,13 @@ public:
     void GetGeometry3D(Model3D& model, std::vector<ModelMaterial>& materials) const;
     // Raw coordinates to model units, turned about z, offset, then the user and unit scales.
     Matrix4x4<float> GetTransform3D() const;
+    // Metres per file unit for a model in custom units, else 1 (standard units are
+    // taken as metres); 1 before a model is read.
+    double GetONUnitScale() const;
 
 private:
     Point3d* GetEdge(const char* name, int& n) const;
     std::vector<std::vector<Point3d>> GetPrefixed(const char* prefix) const;
-    double GetONUnitScale() const;
     void RebuildLayers();
     // Whether an object's layer exists and is active.
     bool Drawn(const Filehandler3dmObject& object) const;

@@ -100,8 +100,8 @@ TEST(File3dmTest, CustomUnitsAndDeflatedBuffers)
     const file3dm::Object& hull = demo->objects.back();
     ASSERT_EQ(hull.meshes.size(), 1u);
     ASSERT_EQ(hull.meshes[0].vertices.size(), 27u);
-    EXPECT_FLOAT_EQ(hull.meshes[0].vertices[1].z, 0.0f);
-    EXPECT_FLOAT_EQ(hull.meshes[0].vertices[26].x, 4.0f);
+    EXPECT_FLOAT_EQ(hull.meshes[0].vertices[0].z, 0.8f);
+    EXPECT_FLOAT_EQ(hull.meshes[0].vertices[26].x, 10.0f);
     EXPECT_EQ(hull.meshes[0].faces.size(), 16u);
 }
 

@@ -148,19 +148,23 @@ function demoModel() {
     o.add(polyline([[0.1, 0, 4], [1.5, 0.3, 4], [3.2, 0, 4]]), attrs('mould section 0', sail));
     o.add(polyline([[0.2, 0, 7], [1, 0.2, 7], [2, 0, 7]]), attrs('mould section 1', sail));
     o.add(polyline([[2.3, 0, 4], [3.2, 0, 4]]), attrs('Pocket 0', sail));
+    // A round-bilged hull 10 m long from its bow at x = 0, z up, its sheer about
+    // 0.7 m above the water and its keel 0.5 m below: nine stations of three points.
     const mesh = new rh.Mesh();
-    const len = 8, beam = 1.2, depth = 0.8, n = 9;
+    const len = 10, beam = 1.8, n = 9;
     for (let i = 0; i < n; ++i) {
-        const x = -len / 2 + (len * i) / (n - 1), w = beam * Math.sin((Math.PI * i) / (n - 1)) + 0.05;
-        mesh.vertices().add(x, -w, 0);
-        mesh.vertices().add(x, 0, -depth * Math.sin((Math.PI * i) / (n - 1)));
-        mesh.vertices().add(x, w, 0);
+        const x = (len * i) / (n - 1), f = Math.sin((Math.PI * (i + 1)) / (n + 1));
+        const w = beam * f, sheer = 0.6 + 0.2 * (1 - i / (n - 1)), keel = -0.5 * f;
+        mesh.vertices().add(x, -w, sheer);
+        mesh.vertices().add(x, 0, keel);
+        mesh.vertices().add(x, w, sheer);
     }
     for (let i = 0; i + 1 < n; ++i) {
         const a = 3 * i, b = 3 * (i + 1);
         mesh.faces().addQuadFace(a, b, b + 1, a + 1);
         mesh.faces().addQuadFace(a + 1, b + 1, b + 2, a + 2);
     }
+    mesh.normals().computeNormals();
     o.add(mesh, attrs('Hull', hull, grey));
     return doc;
 }
