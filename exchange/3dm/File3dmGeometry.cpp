@@ -4,7 +4,9 @@
 // passed over the same way.
 #include "exchange/3dm/Stream3dm.h"
 
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace file3dm {
 
@@ -23,6 +25,8 @@ constexpr Uuid kNurbsSurface = Class(0xde);
 constexpr Uuid kPolyCurve = Class(0xe0);
 constexpr Uuid kMesh = Class(0xe4);
 constexpr Uuid kPolylineCurve = Class(0xe6);
+constexpr Uuid kArcCurve{0x2a, 0xbe, 0x33, 0xcf, 0xb4, 0x09, 0xd4, 0x11,
+                         0xbf, 0xfb, 0x00, 0x10, 0x83, 0x01, 0x22, 0xf0};
 
 constexpr size_t kBoundingBox = 6 * 8;
 
@@ -82,6 +86,47 @@ std::optional<NurbsCurve> ReadNurbsCurve(Stream& s)
     return c;
 }
 
+Point3d ReadPoint(Stream& s)
+{
+    Point3d p;
+    p.x = s.F64();
+    p.y = s.F64();
+    p.z = s.F64();
+    return p;
+}
+
+// An arc's NURBS form as the file's writer makes it: one quadratic span for up to a
+// quarter turn, two up to a half, four beyond; knots spread evenly over the domain.
+std::optional<NurbsCurve> ArcForm(const Point3d& centre, const Point3d& x, const Point3d& y, double radius,
+                                  double a0, double a1, double t0, double t1)
+{
+    const double sweep = a1 - a0;
+    if (!(radius > 0.0) || !(sweep > 0.0) || !(t1 > t0) || !std::isfinite(radius + sweep + t0 + t1))
+        return std::nullopt;
+    constexpr double kQuarter = 1.5707963267948966;
+    const int spans = sweep <= kQuarter * (1.0 + 1e-12) ? 1 : (sweep <= 2.0 * kQuarter * (1.0 + 1e-12) ? 2 : 4);
+    const double step = sweep / spans, w = std::cos(0.5 * step);
+    NurbsCurve c;
+    c.rational = true;
+    c.order = 3;
+    c.count = 2 * spans + 1;
+    const auto put = [&](double angle, double scale, double weight) {
+        const Point3d p = centre + (x * std::cos(angle) + y * std::sin(angle)) * (radius * scale);
+        c.cvs.insert(c.cvs.end(), {p.x * weight, p.y * weight, p.z * weight, weight});
+    };
+    for (int k = 0; k < spans; ++k) {
+        put(a0 + k * step, 1.0, 1.0);
+        put(a0 + (k + 0.5) * step, 1.0 / w, w);
+        const double knot = t0 + (t1 - t0) * k / spans;
+        c.knots.insert(c.knots.end(), {knot, knot});
+    }
+    put(a1, 1.0, 1.0);
+    c.knots.insert(c.knots.end(), {t1, t1});
+    if (!c.IsValid())
+        return std::nullopt;
+    return c;
+}
+
 // The curves of one curve record (a polycurve's segments, each its own record).
 bool ReadCurve(const Uuid& id, Stream& s, std::vector<NurbsCurve>& curves, Object* object);
 
@@ -132,6 +177,21 @@ bool ReadCurve(const Uuid& id, Stream& s, std::vector<NurbsCurve>& curves, Objec
         s.Finish();
         if (t[1] > t[0])
             curves.push_back(PolylineForm(ends, t));
+        if (object)
+            object->kind = Kind::Curve;
+        return true;
+    }
+    if (id == kArcCurve) {
+        s.U8();
+        const Point3d centre = ReadPoint(s), x = ReadPoint(s), y = ReadPoint(s);
+        s.Skip(3 * 8 + 4 * 8); // the plane's normal and equation
+        const double radius = s.F64();
+        s.Skip(3 * 24); // three points kept by older writers
+        const double a0 = s.F64(), a1 = s.F64(), t0 = s.F64(), t1 = s.F64();
+        s.I32();
+        s.Finish();
+        if (std::optional<NurbsCurve> c = ArcForm(centre, x, y, radius, a0, a1, t0, t1))
+            curves.push_back(std::move(*c));
         if (object)
             object->kind = Kind::Curve;
         return true;

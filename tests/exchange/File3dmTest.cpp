@@ -56,7 +56,7 @@ TEST_P(File3dmVersionTest, ReadsUnitsLayersMaterialsAndObjects)
     EXPECT_EQ(red.specular, (std::array<std::uint8_t, 3>{128, 64, 0}));
     EXPECT_EQ(red.shine, 51.0);
 
-    ASSERT_EQ(m->objects.size(), 16u);
+    ASSERT_EQ(m->objects.size(), 18u);
     const file3dm::Object& luff = m->objects[2];
     EXPECT_EQ(luff.name, "Luff");
     EXPECT_EQ(luff.kind, file3dm::Kind::Polyline);

@@ -121,19 +121,24 @@ TEST(Filehandler3dmFileTest, CurvesOfActiveLayersAreDrawnHiddenOrNot)
     std::vector<colourRef> colours;
     file.GetGeometry3D(lines, colours);
     // Every curve object: three Luffs, three edges, two sections, three pockets, the
-    // reef, the patch and the fibre.
-    ASSERT_EQ(lines.size(), 14u);
+    // reef, the patch, the fibre, and an arc with the writer's NURBS form of it.
+    ASSERT_EQ(lines.size(), 16u);
     EXPECT_EQ(lines[0].size(), 62u);
     EXPECT_FLOAT_EQ(lines[0][61].z, 10.0f) << "the hidden Luff, raw";
     EXPECT_FLOAT_EQ(lines[1][61].z, 3.0f) << "the NURBS Luff's end";
     EXPECT_FLOAT_EQ(lines[1][1].x, static_cast<float>(3 * (1.0 / 31) * (30.0 / 31) * (30.0 / 31)));
     EXPECT_EQ(lines[11].size(), 124u) << "the reef's two segments in one list";
     EXPECT_FLOAT_EQ(lines[11][123].z, 1.5f);
+    ASSERT_EQ(lines[14].size(), 62u);
+    for (size_t i = 0; i < 62; ++i) {
+        EXPECT_NEAR(lines[14][i].x, lines[15][i].x, 1e-6) << i;
+        EXPECT_NEAR(lines[14][i].y, lines[15][i].y, 1e-6) << i;
+    }
 
     file.SetLayerActive(0, false);
     lines.clear();
     file.GetGeometry3D(lines, colours);
-    EXPECT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines.size(), 15u);
 }
 
 TEST(Filehandler3dmFileTest, MeshesAndSurfacesWithTheirMaterials)

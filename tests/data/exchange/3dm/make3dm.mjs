@@ -107,6 +107,10 @@ function sailModel() {
     o.add(polyline([[0, 0, 0], [1, 0, 1]]), attrs('Fiber - Yarn_A1_B_layout2', sail));
     o.add(quadMesh(true), attrs('Hull mesh', hull, red));
     o.add(bilinearSurface(), attrs('Deck', hull, dull));
+    // An arc of 135 degrees and the writer's own NURBS form of it: drawn alike.
+    const arc = rh.ArcCurve.createFromArc(new rh.Arc([1, 2, 3], 2, Math.PI * 0.75));
+    o.add(arc, attrs('Arc', sail));
+    o.add(arc.toNurbsCurve(), attrs('Arc NURBS', sail));
     return doc;
 }
 
