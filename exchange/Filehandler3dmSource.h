@@ -26,11 +26,11 @@ struct Filehandler3dmObject {
     bool layerExists = true;
     // For display: a curve's NURBS form, or a polycurve's segments (a polyline without
     // it is drawn through its vertices); meshes; surfaces; the render material.
-    std::vector<file3dm::NurbsCurve> curves;
+    std::vector<file3dm::NurbsCurve> curves{};
     bool polycurve = false;
-    std::vector<file3dm::Mesh> meshes;
-    std::vector<file3dm::NurbsSurface> surfaces;
-    std::optional<file3dm::Material> material;
+    std::vector<file3dm::Mesh> meshes{};
+    std::vector<file3dm::NurbsSurface> surfaces{};
+    std::optional<file3dm::Material> material{};
 };
 
 class Filehandler3dmSource {

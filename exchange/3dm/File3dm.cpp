@@ -27,29 +27,11 @@ constexpr std::uint32_t kLayerRecord = 0x20008050;
 constexpr std::uint32_t kObjectRecord = 0x20008070;
 constexpr std::uint32_t kObjectAttributes = 0x02008072;
 
-using Uuid = std::array<std::uint8_t, 16>;
 // The identifiers as the file stores them (the first three fields little-endian).
 constexpr Uuid kLayerClass{0x13, 0x98, 0x80, 0x95, 0x85, 0xe9, 0xd3, 0x11,
                            0xbf, 0xe5, 0x00, 0x10, 0x83, 0x01, 0x22, 0xf0};
 constexpr Uuid kMaterialClass{0xbc, 0xdb, 0xb5, 0x60, 0x60, 0xe6, 0xd3, 0x11,
                               0xbf, 0xe4, 0x00, 0x10, 0x83, 0x01, 0x22, 0xf0};
-
-// A record's class chunk: which class, and its data.
-struct ClassData {
-    Uuid id{};
-    Stream data;
-};
-
-ClassData ReadClass(Stream& record)
-{
-    ClassData c;
-    Stream body = record.Chunk(kClassChunk);
-    Stream uuid = body.Chunk(kClassUuid);
-    uuid.Bytes(c.id.data(), c.id.size());
-    uuid.Finish();
-    c.data = body.Chunk(kClassData);
-    return c;
-}
 
 Layer ReadLayer(Stream s)
 {
@@ -166,6 +148,17 @@ void ForRecords(Stream table, std::uint32_t code, F&& f)
     }
 }
 
+// The records of a table whose class chunk holds the class, each read by read.
+template <typename T>
+void ReadClassRecords(Stream table, std::uint32_t record, const Uuid& id, T (*read)(Stream), std::vector<T>& out)
+{
+    ForRecords(std::move(table), record, [&](Stream s) {
+        ClassData c = ReadClass(s);
+        if (c.id == id)
+            out.push_back(read(std::move(c.data)));
+    });
+}
+
 int ReadVersion(std::span<const std::byte> bytes)
 {
     static constexpr char kSignature[] = "3D Geometry File Format ";
@@ -220,18 +213,11 @@ std::optional<Model> Read(std::span<const std::byte> bytes)
                            [&](Stream s) { ReadUnits(std::move(s), model); });
                 break;
             case kLayerTable:
-                ForRecords(file.Chunk(kLayerTable), kLayerRecord, [&](Stream s) {
-                    ClassData c = ReadClass(s);
-                    if (c.id == kLayerClass)
-                        model.layers.push_back(ReadLayer(std::move(c.data)));
-                });
+                ReadClassRecords(file.Chunk(kLayerTable), kLayerRecord, kLayerClass, ReadLayer, model.layers);
                 break;
             case kMaterialTable:
-                ForRecords(file.Chunk(kMaterialTable), kMaterialRecord, [&](Stream s) {
-                    ClassData c = ReadClass(s);
-                    if (c.id == kMaterialClass)
-                        model.materials.push_back(ReadMaterial(std::move(c.data)));
-                });
+                ReadClassRecords(file.Chunk(kMaterialTable), kMaterialRecord, kMaterialClass, ReadMaterial,
+                                 model.materials);
                 break;
             case kObjectTable:
                 ForRecords(file.Chunk(kObjectTable), kObjectRecord,

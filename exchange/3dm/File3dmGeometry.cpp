@@ -12,8 +12,6 @@ namespace file3dm {
 
 namespace {
 
-using Uuid = std::array<std::uint8_t, 16>;
-
 constexpr Uuid Class(std::uint8_t first)
 {
     // The geometry classes read here share all but the first byte of their identifier.
@@ -38,16 +36,33 @@ std::vector<double> Doubles(Stream& s)
     return v;
 }
 
+Point3d ReadPoint(Stream& s)
+{
+    Point3d p;
+    p.x = s.F64();
+    p.y = s.F64();
+    p.z = s.F64();
+    return p;
+}
+
 std::vector<Point3d> Points(Stream& s)
 {
     const size_t n = s.Count(24);
     std::vector<Point3d> v(n);
-    for (Point3d& p : v) {
-        p.x = s.F64();
-        p.y = s.F64();
-        p.z = s.F64();
-    }
+    for (Point3d& p : v)
+        p = ReadPoint(s);
     return v;
+}
+
+// A control point list: its count, then dim values (and a weight when rational) each.
+std::vector<double> ControlPoints(Stream& s, int dim, bool rational)
+{
+    if (dim < 1 || dim > 3)
+        throw Damaged();
+    const size_t stride = static_cast<size_t>(dim) + (rational ? 1 : 0);
+    std::vector<double> cvs(s.Count(8 * stride) * stride);
+    s.Bytes(cvs.data(), cvs.size() * 8);
+    return cvs;
 }
 
 // The parameters of a polyline: the stored ones when they fit, else one per span.
@@ -74,25 +89,11 @@ std::optional<NurbsCurve> ReadNurbsCurve(Stream& s)
     c.count = s.I32();
     s.Skip(8 + kBoundingBox);
     c.knots = Doubles(s);
-    if (c.dim < 1 || c.dim > 3)
-        throw Damaged();
-    const size_t stride = static_cast<size_t>(c.dim) + (c.rational ? 1 : 0);
-    const size_t points = s.Count(8 * stride);
-    c.cvs.resize(points * stride);
-    s.Bytes(c.cvs.data(), c.cvs.size() * 8);
+    c.cvs = ControlPoints(s, c.dim, c.rational);
     s.Finish();
     if (!c.IsValid())
         return std::nullopt;
     return c;
-}
-
-Point3d ReadPoint(Stream& s)
-{
-    Point3d p;
-    p.x = s.F64();
-    p.y = s.F64();
-    p.z = s.F64();
-    return p;
 }
 
 // An arc's NURBS form as the file's writer makes it: one quadratic span for up to a
@@ -137,13 +138,8 @@ bool ReadPolyCurve(Stream& s, std::vector<NurbsCurve>& curves)
     s.Skip(8 + kBoundingBox);
     Doubles(s); // segment parameters
     for (size_t i = 0; i < n; ++i) {
-        Stream body = s.Chunk(kClassChunk);
-        Stream uuid = body.Chunk(kClassUuid);
-        Uuid segment{};
-        uuid.Bytes(segment.data(), segment.size());
-        uuid.Finish();
-        Stream data = body.Chunk(kClassData);
-        ReadCurve(segment, data, curves, nullptr);
+        ClassData segment = ReadClass(s);
+        ReadCurve(segment.id, segment.data, curves, nullptr);
     }
     return true;
 }
@@ -167,11 +163,8 @@ bool ReadCurve(const Uuid& id, Stream& s, std::vector<NurbsCurve>& curves, Objec
     if (id == kLineCurve) {
         s.U8();
         std::vector<Point3d> ends(2);
-        for (Point3d& p : ends) {
-            p.x = s.F64();
-            p.y = s.F64();
-            p.z = s.F64();
-        }
+        for (Point3d& p : ends)
+            p = ReadPoint(s);
         std::vector<double> t{s.F64(), s.F64()};
         s.I32();
         s.Finish();
@@ -223,12 +216,7 @@ void ReadNurbsSurface(Stream& s, Object& object)
     s.Skip(8 + kBoundingBox);
     f.knots[0] = Doubles(s);
     f.knots[1] = Doubles(s);
-    if (f.dim < 1 || f.dim > 3)
-        throw Damaged();
-    const size_t stride = static_cast<size_t>(f.dim) + (f.rational ? 1 : 0);
-    const size_t points = s.Count(8 * stride);
-    f.cvs.resize(points * stride);
-    s.Bytes(f.cvs.data(), f.cvs.size() * 8);
+    f.cvs = ControlPoints(s, f.dim, f.rational);
     s.Finish();
     object.kind = Kind::Surface;
     if (f.IsValid())

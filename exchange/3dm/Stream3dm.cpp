@@ -2,6 +2,8 @@
 // it directly; nested chunks (header and all) have their own.
 #include "exchange/3dm/Stream3dm.h"
 
+#include "platform/TextEncoding.h"
+
 #include <zlib.h>
 
 #include <cstring>
@@ -81,16 +83,8 @@ std::string Stream::String()
 {
     const size_t n = Count(2);
     const std::span<const std::byte> b = Take(2 * n);
-    std::string s;
-    s.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        const char c = static_cast<char>(b[2 * i]);
-        // The closing zero is counted; a name ends at its first zero.
-        if (c == '\0' && b[2 * i + 1] == std::byte{0})
-            break;
-        s.push_back(c);
-    }
-    return s;
+    // The closing zero is counted; a name ends at its first zero.
+    return platform::Utf16LowBytes(reinterpret_cast<const unsigned char*>(b.data()), n);
 }
 
 std::uint32_t Stream::PeekU32() const
@@ -173,6 +167,17 @@ std::vector<std::byte> Stream::CompressedBuffer()
     if (Crc(0, out) != crc)
         throw Damaged();
     return out;
+}
+
+ClassData ReadClass(Stream& from)
+{
+    ClassData c;
+    Stream body = from.Chunk(kClassChunk);
+    Stream uuid = body.Chunk(kClassUuid);
+    uuid.Bytes(c.id.data(), c.id.size());
+    uuid.Finish();
+    c.data = body.Chunk(kClassData);
+    return c;
 }
 
 } // namespace file3dm

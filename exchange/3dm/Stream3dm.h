@@ -65,6 +65,15 @@ private:
     std::uint32_t m_crc = 0;
 };
 
-void ReadGeometry(const std::array<std::uint8_t, 16>& id, Stream data, Object& object);
+using Uuid = std::array<std::uint8_t, 16>;
+
+// A class chunk: which class (its identifier), and its data.
+struct ClassData {
+    Uuid id{};
+    Stream data;
+};
+ClassData ReadClass(Stream& from);
+
+void ReadGeometry(const Uuid& id, Stream data, Object& object);
 
 } // namespace file3dm

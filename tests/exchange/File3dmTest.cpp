@@ -3,6 +3,7 @@
 // short, a bad CRC, counts and sizes larger than the file) that give no model.
 #include "exchange/3dm/File3dm.h"
 
+#include "platform/TextEncoding.h"
 #include "support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,14 @@ TEST(File3dmTest, CustomUnitsAndDeflatedBuffers)
     EXPECT_FLOAT_EQ(hull.meshes[0].vertices[0].z, 0.8f);
     EXPECT_FLOAT_EQ(hull.meshes[0].vertices[26].x, 10.0f);
     EXPECT_EQ(hull.meshes[0].faces.size(), 16u);
+}
+
+TEST(File3dmTest, NamesKeepTheLowByteOfEachCharacter)
+{
+    // "Lé", U+0141, the closing zero, then what follows it.
+    const unsigned char text[] = {'L', 0, 0xE9, 0, 0x41, 0x01, 0, 0, 'x', 0};
+    EXPECT_EQ(platform::Utf16LowBytes(text, 5), "L\xE9" "A");
+    EXPECT_EQ(platform::Utf16LowBytes(text, 2), "L\xE9");
 }
 
 TEST(File3dmTest, FilesItCannotReadGiveNoModel)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -195,27 +196,42 @@ TEST(Filehandler3dmFileTest, ArchiveFindsTheModelBesideItAndReloads)
     stored.SetScale(2.5);
     stored.SetLayerActive(1, false);
     std::vector<BYTE> bytes = testsupport::Store(stored);
-    Filehandler_3dm moved;
-    {
-        const CString elsewhere("C:\\Sails\\sail_v8.3dm");
+    // Hidden on and Sail off, as stored under the schema (schema 1 has no names).
+    const auto restore = [](Filehandler_3dm& into, WORD schema, const CString& path) {
         CMemFile mem;
         {
             CArchive ar(&mem, CArchive::store);
-            ar.SerializeClass(RUNTIME_CLASS(Filehandler_3dm));
-            ar << 2.5 << 0 << 0 << 0 << 0.0 << elsewhere << 2 << true << CString("Hidden") << false << CString("Sail");
+            const char* name = "Filehandler_3dm";
+            ar << WORD{0xFFFF} << schema << static_cast<WORD>(std::strlen(name));
+            ar.Write(name, static_cast<UINT>(std::strlen(name)));
+            ar << 2.5 << 0 << 0 << 0 << 0.0 << path << 2;
+            ar << true;
+            if (schema >= 2)
+                ar << CString("Hidden");
+            ar << false;
+            if (schema >= 2)
+                ar << CString("Sail");
             ar.Close();
         }
         const std::vector<BYTE> record = mem.Bytes();
         CMemFile in(record.data(), static_cast<UINT>(record.size()));
         CArchive ar(&in, CArchive::load);
         ar.SetFilePath(testsupport::GoldenPath("exchange/3dm/project.qsd").c_str());
-        moved.Serialize(ar);
-    }
+        into.Serialize(ar);
+    };
+    Filehandler_3dm moved;
+    restore(moved, 2, CString("C:\\Sails\\sail_v8.3dm"));
     EXPECT_TRUE(moved.IsInitialised());
     EXPECT_EQ(std::filesystem::path(moved.GetFilePath().GetString()).filename(), "sail_v8.3dm");
     EXPECT_EQ(moved.GetScale(), 2.5) << "the archived scale stays";
     EXPECT_FALSE(moved.GetLayerActive("Sail")) << "flags kept by name";
     EXPECT_TRUE(moved.GetLayerActive("Hull"));
+
+    // Schema 1 flags belong to no name: the reload starts every layer active.
+    Filehandler_3dm old;
+    restore(old, 1, SailFile(8));
+    EXPECT_TRUE(old.IsInitialised());
+    EXPECT_TRUE(old.GetLayerActive("Sail"));
 
     Filehandler_3dm restored;
     testsupport::Load(restored, bytes);
