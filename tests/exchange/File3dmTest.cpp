@@ -77,6 +77,8 @@ TEST_P(File3dmVersionTest, ReadsUnitsLayersMaterialsAndObjects)
     ASSERT_EQ(mesh.meshes.size(), 1u);
     EXPECT_EQ(mesh.meshes[0].vertices.size(), 6u);
     EXPECT_EQ(mesh.meshes[0].normals.size(), 6u);
+    ASSERT_EQ(mesh.meshes[0].texture.size(), 6u);
+    EXPECT_FLOAT_EQ(mesh.meshes[0].texture[2].x, 0.5f);
     EXPECT_EQ(mesh.meshes[0].faces[2], (std::array<int, 4>{0, 4, 5, 5})) << "a triangle repeats its third";
 
     const file3dm::Object& deck = m->objects[15];

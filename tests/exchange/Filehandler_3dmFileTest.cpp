@@ -165,6 +165,8 @@ TEST(Filehandler3dmFileTest, MeshesAndSurfacesWithTheirMaterials)
     EXPECT_EQ(Point3d(v[4].position), Point3d(2, 2, 0));
     EXPECT_EQ(Point3d(v[5].position), Point3d(0, 2, 0));
     EXPECT_FLOAT_EQ(v[0].normal.z, 1.0f) << "one normal a vertex: the mesh's";
+    EXPECT_FLOAT_EQ(v[4].texture.x, 0.5f) << "and one texture point a vertex";
+    EXPECT_FLOAT_EQ(v[4].texture.y, 0.5f);
     EXPECT_EQ(Point3d(v[15 + 32 * 31 + 31].position), Point3d(1, 1, 1)) << "grid index 32 l + j";
 }
 

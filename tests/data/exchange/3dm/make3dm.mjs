@@ -49,7 +49,8 @@ function addMaterial(doc, name, ambient, diffuse, specular, shine) {
     return doc.materials().count - 1;
 }
 
-// A quad mesh of two faces (one with equal diagonals) and a triangle.
+// A quad mesh of two faces (one with equal diagonals) and a triangle, with normals
+// and texture coordinates.
 function quadMesh(withNormals) {
     const mesh = new rh.Mesh();
     const v = [[0, 0, 0], [2, 0, 0], [2, 2, 0], [0, 2, 0], [4, 0, 0], [4, 1, 0]];
@@ -59,6 +60,8 @@ function quadMesh(withNormals) {
     mesh.faces().addTriFace(0, 4, 5);
     if (withNormals)
         for (let i = 0; i < v.length; ++i) mesh.normals().add(0, 0, 1);
+    // Texture coordinates, one a vertex: the points' own x and y over 4.
+    for (const p of v) mesh.textureCoordinates().add(p[0] / 4, p[1] / 4);
     return mesh;
 }
 
