@@ -39,6 +39,7 @@
 #include "geometry/Box2d.h"
 #include "exchange/AAMAdxfWriter.h"
 #include "exchange/CDXFRenderer.h"
+#include "exchange/Filehandler_3dm.h"
 #include "exchange/GraphCamDXFWriter.h"
 #include "hull/CHullData.h"
 #include "platform/Archive.h"
@@ -708,6 +709,33 @@ public:
         }
     }
 
+    // A sail and hull drawn in a CAD program, read from its 3DM file: its unit, layers
+    // and named curves. Its hull mesh stands in for the reference hull in the 3D boat.
+    void ReadImportedModel()
+    {
+        const std::string path = platform::JoinPath(m_folder.c_str(), "imported_sail.3dm").str();
+        m_imported = std::make_unique<Filehandler_3dm>();
+        if (!m_imported->Load(CString(path.c_str())))
+            throw StepFailed("cannot read the 3DM model " + path);
+        std::printf("  %s: unit scale %g (metres per file unit)\n", path.c_str(), m_imported->GetONUnitScale());
+        std::printf("  layers:");
+        for (int i = 0; i < m_imported->GetLayers(); ++i)
+            std::printf(" %s", platform::DisplayText(m_imported->GetLayerName(i).GetString()).c_str());
+        std::printf("\n");
+        // Every named polyline: the empty prefix matches them all.
+        std::vector<std::vector<Point3d>> curves;
+        std::vector<CString> names;
+        m_imported->GetObjectPoints("", curves, names);
+        if (curves.empty())
+            throw StepFailed("the 3DM model holds no named curves");
+        for (size_t i = 0; i < curves.size(); ++i)
+            std::printf("  curve \"%s\": %zu points from (%.2f, %.2f) to (%.2f, %.2f) m\n",
+                        platform::DisplayText(names[i].GetString()).c_str(), curves[i].size(), curves[i].front().x,
+                        curves[i].front().y, curves[i].back().x, curves[i].back().y);
+        std::printf("  %d battens, %d mould sections\n", m_imported->GetCountOfBattens(),
+                    m_imported->GetCountOfMouldCurves());
+    }
+
     // The reference boat in 3D through the design scene: rig, hull, the main in its
     // developed cross-cut panels with their seam skirts and seams, the genoa and the sea
     // grid, peeled on the OpenGL 3.3 path and sorted on the OpenGL 2 path.
@@ -1072,8 +1100,24 @@ private:
         scene.RebuildElementsWaterPlaneGrid();
         Matrix4x4<float> hullPlace =
             Matrix4x4<float>::BuildTranslation(static_cast<float>(m_main->boat.HullShift()), 0, 0);
-        scene.SetNodeTransform(hullPlace, {3, 0});
-        scene.RebuildElementsHullData(*m_main->boat.hull, &rig, m_main->boat.HullShift());
+        if (m_imported && m_imported->IsInitialised()) {
+            // The imported hull in the reference hull's place, its bow (at x = 0 in the
+            // file) on the reference bow and scaled to its length; the sail layer is
+            // switched off, so only the hull mesh shows.
+            CHullData& hull = *m_main->boat.hull;
+            const double bow = hull.GetBowOffest(), length = hull.GetStern().point.x - bow;
+            constexpr double kFileHullLength = 10.0 * 100000.0;
+            m_imported->SetScale(length / kFileHullLength);
+            m_imported->SetOffset(Point3i(static_cast<int>(bow / m_imported->GetScale()), 0, 0));
+            for (int i = 0; i < m_imported->GetLayers(); ++i)
+                m_imported->SetLayerActive(i, m_imported->GetLayerName(i) == "Hull");
+            Matrix4x4<float> importedPlace = hullPlace * m_imported->GetTransform3D();
+            scene.SetNodeTransform(importedPlace, {3, 0});
+            scene.RebuildElementsExternalHullData(*m_imported);
+        } else {
+            scene.SetNodeTransform(hullPlace, {3, 0});
+            scene.RebuildElementsHullData(*m_main->boat.hull, &rig, m_main->boat.HullShift());
+        }
         scene.RebuildElementsRigData(rig);
         CBasicSail& main = *m_main->sail;
         std::vector<unsigned> cloths;
@@ -1242,6 +1286,7 @@ private:
     std::vector<Point3i> m_points;
     std::unique_ptr<SimpleLuffCurve> m_luff;
     std::unique_ptr<ReferenceMain> m_main;
+    std::unique_ptr<Filehandler_3dm> m_imported;
 };
 
 } // namespace
@@ -1267,6 +1312,7 @@ int main(int argc, char** argv)
         {"Design views", &DemoJob::DrawReferenceMainDesignViews},
         {"Cutting files", &DemoJob::WriteReferenceMainCuttingFiles},
         {"STL surface and nesting job", &DemoJob::WriteReferenceMainStlAndNestingJob},
+        {"3DM model", &DemoJob::ReadImportedModel},
         {"3D boat", &DemoJob::DrawBoat3D},
         {"Exchange files", &DemoJob::WriteExchangeFiles},
         {"STEP boat and CFD result", &DemoJob::WriteStepBoatAndCfd},

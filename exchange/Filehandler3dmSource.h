@@ -1,12 +1,15 @@
 // Where the 3DM reader takes its model's objects from: the geometry objects in model
-// order, each with its name, whether its layer exists and is shown, and, for a
-// polyline curve, its vertices in the file's raw coordinates; and the model's length
-// unit. The file reader fills one from a file; a memory source is filled by hand.
+// order, each with its name, its layer (name, and whether it exists and is shown),
+// for a polyline curve its vertices in the file's raw coordinates, and what display
+// needs (curves in NURBS form, meshes, surfaces, the render material); and the model's
+// length unit. The file reader fills one from a file; a memory source is filled by hand.
 #pragma once
 
+#include "exchange/3dm/File3dm.h"
 #include "geometry/Point3d.h"
 #include "platform/CString.h"
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -18,6 +21,16 @@ struct Filehandler3dmObject {
     bool polyline = true;
     // Raw (X, Y, Z) in the file's unit.
     std::vector<Point3d> vertices;
+    // The layer's name, and false when the model has no such layer.
+    CString layer = "Default";
+    bool layerExists = true;
+    // For display: a curve's NURBS form, or a polycurve's segments (a polyline without
+    // it is drawn through its vertices); meshes; surfaces; the render material.
+    std::vector<file3dm::NurbsCurve> curves{};
+    bool polycurve = false;
+    std::vector<file3dm::Mesh> meshes{};
+    std::vector<file3dm::NurbsSurface> surfaces{};
+    std::optional<file3dm::Material> material{};
 };
 
 class Filehandler3dmSource {
@@ -29,10 +42,14 @@ public:
     virtual double MetresPerUnit() const = 0;
 };
 
-// A model held in memory: what a host builds from another source, and what tests and
-// the fuzz targets hand the reader.
+// A model held in memory: what the file reader hands over, what a host builds from
+// another source, and what tests and the fuzz targets hand the reader.
 class Filehandler3dmMemorySource : public Filehandler3dmSource {
 public:
+    Filehandler3dmMemorySource() = default;
+    // The objects of a model read from a file.
+    explicit Filehandler3dmMemorySource(file3dm::Model model);
+
     std::span<const Filehandler3dmObject> Objects() const override { return m_objects; }
     bool CustomUnits() const override { return m_custom; }
     double MetresPerUnit() const override { return m_metresPerUnit; }
@@ -40,7 +57,10 @@ public:
     // Appends a shown polyline object.
     void AddPolyline(const CString& name, std::vector<Point3d> vertices)
     {
-        m_objects.push_back({name, true, true, std::move(vertices)});
+        Filehandler3dmObject o;
+        o.name = name;
+        o.vertices = std::move(vertices);
+        m_objects.push_back(std::move(o));
     }
     void Add(Filehandler3dmObject object) { m_objects.push_back(std::move(object)); }
     void SetCustomUnits(double metresPerUnit)

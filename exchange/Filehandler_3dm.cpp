@@ -1,7 +1,10 @@
-// The imported 3DM model's placement, layers and archive.
+// The imported 3DM model's loading, placement, layers and archive.
 #include "exchange/Filehandler_3dm.h"
 
+#include "exchange/3dm/File3dm.h"
+#include "exchange/Filehandler3dmSource.h"
 #include "platform/Archive.h"
+#include "platform/Folders.h"
 
 IMPLEMENT_SERIAL(Filehandler_3dm, CObject, VERSIONABLE_SCHEMA | 2)
 
@@ -11,11 +14,56 @@ constexpr ULONGLONG kMinLayerBytes = 1;
 constexpr ULONGLONG kMinNamedLayerBytes = 2;
 } // namespace
 
+Filehandler3dmMemorySource::Filehandler3dmMemorySource(file3dm::Model model)
+{
+    m_custom = model.unitSystem == file3dm::kCustomUnits;
+    m_metresPerUnit = model.metresPerUnit;
+    m_objects.reserve(model.objects.size());
+    for (file3dm::Object& o : model.objects) {
+        Filehandler3dmObject object;
+        object.name = CString(o.name.c_str());
+        object.layerExists = o.layer >= 0 && o.layer < static_cast<int>(model.layers.size());
+        if (object.layerExists) {
+            const file3dm::Layer& layer = model.layers[static_cast<size_t>(o.layer)];
+            object.layer = CString(layer.name.c_str());
+            object.layerShown = !layer.hidden;
+        } else {
+            object.layer = CString();
+            object.layerShown = false;
+        }
+        object.polyline = o.kind == file3dm::Kind::Polyline;
+        object.polycurve = o.kind == file3dm::Kind::PolyCurve;
+        if (const file3dm::Material* m = model.MaterialOf(o))
+            object.material = *m;
+        object.vertices = std::move(o.vertices);
+        object.curves = std::move(o.curves);
+        object.meshes = std::move(o.meshes);
+        object.surfaces = std::move(o.surfaces);
+        m_objects.push_back(std::move(object));
+    }
+}
+
 bool Filehandler_3dm::Load(const CString& path)
 {
-    // No 3DM reader in this build: no file reads, and nothing changes.
-    (void)path;
-    return false;
+    if (path.IsEmpty())
+        return false;
+    std::optional<file3dm::Model> model = file3dm::ReadFile(path.GetString());
+    // A file that cannot be read changes nothing, and says nothing.
+    if (!model)
+        return false;
+    if (path != m_path) {
+        m_scale = 1.0;
+        m_offset = Point3i();
+    }
+    m_path = path;
+    SetObjectSource(std::make_unique<Filehandler3dmMemorySource>(std::move(*model)));
+    return true;
+}
+
+bool Filehandler_3dm::Load()
+{
+    const CString path = m_path;
+    return Load(path);
 }
 
 void Filehandler_3dm::DeepCopy(const Filehandler_3dm& other)
@@ -54,7 +102,8 @@ void Filehandler_3dm::Serialize(CArchive& ar)
     m_scale = scale;
     m_offset = offset;
     m_rotation = rotation;
-    m_path = path;
+    // A model moved with its archive is looked for beside it, then in the current folder.
+    m_path = platform::ResolveStoredPath(path, ar.GetFilePath());
     m_layers = std::move(layers);
     Load(m_path);
 }

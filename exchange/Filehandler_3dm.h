@@ -1,7 +1,6 @@
-// A model imported from a 3DM file (a hull drawn in another program) with its
+// A model imported from a 3DM file (a hull or a sail drawn in another program) with its
 // placement: scale, offset, rotation about z, the file's path and which of its layers
-// are shown. Until this build reads 3DM files, the placement and layers are kept and
-// stored, and loading a file reports failure.
+// are shown. The file is read by our own 3DM reader (exchange/3dm).
 #pragma once
 
 #include "exchange/FiberPathData.h"
@@ -15,6 +14,7 @@
 #include <vector>
 
 class Filehandler3dmSource;
+struct Filehandler3dmObject;
 class Model3D;
 class ModelMaterial;
 class colourRef;
@@ -38,8 +38,12 @@ public:
     void Serialize(CArchive& ar) override;
 
     // Reads the model at path. True when it was read; an empty path or a file that
-    // cannot be read leaves the object unchanged and gives false.
+    // cannot be read leaves the object unchanged and gives false. Another path than
+    // the stored one resets the scale and offset (the rotation stays); the layer table
+    // is rebuilt keeping the active flags by name.
     bool Load(const CString& path);
+    // Reads the stored path again.
+    bool Load();
     // Copies the placement, path and layers, and reads the model again.
     void DeepCopy(const Filehandler_3dm& other);
 
@@ -48,15 +52,28 @@ public:
     // Degrees about z.
     double GetRot() const { return m_rotation; }
     const CString& GetPath() const { return m_path; }
+    const CString& GetFilePath() const { return m_path; }
     bool IsInitialised() const { return m_initialised; }
-    std::vector<Layer>& GetLayers() { return m_layers; }
+    bool IsValid() const { return true; }
+    // The layer entries as they stand, loaded or not (the archive keeps them).
+    std::vector<Layer>& GetLayerTable() { return m_layers; }
+
+    // The layer table: each layer that holds an object, in the order objects first
+    // name it. Out-of-range indices give empty names and false, and set nothing.
+    int GetLayers() const;
+    CString GetLayerName(int i) const;
+    bool GetLayerActive(int i) const;
+    bool GetLayerActive(const CString& name) const;
+    void SetLayerActive(int i, bool on);
+    void ToggleLayerActive(int i);
 
     void SetOffset(Point3i offset) { m_offset = offset; }
     void SetScale(double scale) { m_scale = scale; }
     void SetRot(double degrees) { m_rotation = degrees; }
 
     // Takes the model's objects from a source in place of a file: the model counts as
-    // read from then on. A null source forgets the objects again.
+    // read from then on, and the layer table is rebuilt. A null source forgets the
+    // objects again.
     void SetObjectSource(std::unique_ptr<Filehandler3dmSource> source);
 
     // The named polylines of the model. Only shown polyline objects count; names match
@@ -78,6 +95,11 @@ public:
     Point3d* GetHeadCurve(int& n) const;
     Point3d* GetFootCurve(int& n) const;
     std::vector<std::vector<Point3d>> GetPointsOnMouldCurve() const;
+    std::vector<Point3d> GetPointsOnMouldCurve(int i) const;
+    int GetCountOfMouldCurves() const;
+    std::vector<std::vector<Point3d>> GetPointsOnReefs() const;
+    std::vector<std::vector<Point3d>> GetPointsOnDraftStripes() const;
+    std::vector<std::vector<Point3d>> GetPointsOnLuffSlides() const;
     std::vector<std::vector<Point3d>> GetPointsOnBattens() const;
     std::vector<Point3d> GetPointsOnBatten(int i) const;
     int GetCountOfBattens() const;
@@ -85,20 +107,33 @@ public:
     std::vector<Point3d> GetPointsOnSlides() const;
     std::vector<std::vector<Point3d>> GetPointsPanels(std::vector<CString>& names) const;
     std::vector<std::vector<Point3d>> GetPointsPatches(std::vector<CString>& names) const;
+    int GetCountOfPatches() const;
+    int GetCountOfFibers() const;
+    // Kept for their callers: the model's objects are not counted, nor its curves measured.
+    int GetObjects() const { return 0; }
+    double GetLengthOfMouldCurve(int) const { return 0.0; }
+    double GetLengthOfLongestMouldCurve() const;
     // The fibre groups, keyed by what their names encode.
     std::map<int, FiberPathData> GetPointsOnFibers() const;
     // For display, in the file's raw coordinates (GetTransform3D places them): the
-    // curves of the shown layers as separate segments, 31 to a curve, each in opaque
-    // black; and their meshes, one material per sub-mesh. Nothing until loaded or
-    // without layers.
+    // curves of the active layers as separate segments, 31 to a curve (a polycurve's
+    // segments in one list), each in opaque black; and their meshes and surfaces, one
+    // material per sub-mesh. Nothing until loaded or without layers. Hidden layers are
+    // drawn while active: the layer table is the display's switch.
     void GetGeometry3D(std::vector<std::vector<Point3f>>& lines, std::vector<colourRef>& colours) const;
     void GetGeometry3D(Model3D& model, std::vector<ModelMaterial>& materials) const;
     // Raw coordinates to model units, turned about z, offset, then the user and unit scales.
     Matrix4x4<float> GetTransform3D() const;
+    // Metres per file unit for a model in custom units, else 1 (standard units are
+    // taken as metres); 1 before a model is read.
+    double GetONUnitScale() const;
 
 private:
     Point3d* GetEdge(const char* name, int& n) const;
-    double GetONUnitScale() const;
+    std::vector<std::vector<Point3d>> GetPrefixed(const char* prefix) const;
+    void RebuildLayers();
+    // Whether an object's layer exists and is active.
+    bool Drawn(const Filehandler3dmObject& object) const;
 
     double m_scale = 1.0;
     Point3i m_offset;

@@ -7,27 +7,93 @@
 #include "geometry/colourRef.h"
 #include "render/Matrix4x4.h"
 #include "render/Model3D.h"
+#include "render/Model3DBuilder.h"
 #include "render/ModelMaterial.h"
 
 namespace {
 
 constexpr int kCurveSegments = 31;
+constexpr int kGrid = 32;
 
-// A polyline is a curve of degree 1 whose parameter runs from 0 at the first vertex
-// to n - 1 at the last, one unit per span.
-Point3f OnPolyline(const std::vector<Point3d>& vertices, double t)
+// 31 separate segments between the ends of the curve's domain.
+void SampleCurve(const file3dm::NurbsCurve& curve, std::vector<Point3f>& points)
 {
-    const int last = static_cast<int>(vertices.size()) - 1;
-    int span = static_cast<int>(t);
-    if (span >= last)
-        span = last - 1;
-    if (span < 0)
-        span = 0;
-    const double f = t - span;
-    const Point3d& a = vertices[static_cast<std::size_t>(span)];
-    const Point3d& b = vertices[static_cast<std::size_t>(span) + 1];
-    return Point3f(static_cast<float>(a.x + (b.x - a.x) * f), static_cast<float>(a.y + (b.y - a.y) * f),
-                   static_cast<float>(a.z + (b.z - a.z) * f));
+    if (!curve.IsValid())
+        return;
+    const double t0 = curve.Start(), t1 = curve.End();
+    for (int i = 1; i <= kCurveSegments; ++i) {
+        const double a = static_cast<double>(i - 1) / kCurveSegments, b = static_cast<double>(i) / kCurveSegments;
+        points.emplace_back(curve.PointAt((1.0 - a) * t0 + a * t1));
+        points.emplace_back(curve.PointAt((1.0 - b) * t0 + b * t1));
+    }
+}
+
+void CopyMaterialData(ModelMaterial& out, const file3dm::Material& in)
+{
+    for (int c = 0; c < 3; ++c) {
+        out.m_ambient[c] = in.ambient[static_cast<size_t>(c)] / 255.0f;
+        out.m_diffuse[c] = in.diffuse[static_cast<size_t>(c)] / 255.0f;
+    }
+    out.m_specular = in.specular[0] / 255.0f;
+    const double shine = std::trunc(in.shine / 255.0 * 128.0);
+    if (shine == 0.0)
+        out.m_specular = 0.0f;
+    out.m_shininess = static_cast<float>(std::clamp(shine, 1.0, 128.0));
+}
+
+// The mesh's faces as triangles; a quad is cut along its shorter diagonal.
+void AddMesh(Model3D& model, const file3dm::Mesh& mesh)
+{
+    const bool normals = mesh.normals.size() == mesh.vertices.size();
+    const bool texture = mesh.texture.size() == mesh.vertices.size();
+    Model3DBuilder builder;
+    builder.Begin(Model3DBuilder::Triangles);
+    auto corner = [&](int v) {
+        const size_t i = static_cast<size_t>(v);
+        if (normals)
+            builder.Normal3(mesh.normals[i]);
+        if (texture)
+            builder.Tex2(mesh.texture[i]);
+        builder.Vertex3(mesh.vertices[i]);
+    };
+    auto triangle = [&](int a, int b, int c) {
+        corner(a);
+        corner(b);
+        corner(c);
+    };
+    for (const std::array<int, 4>& f : mesh.faces) {
+        if (f[2] == f[3]) {
+            triangle(f[0], f[1], f[2]);
+            continue;
+        }
+        const auto at = [&](int k) { return Point3d(mesh.vertices[static_cast<size_t>(f[static_cast<size_t>(k)])]); };
+        if ((at(3) - at(1)).norm() >= (at(2) - at(0)).norm()) {
+            triangle(f[0], f[1], f[2]);
+            triangle(f[0], f[2], f[3]);
+        } else {
+            triangle(f[1], f[2], f[3]);
+            triangle(f[1], f[3], f[0]);
+        }
+    }
+    builder.End(model, false, false);
+}
+
+// A 32 x 32 grid of points and normals, both sides shown.
+void AddSurface(Model3D& model, const file3dm::NurbsSurface& surface)
+{
+    std::vector<Point3d> points(kGrid * kGrid), normals(kGrid * kGrid);
+    const double a0 = surface.Start(0), a1 = surface.End(0), b0 = surface.Start(1), b1 = surface.End(1);
+    for (int l = 0; l < kGrid; ++l) {
+        for (int j = 0; j < kGrid; ++j) {
+            const double fj = static_cast<double>(j) / (kGrid - 1), fl = static_cast<double>(l) / (kGrid - 1);
+            const double u = fj * a1 + (1.0 - fj) * a0, v = (1.0 - fl) * b0 + fl * b1;
+            points[static_cast<size_t>(kGrid * l + j)] = surface.PointAt(u, v);
+            normals[static_cast<size_t>(kGrid * l + j)] = surface.NormalAt(u, v);
+        }
+    }
+    const int firstVertex = static_cast<int>(model.Vertices().size()), firstFace = static_cast<int>(model.Faces().size());
+    model.PushSurfaceGrid(points.data(), normals.data(), kGrid, kGrid);
+    model.AddBackFacingSurface(firstVertex, firstFace);
 }
 
 } // namespace
@@ -50,24 +116,50 @@ void Filehandler_3dm::GetGeometry3D(std::vector<std::vector<Point3f>>& lines, st
     if (!m_initialised || !m_source || m_layers.empty())
         return;
     for (const Filehandler3dmObject& object : m_source->Objects()) {
-        // The source gives polyline curves only, and no points for anything else.
-        if (!object.layerShown || !object.polyline || object.vertices.size() < 2)
+        if (!Drawn(object))
             continue;
-        const double end = static_cast<double>(object.vertices.size() - 1);
         std::vector<Point3f> points;
-        points.reserve(2 * kCurveSegments);
-        for (int i = 1; i <= kCurveSegments; ++i) {
-            const double from = static_cast<double>(i - 1) / kCurveSegments, to = static_cast<double>(i) / kCurveSegments;
-            points.push_back(OnPolyline(object.vertices, from * end));
-            points.push_back(OnPolyline(object.vertices, to * end));
+        if (object.polyline && object.curves.empty() && object.vertices.size() >= 2) {
+            // A polyline given by its vertices alone runs one unit of parameter a span.
+            std::vector<double> t(object.vertices.size());
+            for (size_t i = 0; i < t.size(); ++i)
+                t[i] = static_cast<double>(i);
+            SampleCurve(file3dm::PolylineForm(object.vertices, t), points);
         }
+        // A polycurve's segments go into one list; another curve has one.
+        for (const file3dm::NurbsCurve& curve : object.curves) {
+            SampleCurve(curve, points);
+            if (!object.polycurve)
+                break;
+        }
+        if (points.size() < 2)
+            continue;
         lines.push_back(std::move(points));
         colours.emplace_back(0.0f, 0.0f, 0.0f);
     }
 }
 
-void Filehandler_3dm::GetGeometry3D(Model3D&, std::vector<ModelMaterial>&) const
+void Filehandler_3dm::GetGeometry3D(Model3D& model, std::vector<ModelMaterial>& materials) const
 {
-    // The object source holds no meshes or surfaces: until a 3DM reader gives them, a
-    // model adds nothing here.
+    if (!m_initialised || !m_source || m_layers.empty())
+        return;
+    for (const Filehandler3dmObject& object : m_source->Objects()) {
+        if (!Drawn(object) || (object.meshes.empty() && object.surfaces.empty()))
+            continue;
+        ModelMaterial material;
+        if (object.material)
+            CopyMaterialData(material, *object.material);
+        // One sub-mesh for an object's meshes (a brep's faces share one), one for each surface.
+        if (!object.meshes.empty()) {
+            for (const file3dm::Mesh& mesh : object.meshes)
+                AddMesh(model, mesh);
+            model.PushSubMesh();
+            materials.push_back(material);
+        }
+        for (const file3dm::NurbsSurface& surface : object.surfaces) {
+            AddSurface(model, surface);
+            model.PushSubMesh();
+            materials.push_back(material);
+        }
+    }
 }

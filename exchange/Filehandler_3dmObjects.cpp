@@ -42,8 +42,58 @@ Filehandler_3dm::~Filehandler_3dm() = default;
 void Filehandler_3dm::SetObjectSource(std::unique_ptr<Filehandler3dmSource> source)
 {
     m_source = std::move(source);
-    if (m_source)
+    if (m_source) {
         m_initialised = true;
+        RebuildLayers();
+    }
+}
+
+void Filehandler_3dm::RebuildLayers()
+{
+    std::vector<Layer> layers;
+    for (const Filehandler3dmObject& o : m_source->Objects()) {
+        if (!o.layerExists)
+            continue;
+        const auto same = [&o](const Layer& l) { return l.name == o.layer; };
+        if (std::any_of(layers.begin(), layers.end(), same))
+            continue;
+        const auto before = std::find_if(m_layers.begin(), m_layers.end(), same);
+        layers.push_back({before == m_layers.end() || before->active, o.layer});
+    }
+    m_layers = std::move(layers);
+}
+
+int Filehandler_3dm::GetLayers() const { return m_initialised ? static_cast<int>(m_layers.size()) : 0; }
+
+CString Filehandler_3dm::GetLayerName(int i) const
+{
+    return i >= 0 && i < static_cast<int>(m_layers.size()) ? m_layers[static_cast<size_t>(i)].name : CString();
+}
+
+bool Filehandler_3dm::GetLayerActive(int i) const
+{
+    return i >= 0 && i < static_cast<int>(m_layers.size()) && m_layers[static_cast<size_t>(i)].active;
+}
+
+bool Filehandler_3dm::GetLayerActive(const CString& name) const
+{
+    for (const Layer& l : m_layers)
+        if (l.name == name)
+            return l.active;
+    return false;
+}
+
+void Filehandler_3dm::SetLayerActive(int i, bool on)
+{
+    if (i >= 0 && i < static_cast<int>(m_layers.size()))
+        m_layers[static_cast<size_t>(i)].active = on;
+}
+
+void Filehandler_3dm::ToggleLayerActive(int i) { SetLayerActive(i, !GetLayerActive(i)); }
+
+bool Filehandler_3dm::Drawn(const Filehandler3dmObject& object) const
+{
+    return object.layerExists && GetLayerActive(object.layer);
 }
 
 double Filehandler_3dm::GetONUnitScale() const
@@ -124,20 +174,39 @@ Point3d* Filehandler_3dm::GetLeechCurve(int& n) const { return GetEdge("Leech", 
 Point3d* Filehandler_3dm::GetHeadCurve(int& n) const { return GetEdge("Head", n); }
 Point3d* Filehandler_3dm::GetFootCurve(int& n) const { return GetEdge("Foot", n); }
 
-std::vector<std::vector<Point3d>> Filehandler_3dm::GetPointsOnMouldCurve() const
+std::vector<std::vector<Point3d>> Filehandler_3dm::GetPrefixed(const char* prefix) const
 {
     std::vector<std::vector<Point3d>> lists;
     std::vector<CString> names;
-    GetObjectPoints("mould section ", lists, names);
+    GetObjectPoints(prefix, lists, names);
     return lists;
 }
 
-std::vector<std::vector<Point3d>> Filehandler_3dm::GetPointsOnBattens() const
+std::vector<std::vector<Point3d>> Filehandler_3dm::GetPointsOnMouldCurve() const { return GetPrefixed("mould section "); }
+
+std::vector<Point3d> Filehandler_3dm::GetPointsOnMouldCurve(int i) const
 {
-    std::vector<std::vector<Point3d>> lists;
-    std::vector<CString> names;
-    GetObjectPoints("Pocket ", lists, names);
-    return lists;
+    std::vector<Point3d> pts;
+    GetObjectPoints(Numbered("mould section %lld", i), pts);
+    return pts;
+}
+
+int Filehandler_3dm::GetCountOfMouldCurves() const { return GetCountOfObjects("mould section"); }
+std::vector<std::vector<Point3d>> Filehandler_3dm::GetPointsOnReefs() const { return GetPrefixed("Reef_"); }
+std::vector<std::vector<Point3d>> Filehandler_3dm::GetPointsOnDraftStripes() const { return GetPrefixed("ShapeStripe_"); }
+std::vector<std::vector<Point3d>> Filehandler_3dm::GetPointsOnLuffSlides() const { return GetPrefixed("Slide_Luff_"); }
+std::vector<std::vector<Point3d>> Filehandler_3dm::GetPointsOnBattens() const { return GetPrefixed("Pocket "); }
+int Filehandler_3dm::GetCountOfPatches() const { return GetCountOfObjects("Patch"); }
+int Filehandler_3dm::GetCountOfFibers() const { return GetCountOfObjects("Fiber"); }
+
+double Filehandler_3dm::GetLengthOfLongestMouldCurve() const
+{
+    double longest = 0.0;
+    // The count comes from names in the file: walk no more than the sections there are.
+    const int n = GetCountOfMouldCurves();
+    for (int i = 0; i < n && i < static_cast<int>(m_source ? m_source->Objects().size() : 0); ++i)
+        longest = std::max(longest, GetLengthOfMouldCurve(i));
+    return longest;
 }
 
 std::vector<Point3d> Filehandler_3dm::GetPointsOnBatten(int i) const

@@ -93,4 +93,17 @@ std::string DisplayText(std::string_view bytes)
     return Windows1252ToUtf8(bytes);
 }
 
+std::string Utf16LowBytes(const unsigned char* littleEndian, std::size_t count)
+{
+    std::string s;
+    s.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char low = littleEndian[2 * i], high = littleEndian[2 * i + 1];
+        if (low == 0 && high == 0)
+            break;
+        s.push_back(static_cast<char>(low));
+    }
+    return s;
+}
+
 } // namespace platform

@@ -3,6 +3,7 @@
 // square); a terminal or a Linux file name wants UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,9 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // Text for a UTF-8 display: left as it is when it already is valid UTF-8 (text
 // that came from a Linux file name or a host), else read as Windows-1252.
 std::string DisplayText(std::string_view bytes);
+
+// UTF-16 text (little-endian, count characters) as byte text: each character's low
+// byte, up to the first zero character. Foreign files name things in UTF-16.
+std::string Utf16LowBytes(const unsigned char* littleEndian, std::size_t count);
 
 } // namespace platform

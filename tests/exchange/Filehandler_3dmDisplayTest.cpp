@@ -57,8 +57,11 @@ TEST(Filehandler3dmDisplayTest, NothingWithoutAModelOrLayers)
     EXPECT_TRUE(model.Vertices().empty());
 
     auto source = std::make_unique<Filehandler3dmMemorySource>();
-    source->AddPolyline("Sheer", {{0, 0, 0}, {1, 0, 0}});
+    Filehandler3dmObject stray{CString("Sheer"), false, true, {{0, 0, 0}, {1, 0, 0}}};
+    stray.layerExists = false;
+    source->Add(stray);
     file.SetObjectSource(std::move(source));
+    EXPECT_EQ(file.GetLayers(), 0);
     file.GetGeometry3D(lines, colours);
     EXPECT_TRUE(lines.empty()) << "an empty layer table shows nothing";
 }
@@ -71,11 +74,10 @@ TEST(Filehandler3dmDisplayTest, ShownCurvesAreThirtyOneBlackSegments)
     source->AddPolyline("Dot", {{1, 1, 1}});
     source->Add({CString("Hidden"), false, true, {{0, 0, 0}, {1, 1, 1}}});
     file.SetObjectSource(std::move(source));
-    file.GetLayers().push_back({true, CString("Default")});
     std::vector<std::vector<Point3f>> lines;
     std::vector<colourRef> colours;
     file.GetGeometry3D(lines, colours);
-    ASSERT_EQ(lines.size(), 1u) << "one point and hidden layers give nothing";
+    ASSERT_EQ(lines.size(), 2u) << "one point gives nothing; a hidden layer is drawn while active";
     ASSERT_EQ(lines[0].size(), 62u);
     EXPECT_FLOAT_EQ(lines[0][0].x, 0.0f);
     EXPECT_FLOAT_EQ(lines[0][1].x, 0.2f) << "raw coordinates, by the curve's parameter";

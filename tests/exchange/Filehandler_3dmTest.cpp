@@ -40,21 +40,21 @@ TEST(Filehandler_3dmTest, PlacementPathAndLayersRoundTrip)
     EXPECT_EQ(model.GetOffset(), Point3i(10, 20, 30));
     EXPECT_EQ(model.GetRot(), 45.0);
     EXPECT_EQ(model.GetPath(), "/no/such/hull.3dm");
-    ASSERT_EQ(model.GetLayers().size(), 2u);
-    EXPECT_EQ(model.GetLayers()[1].name, "Deck");
-    EXPECT_FALSE(model.GetLayers()[1].active);
+    ASSERT_EQ(model.GetLayerTable().size(), 2u);
+    EXPECT_EQ(model.GetLayerTable()[1].name, "Deck");
+    EXPECT_FALSE(model.GetLayerTable()[1].active);
     EXPECT_FALSE(model.IsInitialised());
     EXPECT_EQ(testsupport::Store(model), Record(2, 2, true));
 
     Filehandler_3dm old;
     testsupport::Load(old, Record(1, 2, false));
-    EXPECT_TRUE(old.GetLayers()[0].active);
-    EXPECT_EQ(old.GetLayers()[0].name, "");
+    EXPECT_TRUE(old.GetLayerTable()[0].active);
+    EXPECT_EQ(old.GetLayerTable()[0].name, "");
 
     Filehandler_3dm copy;
     copy.DeepCopy(model);
     EXPECT_EQ(copy.GetOffset(), Point3i(10, 20, 30));
-    EXPECT_EQ(copy.GetLayers().size(), 2u);
+    EXPECT_EQ(copy.GetLayerTable().size(), 2u);
 }
 
 TEST(Filehandler_3dmTest, UnreadableFilesAndDamagedRecordsChangeNothing)

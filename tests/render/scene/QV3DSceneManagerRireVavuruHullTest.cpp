@@ -3,6 +3,7 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
 #include "support/SailSceneFixture.h"
+#include "support/ArchiveBytes.h"
 #include "support/SceneLookups.h"
 
 #include "exchange/Filehandler3dmSource.h"
@@ -257,7 +258,6 @@ TEST_F(DesignHullTest, ImportedHullReplacesTheHullWithItsCurves)
     source->AddPolyline("Sheer", {{0, 0, 0}, {5, 0, 1}});
     source->AddPolyline("Keel", {{0, 0, -1}, {5, 0, -1}});
     file.SetObjectSource(std::move(source));
-    file.GetLayers().push_back({true, CString("Default")});
     scene.RebuildElementsExternalHullData(file);
     scene.RebuildElementsExternalHullData(file);
     const auto curves = scene.LinesOf(kHullNode);
@@ -266,6 +266,20 @@ TEST_F(DesignHullTest, ImportedHullReplacesTheHullWithItsCurves)
     EXPECT_EQ(curves[0]->m_style.colour[0], 0.0f);
     EXPECT_EQ(curves[0]->m_style.colour[3], 1.0f);
     EXPECT_TRUE(scene.EntitiesOf(kHullNode).empty()) << "the source holds no meshes";
+    EXPECT_TRUE(QV3DErrorLog::m_errors.empty());
+}
+
+TEST_F(DesignHullTest, ImportedHullFromAFileDrawsItsMeshesAndCurves)
+{
+    Filehandler_3dm file;
+    ASSERT_TRUE(file.Load(CString(testsupport::GoldenPath("exchange/3dm/sail_v8.3dm").c_str())));
+    scene.RebuildElementsExternalHullData(file);
+    // The mesh and the surface, one sub-mesh each; every curve of the active layers.
+    EXPECT_EQ(scene.EntitiesOf(kHullNode).size(), 2u);
+    EXPECT_EQ(scene.LinesOf(kHullNode).size(), 16u);
+    file.SetLayerActive(2, false); // "Hull"
+    scene.RebuildElementsExternalHullData(file);
+    EXPECT_TRUE(scene.EntitiesOf(kHullNode).empty());
     EXPECT_TRUE(QV3DErrorLog::m_errors.empty());
 }
 

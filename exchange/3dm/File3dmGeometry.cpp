@@ -1,0 +1,296 @@
+// The geometry records of the 3DM reader: polyline, line, NURBS and poly curves,
+// NURBS surfaces and meshes. An object of any other class is kept with its name and
+// layer but no geometry; a curve or surface whose numbers do not make a NURBS form is
+// passed over the same way.
+#include "exchange/3dm/Stream3dm.h"
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace file3dm {
+
+namespace {
+
+constexpr Uuid Class(std::uint8_t first)
+{
+    // The geometry classes read here share all but the first byte of their identifier.
+    return Uuid{first, 0xd4, 0xd7, 0x4e, 0x47, 0xe9, 0xd3, 0x11, 0xbf, 0xe5, 0x00, 0x10, 0x83, 0x01, 0x22, 0xf0};
+}
+constexpr Uuid kLineCurve = Class(0xdb);
+constexpr Uuid kNurbsCurve = Class(0xdd);
+constexpr Uuid kNurbsSurface = Class(0xde);
+constexpr Uuid kPolyCurve = Class(0xe0);
+constexpr Uuid kMesh = Class(0xe4);
+constexpr Uuid kPolylineCurve = Class(0xe6);
+constexpr Uuid kArcCurve{0x2a, 0xbe, 0x33, 0xcf, 0xb4, 0x09, 0xd4, 0x11,
+                         0xbf, 0xfb, 0x00, 0x10, 0x83, 0x01, 0x22, 0xf0};
+
+constexpr size_t kBoundingBox = 6 * 8;
+
+std::vector<double> Doubles(Stream& s)
+{
+    const size_t n = s.Count(8);
+    std::vector<double> v(n);
+    s.Bytes(v.data(), n * 8);
+    return v;
+}
+
+Point3d ReadPoint(Stream& s)
+{
+    Point3d p;
+    p.x = s.F64();
+    p.y = s.F64();
+    p.z = s.F64();
+    return p;
+}
+
+std::vector<Point3d> Points(Stream& s)
+{
+    const size_t n = s.Count(24);
+    std::vector<Point3d> v(n);
+    for (Point3d& p : v)
+        p = ReadPoint(s);
+    return v;
+}
+
+// A control point list: its count, then dim values (and a weight when rational) each.
+std::vector<double> ControlPoints(Stream& s, int dim, bool rational)
+{
+    if (dim < 1 || dim > 3)
+        throw Damaged();
+    const size_t stride = static_cast<size_t>(dim) + (rational ? 1 : 0);
+    std::vector<double> cvs(s.Count(8 * stride) * stride);
+    s.Bytes(cvs.data(), cvs.size() * 8);
+    return cvs;
+}
+
+// The parameters of a polyline: the stored ones when they fit, else one per span.
+std::vector<double> PolylineParameters(std::vector<double> t, size_t n)
+{
+    bool fits = t.size() == n;
+    for (size_t i = 1; fits && i < t.size(); ++i)
+        fits = t[i] > t[i - 1];
+    if (fits)
+        return t;
+    t.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        t[i] = static_cast<double>(i);
+    return t;
+}
+
+std::optional<NurbsCurve> ReadNurbsCurve(Stream& s)
+{
+    s.U8();
+    NurbsCurve c;
+    c.dim = s.I32();
+    c.rational = s.I32() != 0;
+    c.order = s.I32();
+    c.count = s.I32();
+    s.Skip(8 + kBoundingBox);
+    c.knots = Doubles(s);
+    c.cvs = ControlPoints(s, c.dim, c.rational);
+    s.Finish();
+    if (!c.IsValid())
+        return std::nullopt;
+    return c;
+}
+
+// An arc's NURBS form as the file's writer makes it: one quadratic span for up to a
+// quarter turn, two up to a half, four beyond; knots spread evenly over the domain.
+std::optional<NurbsCurve> ArcForm(const Point3d& centre, const Point3d& x, const Point3d& y, double radius,
+                                  double a0, double a1, double t0, double t1)
+{
+    const double sweep = a1 - a0;
+    if (!(radius > 0.0) || !(sweep > 0.0) || !(t1 > t0) || !std::isfinite(radius + sweep + t0 + t1))
+        return std::nullopt;
+    constexpr double kQuarter = 1.5707963267948966;
+    const int spans = sweep <= kQuarter * (1.0 + 1e-12) ? 1 : (sweep <= 2.0 * kQuarter * (1.0 + 1e-12) ? 2 : 4);
+    const double step = sweep / spans, w = std::cos(0.5 * step);
+    NurbsCurve c;
+    c.rational = true;
+    c.order = 3;
+    c.count = 2 * spans + 1;
+    const auto put = [&](double angle, double scale, double weight) {
+        const Point3d p = centre + (x * std::cos(angle) + y * std::sin(angle)) * (radius * scale);
+        c.cvs.insert(c.cvs.end(), {p.x * weight, p.y * weight, p.z * weight, weight});
+    };
+    for (int k = 0; k < spans; ++k) {
+        put(a0 + k * step, 1.0, 1.0);
+        put(a0 + (k + 0.5) * step, 1.0 / w, w);
+        const double knot = t0 + (t1 - t0) * k / spans;
+        c.knots.insert(c.knots.end(), {knot, knot});
+    }
+    put(a1, 1.0, 1.0);
+    c.knots.insert(c.knots.end(), {t1, t1});
+    if (!c.IsValid())
+        return std::nullopt;
+    return c;
+}
+
+// The curves of one curve record (a polycurve's segments, each its own record).
+bool ReadCurve(const Uuid& id, Stream& s, std::vector<NurbsCurve>& curves, Object* object);
+
+bool ReadPolyCurve(Stream& s, std::vector<NurbsCurve>& curves)
+{
+    s.U8();
+    const size_t n = s.Count(12);
+    s.Skip(8 + kBoundingBox);
+    Doubles(s); // segment parameters
+    for (size_t i = 0; i < n; ++i) {
+        ClassData segment = ReadClass(s);
+        ReadCurve(segment.id, segment.data, curves, nullptr);
+    }
+    return true;
+}
+
+bool ReadCurve(const Uuid& id, Stream& s, std::vector<NurbsCurve>& curves, Object* object)
+{
+    if (id == kPolylineCurve) {
+        s.U8();
+        std::vector<Point3d> vertices = Points(s);
+        std::vector<double> t = Doubles(s);
+        s.I32(); // dimension
+        s.Finish();
+        if (vertices.size() >= 2)
+            curves.push_back(PolylineForm(vertices, PolylineParameters(std::move(t), vertices.size())));
+        if (object) {
+            object->kind = Kind::Polyline;
+            object->vertices = std::move(vertices);
+        }
+        return true;
+    }
+    if (id == kLineCurve) {
+        s.U8();
+        std::vector<Point3d> ends(2);
+        for (Point3d& p : ends)
+            p = ReadPoint(s);
+        std::vector<double> t{s.F64(), s.F64()};
+        s.I32();
+        s.Finish();
+        if (t[1] > t[0])
+            curves.push_back(PolylineForm(ends, t));
+        if (object)
+            object->kind = Kind::Curve;
+        return true;
+    }
+    if (id == kArcCurve) {
+        s.U8();
+        const Point3d centre = ReadPoint(s), x = ReadPoint(s), y = ReadPoint(s);
+        s.Skip(3 * 8 + 4 * 8); // the plane's normal and equation
+        const double radius = s.F64();
+        s.Skip(3 * 24); // three points kept by older writers
+        const double a0 = s.F64(), a1 = s.F64(), t0 = s.F64(), t1 = s.F64();
+        s.I32();
+        s.Finish();
+        if (std::optional<NurbsCurve> c = ArcForm(centre, x, y, radius, a0, a1, t0, t1))
+            curves.push_back(std::move(*c));
+        if (object)
+            object->kind = Kind::Curve;
+        return true;
+    }
+    if (id == kNurbsCurve) {
+        if (std::optional<NurbsCurve> c = ReadNurbsCurve(s))
+            curves.push_back(std::move(*c));
+        if (object)
+            object->kind = Kind::Curve;
+        return true;
+    }
+    if (id == kPolyCurve) {
+        ReadPolyCurve(s, curves);
+        if (object)
+            object->kind = Kind::PolyCurve;
+        return true;
+    }
+    return false;
+}
+
+void ReadNurbsSurface(Stream& s, Object& object)
+{
+    s.U8();
+    NurbsSurface f;
+    f.dim = s.I32();
+    f.rational = s.I32() != 0;
+    f.order = {s.I32(), s.I32()};
+    f.count = {s.I32(), s.I32()};
+    s.Skip(8 + kBoundingBox);
+    f.knots[0] = Doubles(s);
+    f.knots[1] = Doubles(s);
+    f.cvs = ControlPoints(s, f.dim, f.rational);
+    s.Finish();
+    object.kind = Kind::Surface;
+    if (f.IsValid())
+        object.surfaces.push_back(std::move(f));
+}
+
+template <typename T, size_t N>
+std::vector<T> Unpack(const std::vector<std::byte>& bytes, size_t count)
+{
+    // A buffer of another size than the vertex count asks for is not this mesh's.
+    if (bytes.size() != count * N * sizeof(float))
+        return {};
+    std::vector<T> out(count);
+    std::array<float, N> v{};
+    for (size_t i = 0; i < count; ++i) {
+        std::memcpy(v.data(), bytes.data() + i * N * sizeof(float), sizeof v);
+        if constexpr (N == 3)
+            out[i] = T(v[0], v[1], v[2]);
+        else
+            out[i] = T(v[0], v[1]);
+    }
+    return out;
+}
+
+void ReadMesh(Stream& s, Object& object)
+{
+    const int version = s.U8();
+    if (version >> 4 != 3)
+        return;
+    object.kind = Kind::Mesh;
+    const std::int32_t vertexCount = s.I32();
+    const std::int32_t faceCount = s.I32();
+    if (vertexCount < 0 || faceCount < 0)
+        throw Damaged();
+    // Texture and surface domains and scales, the boxes of the points, normals and
+    // texture points, and the closed, manifold and oriented marks.
+    s.Skip(10 * 8 + 16 * 4 + 4 + 5);
+    const std::int32_t indexSize = s.I32();
+    if (indexSize != 1 && indexSize != 2 && indexSize != 4)
+        throw Damaged();
+    if (static_cast<size_t>(faceCount) > s.Left() / 4 / static_cast<size_t>(indexSize))
+        throw Damaged();
+    const std::span<const std::byte> raw = s.Take(static_cast<size_t>(faceCount) * 4 * static_cast<size_t>(indexSize));
+    Mesh mesh;
+    mesh.faces.resize(static_cast<size_t>(faceCount));
+    for (size_t f = 0; f < mesh.faces.size(); ++f) {
+        for (size_t k = 0; k < 4; ++k) {
+            const std::byte* at = raw.data() + (4 * f + k) * static_cast<size_t>(indexSize);
+            std::uint32_t index = 0;
+            std::memcpy(&index, at, static_cast<size_t>(indexSize));
+            if (index >= static_cast<std::uint32_t>(vertexCount))
+                throw Damaged();
+            mesh.faces[f][k] = static_cast<int>(index);
+        }
+    }
+    const size_t n = static_cast<size_t>(vertexCount);
+    mesh.vertices = Unpack<Point3f, 3>(s.CompressedBuffer(), n);
+    mesh.normals = Unpack<Point3f, 3>(s.CompressedBuffer(), n);
+    mesh.texture = Unpack<Point2f, 2>(s.CompressedBuffer(), n);
+    // Without single-precision points (a mesh of double points only) nothing is drawn.
+    if (mesh.vertices.size() == n && n > 0)
+        object.meshes.push_back(std::move(mesh));
+}
+
+} // namespace
+
+void ReadGeometry(const Uuid& id, Stream data, Object& object)
+{
+    if (ReadCurve(id, data, object.curves, &object))
+        return;
+    if (id == kNurbsSurface)
+        ReadNurbsSurface(data, object);
+    else if (id == kMesh)
+        ReadMesh(data, object);
+}
+
+} // namespace file3dm
