@@ -2,6 +2,7 @@
 // read through it. Damage may only raise CArchiveException; a mesh read whole must
 // answer its geometric queries, and write a record that reads back and writes the
 // same bytes again.
+#include "FuzzSupport.h"
 #include "geometry/curves/MeshWriter.h"
 #include "molds/CM2Mesh.h"
 #include "platform/Archive.h"
@@ -16,16 +17,7 @@
 
 namespace {
 
-void mustHold(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-// The older schemas report missing library materials in a box: answered silently.
-struct QuietSink : platform::MessageSink {
-    int Show(const platform::MessageBoxRequest&) override { return IDOK; }
-};
+using fuzzsupport::MustHold;
 
 struct NullWriter : MeshWriter {
     void WritePolyLine(Point3i*, int) override {}
@@ -38,7 +30,7 @@ bool readMesh(CM2Mesh& mesh, const BYTE* data, size_t size)
     try {
         mesh.Serialize(ar);
     } catch (const CArchiveException&) {
-        mustHold(!mesh.GetIsValid());
+        MustHold(!mesh.GetIsValid());
         return false;
     }
     return true;
@@ -49,7 +41,7 @@ bool readMesh(CM2Mesh& mesh, const BYTE* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::shared_ptr<platform::MessageSink> quiet = [] {
-        auto sink = std::make_shared<QuietSink>();
+        auto sink = std::make_shared<fuzzsupport::QuietSink>();
         platform::SetMessageSink(sink);
         return sink;
     }();
@@ -68,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const std::vector<BYTE> first = testsupport::Store(mesh);
     CM2Mesh again;
-    mustHold(readMesh(again, first.data(), first.size()));
-    mustHold(testsupport::Store(again) == first);
+    MustHold(readMesh(again, first.data(), first.size()));
+    MustHold(testsupport::Store(again) == first);
     return 0;
 }

@@ -4,6 +4,7 @@
 // mold's resampling, triangulation, folds and lookups.
 #pragma once
 
+#include "FuzzSupport.h"
 #include "cutting/import/DAZPanel2d.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -16,11 +17,7 @@
 
 namespace dazpanelfuzz {
 
-inline void MustHold(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzzsupport::MustHold;
 
 inline void Exercise(DAZPanel2d& panel)
 {

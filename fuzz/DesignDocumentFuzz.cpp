@@ -3,6 +3,7 @@
 // Damage may only raise CArchiveException, and the document frees what it read either
 // way; the design objects its records refer to are the host's and freed here. A
 // document read whole answers its lookups and stores itself again.
+#include "FuzzSupport.h"
 #include "document/CQBSailRecord.h"
 #include "document/CRireVavuruRecord.h"
 #include "document/CquorrbaseDoc.h"
@@ -18,16 +19,7 @@
 
 namespace {
 
-void mustHold(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-// Older designs report missing library materials in a box: answered silently.
-struct QuietSink : platform::MessageSink {
-    int Show(const platform::MessageBoxRequest&) override { return IDOK; }
-};
+using fuzzsupport::MustHold;
 
 void askDocument(CquorrbaseDoc& doc)
 {
@@ -35,7 +27,7 @@ void askDocument(CquorrbaseDoc& doc)
     const int id = doc.GetFreeID();
     for (CQBSailRecord* sail : doc.GetSailList())
         for (CRireVavuruRecord* design : *sail)
-            mustHold(design->GetID() != id);
+            MustHold(design->GetID() != id);
     doc.InitVisibleSet();
     for (int visible : {0, id - 1})
         doc.ToggleOpSetVisible(visible);
@@ -50,7 +42,7 @@ void askDocument(CquorrbaseDoc& doc)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::shared_ptr<platform::MessageSink> quiet = [] {
-        auto sink = std::make_shared<QuietSink>();
+        auto sink = std::make_shared<fuzzsupport::QuietSink>();
         platform::SetMessageSink(sink);
         return sink;
     }();

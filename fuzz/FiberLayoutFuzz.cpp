@@ -3,6 +3,7 @@
 // read whole must write a record that reads back and writes the same bytes again, then
 // move onto the mold and lay its paths.
 // The libraries the record may add to are put back after every input.
+#include "FuzzSupport.h"
 #include "fibres/CSailFiberLayout.h"
 #include "fibres/library/CFiberMachine.h"
 #include "platform/Archive.h"
@@ -19,11 +20,7 @@
 
 namespace {
 
-void mustHold(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzzsupport::MustHold;
 
 bool readLayout(CSailFiberLayout& layout, const BYTE* data, size_t size)
 {
@@ -60,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const std::vector<BYTE> first = writeLayout(layout);
             CSailFiberLayout again;
             again.SetMold(&mold);
-            mustHold(readLayout(again, first.data(), first.size()));
-            mustHold(writeLayout(again) == first);
+            MustHold(readLayout(again, first.data(), first.size()));
+            MustHold(writeLayout(again) == first);
             // As a host takes a layout read onto its mold: its bundles move from the
             // saved key points to the mold's, and their paths are laid and measured.
             layout.ScaleToSavedMold();

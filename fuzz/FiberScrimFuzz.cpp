@@ -2,6 +2,7 @@
 // the structural analysis reads one against the scrim library. Damage may only raise
 // CArchiveException, after which the scrim and the library are as they were; a record
 // read whole must write a record that reads back and writes the same bytes again.
+#include "FuzzSupport.h"
 #include "fibres/library/CFiberScrim.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -16,11 +17,7 @@
 
 namespace {
 
-void mustHold(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzzsupport::MustHold;
 
 // Reads the bytes into the scrim, through the library check or not; false on damage.
 bool readRecord(CFiberScrim& scrim, const BYTE* data, size_t size, bool checkLibrary)
@@ -62,13 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CFiberScrim scrim = Held();
         const int entries = library.size();
         if (!readRecord(scrim, data, size, checkLibrary)) {
-            mustHold(testsupport::Store(scrim) == heldBytes && library.size() == entries);
+            MustHold(testsupport::Store(scrim) == heldBytes && library.size() == entries);
             continue;
         }
         const std::vector<BYTE> first = testsupport::Store(scrim);
         CFiberScrim again;
-        mustHold(readRecord(again, first.data(), first.size(), false));
-        mustHold(testsupport::Store(again) == first);
+        MustHold(readRecord(again, first.data(), first.size(), false));
+        MustHold(testsupport::Store(again) == first);
     }
     library = saved;
     return 0;

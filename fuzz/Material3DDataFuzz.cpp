@@ -1,6 +1,7 @@
 // Any bytes as a 3D material's archive record with its embedded picture. Damage may
 // only raise CArchiveException; a record read whole must write a record that reads
 // back and writes the same bytes again, and its picture must come back pixel for pixel.
+#include "FuzzSupport.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/GdiPlus.h"
@@ -15,11 +16,7 @@
 
 namespace {
 
-void mustHold(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzzsupport::MustHold;
 
 bool readMaterial(Material3DData& material, const BYTE* data, size_t size)
 {
@@ -48,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::vector<BYTE> first = storeMaterial(material);
     Material3DData again;
-    mustHold(readMaterial(again, first.data(), first.size()));
-    mustHold(storeMaterial(again) == first);
+    MustHold(readMaterial(again, first.data(), first.size()));
+    MustHold(storeMaterial(again) == first);
 
     Gdiplus::Bitmap* picture = material.GetArchivedImage();
     if (picture == nullptr)
@@ -60,6 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Gdiplus::Bitmap* read = nullptr;
     UiUtils::SerializeImage(ar, &read);
     const std::unique_ptr<Gdiplus::Bitmap> owned(read);
-    mustHold(read != nullptr && read->Pixels().pixels == picture->Pixels().pixels);
+    MustHold(read != nullptr && read->Pixels().pixels == picture->Pixels().pixels);
     return 0;
 }

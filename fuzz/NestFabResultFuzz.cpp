@@ -1,6 +1,7 @@
 // Any bytes as a NestFab nesting result: read without crashing or hanging, every
 // placement kept has finite numbers, and the replay names each sheet's file beside
 // the base name.
+#include "FuzzSupport.h"
 #include "output/writers/NestFabXMLWriter.h"
 
 #include <cmath>
@@ -11,13 +12,7 @@
 
 namespace {
 
-void MustHold(bool condition, const char* rule)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "%s\n", rule);
-    __builtin_trap();
-}
+using fuzzsupport::MustHold;
 
 // Takes the replay and checks the file name of each sheet.
 class NestReplayCheck : public panelWriter {

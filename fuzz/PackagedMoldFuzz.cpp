@@ -6,6 +6,7 @@
 // Layout: sail type, reef luff and leech heights (/255), a flag byte (bit 0: trim the
 // fibre paths), then records of a kind byte, an index byte, a point count byte and
 // that many points of three little-endian int16 in millimetres, in the file's frame.
+#include "FuzzSupport.h"
 #include "exchange/Filehandler3dmSource.h"
 #include "exchange/Filehandler_3dm.h"
 #include "fibres/library/CFiberHeadConfig.h"
@@ -24,16 +25,12 @@
 
 namespace {
 
-void mustHold(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzzsupport::MustHold;
 
 void mustBeNumbers(const Point3d* pts, int n)
 {
     for (int i = 0; pts && i < n; ++i)
-        mustHold(std::isfinite(pts[i].x) && std::isfinite(pts[i].y) && std::isfinite(pts[i].z));
+        MustHold(std::isfinite(pts[i].x) && std::isfinite(pts[i].y) && std::isfinite(pts[i].z));
 }
 
 std::string Name(int kind, int index)
@@ -171,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int strings = 0;
     for (int g = 0; g < static_cast<int>(mold.GetFiberPaths().size()) && g < 2; ++g) {
         Point3d*** paths = mold.GetAllFiberPaths(&counts, strings, ConfigId(), g);
-        mustHold(paths != nullptr && strings == 3);
+        MustHold(paths != nullptr && strings == 3);
     }
 
     CRigData rig;

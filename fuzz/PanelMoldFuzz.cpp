@@ -2,6 +2,7 @@
 // CArchiveException; a record read whole must write a record that reads back and
 // writes the same bytes again, and the mold must answer its corner, edge, perimeter
 // and mesh queries from whatever lines it read.
+#include "FuzzSupport.h"
 #include "molds/CVSPanelSailMold.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-void mustHold(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzzsupport::MustHold;
 
 bool readMold(CVSPanelSailMold& mold, const BYTE* data, size_t size)
 {
@@ -41,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::vector<BYTE> first = testsupport::Store(mold);
     CVSPanelSailMold again;
-    mustHold(readMold(again, first.data(), first.size()));
-    mustHold(testsupport::Store(again) == first);
+    MustHold(readMold(again, first.data(), first.size()));
+    MustHold(testsupport::Store(again) == first);
 
     // A loaded mold has no panels: its answers come from the stored lines alone.
     mold.GetLuffAt(0.5);

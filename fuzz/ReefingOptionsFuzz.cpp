@@ -1,6 +1,7 @@
 // Any bytes as a record of meshing reefing options, either schema. Damage may only raise
 // CArchiveException; a record read whole must write a record that reads back and
 // writes the same bytes again.
+#include "FuzzSupport.h"
 #include "molds/MeshReefingOptions.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -12,11 +13,7 @@
 
 namespace {
 
-void mustHold(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzzsupport::MustHold;
 
 bool readOptions(MeshReefingOptions& options, const BYTE* data, size_t size)
 {
@@ -39,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::vector<BYTE> first = testsupport::Store(options);
     MeshReefingOptions again;
-    mustHold(readOptions(again, first.data(), first.size()));
-    mustHold(testsupport::Store(again) == first);
+    MustHold(readOptions(again, first.data(), first.size()));
+    MustHold(testsupport::Store(again) == first);
     return 0;
 }

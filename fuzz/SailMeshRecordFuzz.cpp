@@ -2,6 +2,7 @@
 // sets) or as a named data map, chosen by the first byte. Damage may only raise
 // CArchiveException; a record read whole answers its grid queries and writes a record
 // that reads back and writes the same bytes again.
+#include "FuzzSupport.h"
 #include "document/CRvDataMap.h"
 #include "document/CSailMeshRecord.h"
 #include "document/StructuralResults.h"
@@ -19,16 +20,7 @@
 
 namespace {
 
-void mustHold(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-// Older meshes report missing library materials in a box: answered silently.
-struct QuietSink : platform::MessageSink {
-    int Show(const platform::MessageBoxRequest&) override { return IDOK; }
-};
+using fuzzsupport::MustHold;
 
 template <class T>
 bool readRecord(T& record, const BYTE* data, size_t size)
@@ -49,8 +41,8 @@ void mustStoreStably(T& record)
 {
     const std::vector<BYTE> first = testsupport::Store(record);
     T again;
-    mustHold(readRecord(again, first.data(), first.size()));
-    mustHold(testsupport::Store(again) == first);
+    MustHold(readRecord(again, first.data(), first.size()));
+    MustHold(testsupport::Store(again) == first);
 }
 
 void askSailMeshRecord(const CSailMeshRecord& record)
@@ -58,7 +50,7 @@ void askSailMeshRecord(const CSailMeshRecord& record)
     int nu = 0;
     int nv = 0;
     const Point3d* grid = record.GetPoints(nu, nv);
-    mustHold(grid == nullptr || static_cast<long long>(nu) * nv > 0);
+    MustHold(grid == nullptr || static_cast<long long>(nu) * nv > 0);
     (void)record.GetTack();
     (void)record.GetClew();
     (void)record.GetHeadLuff();
@@ -69,7 +61,7 @@ void askSailMeshRecord(const CSailMeshRecord& record)
     const std::unique_ptr<int[]> cells(record.GetTriElems(cellsU, cellsV));
     if (cellsU > 0 && cellsV > 0)
         for (long long i = 0; i < 6LL * cellsU * cellsV; ++i)
-            mustHold(cells[static_cast<size_t>(i)] >= 0 && cells[static_cast<size_t>(i)] < nu * nv);
+            MustHold(cells[static_cast<size_t>(i)] >= 0 && cells[static_cast<size_t>(i)] < nu * nv);
     for (int i = 0; i < record.GetStructResultCount(); ++i) {
         const StructuralResults* set = record.GetStructuralResults(i);
         int n = 0;
@@ -84,7 +76,7 @@ void askSailMeshRecord(const CSailMeshRecord& record)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::shared_ptr<platform::MessageSink> quiet = [] {
-        auto sink = std::make_shared<QuietSink>();
+        auto sink = std::make_shared<fuzzsupport::QuietSink>();
         platform::SetMessageSink(sink);
         return sink;
     }();

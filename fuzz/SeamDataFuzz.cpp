@@ -1,6 +1,7 @@
 // Any bytes as a panel's seam-width record. Damage may only raise CArchiveException,
 // after which the record is as it was; a record read whole stores, reads back and
 // stores again to the same bytes, and never touches the tapers' spans.
+#include "FuzzSupport.h"
 #include "cutting/zones/CPanelSeamData.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -12,11 +13,7 @@
 
 namespace {
 
-void mustHold(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzzsupport::MustHold;
 
 bool readRecord(CPanelSeamData& record, const BYTE* data, size_t size)
 {
@@ -45,13 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CPanelSeamData before(record);
     const std::vector<BYTE> beforeBytes = testsupport::Store(before);
     if (!readRecord(record, data, size)) {
-        mustHold(testsupport::Store(record) == beforeBytes && sameSpans(record, before));
+        MustHold(testsupport::Store(record) == beforeBytes && sameSpans(record, before));
         return 0;
     }
-    mustHold(sameSpans(record, before));
+    MustHold(sameSpans(record, before));
     const std::vector<BYTE> first = testsupport::Store(record);
     CPanelSeamData again;
-    mustHold(readRecord(again, first.data(), first.size()));
-    mustHold(testsupport::Store(again) == first);
+    MustHold(readRecord(again, first.data(), first.size()));
+    MustHold(testsupport::Store(again) == first);
     return 0;
 }

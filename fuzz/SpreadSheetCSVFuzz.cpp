@@ -1,6 +1,7 @@
 // Any bytes as a CSV report table: the table reads them without crashing, hanging or
 // growing past what the bytes can name, and a table small enough to write writes a file
 // that reads back cell for cell.
+#include "FuzzSupport.h"
 #include "exchange/BasicSpreadSheet.h"
 
 #include <cstddef>
@@ -24,13 +25,7 @@ std::string CsvScratchPath(const char* what)
            std::to_string(getpid()) + ".csv";
 }
 
-void MustHold(bool condition, const char* rule)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "%s\n", rule);
-    __builtin_trap();
-}
+using fuzzsupport::MustHold;
 
 } // namespace
 

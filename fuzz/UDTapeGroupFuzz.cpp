@@ -2,6 +2,7 @@
 // block and outline record included. Damage may only raise CArchiveException, after
 // which the group is as it was; a group read whole must write a record that reads back
 // to the same bytes.
+#include "FuzzSupport.h"
 #include "fibres/CUDTapeGroup.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-void mustHold(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzzsupport::MustHold;
 
 bool readRecord(CUDTapeGroup& group, const BYTE* data, size_t size)
 {
@@ -39,13 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CUDTapeGroup group;
     const std::vector<BYTE> before = testsupport::Store(group);
     if (!readRecord(group, data, size)) {
-        mustHold(testsupport::Store(group) == before);
+        MustHold(testsupport::Store(group) == before);
         return 0;
     }
     const std::vector<BYTE> first = testsupport::Store(group);
     CUDTapeGroup again;
-    mustHold(readRecord(again, first.data(), first.size()));
-    mustHold(testsupport::Store(again) == first);
+    MustHold(readRecord(again, first.data(), first.size()));
+    MustHold(testsupport::Store(again) == first);
     std::vector<fiberSelectPoint> points;
     group.PushControlPoints(points, 1);
     return 0;

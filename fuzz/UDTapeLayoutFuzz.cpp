@@ -3,6 +3,7 @@
 // empty machine library. Damage may only raise CArchiveException, after which the
 // layout is as it was; a layout read whole must write a record that reads back to the
 // same bytes.
+#include "FuzzSupport.h"
 #include "fibres/CUDTapeLayout.h"
 #include "fibres/library/CUDTapeMachine.h"
 #include "platform/Archive.h"
@@ -17,11 +18,7 @@
 
 namespace {
 
-void mustHold(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzzsupport::MustHold;
 
 bool readRecord(CUDTapeLayout& layout, const BYTE* data, size_t size)
 {
@@ -50,13 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CUDTapeLayout layout;
     const std::vector<BYTE> before = testsupport::Store(layout);
     if (!readRecord(layout, data, size)) {
-        mustHold(testsupport::Store(layout) == before);
+        MustHold(testsupport::Store(layout) == before);
         return 0;
     }
     const std::vector<BYTE> first = testsupport::Store(layout);
     CUDTapeLayout again;
-    mustHold(readRecord(again, first.data(), first.size()));
-    mustHold(testsupport::Store(again) == first);
+    MustHold(readRecord(again, first.data(), first.size()));
+    MustHold(testsupport::Store(again) == first);
     (void)layout.GetPrintInfo();
     return 0;
 }

@@ -5,6 +5,7 @@
 // bytes again.
 #pragma once
 
+#include "FuzzSupport.h"
 #include "fibres/CUDTapeGroup.h"
 #include "fibres/library/CUDTapeMachine.h"
 #include "platform/Archive.h"
@@ -27,11 +28,7 @@ inline CString Line(const CUDTapeMachine& machine)
     return line;
 }
 
-inline void MustHold(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzzsupport::MustHold;
 
 // What a tape group asks of its machine as it lays its paths and strings: the head's
 // and each configuration's band, its centre and every tow's offset; then a group of

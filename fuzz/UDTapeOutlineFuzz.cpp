@@ -2,6 +2,7 @@
 // CArchiveException, after which the outline is as it was; an outline read whole must
 // write a record that reads back to the same bytes, and its samples and edits must
 // stay finite work.
+#include "FuzzSupport.h"
 #include "fibres/CUDTapeOutline.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-void mustHold(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzzsupport::MustHold;
 
 bool readRecord(CUDTapeOutline& outline, const BYTE* data, size_t size)
 {
@@ -38,13 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CUDTapeOutline outline;
     if (!readRecord(outline, data, size)) {
-        mustHold(outline.GetPoints().empty() && outline.GetType() == 0);
+        MustHold(outline.GetPoints().empty() && outline.GetType() == 0);
         return 0;
     }
     const std::vector<BYTE> first = testsupport::Store(outline);
     CUDTapeOutline again;
-    mustHold(readRecord(again, first.data(), first.size()));
-    mustHold(testsupport::Store(again) == first);
+    MustHold(readRecord(again, first.data(), first.size()));
+    MustHold(testsupport::Store(again) == first);
     // Far or non-finite points are sampled only where the sides are short enough to
     // be sampled at all; the edits never need the samples to be sane.
     outline.InsertPoint();

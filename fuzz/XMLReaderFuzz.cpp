@@ -1,5 +1,6 @@
 // Any bytes as an XML document read from memory: no crash or hang, and a document
 // read to its end reports every element it opened closed again, innermost first.
+#include "FuzzSupport.h"
 #include "exchange/XMLDataTarget.h"
 #include "output/writers/XMLReader.h"
 
@@ -11,13 +12,7 @@
 
 namespace {
 
-void MustHold(bool condition, const char* rule)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "%s\n", rule);
-    __builtin_trap();
-}
+using fuzzsupport::MustHold;
 
 class NestingCheck : public XMLDataTarget {
 public:

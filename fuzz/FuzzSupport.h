@@ -1,0 +1,33 @@
+// What the fuzz targets share: the one way a broken rule ends a run, and a message sink
+// that answers every box at once (older stored forms report missing library materials
+// in a box, which nobody is there to close).
+#pragma once
+
+#include "platform/MessageSink.h"
+
+#include <cstdio>
+
+namespace fuzzsupport {
+
+// A trap, not an exception or an assert: the fuzzer reports it as a crash with its
+// input in every build type.
+inline void MustHold(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+// The same, naming the rule that broke first, for targets that check several.
+inline void MustHold(bool condition, const char* rule)
+{
+    if (condition)
+        return;
+    std::fprintf(stderr, "%s\n", rule);
+    __builtin_trap();
+}
+
+struct QuietSink : platform::MessageSink {
+    int Show(const platform::MessageBoxRequest&) override { return IDOK; }
+};
+
+} // namespace fuzzsupport
