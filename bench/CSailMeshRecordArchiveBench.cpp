@@ -44,9 +44,11 @@ CSailMeshRecord& ResultRecord()
 
 void SailMeshRecordStore(benchmark::State& state)
 {
+    // The record is built before the timing: building it is not storing it.
+    CSailMeshRecord& record = ResultRecord();
     size_t bytes = 0;
     for (auto _ : state) {
-        std::vector<BYTE> stored = benchsupport::StoreToBytes(ResultRecord());
+        std::vector<BYTE> stored = benchsupport::StoreToBytes(record);
         bytes = stored.size();
         benchmark::DoNotOptimize(stored.data());
     }

@@ -50,26 +50,30 @@ void SailDesignViewsStraightOnCairo(benchmark::State& state)
         referencedesigns::DrawDesignView(g, *viewed.main, kViewWidth, kViewHeight);
     }
     platform::CairoCanvas canvas(kViewWidth, kViewHeight, platform::Rgba{255, 255, 255, 255});
+    // Every primitive with the smoothing and clip it was drawn with, so the floor pays
+    // for the same pixels (an image, of which the record keeps only the size, cannot
+    // be replayed).
+    using Kind = platform::RecordingCanvas::Kind;
     for (auto _ : state) {
         for (const platform::RecordingCanvas::Primitive& p : recorded.Primitives()) {
+            canvas.SetAntialias(p.antialias);
+            if (p.clip)
+                canvas.SetClip(*p.clip);
+            else
+                canvas.ResetClip();
             switch (p.kind) {
-            case platform::RecordingCanvas::Kind::Polyline:
-                canvas.StrokePolyline(p.points, p.closed, p.pen);
+            case Kind::Polyline: canvas.StrokePolyline(p.points, p.closed, p.pen); break;
+            case Kind::Polygon: canvas.FillPolygon(p.points, p.fillRule, p.brush); break;
+            case Kind::StrokeRectangle: canvas.StrokeRectangle(p.rect, p.pen); break;
+            case Kind::FillRectangle: canvas.FillRectangle(p.rect, p.brush); break;
+            case Kind::StrokeEllipse: canvas.StrokeEllipse(p.rect, p.pen); break;
+            case Kind::FillEllipse: canvas.FillEllipse(p.rect, p.brush); break;
+            case Kind::Text: canvas.DrawText(p.points.front(), p.text, p.font, p.colour); break;
+            case Kind::Pixel:
+                canvas.SetPixel(static_cast<int>(p.points.front().x), static_cast<int>(p.points.front().y), p.colour);
                 break;
-            case platform::RecordingCanvas::Kind::Polygon:
-                canvas.FillPolygon(p.points, p.fillRule, p.brush);
-                break;
-            case platform::RecordingCanvas::Kind::FillEllipse:
-                canvas.FillEllipse(p.rect, p.brush);
-                break;
-            case platform::RecordingCanvas::Kind::FillRectangle:
-                canvas.FillRectangle(p.rect, p.brush);
-                break;
-            case platform::RecordingCanvas::Kind::Text:
-                canvas.DrawText(p.points.front(), p.text, p.font, p.colour);
-                break;
-            default:
-                break;
+            case Kind::Clear: canvas.Clear(p.colour); break;
+            case Kind::Image: break;
             }
         }
         canvas.Flush();

@@ -39,6 +39,7 @@ void CM2Mesh::SetNodes3d(const Point3d* pts, int n)
 {
     if (n != GetNumNodes() || pts == nullptr)
         return;
+    EnsureDerived();
     for (int i = 0; i < n; ++i)
         m_nodes[static_cast<size_t>(i)] = pts[i];
 }
@@ -235,6 +236,7 @@ std::vector<int> CM2Mesh::GetConstrainedLuffNodeVec(bool fixedPoints) const
 
 void CM2Mesh::TranslateMesh(const Point3d& d)
 {
+    EnsureDerived();
     for (Point3d& p : m_nodes)
         p += d;
     for (MeshElem& e : m_elems) {
@@ -252,6 +254,7 @@ void CM2Mesh::TransformMesh(MyMatrix m)
     const bool affine = m.rows == 4 && m.cols == 4;
     if (!affine && !(m.rows == 3 && m.cols == 3))
         return;
+    EnsureDerived();
     auto map = [&](Point3d& p) {
         Point3d q;
         for (int r = 0; r < 3; ++r) {
@@ -275,14 +278,19 @@ void CM2Mesh::TransformMesh(MyMatrix m)
 
 void CM2Mesh::ComputeElemNormals()
 {
-    m_normals.assign(m_elems.size(), Point3d());
+    EnsureDerived();
+    ElemNormalsInto(m_normals);
+}
+
+void CM2Mesh::ElemNormalsInto(std::vector<Point3d>& out) const
+{
+    out.assign(m_elems.size(), Point3d());
     for (size_t i = 0; i < m_elems.size(); ++i) {
         const int* n = m_elems[i].nodes;
         const Point3d& p0 = m_nodes[static_cast<size_t>(n[0])];
         const Point3d c = (m_nodes[static_cast<size_t>(n[1])] - p0).cross_prod(m_nodes[static_cast<size_t>(n[2])] - p0);
         const double len = c.norm();
         if (len > 0.0)
-            m_normals[i] = c / len;
+            out[i] = c / len;
     }
 }
-

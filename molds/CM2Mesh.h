@@ -5,6 +5,7 @@
 // and fills the members directly.
 #pragma once
 
+#include "geometry/InlineVector.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
@@ -18,6 +19,8 @@
 #include "sail/CBasicSail.h"
 #include "settings/FiberMaterial.h"
 
+#include <atomic>
+#include <mutex>
 #include <vector>
 
 class MeshWriter;
@@ -62,7 +65,9 @@ public:
         int nodes[3] = {0, 0, 0};
         std::vector<fibSegment> fibreStrings;
         std::vector<fibSegment> fibrePaths;
-        std::vector<matPly> plies;
+        // Most elements carry one ply: kept in the element (in the room a vector takes),
+        // not in a heap block of its own.
+        InlineVector<matPly, 1> plies;
         std::vector<tapeSegment> tapes;
     };
 
@@ -73,7 +78,9 @@ public:
 
     // A mesh that is not valid is stored as absent. Loading rebuilds normals, Voronoi
     // nodes and edge lists, and appends to the lists it finds; a damaged archive
-    // throws and leaves the mesh invalid.
+    // throws and leaves the mesh invalid. The normals and Voronoi nodes of a loaded
+    // mesh are worked out from its loaded nodes when first asked for: a mesh loaded
+    // only to be drawn or stored again never pays for them.
     void Serialize(CArchive& ar) override;
 
 
@@ -113,14 +120,32 @@ public:
     bool GetIsValid() const { return m_validity == 0; }
     int GetValidityCode() const { return m_validity; }
 
-    Point3d* GetNodes3d() { return m_nodes.data(); }
+    // The writable forms work out pending derived data first, from the nodes as they
+    // stand before the caller changes them.
+    Point3d* GetNodes3d()
+    {
+        EnsureDerived();
+        return m_nodes.data();
+    }
     const Point3d* GetNodes3d() const { return m_nodes.data(); }
     int GetNumNodes() const { return static_cast<int>(m_nodes.size()); }
-    MeshElem* GetElems() { return m_elems.data(); }
+    MeshElem* GetElems()
+    {
+        EnsureDerived();
+        return m_elems.data();
+    }
     const MeshElem* GetElems() const { return m_elems.data(); }
     int GetNumElems() const { return static_cast<int>(m_elems.size()); }
-    const std::vector<Point3d>& GetElemNormals() const { return m_normals; }
-    const Point3d* GetVoronoiNodes() const { return m_voronoiNodes.empty() ? nullptr : m_voronoiNodes.data(); }
+    const std::vector<Point3d>& GetElemNormals() const
+    {
+        EnsureDerived();
+        return m_normals;
+    }
+    const Point3d* GetVoronoiNodes() const
+    {
+        EnsureDerived();
+        return m_voronoiNodes.empty() ? nullptr : m_voronoiNodes.data();
+    }
     const RectArray<int>& GetNeighbours() const { return m_neighbours; }
     // Positions are copied only when n is the node count.
     void SetNodes3d(const Point3d* pts, int n);
@@ -258,12 +283,23 @@ protected:
     // Unit normals and incentres of the elements from the current nodes.
     void ComputeElemNormals();
     void ComputeVoronoiNodes();
+    // Normals and Voronoi nodes a load left pending, from the nodes as loaded. Every
+    // member that reads them, and every one that may change nodes or elements, calls
+    // it first; safe from several threads reading one mesh.
+    void EnsureDerived() const
+    {
+        if (m_derivedPending.load(std::memory_order_acquire))
+            BuildPendingDerived();
+    }
 
 private:
     void StoreMesh(CArchive& ar);
     void LoadMesh(CArchive& ar, UINT schema);
+    static void LoadElem(CArchive& ar, MeshElem& e, UINT schema);
     void ConvertLibraryFibreMaterials();
-    void CheckLoadedIndices(CArchive& ar) const;
+    void CheckLoadedIndices(CArchive& ar, bool listsOutside) const;
+    void BuildPendingDerived() const;
+    void ElemNormalsInto(std::vector<Point3d>& out) const;
 
 protected:
 
@@ -285,8 +321,9 @@ protected:
     std::vector<Point3i> m_builderNodes;
     std::vector<Point3d> m_nodes;
     std::vector<MeshElem> m_elems;
-    std::vector<Point3d> m_normals;
-    std::vector<Point3d> m_voronoiNodes;
+    // Built on first use after a load (EnsureDerived).
+    mutable std::vector<Point3d> m_normals;
+    mutable std::vector<Point3d> m_voronoiNodes;
     // Per node [c, e1, ..., ec]: the count, then the elements that use the node.
     std::vector<std::vector<int>> m_nodeElems;
     RectArray<int> m_neighbours;
@@ -313,4 +350,8 @@ protected:
     double m_halyardOffset = 0.0;
     bool m_useCosine = false;
     double m_cosineLuffFraction = 0.3;
+
+private:
+    mutable std::atomic<bool> m_derivedPending{false};
+    mutable std::mutex m_derivedLock;
 };

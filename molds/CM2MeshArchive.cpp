@@ -182,8 +182,34 @@ void CM2Mesh::StoreMesh(CArchive& ar)
     ar << m_battenRatio << m_halyardOffset << static_cast<BYTE>(m_hasTape);
 }
 
+void CM2Mesh::LoadElem(CArchive& ar, MeshElem& e, UINT s)
+{
+    ar >> e.nodes[0] >> e.nodes[1] >> e.nodes[2];
+    const int plies = ReadCount(ar);
+    for (int k = 0; k < plies; ++k) {
+        matPly p;
+        ar >> p.material >> p.angle;
+        e.plies.push_back(p);
+    }
+    LoadFibres(ar, e.fibreStrings, s > 13);
+    if (s > 13)
+        LoadFibres(ar, e.fibrePaths, true);
+    if (s > 16) {
+        const int tapes = ReadCount(ar);
+        for (int k = 0; k < tapes; ++k) {
+            tapeSegment t;
+            for (Point3d& c : t.corners)
+                LoadPoint(ar, c);
+            ar >> t.area >> t.material >> t.angle;
+            e.tapes.push_back(t);
+        }
+    }
+}
+
 void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
 {
+    // A load that fails part way keeps what an earlier load derived, from its nodes.
+    EnsureDerived();
     const int n = ReadCount(ar);
     m_nodes.clear();
     ReadBlock(ar, m_nodes, n);
@@ -232,29 +258,20 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
     m_elems.clear();
     if (static_cast<ULONGLONG>(m) <= ar.BytesLeft() / kLeastElemBytes)
         m_elems.reserve(static_cast<size_t>(m));
+    // Indices are checked as they are read, while they are at hand; a bad one is
+    // reported where the whole mesh is checked (CheckLoadedIndices), as before.
+    bool outside = false;
+    const auto notIn = [](int v, int count) { return static_cast<unsigned>(v) >= static_cast<unsigned>(count); };
     for (int i = 0; i < m; ++i) {
-        MeshElem e;
-        ar >> e.nodes[0] >> e.nodes[1] >> e.nodes[2];
-        const int plies = ReadCount(ar);
-        for (int k = 0; k < plies; ++k) {
-            matPly p;
-            ar >> p.material >> p.angle;
-            e.plies.push_back(p);
+        // Read in place; an element the archive ends inside is not kept.
+        MeshElem& e = m_elems.emplace_back();
+        try {
+            LoadElem(ar, e, s);
+        } catch (...) {
+            m_elems.pop_back();
+            throw;
         }
-        LoadFibres(ar, e.fibreStrings, s > 13);
-        if (s > 13)
-            LoadFibres(ar, e.fibrePaths, true);
-        if (s > 16) {
-            const int tapes = ReadCount(ar);
-            for (int k = 0; k < tapes; ++k) {
-                tapeSegment t;
-                for (Point3d& c : t.corners)
-                    LoadPoint(ar, c);
-                ar >> t.area >> t.material >> t.angle;
-                e.tapes.push_back(t);
-            }
-        }
-        m_elems.push_back(std::move(e));
+        outside = outside || notIn(e.nodes[0], n) || notIn(e.nodes[1], n) || notIn(e.nodes[2], n);
     }
     m_nodeElems.clear();
     m_nodeElems.reserve(static_cast<size_t>(n));
@@ -264,14 +281,20 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
         std::vector<int>& list = m_nodeElems.emplace_back(static_cast<size_t>(c) + 1);
         list[0] = c;
         storedvectors::ReadElements(ar, list.data() + 1, static_cast<size_t>(c));
+        for (int k = 1; k <= c; ++k)
+            outside = outside || notIn(list[static_cast<size_t>(k)], m);
     }
     m_neighbours = RectArray<int>();
     std::vector<int> rowWise;
     ReadBlock(ar, rowWise, 3LL * m);
     m_neighbours.Resize(m, 3);
-    for (int e = 0; e < m; ++e)
-        for (int k = 0; k < 3; ++k)
-            m_neighbours(e, k) = rowWise[static_cast<size_t>(3 * e + k)];
+    for (int e = 0; e < m; ++e) {
+        for (int k = 0; k < 3; ++k) {
+            const int v = rowWise[static_cast<size_t>(3 * e + k)];
+            outside = outside || v < -1 || v >= m;
+            m_neighbours(e, k) = v;
+        }
+    }
     if (s > 1) {
         int type = 0;
         ar >> m_inputHeadFrac >> m_inputLuffSeg >> m_inputTolerance >> type;
@@ -289,10 +312,9 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
         m_materialColours.resize(static_cast<size_t>(colours));
         std::copy(read.begin(), read.end(), m_materialColours.begin());
     }
-    CheckLoadedIndices(ar);
-    ComputeElemNormals();
+    CheckLoadedIndices(ar, outside);
     m_builderNodes.clear();
-    ComputeVoronoiNodes();
+    m_derivedPending.store(true, std::memory_order_release);
 
     if (s > 5) {
         const int materials = ReadCount(ar);
@@ -378,29 +400,20 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
     build_edge_indices();
 }
 
-void CM2Mesh::CheckLoadedIndices(CArchive& ar) const
+void CM2Mesh::CheckLoadedIndices(CArchive& ar, bool listsOutside) const
 {
     // Normals, Voronoi nodes and the edge walk index nodes and elements by what was
-    // read: anything out of range is a damaged archive, not a mesh.
+    // read: anything out of range is a damaged archive, not a mesh. The element,
+    // node-list and neighbour indices were checked as they were read.
     const int n = GetNumNodes();
-    const int m = GetNumElems();
     auto isNode = [&](int i) { return i >= 0 && i < n; };
     for (int c : {m_tack, m_clew, m_headLeech, m_headLuff})
         if (!isNode(c))
             Damaged(ar);
     if (m_cunningham != -1 && !isNode(m_cunningham))
         Damaged(ar);
-    for (const MeshElem& e : m_elems)
-        for (int v : e.nodes)
-            if (!isNode(v))
-                Damaged(ar);
-    for (const std::vector<int>& list : m_nodeElems)
-        for (size_t k = 1; k < list.size(); ++k)
-            if (list[k] < 0 || list[k] >= m)
-                Damaged(ar);
-    for (int v : m_neighbours.data)
-        if (v < -1 || v >= m)
-            Damaged(ar);
+    if (listsOutside)
+        Damaged(ar);
 }
 
 void CM2Mesh::ConvertLibraryFibreMaterials()

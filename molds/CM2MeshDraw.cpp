@@ -20,6 +20,7 @@ void CM2Mesh::DrawGL(double lineWidth, bool scaleToFit, bool drawPlies, bool dra
 {
     if (m_nodes.empty())
         return;
+    EnsureDerived();
     if (scaleToFit) {
         double top = 1.0;
         for (const Point3d& p : m_nodes)

@@ -134,12 +134,26 @@ Point3d* CM2Mesh::compute_voronoi_nodes() const
 
 void CM2Mesh::ComputeVoronoiNodes()
 {
+    EnsureDerived();
     m_voronoiNodes.resize(m_elems.size());
     ElemIncentres(m_nodes, m_elems, m_voronoiNodes.data());
 }
 
+void CM2Mesh::BuildPendingDerived() const
+{
+    const std::lock_guard<std::mutex> lock(m_derivedLock);
+    if (!m_derivedPending.load(std::memory_order_relaxed))
+        return;
+    // Readers on other threads wait on the lock until both are whole.
+    ElemNormalsInto(m_normals);
+    m_voronoiNodes.resize(m_elems.size());
+    ElemIncentres(m_nodes, m_elems, m_voronoiNodes.data());
+    m_derivedPending.store(false, std::memory_order_release);
+}
+
 Point3d* CM2Mesh::get_voronoi_elem_areas() const
 {
+    EnsureDerived();
     if (m_voronoiNodes.empty())
         return nullptr;
     auto* out = new Point3d[m_elems.size()];
@@ -223,6 +237,7 @@ double CM2Mesh::GetInterpolatedFromValuesOnNodes(const Point2d& p, const double*
 
 double CM2Mesh::GetInterpolatedFromValuesOnElems(const Point2d& p, const double* values, int elem) const
 {
+    EnsureDerived();
     const int* n = m_elems[static_cast<size_t>(elem)].nodes;
     int nearest = n[0];
     double best = DistXZ2(p, m_nodes[static_cast<size_t>(n[0])]);

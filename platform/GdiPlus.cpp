@@ -539,12 +539,31 @@ platform::StrokeStyle Graphics::Stroke(const Pen& pen) const
     return s;
 }
 
+namespace {
+// The world and device points of the shape being drawn: lists per thread, reused, so
+// that a view of many short lines does not allocate for each. A canvas never draws
+// back through a Graphics, so the lists are free again when the canvas call returns.
+std::vector<PointD>& DeviceScratch()
+{
+    thread_local std::vector<PointD> device;
+    device.clear();
+    return device;
+}
+
+const std::vector<PointD>& LineScratch(PointD a, PointD b)
+{
+    thread_local std::vector<PointD> line(2);
+    line[0] = a;
+    line[1] = b;
+    return line;
+}
+} // namespace
+
 Status Graphics::Lines(const Pen* pen, const std::vector<PointD>& world, bool closed)
 {
     if (!Ready() || !pen || world.size() < 2)
         return SetStatus(InvalidParameter);
-    std::vector<PointD> device;
-    device.reserve(world.size());
+    std::vector<PointD>& device = DeviceScratch();
     for (const PointD& p : world)
         device.push_back(ToDevice(p.x, p.y));
     Target()->StrokePolyline(device, closed, Stroke(*pen));
@@ -555,8 +574,7 @@ Status Graphics::Fill(const Brush* brush, const std::vector<PointD>& world, Fill
 {
     if (!Ready() || !brush || world.size() < 3 || (mode != FillModeAlternate && mode != FillModeWinding))
         return SetStatus(InvalidParameter);
-    std::vector<PointD> device;
-    device.reserve(world.size());
+    std::vector<PointD>& device = DeviceScratch();
     for (const PointD& p : world)
         device.push_back(ToDevice(p.x, p.y));
     Target()->FillPolygon(device, mode == FillModeWinding ? platform::FillRule::Winding : platform::FillRule::Alternate,
@@ -566,13 +584,15 @@ Status Graphics::Fill(const Brush* brush, const std::vector<PointD>& world, Fill
 
 Status Graphics::DrawLine(const Pen* pen, INT x1, INT y1, INT x2, INT y2)
 {
-    return Lines(pen, {PointD{static_cast<double>(x1), static_cast<double>(y1)}, PointD{static_cast<double>(x2), static_cast<double>(y2)}},
+    return Lines(pen,
+                 LineScratch(PointD{static_cast<double>(x1), static_cast<double>(y1)},
+                             PointD{static_cast<double>(x2), static_cast<double>(y2)}),
                  false);
 }
 
 Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2)
 {
-    return Lines(pen, {PointD{x1, y1}, PointD{x2, y2}}, false);
+    return Lines(pen, LineScratch(PointD{x1, y1}, PointD{x2, y2}), false);
 }
 
 Status Graphics::DrawLines(const Pen* pen, const Point* points, INT count)

@@ -33,8 +33,12 @@ void DrawDesignView(Gdiplus::Graphics& g, CBasicSail& sail, int width, int heigh
     sail.DrawMaxCurve(g, kSide, width, height, true, false);
     sail.DrawLeechDiag(g, kSide, width, height, false);
     sail.DrawBattens(g, kSide, width, height, &picks, false);
-    CViewOpt2D options;
-    options.SetMode("details1");
+    // The view's options live as long as the view; they are not rebuilt per paint.
+    static const CViewOpt2D options = [] {
+        CViewOpt2D o;
+        o.SetMode("details1");
+        return o;
+    }();
     sail.DrawDetails(g, kSide, width, height, &picks, options, false);
     sail.DrawLuffCurve(g, kSide, width, height, SHOW_SPACINGS_RELATIVE, false, false);
     sail.DrawLeechCurve(g, kSide, width, height, SHOW_SPACINGS_RELATIVE, false, false);

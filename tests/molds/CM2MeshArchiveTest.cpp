@@ -191,6 +191,40 @@ TEST(CM2MeshArchiveTest, LoadingAppendsToTheListsItFinds)
     EXPECT_EQ(read.GetNumNodes(), 4);
 }
 
+TEST(CM2MeshArchiveTest, DerivedDataOfALoadedMeshIsThatOfItsLoadedNodes)
+{
+    HandMesh source;
+    source.m_elems[1].plies = {{0.1, 0}, {0.2, 1}, {0.3, 2}}; // more than an element holds in itself
+    const std::vector<BYTE> bytes = testsupport::Store(source);
+    const std::vector<Point3d> normals = source.GetElemNormals();
+    const std::vector<Point3d> voronoi(source.GetVoronoiNodes(), source.GetVoronoiNodes() + 2);
+    // Nodes changed before normals or Voronoi nodes are first asked for: they are still
+    // those of the nodes as loaded, as when a load built them at once.
+    const std::vector<std::function<void(CM2Mesh&)>> changes = {
+        [](CM2Mesh& m) { m.TranslateMesh(Point3d(1, 2, 3)); },
+        [](CM2Mesh& m) {
+            const Point3d moved[4] = {{0, 0, 0}, {2, 1, 0}, {2, 0, 3}, {0, 0, 9}};
+            m.SetNodes3d(moved, 4);
+        },
+        [](CM2Mesh& m) { m.GetNodes3d()[2] = Point3d(5, 5, 5); },
+        [](CM2Mesh& m) { m.GetElems()[0].nodes[2] = 3; },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        CM2Mesh read;
+        testsupport::Load(read, bytes);
+        changes[i](read);
+        EXPECT_EQ(read.GetElemNormals(), normals) << i;
+        ASSERT_NE(read.GetVoronoiNodes(), nullptr);
+        EXPECT_EQ(std::vector<Point3d>(read.GetVoronoiNodes(), read.GetVoronoiNodes() + 2), voronoi) << i;
+    }
+    CM2Mesh read;
+    testsupport::Load(read, bytes);
+    ASSERT_EQ(read.GetElems()[1].plies.size(), 3u);
+    EXPECT_EQ(read.GetElems()[1].plies[2].material, 2);
+    EXPECT_EQ(read.GetElems()[1].plies[2].angle, 0.3);
+    EXPECT_EQ(testsupport::Store(read), bytes);
+}
+
 TEST(CM2MeshArchiveTest, FirstSchemasSkipLegacyListsAndHoldNoColours)
 {
     for (int schema : {1, 2}) {
