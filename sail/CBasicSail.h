@@ -422,7 +422,7 @@ public:
     // that name no window.
     void DrawDetails(CDC* dc, ViewAxisType_t axis, int width, int height, std::list<selectPoint*>& picks);
     void DrawDetails(Gdiplus::Graphics& g, ViewAxisType_t axis, int width, int height,
-                     std::list<selectPoint*>* picks, CViewOpt2D options, bool mirror);
+                     std::list<selectPoint*>* picks, const CViewOpt2D& options, bool mirror);
     void DrawLeechDiag(CDC* dc, ViewAxisType_t axis, int width, int height);
     void DrawLeechDiag(Gdiplus::Graphics& g, ViewAxisType_t axis, int width, int height, bool mirror);
     // cut leaves out what lies below the foot and above the head.

@@ -177,7 +177,7 @@ std::vector<Point3i> CBasicSail::WindowGroupCentres(const std::vector<int>& wind
 
 
 void CBasicSail::DrawDetails(Gdiplus::Graphics& g, ViewAxisType_t axis, int /*width*/, int /*height*/,
-                             std::list<selectPoint*>* picks, CViewOpt2D options, bool mirror)
+                             std::list<selectPoint*>* picks, const CViewOpt2D& options, bool mirror)
 {
     const Point2i origin = m_vOffset;
     const double s = m_vRenderScale;
@@ -192,11 +192,11 @@ void CBasicSail::DrawDetails(Gdiplus::Graphics& g, ViewAxisType_t axis, int /*wi
                                 [this](const std::vector<int>& w) { return WindowGroupCentres(w); });
     };
 
-    if (details1 || options["detail_reefs"])
+    if (details1 || options.Flag("detail_reefs"))
         for (std::size_t i = 0; i < m_reefPoints.size(); ++i)
             m_reefPoints[i]->Draw(g, axis, origin, s, this, listFor(details1), mirror, static_cast<int>(i));
 
-    if ((details1 || options["detail_cunningham"]) && m_hasCunningham && side) {
+    if ((details1 || options.Flag("detail_cunningham")) && m_hasCunningham && side) {
         const Point3i L = GetLuffAt(m_cunninghamHeight / 100.0, 0);
         const Point2i at = sideview::ToScreen(L, origin, sx, s);
         Gdiplus::Pen red(Gdiplus::Color(255, 255, 0, 0), 1.0f);
@@ -209,44 +209,44 @@ void CBasicSail::DrawDetails(Gdiplus::Graphics& g, ViewAxisType_t axis, int /*wi
         }
     }
 
-    if (details1 || options["detail_draft_stripes"])
+    if (details1 || options.Flag("detail_draft_stripes"))
         for (std::size_t i = 0; i < m_draftStripes.size(); ++i)
             m_draftStripes[i]->Draw(g, axis, origin, s, this, static_cast<int>(i), listFor(details1), mirror);
 
-    if (details2 || options["detail_windows"])
+    if (details2 || options.Flag("detail_windows"))
         for (std::size_t i = 0; i < m_windows.size(); ++i)
             m_windows[i]->Draw(g, axis, origin, s, this, static_cast<int>(i), listFor(details2), mirror);
 
-    if ((details2 || options["detail_window_groups"]) && side) {
+    if ((details2 || options.Flag("detail_window_groups")) && side) {
         Gdiplus::Pen blue(Gdiplus::Color(255, 0, 0, 255), 1.0f);
         for (const std::vector<Point3i>& ring : groupRings())
             DrawSegments(g, blue, ring.data(), static_cast<int>(ring.size()), kSideView, origin, sx, s);
     }
 
-    if (details2 || options["detail_telltales"])
+    if (details2 || options.Flag("detail_telltales"))
         for (std::size_t i = 0; i < m_tellTales.size(); ++i)
             m_tellTales[i]->Draw(g, axis, origin, s, this, static_cast<int>(i), listFor(details2), mirror);
 
-    const ShowSpacingsOption spacings = !options["slide_spacings"] ? SHOW_SPACINGS_NONE
-                                        : options["spacings_abs"]  ? SHOW_SPACINGS_ABSOLUTE
+    const ShowSpacingsOption spacings = !options.Flag("slide_spacings") ? SHOW_SPACINGS_NONE
+                                        : options.Flag("spacings_abs")  ? SHOW_SPACINGS_ABSOLUTE
                                                                    : SHOW_SPACINGS_RELATIVE;
     if (details2) {
         m_luffSlides.Draw(g, axis, origin, s, this, picks, mirror, spacings);
         m_footSlides.Draw(g, axis, origin, s, this, picks, mirror, spacings);
         m_gaffSlides.Draw(g, axis, origin, s, this, picks, mirror, spacings);
-    } else if (options["detail_slides"]) {
+    } else if (options.Flag("detail_slides")) {
         m_luffSlides.Draw(g, axis, origin, s, this, nullptr, mirror, spacings);
         m_footSlides.Draw(g, axis, origin, s, this, nullptr, mirror, spacings);
         if (m_sailType == Gaff)
             m_gaffSlides.Draw(g, axis, origin, s, this, nullptr, mirror, spacings);
     }
 
-    if (details3 || options["detail_images"])
+    if (details3 || options.Flag("detail_images"))
         for (std::size_t i = 0; i < m_images.size(); ++i)
             m_images[i]->Draw(g, axis, origin, s, this, static_cast<int>(i), listFor(details3), true, false, mirror);
 
     // The trim lines follow the draft stripes' flag.
-    if (details3 || options["detail_draft_stripes"])
+    if (details3 || options.Flag("detail_draft_stripes"))
         for (std::size_t i = 0; i < m_trimLines.size(); ++i)
             m_trimLines[i]->Draw(g, axis, origin, s, this, static_cast<int>(i), listFor(details3), mirror);
 }

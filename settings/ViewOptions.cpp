@@ -163,6 +163,22 @@ const std::vector<CString>& CViewOpt2D::GetTypes()
 
 CViewOptSettings& CViewOpt2D::GetList(const CString& mode) { return m_lists[mode]; }
 
+bool CViewOpt2D::IsMode(const CString& name) const
+{
+    const auto list = m_lists.find(m_mode);
+    return list == m_lists.end() ? name.IsEmpty() : list->second.IsMode(name);
+}
+
+bool CViewOpt2D::Flag(const CString& key) const
+{
+    const auto list = m_lists.find(m_mode);
+    if (list == m_lists.end())
+        return false;
+    const auto& values = list->second.GetValues();
+    const auto value = values.find(key);
+    return value != values.end() && value->second;
+}
+
 void CViewOpt2D::read_registry(CWinApp* app, const CString& section, const CString& prefix,
                                GlobalSettings* settings)
 {

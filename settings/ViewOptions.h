@@ -63,6 +63,11 @@ public:
     // True when the current mode's set carries this name.
     bool IsMode(const CString& name) { return GetList(m_mode).IsMode(name); }
 
+    // The same two questions without adding anything, for drawings that only read the
+    // options: a missing mode reads as an unnamed set, a missing key as false.
+    bool IsMode(const CString& name) const;
+    bool Flag(const CString& key) const;
+
     const std::map<CString, CViewOptSettings>& GetLists() const { return m_lists; }
 
     // Every mode's flags under the entries prefix + mode + "_" + key, modes and keys

@@ -67,6 +67,24 @@ TEST(ViewOptionsTest, UnknownModeGetsAnUnnamedSetOfFalseFlags)
     EXPECT_EQ(options.GetList("custom").GetValues().size(), 35u);
 }
 
+// A drawing reads the options without changing them: the read-only questions answer
+// as the adding ones do, and add nothing.
+TEST(ViewOptionsTest, ReadOnlyQuestionsAnswerAsTheAddingOnesAndAddNothing)
+{
+    CViewOpt2D options;
+    options.SetMode("details1");
+    const CViewOpt2D& read = options;
+    EXPECT_TRUE(read.IsMode("details1"));
+    EXPECT_EQ(read.Flag("detail_reefs"), options["detail_reefs"]);
+    EXPECT_FALSE(read.Flag("no such key"));
+    options.SetMode("custom");
+    EXPECT_FALSE(read.Flag("luff"));
+    EXPECT_FALSE(read.IsMode("custom"));
+    EXPECT_TRUE(read.IsMode(""));
+    EXPECT_EQ(options.GetLists().size(), 22u);
+    EXPECT_EQ(options.GetList("details1").GetValues().count("no such key"), 0u);
+}
+
 TEST(ViewOptionsTest, SetAllClearsTheRestAndAddsMissingKeys)
 {
     CViewOptSettings set;
