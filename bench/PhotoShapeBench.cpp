@@ -75,7 +75,7 @@ void OpenCVSolvePnPDirect(benchmark::State& state)
     std::vector<cv::Point2d> image;
     std::vector<cv::Point3d> object;
     for (const CSailPoseCalibrator::CalibrationPoint& p : calibrator.GetPoints()) {
-        image.emplace_back((1.0 - p.imagePoint.x) * kPhotoWidth * 0.5, (1.0 - p.imagePoint.y) * kPhotoHeight * 0.5);
+        image.emplace_back((1.0 - p.imagePoint.x) * kPhotoWidth * 0.5, (1.0 + p.imagePoint.y) * kPhotoHeight * 0.5);
         object.emplace_back(p.worldPoint.x, p.worldPoint.y, p.worldPoint.z);
     }
     double fx = 0.0, fy = 0.0;

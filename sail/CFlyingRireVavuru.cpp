@@ -190,11 +190,11 @@ double CFlyingRireVavuru::GetCameraRollAngle(Point3d up, Point3d dir)
     s = s / s.norm();
     const Point3d u = s.cross_prod(dir);
     const double lengths = u.norm() * up.norm();
-    const double dot = up.scalar_prod(u);
+    const double dot = up.dot(u);
     double c = lengths == 0.0 || dot == 0.0 ? 0.0 : dot / lengths;
     c = std::clamp(c, -1.0, 1.0);
     const double angle = std::acos(c);
-    return up.cross_prod(u).scalar_prod(dir) < 0.0 ? -angle : angle;
+    return up.cross_prod(u).dot(dir) < 0.0 ? -angle : angle;
 }
 
 void CFlyingRireVavuru::WriteCameraData(const CString& path)

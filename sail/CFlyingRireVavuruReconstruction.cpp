@@ -180,10 +180,10 @@ Point3d CFlyingRireVavuru::apply_foot_round_correction(Point3d p0, Point3d p1, P
         if (BezierChain* chain = foot->GetCurve())
             round = chain->GetPointAtZ(u * footLength).x;
     const Point3d lowered(planePoint.x, planePoint.y, planePoint.z - round);
-    const double along = normal.scalar_prod(d);
+    const double along = normal.dot(d);
     if (std::fabs(along) <= kParallel)
         return Point3d();
-    return p0 + d * (normal.scalar_prod(lowered - p0) / along);
+    return p0 + d * (normal.dot(lowered - p0) / along);
 }
 
 std::vector<Point3d> CFlyingRireVavuru::BattenLine(int i) const

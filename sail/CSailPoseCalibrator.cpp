@@ -116,11 +116,9 @@ void CSailPoseCalibrator::RunCalibration(int width, int height, bool fixPosition
     const cv::Matx33d K(fx, 0.0, width / 2.0, 0.0, fy, height / 2.0, 0.0, 0.0, 1.0);
     std::vector<cv::Point2d> image;
     std::vector<cv::Point3d> object;
-    // The solver's pixels are the GL camera's view turned half a turn (its points lie
-    // at negative depth): both axes run against the device coordinates. With y
-    // running along them, a pose already right would be moved by the solve.
+    // The picture's columns run against the device x (ImageToPixelSpace).
     for (const CalibrationPoint& p : m_points) {
-        image.emplace_back((1.0 - p.imagePoint.x) * width * 0.5, (1.0 - p.imagePoint.y) * height * 0.5);
+        image.emplace_back((1.0 - p.imagePoint.x) * width * 0.5, (1.0 + p.imagePoint.y) * height * 0.5);
         object.emplace_back(p.worldPoint.x, p.worldPoint.y, p.worldPoint.z);
     }
     std::vector<double> tvec(3), rvec(3);

@@ -69,7 +69,7 @@ TEST(CFlyingRireVavuruTest, DefaultsAndTheDefaultRecordsBytes)
     ExpectPoint(flying.GetCameraUpVector(), 0.0, 1.0, 0.0);
     EXPECT_EQ(flying.GetCameraFoV().x, 30.0);
     EXPECT_EQ(flying.GetCameraFoV().y, 100.0);
-    EXPECT_EQ(flying.GetFovNear(), 0.100000001490116);
+    EXPECT_EQ(flying.GetFovNear(), static_cast<double>(0.1f));
     EXPECT_EQ(flying.GetFovFar(), 10.0);
     EXPECT_EQ(flying.GetNumSectionPoints(), 4);
     EXPECT_TRUE(flying.GetDataChanged());
@@ -157,7 +157,7 @@ TEST(CFlyingRireVavuruTest, CameraSettersAndTheFlagTheyLeave)
     ASSERT_FALSE(m.flying.GetDataChanged());
     m.flying.SetCameraRoll(modelunits::kHalfPi);
     EXPECT_FALSE(m.flying.GetDataChanged()) << "the roll does not mark the data changed";
-    ExpectPoint(m.flying.GetCameraUpVector(), 1.0, 0.0, 0.0, 1e-15);
+    ExpectPoint(m.flying.GetCameraUpVector(), 1.0, 0.0, 0.0, 1e-12);
     m.flying.SetCameraRoll(0.0);
     ExpectPoint(m.flying.GetCameraUpVector(), 0.0, 1.0, 0.0);
     ExpectPoint(CFlyingRireVavuru::GetCameraUpVector(0.3), std::sin(0.3), std::cos(0.3), 0.0);

@@ -59,7 +59,7 @@ TEST(CSailPoseCalibratorTest, CameraFormsAreInverseToEachOther)
     calibrator.ConvertCameraRepresentationToAP(p, d, u, tvec, rvec);
     ExpectNear(p, position, 1e-12);
     ExpectNear(d, Unit(direction), 1e-12);
-    EXPECT_NEAR(u.scalar_prod(d), 0.0, 1e-12);
+    EXPECT_NEAR(u.dot(d), 0.0, 1e-12);
     EXPECT_NEAR(u.norm(), 1.0, 1e-12);
 
     // Only vectors of exactly three values are used or filled.
@@ -123,13 +123,13 @@ TEST(CSailPoseCalibratorTest, ASyntheticCameraIsRecoveredFromItsOwnView)
     CalibratedMain m;
     const Point3d eye = m.flying.GetCameraPosition();
     const Point3d target = m.flying.GetCameraDirection();
-    const double distance = (target - eye).norm();
     m.flying.BuildCalibrationPoints(0.0);
     const std::vector<CSailPoseCalibrator::CalibrationPoint> seen = m.flying.GetSailPoseCalibrator().GetPoints();
 
     // A camera 5 cm and a few degrees off; the picked points are those of the true one.
     m.flying.SetCameraPosition(eye + Point3d(0.03, -0.02, 0.04));
     m.flying.SetCameraDirection(target + Point3d(0.05, 0.03, 0.0));
+    const double distance = (m.flying.GetCameraDirection() - m.flying.GetCameraPosition()).norm();
     for (size_t i = 0; i < seen.size(); ++i)
         m.flying.GetSailPoseCalibrator().UpdatePoint(seen[i].imagePoint, static_cast<int>(i));
     m.flying.RunCalibration(1200, 800);
@@ -138,12 +138,12 @@ TEST(CSailPoseCalibratorTest, ASyntheticCameraIsRecoveredFromItsOwnView)
     EXPECT_TRUE(solved.GetMessage().empty()) << solved.GetMessage();
     // Within 5 mm and a third of a degree: the vertical focal length is a pixel short.
     ExpectNear(m.flying.GetCameraPosition(), eye, 5e-3);
-    EXPECT_GT(Unit(m.flying.GetCameraDirection() - m.flying.GetCameraPosition()).scalar_prod(Unit(target - eye)),
+    EXPECT_GT(Unit(m.flying.GetCameraDirection() - m.flying.GetCameraPosition()).dot(Unit(target - eye)),
               std::cos(0.33 * modelunits::kPi / 180.0));
     EXPECT_NEAR((m.flying.GetCameraDirection() - m.flying.GetCameraPosition()).norm(), distance, 1e-12)
         << "the looked-at point keeps its distance from the eye";
     EXPECT_EQ(m.flying.GetCameraFoV().x, 60.0);
-    EXPECT_EQ(m.flying.GetFovNear(), 0.100000001490116);
+    EXPECT_EQ(m.flying.GetFovNear(), static_cast<double>(0.1f));
     EXPECT_LT(solved.GetError(), 1.0);
 }
 
