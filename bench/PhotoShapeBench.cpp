@@ -92,7 +92,23 @@ void OpenCVSolvePnPDirect(benchmark::State& state)
 }
 BENCHMARK(OpenCVSolvePnPDirect)->Unit(benchmark::kMicrosecond);
 
+// Each rebuild starts from traces made on the built flying sail, as after tracing: the
+// sections a rebuild leaves dirty are built again outside the timing (their building
+// is the sail's own work, timed by its own benches).
 void CFlyingRireVavuruBuildFlyingSail(benchmark::State& state)
+{
+    PhotoBenchMain m;
+    for (auto _ : state) {
+        state.PauseTiming();
+        m.flying.init_flying_sail_curves(Point2i());
+        state.ResumeTiming();
+        m.flying.build_flying_sail();
+        benchmark::DoNotOptimize(m.flying.GetFlyingSail()->GetNumSections());
+    }
+}
+// The same rebuild repeated on its own output: every reference section is dirty and is
+// built again before its plane is taken.
+void CFlyingRireVavuruBuildFlyingSailAgain(benchmark::State& state)
 {
     PhotoBenchMain m;
     for (auto _ : state) {
@@ -100,20 +116,29 @@ void CFlyingRireVavuruBuildFlyingSail(benchmark::State& state)
         benchmark::DoNotOptimize(m.flying.GetFlyingSail()->GetNumSections());
     }
 }
+BENCHMARK(CFlyingRireVavuruBuildFlyingSailAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(CFlyingRireVavuruBuildFlyingSail)->Unit(benchmark::kMillisecond);
 
-// The seven section fits alone, on the traced sections' points.
+// The seven section fits alone, on the traced sections' points, each into a section
+// of the flying sail as the design gives it at that height (the fit follows the sail's
+// type).
 void SectionSmoothingSevenSectionFits(benchmark::State& state)
 {
     PhotoBenchMain m;
-    const std::vector<std::vector<Point3d>> sections = m.flying.GetSectionPolylines();
+    const std::vector<std::vector<Point3d>> traced = m.flying.GetSectionPolylines();
+    std::vector<CSailSection> designed;
+    for (CSailSection* s : m.flying.GetFlyingSail()->GetSections()) {
+        std::unique_ptr<CSailSection> made(m.sail->CreateSectionAt(s->GetPosition()));
+        made->SetSail(m.flying.GetFlyingSail());
+        designed.push_back(*made);
+    }
     for (auto _ : state) {
-        for (const std::vector<Point3d>& points : sections) {
-            CSailSection section;
+        for (size_t i = 0; i < traced.size(); ++i) {
+            CSailSection section(designed[i]);
             BezierCurveD fwd;
             BezierCurveD aft;
             double error = 0.0;
-            SectionSmoothing::GetSectionParams(points, fwd, aft, section, error);
+            SectionSmoothing::GetSectionParams(traced[i], fwd, aft, section, error);
             benchmark::DoNotOptimize(section.GetCamber());
         }
     }
