@@ -61,13 +61,13 @@ endfunction()
 set(QUORR_TEST_UNITY_BATCH 12 CACHE STRING "Test and bench files per unity source (0 or OFF: one file at a time)")
 
 # Third-party headers that never share a unity batch: CGAL's, Qt's, OpenCASCADE's
-# (*.hxx) and gmsh's are heavy enough to make any batch that holds them the slowest
+# (*.hxx), gmsh's and OpenCV's are heavy enough to make any batch that holds them the slowest
 # job of the build, and GLEW's must come before every other GL header, which a batch
 # cannot promise. A source that includes one, itself or through a header beside it,
 # compiles alone (quorr_unity_batches); the libraries' own files mark theirs the same
 # way, ready for a unity build.
 set(QUORR_ALONE_INCLUDES
-  "^[ \t]*#[ \t]*include[ \t]*[<\"](CGAL/|Qt[A-Za-z]*/|Q[A-Z][A-Za-z]*>|[A-Za-z0-9_]+\\.hxx|gmsh|GL/glew\\.h)")
+  "^[ \t]*#[ \t]*include[ \t]*[<\"](CGAL/|Qt[A-Za-z]*/|Q[A-Z][A-Za-z]*>|[A-Za-z0-9_]+\\.hxx|gmsh|GL/glew\\.h|opencv2/)")
 
 # Sets <out> to ON when <file> includes a header of QUORR_ALONE_INCLUDES, directly or
 # through a header it names by a path relative to its own folder.

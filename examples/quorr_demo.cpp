@@ -62,6 +62,7 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
+#include "sail/CFlyingRireVavuru.h"
 #include "sail/details/CSailBatten.h"
 #include "sail/details/CSailReefPoint.h"
 #include "settings/GlobalSettings.h"
@@ -625,6 +626,53 @@ public:
     // first production page and the design data page into a PDF of US Letter pages at
     // 300 dpi (the sheets place their text at fixed pixel offsets made for printer
     // resolutions), and the panel sheet as a picture.
+    // The main's production sheet and design data as the design data file holds them,
+    // and a camera recovered from the view it had of the main (a synthetic photograph:
+    // the calibration points where the true camera shows them, the solve started 5 cm
+    // and a few degrees off).
+    void WriteDesignDataAndCalibrateCamera()
+    {
+        if (!m_main)
+            throw StepFailed("the reference main was not designed");
+        const std::string path = platform::JoinPath(m_pictures.c_str(), "main-design-data.txt").str();
+        std::FILE* file = platform::OpenTextFile(path.c_str(), "w");
+        if (!file)
+            throw StepFailed("cannot create " + path);
+        m_main->sail->WriteDesignData(file, nullptr);
+        if (std::fclose(file) != 0)
+            throw StepFailed("cannot write " + path);
+        std::string text;
+        if (!platform::ReadTextFile(path.c_str(), text) || text.find("\nSection Data\n") == std::string::npos)
+            throw StepFailed(path + " holds no section data");
+        std::printf("  production sheet and design data written to %s (%zu lines)\n", path.c_str(),
+                    static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
+
+        CFlyingRireVavuru flying;
+        flying.SetBaseSail(m_main->sail.get(), true);
+        flying.SetCameraFoV(Point2d(60.0, 40.0));
+        const Point3d eye(0.2, 0.6, 3.0);
+        const Point3d target(0.0, 0.5, 0.0);
+        flying.SetCameraPosition(eye);
+        flying.SetCameraDirection(target);
+        flying.BuildCalibrationPoints(0.0);
+        const std::vector<CSailPoseCalibrator::CalibrationPoint> seen = flying.GetSailPoseCalibrator().GetPoints();
+        flying.SetCameraPosition(eye + Point3d(0.03, -0.02, 0.04));
+        flying.SetCameraDirection(target + Point3d(0.05, 0.03, 0.0));
+        for (size_t i = 0; i < seen.size(); ++i)
+            flying.GetSailPoseCalibrator().UpdatePoint(seen[i].imagePoint, static_cast<int>(i));
+        flying.RunCalibration(1200, 800);
+        const Point3d p = flying.GetCameraPosition();
+        const Point3d d = flying.GetCameraDirection();
+        std::printf("  camera recovered from head, clew and tack on a 1200 x 800 picture: eye (%.4f, %.4f, %.4f), "
+                    "looking at (%.4f, %.4f, %.4f), roll %.3f deg, error %.3g px^2 (true eye (%.4f, %.4f, %.4f))\n",
+                    p.x, p.y, p.z, d.x, d.y, d.z, flying.GetCameraRoll() * modelunits::kDegreesPerRadian,
+                    flying.GetSailPoseCalibrator().GetError(), eye.x, eye.y, eye.z);
+        if (!flying.GetSailPoseCalibrator().GetMessage().empty())
+            throw StepFailed("the pose solve failed: " + flying.GetSailPoseCalibrator().GetMessage());
+        if ((p - eye).norm() > 5e-3)
+            throw StepFailed("the recovered camera is not where the picture was taken from");
+    }
+
     void PrintReferenceMainSheets()
     {
         if (!m_main)
@@ -1309,6 +1357,7 @@ int main(int argc, char** argv)
         {"Analysis mesh", &DemoJob::MeshReferenceMain},
         {"Cross-cut panels", &DemoJob::DevelopReferenceMainPanels},
         {"Printed sheets", &DemoJob::PrintReferenceMainSheets},
+        {"Design data and camera", &DemoJob::WriteDesignDataAndCalibrateCamera},
         {"Design views", &DemoJob::DrawReferenceMainDesignViews},
         {"Cutting files", &DemoJob::WriteReferenceMainCuttingFiles},
         {"STL surface and nesting job", &DemoJob::WriteReferenceMainStlAndNestingJob},

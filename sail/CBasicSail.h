@@ -33,6 +33,7 @@
 #include "sail/ShowSpacingsOption.h"
 #include "sail/details/SailWindowLinkGroup.h"
 
+#include <cstdio>
 #include <iosfwd>
 #include <list>
 #include <vector>
@@ -1645,6 +1646,10 @@ public:
     CString GetMeasurementText();
     CString GetBattenText();
     CString GetReefText();
+    // The draft stripes numbered from 1, each with its luff and leech heights.
+    CString GetDraftStripesText();
+    // The slide list of the luff (0), foot (1) or gaff (2); empty for any other value.
+    CString GetSlidesText(CSailSlide::slide_location_type location);
     CString GetLuffText();
     // The fanned luff and the luff before broadseam, laid from a cross-cut layout of the
     // sail's own.
@@ -1654,6 +1659,10 @@ public:
     CString GetProductionData(const CString* extra);
     // The section, chord and fanned-foot tables joined.
     CString GetDesignData();
+    // The production sheet (with extra, when not null) and then the design data, as a
+    // reader sees them: each doubled '%' written once. Nothing with a null file; the
+    // file stays the caller's to open and close.
+    void WriteDesignData(std::FILE* file, const CString* extra);
     CString GetDesignSectionData();
     CString GetDesignChordData();
     CString GetDesignFannedFootData();

@@ -9,7 +9,9 @@
 #include "platform/CString.h"
 #include "rig/CRigData.h"
 #include "rig/CSpinHoist.h"
+#include "sail/ReportText.h"
 #include "sail/details/CSailBatten.h"
+#include "sail/details/CSailDraftStrip.h"
 #include "sail/details/CSailReefPoint.h"
 #include "sail/measure/CSailMeasure.h"
 #include "sail/measure/LayoutLuffs.h"
@@ -359,6 +361,33 @@ CString CBasicSail::GetBattenText() { return BattenText(*this, false); }
 
 CString CBasicSail::GetReefText() { return ReefText(*this, false); }
 
+CString CBasicSail::GetDraftStripesText()
+{
+    CString text;
+    if (m_draftStripes.empty())
+        return text;
+    text += "\nDraft Stripes\n";
+    int number = 0;
+    for (CSailDraftStrip* stripe : m_draftStripes) {
+        ++number;
+        if (!stripe)
+            continue;
+        text.AppendFormat("\t%d, Luff: %s ; Leech: %s ;\n", number, Length(stripe->GetLuffPosAbs(this)).GetString(),
+                          Length(stripe->GetLeechPosAbs(this)).GetString());
+    }
+    return text;
+}
+
+CString CBasicSail::GetSlidesText(CSailSlide::slide_location_type location)
+{
+    switch (location) {
+    case CSailSlide::Luff: return m_luffSlides.GetSlidesText(this);
+    case CSailSlide::Foot: return m_footSlides.GetSlidesText(this);
+    case CSailSlide::Gaff: return m_gaffSlides.GetSlidesText(this);
+    }
+    return CString();
+}
+
 CString CBasicSail::GetLuffText() { return LuffText(*this, false); }
 
 CString CBasicSail::GetFannedLuffText() { return FannedLuffText(*this, false); }
@@ -379,4 +408,14 @@ CString CBasicSail::GetProductionData(const CString* extra)
     text += LuffText(*this, true);
     text += FannedLuffText(*this, true);
     return text;
+}
+
+void CBasicSail::WriteDesignData(std::FILE* file, const CString* extra)
+{
+    if (!file)
+        return;
+    for (const CString& part : {GetProductionData(extra), GetDesignData()}) {
+        const CString text = reporttext::SinglePercents(part);
+        std::fwrite(text.GetString(), 1, static_cast<size_t>(text.GetLength()), file);
+    }
 }

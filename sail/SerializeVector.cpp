@@ -1,6 +1,7 @@
 // The detail lists' archive form, one instance per element type.
 #include "sail/SerializeVector.h"
 
+#include "geometry/curves/CEditableCurve.h"
 #include "patches/CRetrievalDetailPatch.h"
 #include "platform/ObjectList.h"
 #include "sail/details/CSailTrimLine.h"
@@ -48,4 +49,20 @@ void SerializeVector(CArchive& ar, std::vector<double>& list)
     std::vector<double> read;
     objectlist::LoadValues(ar, read);
     list.insert(list.end(), read.begin(), read.end());
+}
+
+void SerializeVector(CArchive& ar, std::vector<CEditableCurve>& list)
+{
+    if (ar.IsStoring()) {
+        ar << static_cast<int>(list.size());
+        for (CEditableCurve& curve : list)
+            curve.Serialize(ar);
+        return;
+    }
+    const int count = platform::ReadStoredCount(ar, objectlist::kMinRecordBytes);
+    for (int i = 0; i < count; ++i) {
+        CEditableCurve curve;
+        curve.Serialize(ar);
+        list.push_back(curve);
+    }
 }

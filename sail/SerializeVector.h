@@ -6,11 +6,13 @@
 // still in the list.
 #pragma once
 
+#include "geometry/SerializePointVector.h"
 #include "patches/CSpreaderDetailPatch.h"
 
 #include <vector>
 
 class CArchive;
+class CEditableCurve;
 class CRetrievalDetailPatch;
 class CSailTrimLine;
 
@@ -24,3 +26,6 @@ void SerializeVector(CArchive& ar, std::vector<CSpreaderDetailPatch*>& list,
 void SerializeVector(CArchive& ar, std::vector<CSpreaderDetailPatch*>& list);
 void SerializeVector(CArchive& ar, std::vector<CSailTrimLine*>& list);
 void SerializeVector(CArchive& ar, std::vector<double>& list);
+// Editable curves held by value (the photo shape's screen curves), each by its own
+// record.
+void SerializeVector(CArchive& ar, std::vector<CEditableCurve>& list);

@@ -1,11 +1,13 @@
 // The archive helpers of the rig's structural model: one value written or read in
-// either direction, and the list, set and map forms its containers are stored in.
+// either direction, and the list, set and map forms its containers are stored in
+// (the point lists' forms come from geometry/SerializePointVector.h).
 // Every form adds to what the container already holds and sizes nothing from a
 // stored count before its records are read, so a short archive ends in the end-of-
 // file exception, not in an allocation.
 #pragma once
 
 #include "geometry/Point3i.h"
+#include "geometry/SerializePointVector.h"
 #include "platform/Archive.h"
 #include "platform/CString.h"
 

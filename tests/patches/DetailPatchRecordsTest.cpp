@@ -253,8 +253,8 @@ TEST(DetailPatchRecordsTest, EachEarlierSchemaOfTheEndPatchPocketReefAndSlideRec
     EXPECT_FALSE(slides.GetMarkBattenEnds());
 }
 
-// Plies and photographs come with their own records; until then a record holding any
-// is refused instead of being misread.
+// Plies come with their own records; until then a record holding any is refused
+// instead of being misread. A photograph set whose photograph is missing is refused too.
 TEST(DetailPatchRecordsTest, RecordsHoldingPartsNotYetReadableAreRefused)
 {
     CSailPatch patch;

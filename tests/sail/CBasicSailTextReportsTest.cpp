@@ -2,7 +2,8 @@
 // order with the free text's percent signs doubled, the measurement rows by type and
 // unit, luff-rope rows, spinnaker hoists by rig mount, battens last first in both
 // forms, reef points, the luff curve's two signs, the fanned luff's table, and the
-// design data's section, chord, corner and fanned-foot tables.
+// design data's section, chord, corner and fanned-foot tables, the draft stripes and
+// slides, and the design data file with each doubled percent sign written once.
 #include "sail/CBasicSail.h"
 
 #include "sail/CSailSection.h"
@@ -10,7 +11,9 @@
 #include "geometry/curves/CEditableCurve.h"
 #include "rig/CRigData.h"
 #include "rig/CSpinHoist.h"
+#include "sail/ReportText.h"
 #include "sail/details/CSailBatten.h"
+#include "sail/details/CSailDraftStrip.h"
 #include "sail/details/CSailReefPoint.h"
 #include "sail/measure/CSailMeasure.h"
 #include "settings/GlobalSettings.h"
@@ -399,4 +402,66 @@ TEST(CBasicSailTextReportsTest, EachTypeHasItsTypeLineAndItsOwnRows)
         EXPECT_EQ(std::count(sections[0].begin(), sections[0].end(), '\t'), c.sectionColumns) << sections[0];
         EXPECT_EQ(std::count(sections[1].begin(), sections[1].end(), '\t'), c.sectionColumns) << sections[1];
     }
+}
+
+TEST(CBasicSailTextReportsTest, DraftStripesNumberedFromOneAndSlidesByLocation)
+{
+    TextReportsMain m;
+    EXPECT_EQ(std::string(m.sail->GetDraftStripesText().GetString()), "");
+    m.sail->GetDraftStripes().push_back(new CSailDraftStrip(25.0, 30.0));
+    m.sail->GetDraftStripes().push_back(new CSailDraftStrip(75.0, 70.0));
+    CSailDraftStrip& first = *m.sail->GetDraftStripes()[0];
+    CSailDraftStrip& second = *m.sail->GetDraftStripes()[1];
+    CBasicSail* sail = m.sail.get();
+    EXPECT_EQ(std::string(m.sail->GetDraftStripesText().GetString()),
+              "\nDraft Stripes\n\t1, Luff: " + L(first.GetLuffPosAbs(sail)) + " ; Leech: " + L(first.GetLeechPosAbs(sail)) +
+                  " ;\n\t2, Luff: " + L(second.GetLuffPosAbs(sail)) + " ; Leech: " + L(second.GetLeechPosAbs(sail)) + " ;\n");
+
+    m.sail->GetFootSlides().SetAllSlidePositions({0.25, 0.5, 0.75}, static_cast<int>(m.sail->GetFootLength()));
+    m.sail->GetFootSlides().SetNumber(3);
+    const std::string foot = m.sail->GetSlidesText(CSailSlide::Foot).GetString();
+    EXPECT_EQ(foot.rfind("\nFoot Slides\n\t 1, Position: ", 0), 0u) << foot;
+    EXPECT_EQ(foot, std::string(m.sail->GetFootSlides().GetSlidesText(sail).GetString()));
+    EXPECT_EQ(std::string(m.sail->GetSlidesText(CSailSlide::Luff).GetString()),
+              std::string(m.sail->GetLuffSlides().GetSlidesText(sail).GetString()));
+    for (int other : {-1, 3})
+        EXPECT_EQ(std::string(m.sail->GetSlidesText(static_cast<CSailSlide::slide_location_type>(other)).GetString()), "")
+            << other;
+}
+
+TEST(CBasicSailTextReportsTest, PercentPairsReadLeftToRightBecomeOneSign)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"50%% off", "50% off"}, {"%%%%", "%%"}, {"a%%%b", "a%%b"}, {"5% wind", "5% wind"}, {"", ""}};
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(std::string(reporttext::SinglePercents(CString(in)).GetString()), out) << in;
+}
+
+TEST(CBasicSailTextReportsTest, DesignDataFileHoldsBothSheetsWithSinglePercentSigns)
+{
+    TextReportsMain m;
+    m.sail->WriteDesignData(nullptr, nullptr);
+    const CString extra("Made for 5%% wind");
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fputs("before\n", file);
+    m.sail->WriteDesignData(file, &extra);
+    // The file is left open and positioned after the text: the caller may go on.
+    std::fputs("after\n", file);
+    std::rewind(file);
+    std::string written;
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        written.push_back(static_cast<char>(c));
+    std::fclose(file);
+
+    std::string production = m.sail->GetProductionData(&extra).GetString();
+    std::string design = m.sail->GetDesignData().GetString();
+    for (std::string* text : {&production, &design})
+        for (size_t at = text->find("%%"); at != std::string::npos; at = text->find("%%", at + 1))
+            text->erase(at, 1);
+    EXPECT_EQ(written, "before\n" + production + design + "after\n");
+    EXPECT_TRUE(Contains(written, "Boat: \n Sloop 50% off\nClient: ")) << written;
+    EXPECT_TRUE(Contains(written, "Design File: \n /jobs/50%/main.sai\n"));
+    EXPECT_TRUE(Contains(written, "Made for 5% wind\n"));
+    EXPECT_FALSE(Contains(written, "%%"));
 }

@@ -1,8 +1,8 @@
 // The production and design text sheets of the reference main on a recording printer:
 // tab stops an inch in, the production text paged without losing or repeating a line
 // with the heading at each break and at the end, the design data on one page in a
-// smaller type, a sail without pattern printing the heading alone, and a production
-// page through Cairo to PDF.
+// smaller type, a sail without pattern printing the heading alone, a user's percent
+// sign printed once, and a production page through Cairo to PDF.
 #include "render/scene/CSailRender.h"
 
 #include "support/CrossCutSail.h"
@@ -240,4 +240,22 @@ TEST(CSailRenderPrintTextTest, AProductionPageThroughCairoToPdf)
     pdf.EndPage();
     ASSERT_GT(pdf.EndDoc(), 0) << pdf.Error();
     EXPECT_TRUE(testsupport::PdfinfoAccepts(path));
+}
+
+TEST(CSailRenderPrintTextTest, AUsersPercentSignIsPrintedOnce)
+{
+    testsupport::CrossCutSail main(referencedesigns::SailKind::Main);
+    main.sail->SetBoatInfo(CString("Sloop 50% off"));
+    CSailRender render(&main.pattern);
+    platform::RecordingPageDevice printer(kWidth, 4400, kDpi);
+    printer.StartDoc("production");
+    printer.StartPage();
+    render.PrintProduction(&printer, CString("Production"), 1);
+    printer.EndPage();
+    int once = 0;
+    for (const Primitive& t : printer.Pages().front()->OfKind(TextKind::Text)) {
+        EXPECT_EQ(t.text.find("%%"), std::string::npos) << t.text;
+        once += t.text.find("Sloop 50% off") != std::string::npos;
+    }
+    EXPECT_EQ(once, 1);
 }
