@@ -12,9 +12,16 @@ namespace {
 
 using Homogeneous = std::array<double, 4>;
 
+// Writers keep degrees in single figures; evaluation costs the order squared a point,
+// so an order far past any real one is damage, not a curve.
+constexpr int kMaxOrder = 64;
+
 bool KnotsValid(const std::vector<double>& knots, int order, int count)
 {
-    if (order < 2 || count < order || knots.size() != static_cast<size_t>(order + count - 2))
+    // The stated counts are the file's: their sum is formed wide, so a damaged pair
+    // cannot wrap into a size that matches.
+    if (order < 2 || order > kMaxOrder || count < order ||
+        static_cast<long long>(knots.size()) != static_cast<long long>(order) + count - 2)
         return false;
     for (size_t i = 0; i < knots.size(); ++i) {
         if (!std::isfinite(knots[i]) || (i > 0 && knots[i] < knots[i - 1]))
