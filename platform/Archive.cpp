@@ -330,7 +330,18 @@ CArchive& CArchive::operator>>(COleDateTime& t)
 {
     int status = 0;
     *this >> status >> t.m_dt;
-    t.m_status = static_cast<COleDateTime::DateTimeStatus>(status);
+    // A stored status the type does not know (damage) is a date that is not valid: the
+    // enumeration cannot hold it.
+    switch (status) {
+    case COleDateTime::valid:
+    case COleDateTime::invalid:
+    case COleDateTime::null:
+    case COleDateTime::error:
+        t.m_status = static_cast<COleDateTime::DateTimeStatus>(status);
+        break;
+    default:
+        t.m_status = COleDateTime::invalid;
+    }
     return *this;
 }
 

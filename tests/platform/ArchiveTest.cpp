@@ -202,6 +202,17 @@ TEST(ArchiveValues, CountsAndTimes)
     EXPECT_EQ(od.GetYear(), 2024);
     EXPECT_EQ(od.GetMonth(), 3);
     EXPECT_EQ(od.GetDay(), 15);
+
+    // Each stored status the type knows reads back as itself; any other is a date that
+    // is not valid.
+    for (const auto& [stored, read] : std::vector<std::pair<int, COleDateTime::DateTimeStatus>>{
+             {-1, COleDateTime::error}, {2, COleDateTime::null}, {101, COleDateTime::invalid},
+             {-7, COleDateTime::invalid}}) {
+        Loader d(testsupport::StoreWith([&](CArchive& ar) { ar << stored << 0.0; }));
+        COleDateTime status;
+        d.ar >> status;
+        EXPECT_EQ(status.GetStatus(), read) << stored;
+    }
 }
 
 TEST(ArchiveObjects, SecondObjectOfAClassRefersToTheClassByIndex)
