@@ -26,7 +26,8 @@ constexpr const char* kJobVersion = "1.0";
 constexpr const char* kVendorId = "VendorID";
 constexpr const char* kSheetName = "Table";
 constexpr const char* kZero = "0.0";
-// Half a turn: the nesting program may turn each part in steps of it.
+// Half a turn: the nesting program may turn each part in steps of it. This is the job
+// file's own text for it, ten digits as the program reads them, not pi formatted.
 constexpr const char* kClusterAngle = "3.141592654";
 // The result gives millimetres; model units are hundredths of a millimetre.
 constexpr double kModelUnitsPerMillimetre = 100.0;
