@@ -1,0 +1,31 @@
+// The natural cubic spline the legacy curves share: the second-derivative recurrence,
+// the bisection for a parameter's interval and the cubic between two knots.
+#pragma once
+
+#include <span>
+
+namespace naturalspline {
+
+// What a knot whose parameter repeats its neighbour's does to the recurrence.
+enum class Coincident {
+    Divide, // nothing special: equal parameters give non-finite values
+    ZeroDifference, // the divided-difference term is 0
+    ZeroBoth, // the second derivative and the divided-difference term are 0
+};
+
+// Second derivatives y2 of values c over parameters t (n of each, n >= 2), with work
+// as scratch of n; zero at both ends.
+void SecondDerivatives(std::span<const double> t, std::span<const double> c, std::span<double> y2,
+                       std::span<double> work, Coincident rule);
+
+// The lower knot of the interval that holds x (n >= 2), found by bisection; values
+// outside the knots fall in the end intervals.
+int Bisect(std::span<const double> t, double x);
+
+// The cubic of the interval lo, lo + 1 at A = (t_hi - x)/h, B = (x - t_lo)/h.
+inline double Cubic(double a, double b, double cLo, double cHi, double y2Lo, double y2Hi, double h)
+{
+    return a * cLo + b * cHi + ((a * a * a - a) * y2Lo + (b * b * b - b) * y2Hi) * (h * h) / 6.0;
+}
+
+} // namespace naturalspline
