@@ -14,6 +14,11 @@ namespace {
 
 using CollectionBytes = std::vector<BYTE>;
 
+// An element large enough that no memory holds 2^31 of them.
+struct CollectionBlock {
+    double values[16];
+};
+
 class CCollectionItem : public CObject {
     DECLARE_SERIAL(CCollectionItem)
 public:
@@ -145,15 +150,18 @@ TEST(CArrayTest, RefusesDamagedCountsBeforeAllocatingAndKeepsItsElements)
     CollectionBytes huge{0xFF, 0xFF};
     for (BYTE b : CollectionLe32(0x7FFFFFFFu))
         huge.push_back(b);
+    CollectionBytes shortOne{0x01, 0x00};
+    shortOne.resize(2 + sizeof(CollectionBlock) - 1, 0x01);
     const Case cases[] = {
         {"beyond the int range", negative, CArchiveException::badIndex},
+        // Made before the check, these elements would not fit in any memory.
         {"more than the bytes left", huge, CArchiveException::endOfFile},
-        {"one element short", {0x02, 0x00, 1, 2, 3, 4, 5, 6, 7}, CArchiveException::endOfFile},
+        {"one byte short", shortOne, CArchiveException::endOfFile},
         {"no count", {0x02}, CArchiveException::endOfFile},
     };
     for (const Case& c : cases) {
-        CArray<int> a;
-        a.Add(42);
+        CArray<CollectionBlock> a;
+        a.Add({{42}});
         try {
             LoadCollection(a, c.bytes);
             ADD_FAILURE() << c.name << " was read";
@@ -161,7 +169,7 @@ TEST(CArrayTest, RefusesDamagedCountsBeforeAllocatingAndKeepsItsElements)
             EXPECT_EQ(e.m_cause, c.cause) << c.name;
         }
         ASSERT_EQ(a.GetSize(), 1) << c.name;
-        EXPECT_EQ(a[0], 42) << c.name;
+        EXPECT_EQ(a[0].values[0], 42) << c.name;
     }
 }
 
