@@ -2,6 +2,7 @@
 // section builders.
 #include "legacy/curves/CPoly.h"
 
+#include "legacy/curves/detail/WordCountRecord.h"
 #include "platform/InvalidArgException.h"
 
 #include <cmath>
@@ -11,7 +12,6 @@ IMPLEMENT_SERIAL(CPoly, CObject, 0)
 
 namespace {
 
-constexpr DWORD kMaxWordCount = 0xFFFF;
 // The arc's camber is lifted to this when it is nearer zero, so its radius is finite.
 constexpr double kLeastCamber = 0.001;
 constexpr int kStationSteps = 10;
@@ -42,11 +42,7 @@ Chord SpreadChord(CPoly& poly, int count)
 void CPoly::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        if (static_cast<DWORD>(GetSize()) > kMaxWordCount)
-            throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-        ar << static_cast<WORD>(GetSize());
-        for (int i = 0; i < GetSize(); ++i)
-            ar << GetAt(i);
+        wordcountrecord::Store(ar, *this);
         return;
     }
     WORD count = 0;

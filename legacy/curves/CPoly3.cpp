@@ -1,13 +1,14 @@
 // The legacy 3D polyline's record and measures.
 #include "legacy/curves/CPoly3.h"
 
+#include "legacy/curves/detail/WordCountRecord.h"
+
 #include <algorithm>
 #include <cmath>
 
 IMPLEMENT_SERIAL(CPoly3, CObject, 0)
 
 namespace {
-constexpr DWORD kMaxWordCount = 0xFFFF;
 constexpr double kEndFraction = 0.0001;
 constexpr double kNoSegment = 1000000.0;
 
@@ -21,11 +22,7 @@ double SegmentLength(const point3d& a, const point3d& b)
 void CPoly3::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        if (static_cast<DWORD>(GetSize()) > kMaxWordCount)
-            throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-        ar << static_cast<WORD>(GetSize());
-        for (int i = 0; i < GetSize(); ++i)
-            ar << GetAt(i);
+        wordcountrecord::Store(ar, *this);
         return;
     }
     WORD count = 0;

@@ -8,17 +8,11 @@
 
 namespace {
 
+using naturalspline::Coordinates;
+
 constexpr int kKnotsToBuild = 4;
 constexpr int kSamplesPerInterval = 7;
 constexpr int kStationKnots = 6;
-
-std::vector<double> Coordinates(const CArray<point2d>& points, double point2d::* coordinate)
-{
-    std::vector<double> values(static_cast<size_t>(points.GetSize()));
-    for (int i = 0; i < points.GetSize(); ++i)
-        values[static_cast<size_t>(i)] = points.GetAt(i).*coordinate;
-    return values;
-}
 
 } // namespace
 
@@ -40,14 +34,10 @@ point2d SplineData2d::Evaluate(double x) const
 {
     if (!IsBuilt())
         return {};
-    const int lo = naturalspline::Bisect(m_x, x);
-    const int hi = lo + 1;
-    const double h = m_x[hi] - m_x[lo];
-    if (h == 0)
+    naturalspline::Weights w;
+    if (!naturalspline::WeightsAt(m_x, x, w))
         return {x, 0};
-    const double a = (m_x[hi] - x) / h;
-    const double b = (x - m_x[lo]) / h;
-    return {x, naturalspline::Cubic(a, b, knotY(lo), knotY(hi), m_y2[lo], m_y2[hi], h)};
+    return {x, naturalspline::Cubic(w, knotY(w.lo), knotY(w.hi), m_y2)};
 }
 
 point2d SplineData2d::EvaluateInInterval(int i, double dx) const
@@ -183,17 +173,12 @@ point2d ChordSpline2d::PointAt(double s) const
 {
     if (m_s.size() < 2 || m_points == nullptr)
         return {};
-    const int lo = naturalspline::Bisect(m_s, s);
-    const int hi = lo + 1;
-    const double h = m_s[hi] - m_s[lo];
-    if (h == 0)
+    naturalspline::Weights w;
+    if (!naturalspline::WeightsAt(m_s, s, w))
         return {};
-    const double a = (m_s[hi] - s) / h;
-    const double b = (s - m_s[lo]) / h;
-    const point2d& p = m_points->GetAt(lo);
-    const point2d& q = m_points->GetAt(hi);
-    return {naturalspline::Cubic(a, b, p.x, q.x, m_x2[lo], m_x2[hi], h),
-            naturalspline::Cubic(a, b, p.y, q.y, m_y2[lo], m_y2[hi], h)};
+    const point2d& p = m_points->GetAt(w.lo);
+    const point2d& q = m_points->GetAt(w.hi);
+    return {naturalspline::Cubic(w, p.x, q.x, m_x2), naturalspline::Cubic(w, p.y, q.y, m_y2)};
 }
 
 void ChordSpline2d::Resample(CArray<point2d>& out, int count) const

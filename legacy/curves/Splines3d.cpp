@@ -8,6 +8,8 @@
 
 namespace {
 
+using naturalspline::Coordinates;
+
 constexpr int kKnotsToBuild = 4;
 constexpr int kLengthSamples = 40;
 // The searches stop within this of the wanted coordinate, after at most kMaxSteps.
@@ -19,14 +21,6 @@ constexpr double kHeightStep = 0.009;
 constexpr double kXStep = 0.5;
 // How far along the chord the extrapolation below the first knot looks.
 constexpr double kExtrapolationReach = 1.0;
-
-std::vector<double> Coordinates(const CArray<point3d>& points, double point3d::* coordinate)
-{
-    std::vector<double> values(static_cast<size_t>(points.GetSize()));
-    for (int i = 0; i < points.GetSize(); ++i)
-        values[static_cast<size_t>(i)] = points.GetAt(i).*coordinate;
-    return values;
-}
 
 // The axis coordinate and the two dependent ones of an axis.
 struct AxisMembers {
@@ -81,18 +75,13 @@ point3d ChordSpline3d::Evaluate(double t) const
 {
     if (m_count == 0 || m_knots == nullptr)
         return {};
-    const int lo = naturalspline::Bisect(m_t, t);
-    const int hi = lo + 1;
-    const double h = m_t[hi] - m_t[lo];
-    if (h == 0)
+    naturalspline::Weights w;
+    if (!naturalspline::WeightsAt(m_t, t, w))
         return {};
-    const double a = (m_t[hi] - t) / h;
-    const double b = (t - m_t[lo]) / h;
-    const point3d& p = m_knots->GetAt(lo);
-    const point3d& q = m_knots->GetAt(hi);
-    return {naturalspline::Cubic(a, b, p.x, q.x, m_x2[lo], m_x2[hi], h),
-            naturalspline::Cubic(a, b, p.y, q.y, m_y2[lo], m_y2[hi], h),
-            naturalspline::Cubic(a, b, p.z, q.z, m_z2[lo], m_z2[hi], h)};
+    const point3d& p = m_knots->GetAt(w.lo);
+    const point3d& q = m_knots->GetAt(w.hi);
+    return {naturalspline::Cubic(w, p.x, q.x, m_x2), naturalspline::Cubic(w, p.y, q.y, m_y2),
+            naturalspline::Cubic(w, p.z, q.z, m_z2)};
 }
 
 double ChordSpline3d::KnotParameter(int i) const
@@ -197,19 +186,15 @@ point3d AxisSpline3d::Evaluate(const double& t) const
     AxisMembers members{};
     if (m_count == 0 || m_knots == nullptr || !MembersOf(m_axis, members))
         return {};
-    const int lo = naturalspline::Bisect(m_t, t);
-    const int hi = lo + 1;
-    const double h = m_t[hi] - m_t[lo];
-    if (h == 0)
+    naturalspline::Weights w;
+    if (!naturalspline::WeightsAt(m_t, t, w))
         return {};
-    const double a = (m_t[hi] - t) / h;
-    const double b = (t - m_t[lo]) / h;
-    const point3d& p = m_knots->GetAt(lo);
-    const point3d& q = m_knots->GetAt(hi);
+    const point3d& p = m_knots->GetAt(w.lo);
+    const point3d& q = m_knots->GetAt(w.hi);
     point3d out;
     out.*members.axis = t;
-    out.*members.first = naturalspline::Cubic(a, b, p.*members.first, q.*members.first, m_a2[lo], m_a2[hi], h);
-    out.*members.second = naturalspline::Cubic(a, b, p.*members.second, q.*members.second, m_b2[lo], m_b2[hi], h);
+    out.*members.first = naturalspline::Cubic(w, p.*members.first, q.*members.first, m_a2);
+    out.*members.second = naturalspline::Cubic(w, p.*members.second, q.*members.second, m_b2);
     return out;
 }
 

@@ -16,6 +16,25 @@ constexpr int kMainKind = 1;
 constexpr int kFirstSpinnakerKind = 2;
 // Luff offsets at or above this are already lengths and are not scaled.
 constexpr double kOffsetScaleLimit = 0.1;
+
+// A genoa's or main's values in target (a new shape of its class when null); an
+// existing target of the same class then takes this shape's luff kinds.
+template <class Shape, class SetKinds>
+CShape* CloneLuffShape(const Shape& self, CShape* target, SetKinds setKinds)
+{
+    if (target == nullptr) {
+        auto* made = new Shape;
+        made->Copy(self);
+        return made;
+    }
+    if (auto* same = dynamic_cast<Shape*>(target)) {
+        same->Copy(self);
+        setKinds(*same);
+    } else {
+        target->CopyFrom(self);
+    }
+    return target;
+}
 } // namespace
 
 void CFoot::Serialize(CArchive& ar)
@@ -103,18 +122,7 @@ double CShape::GetMeanCamber() const { return (sections[1].camber + sections[2].
 
 CShape* CGenoaShape::Clone(CShape* target) const
 {
-    if (target == nullptr) {
-        auto* made = new CGenoaShape;
-        made->Copy(*this);
-        return made;
-    }
-    if (auto* genoa = dynamic_cast<CGenoaShape*>(target)) {
-        genoa->Copy(*this);
-        genoa->sag.kind = GetLuffKind();
-    } else {
-        target->CopyFrom(*this);
-    }
-    return target;
+    return CloneLuffShape(*this, target, [this](CGenoaShape& genoa) { genoa.sag.kind = GetLuffKind(); });
 }
 
 void CGenoaShape::Scale(double x)
@@ -161,19 +169,10 @@ int CGenoaShape::IsEqualShape(const CGenoaShape& other) const
 
 CShape* CMainShape::Clone(CShape* target) const
 {
-    if (target == nullptr) {
-        auto* made = new CMainShape;
-        made->Copy(*this);
-        return made;
-    }
-    if (auto* main = dynamic_cast<CMainShape*>(target)) {
-        main->Copy(*this);
-        main->bend.kind = GetBendKind(0);
-        main->bend.secondLuff.kind = GetBendKind(1);
-    } else {
-        target->CopyFrom(*this);
-    }
-    return target;
+    return CloneLuffShape(*this, target, [this](CMainShape& main) {
+        main.bend.kind = GetBendKind(0);
+        main.bend.secondLuff.kind = GetBendKind(1);
+    });
 }
 
 void CMainShape::Scale(double x)

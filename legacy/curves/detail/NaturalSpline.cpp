@@ -45,4 +45,18 @@ int Bisect(std::span<const double> t, double x)
     return lo;
 }
 
+bool WeightsAt(std::span<const double> t, double x, Weights& w)
+{
+    w.lo = Bisect(t, x);
+    w.hi = w.lo + 1;
+    const double tLo = t[static_cast<size_t>(w.lo)];
+    const double tHi = t[static_cast<size_t>(w.hi)];
+    w.h = tHi - tLo;
+    if (w.h == 0)
+        return false;
+    w.a = (tHi - x) / w.h;
+    w.b = (x - tLo) / w.h;
+    return true;
+}
+
 } // namespace naturalspline

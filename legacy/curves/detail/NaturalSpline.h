@@ -2,7 +2,10 @@
 // the bisection for a parameter's interval and the cubic between two knots.
 #pragma once
 
+#include "platform/Array.h"
+
 #include <span>
+#include <vector>
 
 namespace naturalspline {
 
@@ -22,10 +25,39 @@ void SecondDerivatives(std::span<const double> t, std::span<const double> c, std
 // outside the knots fall in the end intervals.
 int Bisect(std::span<const double> t, double x);
 
+// Where x falls: the interval lo, lo + 1 of width h and the cubic's weights
+// A = (t_hi - x)/h, B = (x - t_lo)/h.
+struct Weights {
+    int lo = 0;
+    int hi = 1;
+    double h = 0;
+    double a = 0;
+    double b = 0;
+};
+
+// The interval and weights of x (n >= 2); false on an interval of zero width.
+bool WeightsAt(std::span<const double> t, double x, Weights& w);
+
 // The cubic of the interval lo, lo + 1 at A = (t_hi - x)/h, B = (x - t_lo)/h.
 inline double Cubic(double a, double b, double cLo, double cHi, double y2Lo, double y2Hi, double h)
 {
     return a * cLo + b * cHi + ((a * a * a - a) * y2Lo + (b * b * b - b) * y2Hi) * (h * h) / 6.0;
+}
+
+// The cubic at the weights w of values c with second derivatives y2.
+inline double Cubic(const Weights& w, double cLo, double cHi, std::span<const double> y2)
+{
+    return Cubic(w.a, w.b, cLo, cHi, y2[static_cast<size_t>(w.lo)], y2[static_cast<size_t>(w.hi)], w.h);
+}
+
+// One coordinate of every point, as the recurrence takes its values.
+template <class Point>
+std::vector<double> Coordinates(const CArray<Point>& points, double Point::* coordinate)
+{
+    std::vector<double> values(static_cast<size_t>(points.GetSize()));
+    for (int i = 0; i < points.GetSize(); ++i)
+        values[static_cast<size_t>(i)] = points.GetAt(i).*coordinate;
+    return values;
 }
 
 } // namespace naturalspline
