@@ -197,6 +197,7 @@ void ChordSpline2d::Resample(CArray<point2d>& out, int count) const
         made.Add(PointAt(i * length / (count - 1)));
     made.Add(m_points->GetAt(m_points->GetUpperBound()));
     out.Copy(made);
+    out.SetSize(out.GetSize(), made.GetGrowBy());
 }
 
 void ChordSpline2d::Free()

@@ -269,7 +269,8 @@ int SegmentOf(const CPoly3& knots, double point3d::* coordinate, double value, p
         end = knots[knots.GetUpperBound()];
         return -1;
     }
-    return naturalspline::Bisect(Coordinates(knots, coordinate), value);
+    // On the knots in place: the searches run for every point of every curve.
+    return naturalspline::BisectBy(knots.GetSize(), value, [&](int i) { return knots[i].*coordinate; });
 }
 
 } // namespace

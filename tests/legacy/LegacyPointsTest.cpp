@@ -1,5 +1,6 @@
 // The legacy value types' guarded measures, segment crossing and the draft-warped
 // arc's station rules.
+#include "legacy/curves/CPlotPnt.h"
 #include "legacy/curves/LegacyPoints.h"
 #include "platform/InvalidArgException.h"
 
@@ -129,4 +130,14 @@ TEST(LegacyPointsTest, DistanceToSegmentNamesTheNearerEnd)
     EXPECT_EQ(end, 1);
     EXPECT_TRUE((point3d{1, 2, 3}).IsNear({1.001, 2, 3}, 0.001));
     EXPECT_FALSE((point3d{1, 2, 3}).IsNear({1.01, 2, 3}, 0.001));
+}
+
+TEST(LegacyPointsTest, PlotPointKeepsTheFirstHexDigitOfItsNumber)
+{
+    const CPlotPnt ten('L', 10, {1, 2}, 2);
+    EXPECT_EQ(ten.digit, 'a');
+    EXPECT_EQ(ten.code, 'L');
+    EXPECT_EQ(ten.flags, 2);
+    EXPECT_EQ(ten.value1, 0);
+    EXPECT_EQ(CPlotPnt('P', 26, {}, 2).digit, '1'); // "1a"
 }

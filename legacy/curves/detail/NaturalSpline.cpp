@@ -31,20 +31,6 @@ void SecondDerivatives(std::span<const double> t, std::span<const double> c, std
         y2[k] = y2[k] * y2[k + 1] + work[k];
 }
 
-int Bisect(std::span<const double> t, double x)
-{
-    int lo = 0;
-    int hi = static_cast<int>(t.size()) - 1;
-    while (hi - lo > 1) {
-        const int mid = (hi + lo) / 2;
-        if (x < t[static_cast<size_t>(mid)])
-            hi = mid;
-        else
-            lo = mid;
-    }
-    return lo;
-}
-
 bool WeightsAt(std::span<const double> t, double x, Weights& w)
 {
     w.lo = Bisect(t, x);

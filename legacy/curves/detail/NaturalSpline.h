@@ -21,9 +21,28 @@ enum class Coincident {
 void SecondDerivatives(std::span<const double> t, std::span<const double> c, std::span<double> y2,
                        std::span<double> work, Coincident rule);
 
-// The lower knot of the interval that holds x (n >= 2), found by bisection; values
-// outside the knots fall in the end intervals.
-int Bisect(std::span<const double> t, double x);
+// The lower knot of the interval that holds x among n knots (n >= 2) whose
+// parameters at(i) give, found by bisection; values outside the knots fall in the
+// end intervals.
+template <class At>
+int BisectBy(int n, double x, At at)
+{
+    int lo = 0;
+    int hi = n - 1;
+    while (hi - lo > 1) {
+        const int mid = (hi + lo) / 2;
+        if (x < at(mid))
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return lo;
+}
+
+inline int Bisect(std::span<const double> t, double x)
+{
+    return BisectBy(static_cast<int>(t.size()), x, [&t](int i) { return t[static_cast<size_t>(i)]; });
+}
 
 // Where x falls: the interval lo, lo + 1 of width h and the cubic's weights
 // A = (t_hi - x)/h, B = (x - t_lo)/h.
