@@ -105,11 +105,13 @@ void CPoly::BuildArcSection(int count, float camber, float draft)
     if (std::fabs(d) < kLeastCamber)
         d = kLeastCamber;
     const double radius = CamberRadius(d, chord.length);
-    CPoly stations;
-    stations.BuildDraftStations(draft, kStationSteps);
+    // The station table BuildDraftStations makes, held as two arrays for the lookups.
+    double xs[kStationSteps + 1];
+    double ys[kStationSteps + 1];
+    DraftStationTable(draft, kStationSteps, xs, ys);
     for (int i = 1; i <= count - 2; ++i) {
         const double h = static_cast<double>(i) / (count - 1);
-        const double u = stations.Interpolate(h);
+        const double u = TableInterpolate(xs, ys, h, kStationSteps + 1);
         const double w = std::fabs(0.5 - u) * chord.length;
         const double theta = std::asin(w / radius);
         const double height = d * chord.length - (1 - std::cos(theta)) * radius;
