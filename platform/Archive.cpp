@@ -151,7 +151,8 @@ UINT CArchive::Read(void* lpBuf, UINT nMax)
         // A block larger than the read-ahead: what is buffered, then the rest straight
         // from the file.
         BYTE* out = static_cast<BYTE*>(lpBuf);
-        std::memcpy(out, m_buffer.data() + m_readPos, avail);
+        if (avail != 0) // an archive that has read nothing yet has no buffer at all
+            std::memcpy(out, m_buffer.data() + m_readPos, avail);
         m_buffer.clear();
         m_readPos = 0;
         size_t got = avail;
