@@ -135,6 +135,8 @@ TEST(DxfMoldBoundary, ChordFractionsWithEqualFootAndHeadKeepTheBaseLength)
     // 10 m of leech at 0.5 m: about 20 pieces.
     const int leechPieces = rect.GetHeadLeechIndex() - rect.GetClewIndex();
     EXPECT_NEAR(leechPieces, 20, 1);
+    for (int i = rect.GetClewIndex() + 1; i <= rect.GetHeadLeechIndex(); ++i)
+        EXPECT_NEAR(rect.At(i).y - rect.At(i - 1).y, 50000.0, 5000.0) << "leech piece " << i;
 }
 
 } // namespace
