@@ -24,6 +24,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "support/FiberGroups.h"
+#include "support/TapedPanelMold.h"
 
 #include "TenTapeGroups.h"
 
@@ -37,7 +38,7 @@
 namespace {
 
 // The builder with the plain loops the passes are measured against.
-class PlainPiecesBuilder : public CMMeshBuilder {
+class MeshPlainPiecesBuilder : public CMMeshBuilder {
 public:
     using CMMeshBuilder::SetElementsFiberProperties;
     using CMMeshBuilder::SetElementsTapeProperties;
@@ -153,12 +154,12 @@ public:
 };
 
 // Quiet boxes: the bench shows none.
-struct BenchQuietSink : platform::MessageSink {
+struct MeshBenchQuietSink : platform::MessageSink {
     int Show(const platform::MessageBoxRequest&) override { return IDOK; }
 };
 
 // The reference main with ten bundles of four yarns laid up its own surface.
-struct FibredMain {
+struct MeshFibredMain {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
     std::unique_ptr<CVSSailMold> mold;
@@ -166,9 +167,9 @@ struct FibredMain {
     FiberMaterial* yarn = new FiberMaterial(CString("BenchMeshYarn"), 1.0, 1.0, 0.3, 1400.0, 1000.0);
     CFiberHeadConfig* head = new CFiberHeadConfig;
 
-    FibredMain()
+    MeshFibredMain()
     {
-        platform::SetMessageSink(std::make_shared<BenchQuietSink>());
+        platform::SetMessageSink(std::make_shared<MeshBenchQuietSink>());
         sail->rebuild_surface();
         mold = std::make_unique<CVSSailMold>(sail.get());
         GetGlobalSettings()->GetFiberMaterialLib().Add(yarn);
@@ -191,49 +192,49 @@ struct FibredMain {
         }
         sail->SetFiberLayout(&layout);
     }
-    ~FibredMain() { sail->SetFiberLayout(nullptr); }
+    ~MeshFibredMain() { sail->SetFiberLayout(nullptr); }
 };
 
-FibredMain& Fibred()
+MeshFibredMain& MeshFibred()
 {
-    static FibredMain main;
+    static MeshFibredMain main;
     return main;
 }
 
 // The main meshed with that many luff segments, once per count.
-PlainPiecesBuilder& FibredMesh(int luffSegments)
+MeshPlainPiecesBuilder& MeshFibredMesh(int luffSegments)
 {
-    static std::map<int, std::unique_ptr<PlainPiecesBuilder>> meshes;
+    static std::map<int, std::unique_ptr<MeshPlainPiecesBuilder>> meshes;
     auto& mesh = meshes[luffSegments];
     if (!mesh) {
-        mesh = std::make_unique<PlainPiecesBuilder>();
-        mesh->BuildMesh(Fibred().sail.get(), luffSegments, false, true, 0.01, 1.0, false, false, false, false, false,
+        mesh = std::make_unique<MeshPlainPiecesBuilder>();
+        mesh->BuildMesh(MeshFibred().sail.get(), luffSegments, false, true, 0.01, 1.0, false, false, false, false, false,
                         nullptr, 0, 0.0, 1, MeshReefingOptions(), 1.0, false, 0.3, false);
     }
     return *mesh;
 }
 
-bool SamePieces(PlainPiecesBuilder& mesh)
+bool MeshSamePieces(MeshPlainPiecesBuilder& mesh)
 {
     mesh.ClearPieces();
-    mesh.SetElementsFiberProperties(Fibred().sail.get());
+    mesh.SetElementsFiberProperties(MeshFibred().sail.get());
     const auto boxed = mesh.Pieces();
     mesh.ClearPieces();
-    mesh.PlainFibres(Fibred().sail.get());
+    mesh.PlainFibres(MeshFibred().sail.get());
     const auto plain = mesh.Pieces();
     return !boxed.empty() && boxed == plain;
 }
 
 void BM_SetElementsFiberProperties(benchmark::State& state)
 {
-    PlainPiecesBuilder& mesh = FibredMesh(static_cast<int>(state.range(0)));
-    if (!SamePieces(mesh)) {
+    MeshPlainPiecesBuilder& mesh = MeshFibredMesh(static_cast<int>(state.range(0)));
+    if (!MeshSamePieces(mesh)) {
         state.SkipWithError("the boxed pass and the plain loop give different pieces");
         return;
     }
     for (auto _ : state) {
         mesh.ClearPieces();
-        mesh.SetElementsFiberProperties(Fibred().sail.get());
+        mesh.SetElementsFiberProperties(MeshFibred().sail.get());
     }
     state.counters["elements"] = mesh.GetNumElems();
     state.counters["pieces"] = static_cast<double>(mesh.Pieces().size());
@@ -242,40 +243,21 @@ BENCHMARK(BM_SetElementsFiberProperties)->Arg(50)->Arg(100)->Unit(benchmark::kMi
 
 void BM_SetElementsFiberPropertiesPlainLoop(benchmark::State& state)
 {
-    PlainPiecesBuilder& mesh = FibredMesh(static_cast<int>(state.range(0)));
+    MeshPlainPiecesBuilder& mesh = MeshFibredMesh(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         mesh.ClearPieces();
-        mesh.PlainFibres(Fibred().sail.get());
+        mesh.PlainFibres(MeshFibred().sail.get());
     }
     state.counters["elements"] = mesh.GetNumElems();
 }
 BENCHMARK(BM_SetElementsFiberPropertiesPlainLoop)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// The reference main on its panel mold with the ten tape groups.
-struct TapedMain {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
-    CSailCuttingPattern pattern;
-    std::unique_ptr<CVSPanelSailMold> mold;
-    CUDTapeMachine* machine = nullptr;
-    CUDTapeLayout layout;
-    PlainPiecesBuilder mesh;
+// The reference main on its panel mold with the ten tape groups, meshed.
+struct MeshTapedMain : testsupport::TapedPanelMold {
+    MeshPlainPiecesBuilder mesh;
 
-    TapedMain()
+    MeshTapedMain() : testsupport::TapedPanelMold(8, "Mesh bench tape head")
     {
-        sail->rebuild_surface();
-        sail->SetCuttingPattern(&pattern);
-        pattern.SetSail(sail.get());
-        CSailZone& root = pattern.GetRootZone();
-        root.GetZoneData().SetStyle(PanelEnums::ZONE_CROSS_CUT);
-        root.GetZoneData().AddCrossPanels(&root, 8, 0.0, false, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, -1, -1,
-                                          PanelEnums::MATERIAL_ALIGNMENT_0);
-        mold = std::make_unique<CVSPanelSailMold>(sail.get(), &pattern);
-        mold->MakeMoldPanels();
-        machine = new CUDTapeMachine("Mesh bench tape head");
-        GetGlobalSettings()->GetUDTapeMachinesLib().Add(machine);
-        layout.SetMold(mold.get());
-        layout.SetMachineID(machine->GetId());
         AddTenTapeGroups(layout, mold.get(), machine, true);
         sail->SetTapeLayout(&layout);
         mesh.BuildMesh(sail.get(), 50, false, true, 0.01, 1.0, false, false, false, false, false, nullptr, 0, 0.0, 1,
@@ -283,15 +265,15 @@ struct TapedMain {
     }
 };
 
-TapedMain& Taped()
+MeshTapedMain& MeshTaped()
 {
-    static TapedMain main;
+    static MeshTapedMain main;
     return main;
 }
 
 void BM_SetElementsTapeProperties(benchmark::State& state)
 {
-    TapedMain& t = Taped();
+    MeshTapedMain& t = MeshTaped();
     for (auto _ : state) {
         t.mesh.ClearPieces();
         t.mesh.SetElementsTapeProperties(t.sail.get());
@@ -306,7 +288,7 @@ BENCHMARK(BM_SetElementsTapeProperties)->Unit(benchmark::kMillisecond);
 
 void BM_SetElementsTapePropertiesPlainLoop(benchmark::State& state)
 {
-    TapedMain& t = Taped();
+    MeshTapedMain& t = MeshTaped();
     int crossings = 0;
     for (auto _ : state)
         crossings = t.mesh.PlainTapes(t.sail.get());

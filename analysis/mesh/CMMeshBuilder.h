@@ -16,6 +16,7 @@
 #include "molds/MeshReefingOptions.h"
 #include "platform/CString.h"
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -360,6 +361,12 @@ private:
                        bool gaffTopsail);
     void FinishBoundary(NodeMatrix& nodes, SegmentMatrix& segments);
     double ElemAngleFromIntegerNodes(const MeshElem& e, const Point3d& d) const;
+    // The same rule on the metre nodes, as GetAngleWithElemLocalXAxis takes it.
+    double ElemAngleFromMetreNodes(const MeshElem& e, const Point3d& d) const;
+    // Appends to each element one ply per (material, alignment) pair the query gives,
+    // its angle from the metre nodes or the integer nodes.
+    using PlyQuery = std::function<void(const MeshElem&, std::vector<int>&, std::vector<Point3d>&)>;
+    void AppendPlies(MeshElem* elems, int count, bool metreNodes, const PlyQuery& query) const;
     Point3d ElemIncentre(const MeshElem& e) const;
     static int FindIsLeftAlong(const std::vector<Point3i>& nodes, const SegmentMatrix& segments, Point3i p,
                                bool alongZ);

@@ -74,10 +74,7 @@ double CMMeshBuilder::AngleToLocalAxis(const Point3d& e1, const Point3d& e2, con
 
 double CMMeshBuilder::GetAngleWithElemLocalXAxis(Point3d direction, int element) const
 {
-    const int* n = m_elems[static_cast<size_t>(element)].nodes;
-    const Point3d& n0 = m_nodes[static_cast<size_t>(n[0])];
-    return AngleToLocalAxis(m_nodes[static_cast<size_t>(n[1])] - n0, m_nodes[static_cast<size_t>(n[2])] - n0,
-                            direction);
+    return ElemAngleFromMetreNodes(m_elems[static_cast<size_t>(element)], direction);
 }
 
 double CMMeshBuilder::GetDistanceToElemLocalXAxis(Point3d point, int element) const
@@ -202,6 +199,10 @@ bool CMMeshBuilder::AddFiberPath(Point3d* pts, int n, int material, Box2d* boxes
         return -1;
     };
 
+    double tallest = 0.0;
+    for (int k = 0; k < ne; ++k)
+        tallest = std::max(tallest, boxes[k].top - boxes[k].bottom);
+
     if (inBounds(pts[0])) {
         const int e = holder(pts[0]);
         if (e >= 0)
@@ -212,14 +213,22 @@ bool CMMeshBuilder::AddFiberPath(Point3d* pts, int n, int material, Box2d* boxes
         const Point3d& b = pts[i + 1];
         if (!inBounds(a) && !inBounds(b))
             continue;
-        for (int k = 0; k < ne; ++k) {
+        const double minX = std::min(a.x, b.x), maxX = std::max(a.x, b.x);
+        const double minZ = std::min(a.z, b.z), maxZ = std::max(a.z, b.z);
+        // Boxes whose bottom lies more than the tallest box's height below the segment
+        // lie wholly below it: the walk starts after them.
+        const Box2d* first = std::lower_bound(boxes, boxes + ne, minZ - tallest,
+                                              [](const Box2d& box, double z) { return box.bottom < z; });
+        for (int k = static_cast<int>(first - boxes); k < ne; ++k) {
             const Box2d& box = boxes[k];
-            if (box.SegmentIntersect(a, b)) {
-                elem_edge_intersection(box.id, a, b, listOf(box.id));
-            } else if (box.bottom > a.z && box.bottom > b.z) {
-                // Every later box lies higher still.
+            // A box wholly above the segment: every later box lies higher still.
+            if (box.bottom > maxZ)
                 break;
-            }
+            // Apart in x or below: the box test's own first answer, without the call.
+            if (box.right < minX || box.left > maxX || box.top < minZ)
+                continue;
+            if (box.SegmentIntersect(a, b))
+                elem_edge_intersection(box.id, a, b, listOf(box.id));
         }
     }
     {

@@ -51,6 +51,12 @@ double CMMeshBuilder::ElemAngleFromIntegerNodes(const MeshElem& e, const Point3d
                             Point3d(m_builderNodes[static_cast<size_t>(e.nodes[2])]) - p0, d);
 }
 
+double CMMeshBuilder::ElemAngleFromMetreNodes(const MeshElem& e, const Point3d& d) const
+{
+    const Point3d& p0 = m_nodes[static_cast<size_t>(e.nodes[0])];
+    return AngleToLocalAxis(m_nodes[static_cast<size_t>(e.nodes[1])] - p0, m_nodes[static_cast<size_t>(e.nodes[2])] - p0, d);
+}
+
 Point3d CMMeshBuilder::ElemIncentre(const MeshElem& e) const
 {
     return GeomUtil::GetTriangleIncentre(m_nodes[static_cast<size_t>(e.nodes[0])], m_nodes[static_cast<size_t>(e.nodes[1])],
@@ -59,32 +65,51 @@ Point3d CMMeshBuilder::ElemIncentre(const MeshElem& e) const
 
 void CMMeshBuilder::SetElementPanelMaterialProperties(MeshElem* elems, int count)
 {
-    if (!m_panelZones || !elems)
+    if (!m_panelZones)
         return;
-    for (int i = 0; i < count; ++i) {
-        MeshElem& e = elems[i];
+    AppendPlies(elems, count, false, [this](const MeshElem& e, std::vector<int>& materials, std::vector<Point3d>& alignments) {
         int material = 0;
         Point3d alignment;
         m_panelZones->GetMaterialAndAlignmentAtPoint(ElemSamplePoint(e), material, alignment);
-        e.plies.push_back(matPly{ElemAngleFromIntegerNodes(e, alignment), material});
-    }
+        materials.push_back(material);
+        alignments.push_back(alignment);
+    });
 }
 
 void CMMeshBuilder::SetElementPanelMaterialProperties(CMeshPanelZoneNew* zones, MeshElem* elems, int count)
 {
-    if (!zones || !elems)
+    if (!zones)
         return;
-    for (int i = 0; i < count; ++i) {
-        MeshElem& e = elems[i];
+    AppendPlies(elems, count, true, [this, zones](const MeshElem& e, std::vector<int>& materials, std::vector<Point3d>& alignments) {
         int material = 0;
         Point3d alignment;
         zones->GetMaterialAndAlignmentAtPoint(ElemIncentre(e), material, alignment);
-        e.plies.push_back(matPly{GetAngleWithElemLocalXAxis(alignment, static_cast<int>(&e - m_elems.data())), material});
-    }
+        materials.push_back(material);
+        alignments.push_back(alignment);
+    });
 }
 
 void CMMeshBuilder::SetElementPatchMaterialProperties(MeshElem* elems, int count,
                                                       const std::vector<std::unique_ptr<CMeshPatchZone>>& zones)
+{
+    AppendPlies(elems, count, false, [this, &zones](const MeshElem& e, std::vector<int>& materials, std::vector<Point3d>& alignments) {
+        const Point3i m = ElemSamplePoint(e);
+        for (const auto& zone : zones)
+            if (zone)
+                zone->AddMaterialAndAlignmentAtPoint(m, materials, alignments);
+    });
+}
+
+void CMMeshBuilder::SetElementPatchMaterialProperties(CMeshPanelZoneNew* zones, MeshElem* elems, int count)
+{
+    if (!zones)
+        return;
+    AppendPlies(elems, count, true, [this, zones](const MeshElem& e, std::vector<int>& materials, std::vector<Point3d>& alignments) {
+        zones->AddPatchMaterialAndAlignmentAtPoint(ElemIncentre(e), materials, alignments);
+    });
+}
+
+void CMMeshBuilder::AppendPlies(MeshElem* elems, int count, bool metreNodes, const PlyQuery& query) const
 {
     if (!elems)
         return;
@@ -94,29 +119,12 @@ void CMMeshBuilder::SetElementPatchMaterialProperties(MeshElem* elems, int count
         MeshElem& e = elems[i];
         materials.clear();
         alignments.clear();
-        const Point3i m = ElemSamplePoint(e);
-        for (const auto& zone : zones)
-            if (zone)
-                zone->AddMaterialAndAlignmentAtPoint(m, materials, alignments);
-        for (size_t k = 0; k < materials.size() && k < alignments.size(); ++k)
-            e.plies.push_back(matPly{ElemAngleFromIntegerNodes(e, alignments[k]), materials[k]});
-    }
-}
-
-void CMMeshBuilder::SetElementPatchMaterialProperties(CMeshPanelZoneNew* zones, MeshElem* elems, int count)
-{
-    if (!zones || !elems)
-        return;
-    std::vector<int> materials;
-    std::vector<Point3d> alignments;
-    for (int i = 0; i < count; ++i) {
-        MeshElem& e = elems[i];
-        materials.clear();
-        alignments.clear();
-        zones->AddPatchMaterialAndAlignmentAtPoint(ElemIncentre(e), materials, alignments);
-        const int index = static_cast<int>(&e - m_elems.data());
-        for (size_t k = 0; k < materials.size() && k < alignments.size(); ++k)
-            e.plies.push_back(matPly{GetAngleWithElemLocalXAxis(alignments[k], index), materials[k]});
+        query(e, materials, alignments);
+        for (size_t k = 0; k < materials.size() && k < alignments.size(); ++k) {
+            const double angle = metreNodes ? ElemAngleFromMetreNodes(e, alignments[k])
+                                            : ElemAngleFromIntegerNodes(e, alignments[k]);
+            e.plies.push_back(matPly{angle, materials[k]});
+        }
     }
 }
 

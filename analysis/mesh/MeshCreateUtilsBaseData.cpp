@@ -54,21 +54,26 @@ MeshCreateUtilsBaseData& MeshCreateUtilsBaseData::operator=(const MeshCreateUtil
         return *this;
     settingA = o.settingA;
     settingB = o.settingB;
-    std::copy(std::begin(o.flags), std::end(o.flags), std::begin(flags));
-    customLuffSegments = o.customLuffSegments;
+    TakePlainFields(o);
     headFraction = o.headFraction;
     value2 = o.value2;
     customSpacing = o.customSpacing;
+    halyardLuffOffset = o.halyardLuffOffset;
+    value5 = o.value5;
+    return *this;
+}
+
+void MeshCreateUtilsBaseData::TakePlainFields(const MeshCreateUtilsBaseData& o)
+{
+    std::copy(std::begin(o.flags), std::end(o.flags), std::begin(flags));
+    customLuffSegments = o.customLuffSegments;
     customNu = o.customNu;
     customNv = o.customNv;
     headFractionDefault = o.headFractionDefault;
     halyardOffsetEnabled = o.halyardOffsetEnabled;
-    halyardLuffOffset = o.halyardLuffOffset;
     headDivisions = o.headDivisions;
-    value5 = o.value5;
     for (int i = 0; i < kReefSetups; ++i)
         CopySetup(reefSetups[i], o.reefSetups[i]);
-    return *this;
 }
 
 void MeshCreateUtilsBaseData::Serialize(CArchive& ar)
@@ -128,15 +133,7 @@ void MeshCreateUtilsBaseData::Serialize(CArchive& ar)
 
 void MeshCreateUtilsBaseData::ApplyDelta(MeshCreateUtilsBaseData other)
 {
-    std::copy(std::begin(other.flags), std::end(other.flags), std::begin(flags));
-    customLuffSegments = other.customLuffSegments;
-    customNu = other.customNu;
-    customNv = other.customNv;
-    headFractionDefault = other.headFractionDefault;
-    halyardOffsetEnabled = other.halyardOffsetEnabled;
-    headDivisions = other.headDivisions;
-    for (int i = 0; i < kReefSetups; ++i)
-        CopySetup(reefSetups[i], other.reefSetups[i]);
+    TakePlainFields(other);
     Combine(headFraction, other.headFraction);
     Combine(value2, other.value2);
     Combine(customSpacing, other.customSpacing);

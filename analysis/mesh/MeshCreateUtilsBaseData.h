@@ -56,4 +56,8 @@ public:
     // exchanged.
     bool flag9 = false;
     double value6 = 0.4;
+
+private:
+    // The flags, counts and set-ups, which a delta record gives as plain values.
+    void TakePlainFields(const MeshCreateUtilsBaseData& o);
 };

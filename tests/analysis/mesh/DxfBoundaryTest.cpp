@@ -40,7 +40,7 @@ public:
     int Count() const { return static_cast<int>(nodes.cols()); }
 };
 
-void ExpectNear(const Point2d& p, double x, double z, const char* what)
+void DxfExpectNear(const Point2d& p, double x, double z, const char* what)
 {
     EXPECT_NEAR(p.x, x, 1.0) << what;
     EXPECT_NEAR(p.y, z, 1.0) << what;
@@ -48,7 +48,7 @@ void ExpectNear(const Point2d& p, double x, double z, const char* what)
 
 // The corners where they belong, one closed chain (i, i + 1) and back to the tack, no
 // tack twice, every node a number.
-void ExpectClosedChain(const DxfEdgesBuilder& b, const char* what)
+void DxfExpectClosedChain(const DxfEdgesBuilder& b, const char* what)
 {
     const int n = b.Count();
     ASSERT_GT(n, 4) << what;
@@ -60,10 +60,10 @@ void ExpectClosedChain(const DxfEdgesBuilder& b, const char* what)
         if (i > 0)
             EXPECT_GT(std::hypot(b.At(i).x, b.At(i).y), 1.0) << what << ": the tack again at " << i;
     }
-    ExpectNear(b.At(b.GetTackIndex()), 0, 0, what);
-    ExpectNear(b.At(b.GetClewIndex()), 400000, 0, what);
-    ExpectNear(b.At(b.GetHeadLeechIndex()), 100000, 1000000, what);
-    ExpectNear(b.At(b.GetHeadLuffIndex()), 0, 1000000, what);
+    DxfExpectNear(b.At(b.GetTackIndex()), 0, 0, what);
+    DxfExpectNear(b.At(b.GetClewIndex()), 400000, 0, what);
+    DxfExpectNear(b.At(b.GetHeadLeechIndex()), 100000, 1000000, what);
+    DxfExpectNear(b.At(b.GetHeadLuffIndex()), 0, 1000000, what);
     EXPECT_EQ(b.GetTackIndex(), 0) << what;
     EXPECT_DOUBLE_EQ(b.GetElemSize(), 50000.0) << what;
 }
@@ -79,7 +79,7 @@ TEST(DxfMoldBoundary, EachWayClosesTheChainThroughItsCorners)
     for (const auto& w : ways) {
         DxfEdgesBuilder b;
         b.Run(w.minHorizontal, w.h);
-        ExpectClosedChain(b, w.what);
+        DxfExpectClosedChain(b, w.what);
         EXPECT_EQ(b.GetInputHeadFrac(), w.h);
     }
 }
@@ -94,7 +94,7 @@ TEST(DxfMoldBoundary, EvenResamplingCountsPointsByTheBaseLength)
     EXPECT_EQ(b.GetHeadLeechIndex(), 28);
     EXPECT_EQ(b.GetHeadLuffIndex(), 30);
     EXPECT_EQ(b.Count(), 50);
-    ExpectNear(b.At(29), b.At(29).x, 1000000, "head middle");
+    DxfExpectNear(b.At(29), b.At(29).x, 1000000, "head middle");
     EXPECT_GT(b.At(29).x, 0.0);
     EXPECT_LT(b.At(29).x, 100000.0);
     // The luff comes down to just above the tack, which it leaves to the foot.
@@ -111,7 +111,7 @@ TEST(DxfMoldBoundary, ChordSplinesHeadNodesFollowTheHeadFraction)
     EXPECT_EQ(b.GetHeadLuffIndex(), b.GetHeadLeechIndex() + 5);
     // On the head, from the leech end towards the luff end.
     for (int i = b.GetHeadLeechIndex() + 1; i < b.GetHeadLuffIndex(); ++i) {
-        ExpectNear(b.At(i), b.At(i).x, 1000000, "inner head node");
+        DxfExpectNear(b.At(i), b.At(i).x, 1000000, "inner head node");
         EXPECT_LT(b.At(i).x, b.At(i - 1).x);
     }
     // A head shorter than its share of one piece gets no inner node.

@@ -2,16 +2,8 @@
 // on its panel mold.
 #include "analysis/mesh/CMMeshBuilder.h"
 
-#include "cutting/zones/CSailCuttingPattern.h"
-#include "cutting/zones/CSailZone.h"
-#include "examples/reference/ReferenceDesigns.h"
 #include "fibres/CUDTapeGroup.h"
-#include "fibres/CUDTapeLayout.h"
-#include "fibres/library/CUDTapeMachine.h"
-#include "molds/CVSPanelSailMold.h"
-#include "sail/CBasicSail.h"
-#include "settings/GlobalSettings.h"
-#include "settings/LibQuorrbase.h"
+#include "support/TapedPanelMold.h"
 
 #include <gtest/gtest.h>
 
@@ -21,29 +13,10 @@
 
 namespace {
 
-struct TapedMain {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
-    CSailCuttingPattern pattern;
-    std::unique_ptr<CVSPanelSailMold> mold;
-    CUDTapeMachine* machine = nullptr;
-    CUDTapeLayout layout;
-
-    TapedMain()
+// Four panels; a parallel and a radial group of six paths, every tow shown.
+struct SailTapeMain : testsupport::TapedPanelMold {
+    SailTapeMain() : testsupport::TapedPanelMold(4, "Mesh tape head")
     {
-        sail->rebuild_surface();
-        sail->SetCuttingPattern(&pattern);
-        pattern.SetSail(sail.get());
-        CSailZone& root = pattern.GetRootZone();
-        root.GetZoneData().SetStyle(PanelEnums::ZONE_CROSS_CUT);
-        root.GetZoneData().AddCrossPanels(&root, 4, 0.0, false, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, -1, -1,
-                                          PanelEnums::MATERIAL_ALIGNMENT_0);
-        mold = std::make_unique<CVSPanelSailMold>(sail.get(), &pattern);
-        mold->MakeMoldPanels();
-        machine = new CUDTapeMachine("Mesh tape head");
-        GetGlobalSettings()->GetUDTapeMachinesLib().Add(machine);
-        layout.SetMold(mold.get());
-        layout.SetMachineID(machine->GetId());
         for (UDTapeGroupSource source : {UDTAPE_SRC_FOOT_PARALLEL, UDTAPE_SRC_CLEW}) {
             auto* group = new CUDTapeGroup;
             group->InitGroup(mold.get(), source == UDTAPE_SRC_CLEW ? UDTAPE_RADIAL : UDTAPE_PARALLEL, source,
@@ -55,13 +28,6 @@ struct TapedMain {
         layout.UpdatePaths(mold.get(), machine);
         sail->SetTapeLayout(&layout);
     }
-    ~TapedMain()
-    {
-        sail->SetTapeLayout(nullptr);
-        GetGlobalSettings()->GetUDTapeMachinesLib().erase(machine->GetId());
-        mold.reset();
-        sail->SetCuttingPattern(nullptr);
-    }
     void Build(CMMeshBuilder& b)
     {
         b.BuildMesh(sail.get(), 30, false, true, 0.01, 1.0, true, false, false, false, false, nullptr, 0, 0.0, 1,
@@ -71,7 +37,7 @@ struct TapedMain {
 
 TEST(SailTapeMesh, TowsGiveElementsTheirPiecesInTheTowsMaterials)
 {
-    TapedMain t;
+    SailTapeMain t;
     CMMeshBuilder b;
     t.Build(b);
     ASSERT_TRUE(b.GetIsValid());
@@ -104,7 +70,7 @@ TEST(SailTapeMesh, TowsGiveElementsTheirPiecesInTheTowsMaterials)
 
 TEST(SailTapeMesh, UnknownMachineLeavesTheMeshWithoutTapes)
 {
-    TapedMain t;
+    SailTapeMain t;
     t.layout.SetMachineID(-12345);
     CMMeshBuilder b;
     t.Build(b);
