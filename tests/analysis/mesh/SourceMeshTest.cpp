@@ -3,17 +3,24 @@
 #include "analysis/mesh/CMMeshBuilder.h"
 
 #include "cutting/import/DAZPanel2d.h"
+#include "fibres/library/CFiberHeadConfig.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/Point4d.h"
 #include "geometry/PolyLine.h"
 #include "geometry/curves/CNURBSSurface.h"
 #include "molds/CTarnelMold.h"
 #include "output/DXFSailMold.h"
+#include "platform/CapturingMessageSink.h"
+#include "settings/FiberMaterial.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 #include "support/TarnelModels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -180,6 +187,86 @@ TEST(SourceMesh, PackagedMoldHalyardOffsetNamesItsNode)
     // One metre down the luff from the head.
     EXPECT_NEAR(h.z, sail.height - 1.0, 0.1);
     EXPECT_NEAR(h.x, sail.Luff(h.z), 0.05);
+}
+
+// A packaged mold with two fibre groups: "A" whose head configuration the library does
+// not hold, and "B" of three yarn strings with a path across at 5 m and one up the
+// middle.
+struct SourceFibreMold {
+    FiberMaterial* yarn = new FiberMaterial(CString("MoldYarn"), 1.0, 1.0, 0.3, 1400.0, 1000.0);
+    CFiberHeadConfig* head = new CFiberHeadConfig;
+    std::unique_ptr<Filehandler_3dm> reader;
+    std::unique_ptr<CTarnelMold> mold;
+
+    SourceFibreMold()
+    {
+        GetGlobalSettings()->GetFiberMaterialLib().Add(yarn);
+        head->SetName("MoldHead");
+        head->SetNumStrings(3);
+        for (int i = 0; i < 2; ++i)
+            head->SetSpacing(1000, i);
+        head->SetMaterials({yarn->GetId(), yarn->GetId(), yarn->GetId()});
+        GetGlobalSettings()->GetFiberHeadConfigLib().Add(head);
+        std::map<int, FiberPathData> groups;
+        groups[20].paths = {{Point3d(0.5, 0, 5), Point3d(1.5, 0, 5), Point3d(2.5, 0, 5), Point3d(3.5, 0, 5)},
+                            {Point3d(1, 0, 2), Point3d(1, 0, 4), Point3d(1, 0, 6)}};
+        groups[20].name = "B";
+        groups[20].configId = head->GetId();
+        groups[10].paths = {{Point3d(1, 0, 1), Point3d(2, 0, 1)}};
+        groups[10].name = "A";
+        groups[10].configId = -5;
+        reader = tarnelmodels::Reader(tarnelmodels::Sail().Source());
+        mold = std::make_unique<CTarnelMold>(reader.get(), groups, Point3d(), CTarnelMold::Mainsail, 0.0, 0.0, false);
+        mold->IncludeFiberPaths(true);
+    }
+    ~SourceFibreMold()
+    {
+        mold.reset();
+        GetGlobalSettings()->GetFiberHeadConfigLib().erase(head->GetId());
+        GetGlobalSettings()->GetFiberMaterialLib().erase(yarn->GetId());
+    }
+};
+
+TEST(SourceMesh, PackagedMoldFibreGroupsGiveTheirPiecesAndAnUnknownHeadIsPassedOver)
+{
+    platform::CapturingMessageSink sink;
+    SourceFibreMold f;
+    SourceMeshBuilder b;
+    b.BuildMesh(f.mold.get(), nullptr, nullptr, {}, 0, 30, 0.5, false, 0.01, 0.0, 1, 1.0, false, false, 0.3);
+    ASSERT_TRUE(b.GetIsValid());
+    EXPECT_TRUE(b.GetHasFibers());
+    EXPECT_EQ(b.GetFiberGroups(), (std::vector<CString>{"A", "B"}));
+    EXPECT_EQ(b.GetFiberGroupConfigs(), (std::vector<CString>{"", "MoldHead"}));
+    ASSERT_EQ(b.GetNumFiberMaterials(), 1);
+    int paths = 0, strings = 0;
+    double across = 0.0;
+    for (int e = 0; e < b.GetNumElems(); ++e) {
+        for (const CM2Mesh::fibSegment& s : b.GetElems()[e].fibrePaths) {
+            ASSERT_EQ(s.group, 1);
+            ++paths;
+            if (std::fabs(s.start.z - 5.0) < 1e-4 && std::fabs(s.end.z - 5.0) < 1e-4)
+                across += s.length;
+        }
+        for (const CM2Mesh::fibSegment& s : b.GetElems()[e].fibreStrings) {
+            ASSERT_EQ(s.group, 1);
+            ASSERT_EQ(s.material, 0);
+            ++strings;
+        }
+    }
+    EXPECT_GT(paths, 10);
+    EXPECT_GT(strings, 2 * paths);
+    // The path across at 5 m runs from 0.5 m to the leech at 3.4 m over the camber.
+    EXPECT_GT(across, 2.9);
+    EXPECT_LT(across, 3.0);
+    // The group whose head is unknown is not counted as unspecified.
+    EXPECT_TRUE(sink.Messages().empty());
+    // The mold's working paths of the group went to model units in place.
+    int* counts = nullptr;
+    Point3d** centre = f.mold->GetPathData(&counts);
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(centre[0][0].x, 50000.0);
+    EXPECT_EQ(centre[0][0].z, 500000.0);
+    EXPECT_EQ(centre[0][0].y, std::floor(centre[0][0].y));
 }
 
 } // namespace
