@@ -8,6 +8,7 @@
 #include "geometry/Point4d.h"
 #include "geometry/PolyLine.h"
 #include "geometry/curves/CNURBSSurface.h"
+#include "molds/CMeshPanelZoneNew.h"
 #include "molds/CTarnelMold.h"
 #include "output/DXFSailMold.h"
 #include "platform/CapturingMessageSink.h"
@@ -267,6 +268,56 @@ TEST(SourceMesh, PackagedMoldFibreGroupsGiveTheirPiecesAndAnUnknownHeadIsPassedO
     EXPECT_EQ(centre[0][0].x, 50000.0);
     EXPECT_EQ(centre[0][0].z, 500000.0);
     EXPECT_EQ(centre[0][0].y, std::floor(centre[0][0].y));
+}
+
+// The packaged mold of the cut tests (a zone seam at 5 m, a tack patch, a reef line at
+// 10 m with a reef luff patch) with a batten pocket at 7 m, meshed with its zone tree.
+TEST(SourceMesh, PackagedMoldWithItsZoneTreeTakesCutsPatchesAndBattens)
+{
+    const tarnelmodels::Sail sail;
+    auto source = sail.Source();
+    const auto across = [&sail](double z) {
+        return tarnelmodels::Raw({Point3d(sail.Leech(z), 0, z), Point3d(sail.Leech(z) / 2, 0, z), Point3d(0, 0, z)});
+    };
+    source->AddPolyline("Patch0", tarnelmodels::Raw({Point3d(0, 0, 1.0), Point3d(0.7, 0, 0.7), Point3d(1.0, 0, 0)}));
+    source->AddPolyline("Patch ReefLine 0", across(10.0));
+    source->AddPolyline("Patch ReefLuff 0-0",
+                        tarnelmodels::Raw({Point3d(1.0, 0, 10.0), Point3d(0.5, 0, 10.5), Point3d(0, 0, 11.0)}));
+    source->AddPolyline("Pocket 0", tarnelmodels::Raw({Point3d(sail.Leech(7.0) - 0.05, 0, 7), Point3d(1.0, 0, 7)}));
+    auto reader = tarnelmodels::Reader(std::move(source));
+    CTarnelMold mold(reader.get(), {}, Point3d(), CTarnelMold::Mainsail, 0.0, 0.0, false);
+    mold.SetSeam("ZoneSeam 0", {Point3d(sail.Leech(5.0), 0, 5.0), Point3d(sail.Leech(5.0) / 2, 0, 5.0),
+                                Point3d(0, 0, 5.0)});
+    mold.IncludeBattens(true);
+    const std::unique_ptr<CMeshPanelZoneNew> zones(mold.GetMeshPanelZone(true));
+    ASSERT_NE(zones, nullptr);
+    const std::vector<colourRef> colours{colourRef(1.0f, 0.0f, 0.0f), colourRef(0.0f, 0.0f, 1.0f)};
+
+    SourceMeshBuilder b;
+    b.BuildMesh(&mold, nullptr, zones.get(), colours, 0, 30, 0.5, true, 0.01, 0.0, 1, 1.0, true, false, 0.3);
+    ASSERT_TRUE(b.GetIsValid());
+    EXPECT_TRUE(b.GetHasMaterials());
+    EXPECT_EQ(b.GetMoldZones(), zones.get());
+    ASSERT_EQ(b.GetMaterialCount(), 2);
+    EXPECT_EQ(b.GetMaterialColour(1).b, 1.0f);
+    EXPECT_EQ(b.GetMeshBattens().size(), 1u);
+    // The cuts' tolerance was raised for them only.
+    EXPECT_EQ(b.Tolerance(), 0.01);
+    for (int e = 0; e < b.GetNumElems(); ++e)
+        ASSERT_GE(b.GetElems()[e].plies.size(), 1u) << e;
+    // The seam at 5 m is a row of element edges: some node lies on it at the luff.
+    bool onSeam = false;
+    for (int i = 0; i < b.GetNumNodes(); ++i)
+        onSeam = onSeam || (std::fabs(b.GetNodes3d()[i].z - 5.0) < 1e-6 && b.GetNodes3d()[i].x > 1.0);
+    EXPECT_TRUE(onSeam);
+
+    // Without cuts the tree still gives the plies, on a mesh with no seam rows.
+    SourceMeshBuilder plain;
+    plain.BuildMesh(&mold, nullptr, zones.get(), colours, 0, 30, 0.5, false, 0.01, 0.0, 1, 1.0, false, false, 0.3);
+    ASSERT_TRUE(plain.GetIsValid());
+    EXPECT_TRUE(plain.GetHasMaterials());
+    EXPECT_EQ(plain.GetMoldZones(), nullptr);
+    EXPECT_EQ(plain.GetMaterialCount(), 0);
 }
 
 } // namespace
