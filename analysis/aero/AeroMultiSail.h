@@ -1,0 +1,168 @@
+// The aerodynamic analysis of sails that act on each other: every sail's vortex rings,
+// trailing wake and water-plane images induce velocities at every sail's control
+// points, one dense system gives every cell's circulation at once, and each wake is
+// relaxed towards the local flow a fixed number of times.
+#pragma once
+
+#include "analysis/aero/CAeroSailData.h"
+#include "geometry/Point3d.h"
+#include "platform/Object.h"
+
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <vector>
+
+// What a heeling moment includes: 0 the sails, 1 the rig drag, any other value both.
+using AeroCoeffMode = int;
+
+class AeroMultiSail : public CObject {
+    DECLARE_SERIAL(AeroMultiSail)
+public:
+    // Why a run gave no results.
+    enum class RunStatus {
+        NotRun,
+        Solved,
+        NoSails,
+        // A sail without a lattice: Initalise was not called since sails were added.
+        NotInitialised,
+        // A sail whose row or wake point count differs from the first sail's: the
+        // influence blocks are laid out by the first sail's counts.
+        SailsDiffer,
+        // The first sail's apparent wind speed is zero: the wake has no time step.
+        NoApparentWind,
+        // The system could not be factored or solved, or gave circulations that are not finite.
+        Singular,
+    };
+
+    AeroMultiSail();
+    // Copies of every sail and the heel; not the centres of lateral resistance, and no debug dump.
+    AeroMultiSail(const AeroMultiSail& other);
+    AeroMultiSail& operator=(const AeroMultiSail&) = delete;
+    ~AeroMultiSail() override;
+
+    // Takes ownership.
+    void AddSail(CAeroSailData* sail);
+    int GetNumSails() const { return static_cast<int>(m_sails.size()); }
+    // Null for an index outside the list.
+    CAeroSailData* GetSail(int index) const;
+
+    double GetHeel() const { return m_heel; }
+    void SetHeel(double degrees) { m_heel = degrees; }
+    double GetCLRLateral() const { return m_CLRLateral; }
+    void SetCLRLateral(double metres) { m_CLRLateral = metres; }
+    double GetCLRVertical() const { return m_CLRVertical; }
+    void SetCLRVertical(double metres) { m_CLRVertical = metres; }
+    // "debug_out.txt" in the working folder, written from Initalise to the end of the run.
+    void EnableDebugDump(bool on) { m_debugDump = on; }
+
+    // Reads the settings again, sizes every wake from the sails' mean chord and places
+    // every sail's lattice in the flow (positioned: in its sailing position).
+    void Initalise(bool positioned);
+    // Solves for the circulations, relaxes the wakes and gives every sail its results.
+    // False, with no sail keeping results, when the sails do not fit together or the
+    // system cannot be solved (RunStatus tells which).
+    bool DoAnalysis();
+    RunStatus GetRunStatus() const { return m_runStatus; }
+
+    // The settings this analysis copied (core radii in metres, time step in seconds).
+    double GetCoreMin() const { return m_rmin; }
+    double GetCoreMax() const { return m_rc; }
+    double GetAirDensity() const { return m_airDensity; }
+    double GetTimeStep() const { return m_dt; }
+    int GetIterations() const { return m_itn; }
+    double GetWakeCoreRadius() const { return m_wakeCore; }
+
+    // ---- Results of the set.
+    Point3d GetForce() const;
+    double GetTotalArea() const;
+    // Over all sails' cells; (0, 0, 0) when no sail has results.
+    Point3d GetCenterOfEffort() const;
+    Point3d GetRightingMoment() const;
+    double GetHeelingMoment(AeroCoeffMode mode) const;
+    // Of one sail; 0 for an index outside the list.
+    double GetHeelingMoment(int sail, AeroCoeffMode mode) const;
+    Point3d GetHeelingReferencePosition() const { return Point3d(0, m_CLRLateral, 0); }
+    Point3d GetWindVel() const;
+    // The first sail's rig drag (zero without sails); the setters set every sail's.
+    Point3d GetRigDragForce() const;
+    Point3d GetRigDragCoE() const;
+    double GetRigDragArea() const;
+    void SetRigDragForce(const Point3d& f);
+    void SetRigDragCoE(const Point3d& p);
+    void SetRigDragArea(double a);
+
+    // The circulation of every cell of every sail from the last run, in sail order.
+    std::span<const double> GetGamma() const { return m_gamma; }
+
+private:
+    friend struct AeroMultiSailProbe;
+
+    // Induced velocities, row-major: one row per receiving point, one column per cell
+    // of the influencing sail (or of all sails once assembled).
+    struct Block {
+        int rows = 0;
+        int cols = 0;
+        std::vector<Point3d> v;
+        Block() = default;
+        Block(int r, int c) : rows(r), cols(c), v(static_cast<size_t>(r) * static_cast<size_t>(c)) {}
+        Point3d& at(int r, int c) { return v[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)]; }
+        const Point3d& at(int r, int c) const
+        {
+            return v[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)];
+        }
+        Block& operator+=(const Block& other);
+    };
+    // Which elements of the influencing sails one influence step evaluates.
+    enum class Elements { Rings, FarLines, Wake };
+
+    RunStatus CheckSails() const;
+    bool Run(FILE* debug);
+    void CloseDebugFile();
+    // One block per ordered pair (influencing p outer, receiving q inner), real plus
+    // image, joined into one matrix: columns by p, rows by q.
+    Block InfluenceOfAll(Elements elements, const std::vector<std::vector<Point3d>>& receivers, double core);
+    static Block assemble(std::vector<Block> blocks, int nSails);
+    // The circulations, or false when the system cannot be solved.
+    bool gamma(const Block& influence, std::vector<double>& circulation) const;
+    std::vector<Point3d> inddispl(const Block& wakeInfluence, std::span<const double> circulation) const;
+
+    // The influence routines: receiving points against one sail's elements (the image
+    // elements give the negated block).
+    Block inflcsail(std::span<const Point3d> points, std::span<const std::unique_ptr<AeroCell>> cells, bool image) const;
+    Block inflcinfwake(std::span<const Point3d> points, std::span<const std::unique_ptr<VortexSeg>> lines,
+                       std::span<const Point3d> stripDirections, bool image) const;
+    Block inflcwake(std::span<const Point3d> points, std::span<const std::unique_ptr<VortexSeg>> segments, bool image,
+                    double core) const;
+
+    std::vector<CAeroSailData*> m_sails;
+    int m_nSails = 0;
+    std::vector<AeroCell*> m_allCells;
+    int m_totalCells = 0;
+    double m_heel = 0.0;
+    bool m_debugDump = false;
+    FILE* m_debugFile = nullptr;
+    // Counts of the first sail, by which every influence block is laid out.
+    int m_perRow = 0;
+    int m_rows = 0;
+    int m_cellsPerRow = 0;
+    int m_nodes = 0;
+    int m_strips = 0;
+    int m_cells = 0;
+    int m_wakeLines = 0;
+    int m_wakePoints = 0;
+    int m_wakeSegs = 0;
+    double m_CLRLateral = 0.0;
+    double m_CLRVertical = 0.0;
+    double m_rmin = 0.0;
+    double m_rc = 0.0;
+    double m_airDensity = 0.0;
+    double m_dt = 0.0;
+    int m_itn = 0;
+    double m_wakeCore = 0.0;
+    // The influencing sail of the current influence call.
+    int m_curCells = 0;
+    int m_curCellsPerRow = 0;
+    RunStatus m_runStatus = RunStatus::NotRun;
+    std::vector<double> m_gamma;
+};

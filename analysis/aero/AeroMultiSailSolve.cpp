@@ -1,0 +1,428 @@
+// The multi-sail run: every sail's lattice sized and placed in the flow, the ring and
+// far-line influences solved for the circulations, and the wakes relaxed towards the
+// local flow a fixed number of times before the results are taken.
+#include "analysis/aero/AeroMultiSail.h"
+
+#include "analysis/aero/Constants.h"
+#include "analysis/aero/detail/DenseLU.h"
+#include "platform/NumericLocale.h"
+#include "platform/TextFile.h"
+
+#include <cmath>
+
+namespace {
+
+// The settings an initialisation falls back to without the library's constants.
+constexpr AeroConstants kInitialisationFallback{1e-5, 1e-4, 0, 1e-5, 1.225};
+// The wake's length in mean chords per square root of its points, its core radius in
+// leech lengths per row, and its relaxation count per wake point.
+constexpr double kWakeLengthPerChord = 0.25;
+constexpr double kWakeCorePerLeech = 0.25;
+constexpr double kIterationsPerWakePoint = 1.4;
+// How far each wake node moves in one relaxation: the first three nodes a fixed step,
+// the rest of the near half a sixteenth of the wake, the far half a sixth.
+constexpr int kFixedStepNodes = 3;
+constexpr double kFixedStep = 0.1;
+constexpr double kNearStepShare = 0.0625;
+constexpr double kFarStepDivisor = 6;
+
+void DumpMatrix(FILE* f, const char* title, int rows, int cols, const std::vector<Point3d>& v)
+{
+    platform::CLocaleScope cLocale;
+    std::fprintf(f, title, rows, cols);
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < cols; ++j)
+            Point3d::dump(f, const_cast<Point3d*>(&v[static_cast<size_t>(i * cols + j)]));
+        std::fprintf(f, "\n");
+    }
+    std::fflush(f);
+}
+
+void DumpX(FILE* f, const char* title, int rows, int cols, const std::vector<Point3d>& v)
+{
+    platform::CLocaleScope cLocale;
+    std::fputs(title, f);
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < cols; ++j)
+            std::fprintf(f, "%.8f\t", v[static_cast<size_t>(i * cols + j)].x);
+        std::fprintf(f, "\n");
+    }
+    std::fflush(f);
+}
+
+void DumpGamma(FILE* f, const std::vector<double>& gamma)
+{
+    platform::CLocaleScope cLocale;
+    std::fputs("Gammai: \n", f);
+    for (double g : gamma)
+        std::fprintf(f, "%0.4f\n", g);
+    std::fflush(f);
+}
+
+void DumpDisplacement(FILE* f, std::vector<Point3d>& d)
+{
+    std::fprintf(f, "displacement (%d)\n", static_cast<int>(d.size()));
+    Point3d::dump(f, d.data(), static_cast<unsigned>(d.size()));
+    std::fflush(f);
+}
+
+void DumpCell(FILE* f, AeroCell& c)
+{
+    platform::CLocaleScope cLocale;
+    std::fputs("Verts: ", f);
+    Point3d::dump(f, &c.c1);
+    Point3d::dump(f, &c.c2);
+    Point3d::dump(f, &c.c3);
+    Point3d::dump(f, &c.c4);
+    std::fprintf(f, "\nArea: %f  CPoint: ", c.area);
+    Point3d::dump(f, &c.centre);
+    std::fputs("\n Norm: ", f);
+    Point3d::dump(f, &c.normal);
+    std::fputs("\nVersus l :", f);
+    for (Point3d& e : c.edge)
+        Point3d::dump(f, &e);
+    std::fputs("\nVersus b :", f);
+    for (Point3d& e : c.unitEdge)
+        Point3d::dump(f, &e);
+    std::fprintf(f, "Trailing %d\n", c.trailingEdge ? 1 : 0);
+    std::fputs("\n\n", f);
+}
+
+std::vector<Point3d> ControlPoints(const CAeroSailData& sail)
+{
+    std::vector<Point3d> points;
+    for (const std::unique_ptr<AeroCell>& cell : sail.GetCells())
+        points.push_back(cell->centre);
+    return points;
+}
+
+std::vector<Point3d> WakeMidpoints(const CAeroSailData& sail)
+{
+    std::vector<Point3d> points;
+    for (const std::unique_ptr<VortexSeg>& seg : sail.GetWakeSegs())
+        points.push_back(seg->mid);
+    return points;
+}
+
+} // namespace
+
+void AeroMultiSail::Initalise(bool positioned)
+{
+    const AeroConstants c = CopyAeroConstants(kInitialisationFallback);
+    m_rmin = c.coreMin;
+    m_rc = c.coreMax;
+    m_itn = c.iterations;
+    m_dt = c.timeStep;
+    m_airDensity = c.airDensity;
+    CloseDebugFile();
+    m_nSails = GetNumSails();
+    m_allCells.clear();
+    m_totalCells = 0;
+    m_runStatus = RunStatus::NotRun;
+    if (m_sails.empty())
+        return;
+
+    // The wake is sized from the lattices as they stand before this initialisation.
+    double chord = 0;
+    double leech = 0;
+    for (CAeroSailData* sail : m_sails) {
+        int nu = 0;
+        int nv = 0;
+        const Point3d* n = sail->GetDenseNodes(&nu, &nv);
+        if (!n)
+            continue;
+        auto node = [&](int r, int col) { return n[r * nu + col]; };
+        if (sail->GetSailType() == CBasicSail::GaffTopsail)
+            chord += (node(nv - 1, nu - 1) - node(nv - 1, 0)).norm(); // its head is its chord
+        else
+            chord += (node(0, nu - 1) - node(0, 0)).norm();
+        leech += (node(nv - 1, nu - 1) - node(0, nu - 1)).norm();
+    }
+    chord /= GetNumSails();
+    leech /= GetNumSails();
+    CAeroSailData& first = *m_sails.front();
+    int firstPerRow = 0;
+    int firstRows = 0;
+    first.GetDenseNodes(&firstPerRow, &firstRows);
+    m_wakeCore = leech * kWakeCorePerLeech / firstRows;
+    const unsigned np = first.GetWakeNPoints();
+    const double wakeLength = std::sqrt(static_cast<double>(np)) * kWakeLengthPerChord * chord;
+    for (CAeroSailData* sail : m_sails)
+        sail->SetWakeLength(wakeLength);
+    m_itn = static_cast<int>(np * kIterationsPerWakePoint);
+
+    const Point3d heelReference = GetHeelingReferencePosition();
+    for (CAeroSailData* sail : m_sails) {
+        sail->Initalise(heelReference, positioned);
+        m_totalCells += sail->GetNCells();
+    }
+    m_dt = wakeLength / (4 * np * first.GetAWS());
+    for (CAeroSailData* sail : m_sails)
+        for (const std::unique_ptr<AeroCell>& cell : sail->GetCells())
+            m_allCells.push_back(cell.get());
+    first.GetDenseNodes(&m_perRow, &m_rows);
+    m_cellsPerRow = first.GetCellsPerRow();
+    m_nodes = m_perRow * m_rows;
+    m_strips = first.GetNStrips();
+    m_cells = first.GetNCells();
+    m_wakeLines = first.GetWakeNLines();
+    m_wakePoints = static_cast<int>(np);
+    m_wakeSegs = first.GetNWakeSegs();
+
+    if (m_debugDump && (m_debugFile = platform::OpenTextFile("debug_out.txt", "w")) != nullptr) {
+        platform::CLocaleScope cLocale;
+        for (int k = 0; k < GetNumSails(); ++k) {
+            CAeroSailData& sail = *m_sails[static_cast<size_t>(k)];
+            std::fprintf(m_debugFile, "Real Sail %d\n", k);
+            for (const std::unique_ptr<AeroCell>& cell : sail.GetCells())
+                DumpCell(m_debugFile, *cell);
+            std::fprintf(m_debugFile, "Image Sail %d\n", k);
+            for (const std::unique_ptr<AeroCell>& cell : sail.GetImageCells())
+                DumpCell(m_debugFile, *cell);
+            std::fputs("\n\n********************VINF********************\n\n", m_debugFile);
+            for (const Point3d& v : sail.GetStripVelocities())
+                std::fprintf(m_debugFile, "\t(%.3f, %.3f, %.3f)\n", v.x, v.y, v.z);
+        }
+        std::fflush(m_debugFile);
+    }
+}
+
+AeroMultiSail::RunStatus AeroMultiSail::CheckSails() const
+{
+    if (m_sails.empty())
+        return RunStatus::NoSails;
+    const CAeroSailData& first = *m_sails.front();
+    for (const CAeroSailData* sail : m_sails) {
+        if (sail->GetNCells() <= 0 || static_cast<int>(sail->GetCells().size()) != sail->GetNCells())
+            return RunStatus::NotInitialised;
+        if (sail->GetWakeNLines() != first.GetWakeNLines() || sail->GetWakeNPoints() != first.GetWakeNPoints())
+            return RunStatus::SailsDiffer;
+    }
+    if (m_totalCells != static_cast<int>(m_allCells.size()) || m_wakeLines != first.GetWakeNLines())
+        return RunStatus::NotInitialised;
+    if (!(first.GetAWS() != 0) || !std::isfinite(m_dt))
+        return RunStatus::NoApparentWind;
+    return RunStatus::Solved;
+}
+
+bool AeroMultiSail::DoAnalysis()
+{
+    m_nSails = GetNumSails();
+    m_gamma.clear();
+    m_runStatus = CheckSails();
+    bool solved = m_runStatus == RunStatus::Solved && Run(m_debugFile);
+    if (!solved) {
+        if (m_runStatus == RunStatus::Solved)
+            m_runStatus = RunStatus::Singular;
+        m_gamma.clear();
+        for (CAeroSailData* sail : m_sails)
+            sail->DiscardResults();
+    }
+    CloseDebugFile();
+    return solved;
+}
+
+AeroMultiSail::Block AeroMultiSail::InfluenceOfAll(Elements elements,
+                                                   const std::vector<std::vector<Point3d>>& receivers, double core)
+{
+    std::vector<Block> real;
+    std::vector<Block> image;
+    for (CAeroSailData* p : m_sails) {
+        m_curCells = p->GetNCells();
+        m_curCellsPerRow = p->GetCellsPerRow();
+        for (size_t q = 0; q < m_sails.size(); ++q) {
+            const std::vector<Point3d>& points = receivers[q];
+            switch (elements) {
+            case Elements::Rings:
+                real.push_back(inflcsail(points, p->GetCells(), false));
+                image.push_back(inflcsail(points, p->GetImageCells(), true));
+                break;
+            case Elements::FarLines:
+                real.push_back(inflcinfwake(points, p->GetTrailingEdgeSegs(), m_sails[q]->GetStripDirections(), false));
+                image.push_back(
+                    inflcinfwake(points, p->GetImageTrailingEdgeSegs(), m_sails[q]->GetStripDirections(), true));
+                break;
+            case Elements::Wake:
+                real.push_back(inflcwake(points, p->GetWakeSegs(), false, core));
+                image.push_back(inflcwake(points, p->GetImageWakeSegs(), true, core));
+                break;
+            }
+        }
+    }
+    const int n = GetNumSails();
+    Block sum = assemble(std::move(real), n);
+    sum += assemble(std::move(image), n);
+    return sum;
+}
+
+AeroMultiSail::Block AeroMultiSail::assemble(std::vector<Block> blocks, int nSails)
+{
+    if (nSails == 1)
+        return std::move(blocks.front());
+    std::vector<int> rowStart(static_cast<size_t>(nSails) + 1, 0);
+    std::vector<int> colStart(static_cast<size_t>(nSails) + 1, 0);
+    for (int s = 0; s < nSails; ++s) {
+        rowStart[static_cast<size_t>(s) + 1] = rowStart[static_cast<size_t>(s)] + blocks[static_cast<size_t>(s)].rows;
+        colStart[static_cast<size_t>(s) + 1] =
+            colStart[static_cast<size_t>(s)] + blocks[static_cast<size_t>(s * nSails)].cols;
+    }
+    Block m(rowStart.back(), colStart.back());
+    for (int p = 0; p < nSails; ++p) {
+        for (int q = 0; q < nSails; ++q) {
+            const Block& b = blocks[static_cast<size_t>(p * nSails + q)];
+            for (int i = 0; i < b.rows; ++i)
+                std::copy_n(&b.at(i, 0), b.cols, &m.at(rowStart[static_cast<size_t>(q)] + i, colStart[static_cast<size_t>(p)]));
+        }
+    }
+    return m;
+}
+
+bool AeroMultiSail::gamma(const Block& influence, std::vector<double>& circulation) const
+{
+    const int n = m_totalCells;
+    std::vector<double> a(static_cast<size_t>(n) * static_cast<size_t>(n));
+    std::vector<double> b(static_cast<size_t>(n));
+    int i = 0;
+    for (const CAeroSailData* sail : m_sails) {
+        const std::span<const Point3d> velocity = sail->GetStripVelocities();
+        const int cellsPerRow = sail->GetCellsPerRow();
+        for (int k = 0; k < sail->GetNCells(); ++k, ++i) {
+            const Point3d& normal = m_allCells[static_cast<size_t>(i)]->normal;
+            for (int j = 0; j < n; ++j)
+                a[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)] = normal.dot(influence.at(i, j));
+            b[static_cast<size_t>(i)] = normal.dot(velocity[static_cast<size_t>(k / cellsPerRow)]);
+        }
+    }
+    if (!denselu::Solve(a, b, n))
+        return false;
+    circulation.resize(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        circulation[static_cast<size_t>(k)] = -b[static_cast<size_t>(k)]; // cancels the free stream's normal flow
+        if (!std::isfinite(circulation[static_cast<size_t>(k)]))
+            return false;
+    }
+    return true;
+}
+
+std::vector<Point3d> AeroMultiSail::inddispl(const Block& wakeInfluence, std::span<const double> circulation) const
+{
+    std::vector<Point3d> d(static_cast<size_t>(wakeInfluence.rows));
+    for (int i = 0; i < wakeInfluence.rows; ++i) {
+        Point3d v;
+        for (int j = 0; j < wakeInfluence.cols; ++j)
+            v += wakeInfluence.at(i, j) * circulation[static_cast<size_t>(j)];
+        d[static_cast<size_t>(i)] = v * m_dt;
+    }
+    size_t i = 0;
+    for (const CAeroSailData* sail : m_sails) {
+        const int np = static_cast<int>(sail->GetWakeNPoints());
+        const double length = sail->GetWakeLength();
+        const std::span<const Point3d> velocity = sail->GetStripVelocities();
+        for (int s = 0; s < sail->GetNWakeSegs(); ++s, ++i) {
+            const int k = s % np;
+            const int strip = std::min(s / np, sail->GetNStrips() - 1);
+            const double step =
+                k < kFixedStepNodes ? kFixedStep : (k < np / 2 ? length * kNearStepShare : length / kFarStepDivisor);
+            const Point3d total = d[i] + velocity[static_cast<size_t>(strip)] * m_dt;
+            d[i] = total * step / total.norm();
+        }
+    }
+    return d;
+}
+
+bool AeroMultiSail::Run(FILE* debug)
+{
+    std::vector<std::vector<Point3d>> controlPoints;
+    for (const CAeroSailData* sail : m_sails)
+        controlPoints.push_back(ControlPoints(*sail));
+
+    Block rings = InfluenceOfAll(Elements::Rings, controlPoints, m_rc);
+    if (debug) {
+        // The two halves apart, as the sum hides a fault in either.
+        std::vector<Block> real;
+        std::vector<Block> image;
+        for (CAeroSailData* p : m_sails)
+            for (size_t q = 0; q < m_sails.size(); ++q) {
+                real.push_back(inflcsail(controlPoints[q], p->GetCells(), false));
+                image.push_back(inflcsail(controlPoints[q], p->GetImageCells(), true));
+            }
+        const Block r = assemble(std::move(real), GetNumSails());
+        const Block im = assemble(std::move(image), GetNumSails());
+        DumpMatrix(debug, "ASS Sail (%d,%d)\n", r.rows, r.cols, r.v);
+        DumpMatrix(debug, "ASS Image(%d,%d)\n", im.rows, im.cols, im.v);
+        DumpMatrix(debug, "ASS (%d,%d)\n", rings.rows, rings.cols, rings.v);
+    }
+    for (CAeroSailData* sail : m_sails)
+        sail->iwakesim(sail->GetCells());
+    Block system = rings;
+    system += InfluenceOfAll(Elements::FarLines, controlPoints, m_rc);
+    std::vector<double> circulation;
+    if (!gamma(system, circulation))
+        return false;
+    if (debug)
+        DumpGamma(debug, circulation);
+
+    for (CAeroSailData* sail : m_sails)
+        sail->build_wakemats();
+    auto wakePointInfluence = [&](bool dump) {
+        std::vector<std::vector<Point3d>> midpoints;
+        for (const CAeroSailData* sail : m_sails)
+            midpoints.push_back(WakeMidpoints(*sail));
+        const Block onWakeRings = InfluenceOfAll(Elements::Rings, midpoints, m_rc);
+        const Block onWakeFar = InfluenceOfAll(Elements::FarLines, midpoints, m_rc);
+        const Block onWakeWake = InfluenceOfAll(Elements::Wake, midpoints, m_wakeCore);
+        Block total = onWakeWake;
+        total += onWakeFar;
+        total += onWakeRings;
+        if (dump) {
+            DumpMatrix(debug, "awsi  (%d,%d)\n", onWakeRings.rows, onWakeRings.cols, onWakeRings.v);
+            DumpMatrix(debug, "awiwi  (%d,%d)\n", onWakeFar.rows, onWakeFar.cols, onWakeFar.v);
+            DumpMatrix(debug, "awwi  (%d,%d)\n", onWakeWake.rows, onWakeWake.cols, onWakeWake.v);
+            DumpMatrix(debug, "AWTI  (%d,%d)\n", total.rows, total.cols, total.v);
+        }
+        return total;
+    };
+    std::vector<Point3d> displacement = inddispl(wakePointInfluence(false), circulation);
+    if (debug)
+        DumpDisplacement(debug, displacement);
+
+    for (int iteration = 1; iteration < m_itn; ++iteration) {
+        if (debug) {
+            std::fprintf(debug, "\n******ITERATION %d**************\n", iteration);
+            std::fputs("********************************\n", debug);
+        }
+        size_t first = 0;
+        for (CAeroSailData* sail : m_sails) {
+            const size_t count = static_cast<size_t>(sail->GetNWakeSegs());
+            sail->cwakemat(std::span<const Point3d>(displacement).subspan(first, count));
+            first += count;
+        }
+        const Block wake = InfluenceOfAll(Elements::Wake, controlPoints, m_rc);
+        if (debug)
+            DumpX(debug, "\n_aws total (1,0,0)\n", wake.rows, wake.cols, wake.v);
+        const Block far = InfluenceOfAll(Elements::FarLines, controlPoints, m_rc);
+        if (debug)
+            DumpX(debug, "_awis total (1,0,0)\n", far.rows, far.cols, far.v);
+        system = rings;
+        system += wake;
+        system += far;
+        if (debug)
+            DumpX(debug, "Ai total (1,0,0)\n", system.rows, system.cols, system.v);
+        if (!gamma(system, circulation))
+            return false;
+        if (debug)
+            DumpGamma(debug, circulation);
+        displacement = inddispl(wakePointInfluence(debug != nullptr), circulation);
+        if (debug)
+            DumpDisplacement(debug, displacement);
+    }
+
+    m_gamma = circulation;
+    size_t first = 0;
+    for (CAeroSailData* sail : m_sails) {
+        const size_t count = static_cast<size_t>(sail->GetNCells());
+        sail->SailAnalysis(std::span<const double>(m_gamma).subspan(first, count), debug);
+        first += count;
+    }
+    return true;
+}

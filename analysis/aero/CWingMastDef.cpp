@@ -1,0 +1,48 @@
+// The wing mast ahead of a sail's luff and its section chord up the mast.
+#include "analysis/aero/CWingMastDef.h"
+
+#include "platform/Archive.h"
+
+IMPLEMENT_SERIAL(CWingMastDef, CObject, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+// Returned where the list says nothing: an empty list, or no bracketing pair.
+constexpr double kNoSection = 0.1;
+} // namespace
+
+CWingMastDef::CWingMastDef() : m_sections(mastsections::Uniform(mastsections::kDefaultLong, mastsections::kDefaultTran))
+{
+}
+
+CWingMastDef::CWingMastDef(const CWingMastDef& other)
+    : CObject(other), m_includeWingMast(other.m_includeWingMast), m_sections(other.m_sections),
+      m_wingAngle(other.m_wingAngle), m_pivotOffset(other.m_pivotOffset)
+{
+}
+
+CWingMastDef CWingMastDef::operator=(const CWingMastDef& other)
+{
+    m_includeWingMast = other.m_includeWingMast;
+    m_sections = other.m_sections;
+    m_wingAngle = other.m_wingAngle;
+    m_pivotOffset = other.m_pivotOffset;
+    return *this;
+}
+
+double CWingMastDef::GetMastSectionAt(double t) const
+{
+    if (m_sections.empty())
+        return kNoSection;
+    if (t >= 1)
+        return m_sections.back().longitudinal;
+    if (t <= 0)
+        return m_sections.front().longitudinal;
+    double found = kNoSection;
+    for (size_t i = 0; i + 1 < m_sections.size(); ++i) {
+        const mastSection& a = m_sections[i];
+        const mastSection& b = m_sections[i + 1];
+        if (a.fraction <= t && t < b.fraction) // the last pair that brackets t wins
+            found = a.longitudinal + (t - a.fraction) / (b.fraction - a.fraction) * (b.longitudinal - a.longitudinal);
+    }
+    return found;
+}

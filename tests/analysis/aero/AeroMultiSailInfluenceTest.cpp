@@ -1,0 +1,203 @@
+#include "analysis/aero/AeroMultiSail.h"
+#include "analysis/aero/detail/VortexLaw.h"
+
+#include "geometry/ModelRounding.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+// The analysis's influence routines, called as its run calls them: the influencing
+// sail set first, then its elements (real or image) with the image flag.
+struct AeroMultiSailProbe {
+    using Cells = std::span<const std::unique_ptr<AeroCell>>;
+    using Segs = std::span<const std::unique_ptr<VortexSeg>>;
+
+    static void Influencing(AeroMultiSail& a, const CAeroSailData& sail)
+    {
+        a.m_curCells = sail.GetNCells();
+        a.m_curCellsPerRow = sail.GetCellsPerRow();
+    }
+    static std::vector<Point3d> Rings(AeroMultiSail& a, const std::vector<Point3d>& points, const CAeroSailData& sail,
+                                      Cells cells, bool flag)
+    {
+        Influencing(a, sail);
+        return a.inflcsail(points, cells, flag).v;
+    }
+    static std::vector<Point3d> FarLines(AeroMultiSail& a, const std::vector<Point3d>& points,
+                                         const CAeroSailData& sail, Segs lines, const CAeroSailData& receiving,
+                                         bool flag)
+    {
+        Influencing(a, sail);
+        return a.inflcinfwake(points, lines, receiving.GetStripDirections(), flag).v;
+    }
+    static std::vector<Point3d> Wake(AeroMultiSail& a, const std::vector<Point3d>& points, const CAeroSailData& sail,
+                                     Segs segments, bool flag, double core)
+    {
+        Influencing(a, sail);
+        return a.inflcwake(points, segments, flag, core).v;
+    }
+};
+
+namespace {
+
+constexpr double AeroInfluence_Rmin = 1e-6;
+constexpr double AeroInfluence_Rc = 1e-5;
+
+// A sail of 3 x 3 nodes in the x-z plane, initialised in its analysis with its wake built.
+struct AeroInfluence_Set {
+    AeroMultiSail analysis;
+    CAeroSailData* sail = nullptr;
+
+    explicit AeroInfluence_Set(double windAngle = 10)
+    {
+        std::vector<Point3d> nodes;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                nodes.emplace_back(c, 0, 1 + r);
+        sail = new CAeroSailData(nodes.data(), 3, 3, nullptr, 0, 0, nullptr);
+        sail->SetWindAngle(windAngle);
+        sail->SetWindSpeed(5);
+        analysis.AddSail(sail);
+        analysis.Initalise(false);
+        sail->iwakesim(sail->GetCells());
+    }
+};
+
+TEST(AeroMultiSailInfluenceTest, ASquareRingInducesTwoRootTwoOverPiAAtItsCentre)
+{
+    for (double a : {0.5, 1.0, 3.0}) {
+        SCOPED_TRACE(a);
+        const Point3d corners[] = {{0, 0, 0}, {a, 0, 0}, {a, 0, a}, {0, 0, a}};
+        const Point3d centre(a / 2, 0, a / 2);
+        Point3d v;
+        for (int i = 0; i < 4; ++i) {
+            const Point3d& from = corners[i];
+            const Point3d& to = corners[(i + 1) % 4];
+            v += vortexlaw::Segment(from, to, (to - from).normal(), centre, AeroInfluence_Rmin, AeroInfluence_Rc);
+        }
+        EXPECT_NEAR(v.norm(), 2 * std::sqrt(2.0) / (modelunits::kPi * a), 1e-12);
+        EXPECT_NEAR(v.x, 0, 1e-15);
+        EXPECT_NEAR(v.z, 0, 1e-15);
+    }
+}
+
+TEST(AeroMultiSailInfluenceTest, TheCoreFadesTheLawToNothingOnTheLineAndMeetsItAtTheCoreRadius)
+{
+    const Point3d a(0, 0, 0);
+    const Point3d b(0, 0, 2);
+    const Point3d t(0, 0, 1);
+    const double rc = 0.1;
+    auto at = [&](double h) { return vortexlaw::Segment(a, b, t, Point3d(h, 0, 1), 1e-6, rc).norm(); };
+    // At h = rc both branches give 1/(4 pi h) times the end cosines, from the truncated pi.
+    const double cosines = 2 / std::sqrt(1 + rc * rc);
+    EXPECT_NEAR(at(rc), cosines / (12.56637061435916 * rc), 1e-12);
+    EXPECT_NEAR(at(rc * (1 - 1e-9)), at(rc), 1e-6);
+    EXPECT_LT(at(rc / 1000), at(rc) / 100); // inside the core the speed falls with h
+    EXPECT_LT(at(rc / 10), at(rc / 2));
+    // Nothing on the line, within the cut-off of an end, or from a segment without length.
+    EXPECT_EQ(at(0), 0);
+    EXPECT_EQ(vortexlaw::Segment(a, b, t, Point3d(1e-7, 0, 0), 1e-6, rc).norm(), 0);
+    EXPECT_EQ(vortexlaw::Segment(a, a, (a - a).normal(), Point3d(1, 1, 1), 1e-6, rc).norm(), 0);
+
+    // The semi-infinite line, seen square from its start: half the infinite line's speed.
+    const Point3d half = vortexlaw::SemiInfinite(a, Point3d(1, 0, 0), Point3d(0, 0.5, 0), 1e-6, rc);
+    EXPECT_NEAR(half.z, 1 / (12.56637061435916 * 0.5), 1e-12);
+    EXPECT_EQ(vortexlaw::SemiInfinite(a, Point3d(1, 0, 0), Point3d(3, 0, 0), 1e-6, rc).norm(), 0);
+}
+
+TEST(AeroMultiSailInfluenceTest, ImageBlocksAreTheNegationOfTheSameElementsWithoutTheFlag)
+{
+    AeroInfluence_Set set;
+    set.sail->build_wakemats();
+    const std::vector<Point3d> points{{0.5, 0.3, 1.5}, {1.7, -0.2, 2.5}, {4, 1, 1}};
+    const CAeroSailData& s = *set.sail;
+    auto negatedEqual = [](const std::vector<Point3d>& image, const std::vector<Point3d>& plain) {
+        ASSERT_EQ(image.size(), plain.size());
+        for (size_t i = 0; i < image.size(); ++i)
+            EXPECT_EQ(image[i], -plain[i]) << i;
+    };
+    AeroMultiSail& a = set.analysis;
+    negatedEqual(AeroMultiSailProbe::Rings(a, points, s, s.GetImageCells(), true),
+                 AeroMultiSailProbe::Rings(a, points, s, s.GetImageCells(), false));
+    negatedEqual(AeroMultiSailProbe::Wake(a, points, s, s.GetImageWakeSegs(), true, 0.01),
+                 AeroMultiSailProbe::Wake(a, points, s, s.GetImageWakeSegs(), false, 0.01));
+    negatedEqual(AeroMultiSailProbe::FarLines(a, points, s, s.GetImageTrailingEdgeSegs(), s, true),
+                 AeroMultiSailProbe::FarLines(a, points, s, s.GetImageTrailingEdgeSegs(), s, false));
+}
+
+TEST(AeroMultiSailInfluenceTest, ATrailingEdgeRingLeavesItsLeechEdgeToTheWake)
+{
+    AeroInfluence_Set set;
+    const CAeroSailData& s = *set.sail;
+    const Point3d p(1.6, 0.4, 1.3);
+    const std::vector<Point3d> v = AeroMultiSailProbe::Rings(set.analysis, {p}, s, s.GetCells(), false);
+    for (size_t k : {size_t{0}, size_t{1}}) {
+        const AeroCell& cell = *s.GetCells()[k];
+        Point3d expected;
+        for (int e = 0; e < 4; ++e)
+            if (!(cell.trailingEdge && e == 1))
+                expected += vortexlaw::Segment(cell.Corner(e), cell.Corner((e + 1) % 4), cell.unitEdge[e], p,
+                                               set.analysis.GetCoreMin(), set.analysis.GetCoreMax());
+        EXPECT_EQ(v[k], expected) << k;
+    }
+    // Cell 1 is on the trailing edge: its leech edge alone would have added something.
+    const AeroCell& te = *s.GetCells()[1];
+    EXPECT_GT(vortexlaw::Segment(te.c2, te.c3, te.unitEdge[1], p, 1e-6, 1e-5).norm(), 0.01);
+}
+
+TEST(AeroMultiSailInfluenceTest, FarLinesShedEachTrailingEdgeCellsCirculationAlongTheReceivingSailsFlow)
+{
+    AeroInfluence_Set influencing(10);
+    AeroInfluence_Set receiving(40);
+    const CAeroSailData& s = *influencing.sail;
+    ASSERT_EQ(s.GetTrailingEdgeSegs().size(), 3u);
+    const Point3d p(3, 0.5, 2.2);
+    const std::vector<Point3d> v = AeroMultiSailProbe::FarLines(influencing.analysis, {p}, s, s.GetTrailingEdgeSegs(),
+                                                                *receiving.sail, false);
+    // Line j runs from its start along the receiving sail's strip min(j, strips - 1).
+    const double rmin = influencing.analysis.GetCoreMin();
+    const double rc = influencing.analysis.GetCoreMax();
+    auto line = [&](size_t j) {
+        const Point3d& d = receiving.sail->GetStripDirections()[std::min<size_t>(j, 1)];
+        return vortexlaw::SemiInfinite(s.GetTrailingEdgeSegs()[j]->start, d, p, rmin, rc);
+    };
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(v[0], Point3d());
+    EXPECT_EQ(v[2], Point3d());
+    EXPECT_EQ(v[1], line(0) - line(1));
+    EXPECT_EQ(v[3], line(1) - line(2)); // the top strip: lines nv - 2 and nv - 1
+}
+
+TEST(AeroMultiSailInfluenceTest, FlaggedAndShortWakeSegmentsInduceNothing)
+{
+    AeroInfluence_Set set;
+    CAeroSailData& s = *set.sail;
+    s.build_wakemats();
+    const std::vector<Point3d> points{{2.3, 0.2, 1.1}, {2.6, -0.1, 2.9}};
+    const std::vector<Point3d> built = AeroMultiSailProbe::Wake(set.analysis, points, s, s.GetWakeSegs(), false, 1e-5);
+    // The same wake by hand: every unflagged segment of each line, the lines differenced.
+    const int np = static_cast<int>(s.GetWakeNPoints());
+    for (size_t i = 0; i < points.size(); ++i) {
+        std::vector<Point3d> w(3);
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k + 1 < np; ++k) {
+                const VortexSeg& seg = *s.GetWakeSegs()[static_cast<size_t>(j * np + k)];
+                w[static_cast<size_t>(j)] += vortexlaw::Segment(seg.start, seg.end, (seg.end - seg.start).normal(),
+                                                                points[i], set.analysis.GetCoreMin(), 1e-5);
+            }
+        EXPECT_EQ(built[i * 4 + 0], Point3d());
+        EXPECT_NEAR((built[i * 4 + 1] - (w[0] - w[1])).norm(), 0, 1e-12);
+        EXPECT_NEAR((built[i * 4 + 3] - (w[1] - w[2])).norm(), 0, 1e-12);
+    }
+    // A rebuild leaves every line's last segment flagged and without length: still nothing.
+    s.cwakemat(std::vector<Point3d>(static_cast<size_t>(s.GetNWakeSegs()), Point3d(0.01, 0, 0)));
+    const VortexSeg& last = *s.GetWakeSegs()[static_cast<size_t>(np - 1)];
+    EXPECT_EQ(last.start, last.end);
+    // A midpoint receives nothing from its own segment.
+    const VortexSeg& own = *s.GetWakeSegs()[3];
+    EXPECT_EQ(vortexlaw::Segment(own.start, own.end, (own.end - own.start).normal(), own.mid, 1e-6, 1e-5), Point3d());
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#include "analysis/aero/CWingMastDef.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct WingMastDef_Case {
+    const char* what;
+    std::vector<mastSection> sections;
+    double t;
+    double expected;
+};
+
+TEST(CWingMastDefTest, SectionChordIsInterpolatedWithTheLastBracketingPairWinning)
+{
+    const std::vector<mastSection> tapered{{20000, 10000, 0.0}, {10000, 10000, 1.0}};
+    // Out of height order, so that two pairs bracket t = 0.3.
+    const std::vector<mastSection> unordered{{100, 0, 0.0}, {200, 0, 0.5}, {300, 0, 0.2}, {400, 0, 0.6}};
+    const WingMastDef_Case cases[] = {
+        {"half way", tapered, 0.5, 15000},
+        {"at the foot", tapered, 0.0, 20000},
+        {"at the top", tapered, 1.0, 10000},
+        {"below the foot", tapered, -0.5, 20000},
+        {"above the top", tapered, 1.5, 10000},
+        {"empty list", {}, 0.5, 0.1},
+        {"last pair wins", unordered, 0.3, 325},
+        {"no pair brackets", {{100, 0, 0.5}, {200, 0, 0.2}}, 0.3, 0.1},
+    };
+    for (const WingMastDef_Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CWingMastDef wing;
+        wing.SetSectionData(c.sections);
+        EXPECT_DOUBLE_EQ(wing.GetMastSectionAt(c.t), c.expected);
+    }
+}
+
+TEST(CWingMastDefTest, ADefaultMastIsExcludedWithATwentyCentimetreSectionAndCopiesWhole)
+{
+    CWingMastDef wing;
+    EXPECT_FALSE(wing.GetIncludeWingMast());
+    EXPECT_EQ(wing.GetWingAngle(), 10.0);
+    EXPECT_EQ(wing.GetPivotOffset(), 0.0);
+    ASSERT_EQ(wing.GetSectionData().size(), 2u);
+    EXPECT_EQ(wing.GetMastSectionAt(0.3), 20000);
+
+    wing.SetIncludeWingMast(true);
+    wing.SetWingAngle(-5);
+    wing.SetWingPivot(0.07);
+    wing.SetSectionData({{1, 2, 0.0}});
+    CWingMastDef copy(wing);
+    CWingMastDef assigned;
+    assigned = wing;
+    for (const CWingMastDef* w : {&copy, &assigned}) {
+        EXPECT_TRUE(w->GetIncludeWingMast());
+        EXPECT_EQ(w->GetWingAngle(), -5);
+        EXPECT_EQ(w->GetPivotOffset(), 0.07);
+        ASSERT_EQ(w->GetSectionData().size(), 1u);
+        EXPECT_EQ(w->GetSectionData()[0].transverse, 2);
+    }
+}
+
+} // namespace
