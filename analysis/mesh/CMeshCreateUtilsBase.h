@@ -6,11 +6,14 @@
 #include "analysis/mesh/MeshConsts.h"
 #include "molds/MeshReefingOptions.h"
 #include "platform/CString.h"
+#include "sail/CBasicSail.h"
 
 #include <vector>
 
-class CBasicSail;
+class AeroMultiSail;
+class CAeroSailData;
 class CNURBSSurface;
+class CRigData;
 class MeshCreateUtilsBaseData;
 
 class CMeshCreateUtilsBase {
@@ -22,6 +25,11 @@ public:
     CMeshCreateUtilsBase(const CMeshCreateUtilsBase& o);
     CMeshCreateUtilsBase& operator=(const CMeshCreateUtilsBase& o);
     virtual ~CMeshCreateUtilsBase() = default;
+    // One lattice per surface (the structural luff level's preset, doubled; a spacing
+    // preset's spacing is not used), named, added to the analysis; null surfaces are
+    // passed over.
+    virtual void BuildAeroMesh(std::vector<CNURBSSurface*> surfaces, std::vector<CString> names,
+                               AeroMultiSail& analysis);
 
     MeshConsts::MeshDensType GetMeshGranularity() const { return m_density; }
     bool GetHalyardOffsetEnabled() const { return m_halyardOffsetEnabled; }
@@ -48,6 +56,18 @@ public:
     // The luff (leech) position of the last set-up of that name; 0 when none is.
     double GetLuffReefHeight(CString name) const;
     double GetLeechReefHeight(CString name) const;
+
+    // The lattice of sails[index] on the rig, a new one the caller owns: the preset's
+    // size doubled (2 nu - 1 by 2 nv - 1), or the sail's grid at the preset's spacing
+    // in metres; stores the head divisions. Shows the wait cursor while it runs. Null
+    // for an index outside the list, a null sail or a sail that gives no grid.
+    CAeroSailData* GetNewAeroMesh(std::vector<CBasicSail*> sails, CRigData* rig, int index);
+    // The lattice on a grid of nu x nv points in model units (the caller's), in metres,
+    // with the sail's data; the rig (may be null) gives the hoist and the dhow flag.
+    // Null without a grid.
+    CAeroSailData* BuildAeroSail(Point3i* grid, int nu, int nv, CBasicSail::SailType_t type, double sheetingAngle,
+                                 int rigMount, MeshConsts::MeshDensType density, CRigData* rig, double reefLuff,
+                                 double reefLeech, double forestayToTack);
 
     void InitFromData(MeshCreateUtilsBaseData& data);
     void UpdateToData(MeshCreateUtilsBaseData& data) const;
