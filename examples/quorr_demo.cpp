@@ -15,7 +15,9 @@
 #include "geometry/selectPoint.h"
 #include "DesignViews.h"
 #include "ReferenceDesigns.h"
+#include "analysis/aero/CAeroSailData.h"
 #include "analysis/mesh/CMMeshBuilder.h"
+#include "analysis/mesh/CMeshCreateUtilsBase.h"
 #include "analysis/mesh/CMeshPanelZone.h"
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "cutting/panels/CrossPanel2d.h"
@@ -497,6 +499,14 @@ public:
         }
         for (const auto& [cloth, count] : byCloth)
             std::printf("  %d elements of cloth %d\n", count, cloth);
+        // The aerodynamic lattice the default mesh settings choose for the main on its rig.
+        CMeshCreateUtilsBase settings;
+        const std::unique_ptr<CAeroSailData> lattice(settings.GetNewAeroMesh({sail}, m_main->boat.rig.get(), 0));
+        if (!lattice)
+            throw StepFailed("the main gave no aero lattice");
+        int perRow = 0, rows = 0;
+        lattice->GetInputMesh(perRow, rows);
+        std::printf("  aero lattice with the default settings: %d nodes across by %d up\n", perRow, rows);
         // The inner constraint lines (seams and battens) over the triangles; the outline's
         // edges come first among the constraints and stay in the triangles' colour.
         CPen seamPen(PS_SOLID, 2, RGB(200, 40, 0));
