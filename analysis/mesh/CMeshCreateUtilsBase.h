@@ -59,12 +59,14 @@ public:
 
     // The lattice of sails[index] on the rig, a new one the caller owns: the preset's
     // size doubled (2 nu - 1 by 2 nv - 1), or the sail's grid at the preset's spacing
-    // in metres; stores the head divisions. Shows the wait cursor while it runs. Null
-    // for an index outside the list, a null sail or a sail that gives no grid.
+    // in metres (the doubled size when that grid's sizes are not odd); stores the head
+    // divisions. Shows the wait cursor while it runs. Null for an index outside the
+    // list, a null sail or a sail that gives no grid.
     CAeroSailData* GetNewAeroMesh(std::vector<CBasicSail*> sails, CRigData* rig, int index);
     // The lattice on a grid of nu x nv points in model units (the caller's), in metres,
     // with the sail's data; the rig (may be null) gives the hoist and the dhow flag.
-    // Null without a grid.
+    // Null without a grid, or for sizes that are not odd and at least 3 (the lattice's
+    // nodes are the grid's even points, its cells' centres the odd ones).
     CAeroSailData* BuildAeroSail(Point3i* grid, int nu, int nv, CBasicSail::SailType_t type, double sheetingAngle,
                                  int rigMount, MeshConsts::MeshDensType density, CRigData* rig, double reefLuff,
                                  double reefLeech, double forestayToTack);

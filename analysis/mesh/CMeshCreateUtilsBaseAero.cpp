@@ -27,6 +27,9 @@ constexpr int kStartLuffSegments = 20;
 // Every lattice line of the preset gets one more between it and the next.
 int Doubled(int n) { return 2 * n - 1; }
 
+// A grid the lattice can read: odd sizes, at least one cell each way.
+bool OddGrid(int nu, int nv) { return nu >= 3 && nv >= 3 && nu % 2 == 1 && nv % 2 == 1; }
+
 } // namespace
 
 CAeroSailData* CMeshCreateUtilsBase::GetNewAeroMesh(std::vector<CBasicSail*> sails, CRigData* rig, int index)
@@ -50,8 +53,17 @@ CAeroSailData* CMeshCreateUtilsBase::GetNewAeroMesh(std::vector<CBasicSail*> sai
     std::unique_ptr<Point3i[]> grid;
     // The presets' spacings are metres; the sail's grid takes whole model units.
     const int units = spacing > 0.0 ? GeomUtil::FromMeters(spacing) : 0;
-    if (units > 0)
+    if (units > 0) {
+        const int latticeNu = nu, latticeNv = nv;
         grid.reset(sail->GetMesh(units, nu, nv));
+        // The lattice reads its nodes at a grid's even points and its cells' centres at
+        // the odd ones: a grid of even size has no last row or column of nodes.
+        if (!grid || !OddGrid(nu, nv)) {
+            grid.reset();
+            nu = latticeNu;
+            nv = latticeNv;
+        }
+    }
     if (!grid)
         grid.reset(sail->GetMesh(nu, nv, m_gridFlag, false, reef, m_wingMastPoints, static_cast<int>(m_wingMastParameter)));
     double reefLuff = 0.0, reefLeech = 0.0;
@@ -65,7 +77,7 @@ CAeroSailData* CMeshCreateUtilsBase::BuildAeroSail(Point3i* grid, int nu, int nv
                                                    MeshConsts::MeshDensType density, CRigData* rig, double reefLuff,
                                                    double reefLeech, double forestayToTack)
 {
-    if (!grid || nu < 1 || nv < 1)
+    if (!grid || !OddGrid(nu, nv))
         return nullptr;
     std::vector<Point3d> metres;
     metres.reserve(static_cast<size_t>(nu) * static_cast<size_t>(nv));

@@ -93,6 +93,29 @@ TEST(MeshAeroLattice, SpacingPresetsTakeTheirSpacingInMetres)
     EXPECT_EQ(settings.GetNewAeroMesh({}, nullptr, 0), nullptr);
 }
 
+TEST(MeshAeroLattice, GridsOfEvenSizeMakeNoLattice)
+{
+    // The lattice reads its nodes at the even points of the grid: 3 x 3 is one cell,
+    // 4 x 3 has no last column of nodes.
+    std::vector<Point3i> grid;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 4; ++i)
+            grid.emplace_back(100000 * i, 0, 100000 * j);
+    CMeshCreateUtilsBase settings;
+    const std::unique_ptr<CAeroSailData> even(settings.BuildAeroSail(grid.data(), 4, 3, CBasicSail::Main, 0.0, 0,
+                                                                     MeshConsts::Coarse, nullptr, 0.0, 0.0, 0.0));
+    EXPECT_EQ(even, nullptr);
+    const std::unique_ptr<CAeroSailData> odd(settings.BuildAeroSail(grid.data(), 3, 3, CBasicSail::Main, 12.0, 0,
+                                                                    MeshConsts::CustomSpacing, nullptr, 10.0, 20.0, 1.5));
+    ASSERT_NE(odd, nullptr);
+    int perRow = 0, rows = 0;
+    const Point3d* nodes = odd->GetInputMesh(perRow, rows);
+    EXPECT_EQ(perRow, 2);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(nodes[1], Point3d(2.0, 0.0, 0.0)); // metres
+    EXPECT_TRUE(odd->GetAeroMeshType().IsEmpty());
+}
+
 TEST(MeshAeroLattice, SurfacesJoinTheAnalysisByName)
 {
     const Point4d cp[4] = {{0, 0, 0, 1}, {5, 0, 0, 1}, {0, 0, 10, 1}, {5, 0, 10, 1}};
