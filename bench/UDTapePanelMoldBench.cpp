@@ -13,6 +13,7 @@
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+#include "support/TapedPanelMold.h"
 
 #include "TenTapeGroups.h"
 
@@ -23,39 +24,14 @@
 
 namespace {
 
-struct TapedPanelMold {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
-    CSailCuttingPattern pattern;
-    std::unique_ptr<CVSPanelSailMold> mold;
-    CUDTapeMachine* machine = nullptr;
-    CUDTapeLayout layout;
-
-    TapedPanelMold()
+// Eight panels, split into two moulds after the fourth, with the ten groups.
+struct TapedPanelMold : testsupport::TapedPanelMold {
+    TapedPanelMold() : testsupport::TapedPanelMold(8, "Panel mold bench head")
     {
-        sail->rebuild_surface();
-        sail->SetCuttingPattern(&pattern);
-        pattern.SetSail(sail.get());
-        CSailZone& root = pattern.GetRootZone();
-        root.GetZoneData().SetStyle(PanelEnums::ZONE_CROSS_CUT);
-        root.GetZoneData().AddCrossPanels(&root, 8, 0.0, false, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, -1, -1,
-                                          PanelEnums::MATERIAL_ALIGNMENT_0);
-        mold = std::make_unique<CVSPanelSailMold>(sail.get(), &pattern);
-        mold->MakeMoldPanels();
         std::vector<bool> splits(mold->GetPanelData().size() - 1, false);
         splits[3] = true;
         mold->SetPanelSeamSplit(splits);
-        machine = new CUDTapeMachine("Panel mold bench head");
-        GetGlobalSettings()->GetUDTapeMachinesLib().Add(machine);
-        layout.SetMold(mold.get());
-        layout.SetMachineID(machine->GetId());
         AddTenTapeGroups(layout, mold.get(), machine, true);
-    }
-    ~TapedPanelMold()
-    {
-        GetGlobalSettings()->GetUDTapeMachinesLib().erase(machine->GetId());
-        mold.reset();
-        sail->SetCuttingPattern(nullptr);
     }
 };
 

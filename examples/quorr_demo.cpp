@@ -15,7 +15,9 @@
 #include "geometry/selectPoint.h"
 #include "DesignViews.h"
 #include "ReferenceDesigns.h"
+#include "analysis/aero/CAeroSailData.h"
 #include "analysis/mesh/CMMeshBuilder.h"
+#include "analysis/mesh/CMeshCreateUtilsBase.h"
 #include "analysis/mesh/CMeshPanelZone.h"
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "cutting/panels/CrossPanel2d.h"
@@ -79,6 +81,7 @@
 #include <fstream>
 #include <list>
 #include <memory>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -408,6 +411,8 @@ public:
         if (!m_main)
             throw StepFailed("the reference main has no cutting pattern");
         CBasicSail* sail = m_main->sail.get();
+        // The panels in their two cloths, so that each element's panel ply tells them.
+        PaintReferenceMainPanels();
         // The battens are the mesh's alone: the sail is given back without them.
         std::vector<CSailBatten*>& battens = sail->GetBattenList();
         const size_t ownBattens = battens.size();
@@ -467,6 +472,22 @@ public:
             return CPoint(kMargin + static_cast<int>((p.x - minX) * scale),
                           kHeight - kMargin - static_cast<int>((p.z - minZ) * scale));
         };
+        // Each element filled in the colour of its first ply's cloth, then its edges.
+        std::map<int, int> byCloth;
+        for (int e = 0; e < mesh.GetNumElems(); ++e) {
+            const CM2Mesh::MeshElem& elem = mesh.GetElems()[e];
+            if (elem.plies.empty())
+                continue;
+            const int cloth = elem.plies[0].material;
+            ++byCloth[cloth];
+            const colourRef& c = mesh.GetMaterialColour(cloth);
+            CBrush brush(RGB(static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f),
+                             static_cast<int>(c.b * 255.0f + 0.5f)));
+            dc.SelectObject(&brush);
+            const CPoint corners[3] = {at(elem.nodes[0]), at(elem.nodes[1]), at(elem.nodes[2])};
+            dc.Polygon(corners, 3);
+        }
+        dc.SelectObject(&pen);
         for (int e = 0; e < mesh.GetNumElems(); ++e) {
             const int* n = mesh.GetElems()[e].nodes;
             const CPoint first = at(n[0]);
@@ -476,6 +497,16 @@ public:
                 dc.LineTo(p.x, p.y);
             }
         }
+        for (const auto& [cloth, count] : byCloth)
+            std::printf("  %d elements of cloth %d\n", count, cloth);
+        // The aerodynamic lattice the default mesh settings choose for the main on its rig.
+        CMeshCreateUtilsBase settings;
+        const std::unique_ptr<CAeroSailData> lattice(settings.GetNewAeroMesh({sail}, m_main->boat.rig.get(), 0));
+        if (!lattice)
+            throw StepFailed("the main gave no aero lattice");
+        int perRow = 0, rows = 0;
+        lattice->GetInputMesh(perRow, rows);
+        std::printf("  aero lattice with the default settings: %d nodes across by %d up\n", perRow, rows);
         // The inner constraint lines (seams and battens) over the triangles; the outline's
         // edges come first among the constraints and stay in the triangles' colour.
         CPen seamPen(PS_SOLID, 2, RGB(200, 40, 0));

@@ -1,6 +1,7 @@
 #include "analysis/mesh/CMMeshBuilder.h"
 
 #include "analysis/mesh/CMeshPanelZone.h"
+#include "analysis/mesh/CMeshPatchZone.h"
 #include "analysis/mesh/detail/SegmentChains.h"
 #include "analysis/mesh/mesher/TriaMesher.h"
 #include "geometry/GeomUtil.h"
@@ -183,24 +184,67 @@ void CMMeshBuilder::ClearMesh()
     m_leechNodes.clear();
 }
 
-void CMMeshBuilder::ReportFailure(const NodeMatrix& boundary)
+void CMMeshBuilder::ReportFailure(const NodeMatrix& boundary, bool modelUnits)
 {
     MessageBoxA(nullptr, GetMeshErrorText(m_validity), "Error", MB_OK);
     // The failed outline stays drawable; nothing else of the last build survives, so
     // no list can point past the nodes.
     ClearMesh();
     for (size_t c = 0; c < boundary.cols(); ++c) {
+        if (!modelUnits) {
+            m_nodes.emplace_back(boundary(0, c), 0.0, boundary(1, c));
+            continue;
+        }
         const Point3i p(modelunits::roundHalfUp(boundary(0, c)), 0, modelunits::roundHalfUp(boundary(1, c)));
         m_builderNodes.push_back(p);
         m_nodes.push_back(GeomUtil::ToMeters(p));
     }
 }
 
+void CMMeshBuilder::EdgeSets(SegmentMatrix& foot, SegmentMatrix& leech, SegmentMatrix& head, SegmentMatrix& luff) const
+{
+    get_points_between(m_boundarySegments, foot, m_tack, m_clew);
+    get_points_between(m_boundarySegments, leech, m_clew, m_headLeech);
+    if (m_headLeech != m_headLuff)
+        get_points_between(m_boundarySegments, head, m_headLeech, m_headLuff);
+    get_points_between(m_boundarySegments, luff, m_headLuff, m_tack);
+}
+
+void CMMeshBuilder::TakeElements(const cm2::dense2D<unsigned>& triangles, const cm2::dense2D<int>& neighbours)
+{
+    const int ne = static_cast<int>(triangles.cols());
+    m_elems.resize(static_cast<size_t>(ne));
+    m_neighbours = RectArray<int>(ne, 3);
+    for (int j = 0; j < ne; ++j) {
+        for (int k = 0; k < 3; ++k) {
+            m_elems[static_cast<size_t>(j)].nodes[k] = static_cast<int>(triangles(static_cast<size_t>(k), static_cast<size_t>(j)));
+            m_neighbours(j, k) = neighbours(static_cast<size_t>(k), static_cast<size_t>(j));
+        }
+    }
+}
+
+void CMMeshBuilder::FinishTopology(const cm2::dense1D<unsigned>& nodeTriangle)
+{
+    ComputeElemNormals();
+    ComputeVoronoiNodes();
+    const size_t nn = m_nodes.size();
+    m_nodeElems.resize(nn);
+    for (size_t i = 0; i < nn && i < nodeTriangle.size(); ++i) {
+        std::vector<int> around{static_cast<int>(nodeTriangle[i])};
+        add_neighbours(around, static_cast<int>(i), around.front());
+        std::vector<int>& list = m_nodeElems[i];
+        list.reserve(around.size() + 1);
+        list.push_back(static_cast<int>(around.size()));
+        list.insert(list.end(), around.begin(), around.end());
+    }
+    build_edge_indices();
+}
+
 void CMMeshBuilder::BuildMesh(CBasicSail* sail, int luffSegments, bool shiftToFirstNode, bool keepSegmentLength,
-                              double tolerance, double headFraction, bool, bool, bool panelSeams, bool battens, bool zones,
-                              CRigData* rig,
-                              int hoist, double halyardOffset, int minHorizontalSegments, MeshReefingOptions reefing,
-                              double battenRatio, bool useCosine, double cosineRangeLuffFraction, bool)
+                              double tolerance, double headFraction, bool fibres, bool patches, bool panelSeams,
+                              bool battens, bool zones, CRigData* rig, int hoist, double halyardOffset,
+                              int minHorizontalSegments, MeshReefingOptions reefing, double battenRatio, bool useCosine,
+                              double cosineRangeLuffFraction, bool tapes)
 {
     if (!sail) {
         m_validity = -1;
@@ -226,14 +270,7 @@ void CMMeshBuilder::BuildMesh(CBasicSail* sail, int luffSegments, bool shiftToFi
 
     // The edges are read from the built sail: build it now if it is out of date.
     SailSurface& surface = sail->GetSurface(0.0);
-    m_boundaryNodes = NodeMatrix(2, 0);
-    m_boundarySegments = SegmentMatrix(2, 0);
-    m_mesherEdges = SegmentMatrix(2, 0);
-    m_reefedFootSegments = SegmentMatrix(2, 0);
-    m_halyardPoint = Point3d();
-    m_battens.clear();
-    m_panelZones.reset();
-    m_lineSets.clear();
+    ResetBuildState();
     GetBoundary2D(sail, m_boundaryNodes, m_boundarySegments, luffSegments, headFraction);
     if (!keepSegmentLength)
         m_elemSize = -1.0;
@@ -256,12 +293,8 @@ void CMMeshBuilder::BuildMesh(CBasicSail* sail, int luffSegments, bool shiftToFi
     // The edge sets, foot first; the luff closes the loop, through the head when there
     // is one.
     SegmentMatrix foot(2, 0), leech(2, 0), head(2, 0), luff(2, 0);
-    get_points_between(m_boundarySegments, foot, m_tack, m_clew);
-    get_points_between(m_boundarySegments, leech, m_clew, m_headLeech);
+    EdgeSets(foot, leech, head, luff);
     const bool hasHead = m_headLeech != m_headLuff;
-    if (hasHead)
-        get_points_between(m_boundarySegments, head, m_headLeech, m_headLuff);
-    get_points_between(m_boundarySegments, luff, m_headLuff, m_tack);
     if (m_reefingOptions.mode != MeshReefingOptions::NotReefed)
         m_reefedFootSegments = foot;
     LineSetList lines{&foot, &leech};
@@ -269,11 +302,21 @@ void CMMeshBuilder::BuildMesh(CBasicSail* sail, int luffSegments, bool shiftToFi
         lines.push_back(&head);
     lines.push_back(&luff);
     const size_t edgeSets = lines.size();
+    // Live for this build only.
+    std::vector<std::unique_ptr<CMeshPatchZone>> patchZones;
     if (zones) {
         if (panelSeams)
             GetPanelSeams(sail, m_boundaryNodes, lines);
         else if (CSailCuttingPattern* pattern = sail->GetCuttingPattern())
             CreateMeshPanelZones(&pattern->GetRootZone(), nullptr);
+        if (patches) {
+            CreatePatchZones(sail, patchZones);
+            for (const auto& zone : patchZones) {
+                if (m_sailType == CBasicSail::Gaff)
+                    zone->SetGaffSail();
+                zone->InsertPointsIntoMesh(this, lines, &foot, &leech, hasHead ? &head : nullptr, &luff);
+            }
+        }
     }
     LineSetList cuts(std::next(lines.begin(), static_cast<std::ptrdiff_t>(edgeSets)), lines.end());
     if (hasHead)
@@ -304,7 +347,7 @@ void CMMeshBuilder::BuildMesh(CBasicSail* sail, int luffSegments, bool shiftToFi
     cm2::triamesh::mesher::data_type data(m_boundaryNodes, m_mesherEdges);
     m_validity = mesher.run(data);
     if (m_validity != 0) {
-        ReportFailure(m_boundaryNodes);
+        ReportFailure(m_boundaryNodes, true);
         return;
     }
 
@@ -322,18 +365,16 @@ void CMMeshBuilder::BuildMesh(CBasicSail* sail, int luffSegments, bool shiftToFi
             flat.emplace_back(data.nodes(0, j), 0.0, data.nodes(1, j));
         m_fixedPoints.AssignNodeIndices(flat);
     }
-    const int ne = static_cast<int>(data.triangles.cols());
-    m_elems.resize(static_cast<size_t>(ne));
-    m_neighbours = RectArray<int>(ne, 3);
-    for (int j = 0; j < ne; ++j) {
-        for (int k = 0; k < 3; ++k) {
-            m_elems[static_cast<size_t>(j)].nodes[k] = static_cast<int>(data.triangles(static_cast<size_t>(k), static_cast<size_t>(j)));
-            m_neighbours(j, k) = data.neighbours(static_cast<size_t>(k), static_cast<size_t>(j));
-        }
-    }
+    TakeElements(data.triangles, data.neighbours);
+    const int ne = GetNumElems();
     m_hasMaterials = false;
     m_hasFibres = false;
     m_hasTape = false;
+    if (m_panelZones) {
+        SetElementPanelMaterialProperties(m_elems.data(), ne);
+        SetElementPatchMaterialProperties(m_elems.data(), ne, patchZones);
+        m_hasMaterials = true;
+    }
 
     for (Point3i& p : m_builderNodes)
         surface.GetOffset(p);
@@ -369,18 +410,7 @@ void CMMeshBuilder::BuildMesh(CBasicSail* sail, int luffSegments, bool shiftToFi
     for (const Point3i& p : m_builderNodes)
         m_nodes.push_back(GeomUtil::ToMeters(p));
 
-    ComputeElemNormals();
-    ComputeVoronoiNodes();
-    m_nodeElems.resize(nn);
-    for (size_t i = 0; i < nn; ++i) {
-        std::vector<int> around{static_cast<int>(data.nodeTriangle[i])};
-        add_neighbours(around, static_cast<int>(i), around.front());
-        std::vector<int>& list = m_nodeElems[i];
-        list.reserve(around.size() + 1);
-        list.push_back(static_cast<int>(around.size()));
-        list.insert(list.end(), around.begin(), around.end());
-    }
-    build_edge_indices();
+    FinishTopology(data.nodeTriangle);
     if (asym) {
         // The luff is the designed luff, not its straight-line mesh approximation.
         for (int node : m_luffNodes) {
@@ -391,6 +421,12 @@ void CMMeshBuilder::BuildMesh(CBasicSail* sail, int luffSegments, bool shiftToFi
             m_builderNodes[static_cast<size_t>(node)] = placed;
             m_nodes[static_cast<size_t>(node)] = GeomUtil::ToMeters(placed);
         }
+    }
+    if (fibres && sail->GetFiberLayout()) {
+        m_hasFibres = true;
+        SetElementsFiberProperties(sail);
+    } else if (tapes && sail->GetTapeLayout()) {
+        SetElementsTapeProperties(sail);
     }
     if (m_reefingOptions.mode != MeshReefingOptions::NotReefed && m_sailType == CBasicSail::Main)
         TransformToReefedPosition(sail, rig, hoist);

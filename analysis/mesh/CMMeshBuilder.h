@@ -7,6 +7,7 @@
 
 #include "analysis/mesh/MeshBoundaryBuilder.h"
 #include "analysis/mesh/mesher/DenseArrays.h"
+#include "geometry/Box2d.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
@@ -15,16 +16,20 @@
 #include "molds/MeshReefingOptions.h"
 #include "platform/CString.h"
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
 
 class CBasicSail;
 class CMeshPanelZone;
+class CMeshPanelZoneNew;
+class CMeshPatchZone;
 class CNURBSSurface;
 class CRigData;
 class CSailZone;
 class CTarnelMold;
+class DXFSailMold;
 
 class CMMeshBuilder : public CM2Mesh {
 public:
@@ -65,6 +70,26 @@ public:
                    MeshReefingOptions reefing, double battenRatio, bool useCosine, double cosineRangeLuffFraction,
                    bool tapes);
 
+    // A free surface: its own units, no snapping (tolerance 0), no inserted lines;
+    // the metre nodes hold the mesher's nodes as they stand (the integer nodes stay
+    // empty), each given its depth on the surface.
+    void BuildMesh(CNURBSSurface* surface, int luffSegments, double headFraction, int minHorizontalSegments,
+                   bool useCosine, double cosineRangeLuffFraction);
+    // A DXF mold: tolerance in metres; the metre nodes hold the mold's model units,
+    // each given its depth by the mold. The last flag is not used.
+    void BuildMesh(DXFSailMold* mold, int luffSegments, bool shiftToFirstNode, bool keepSegmentLength,
+                   double tolerance, double headFraction, bool);
+    // A packaged mold (metres): its zone tree (may be null) gives cuts, with cuts set,
+    // and plies; patches add the patch outlines and plies; battens, halyard node, fibre
+    // groups and reef as the mold has them. tolerance and halyardOffset in the mold's
+    // units; rigArgument is handed to the reefed-position transform.
+    void BuildMesh(CTarnelMold* mold, CRigData* rig, CMeshPanelZoneNew* zones, std::vector<colourRef> colours,
+                   int rigArgument, int luffSegments, double headFraction, bool cuts, double tolerance,
+                   double halyardOffset, int minHorizontalSegments, double battenRatio, bool patches, bool useCosine,
+                   double cosineRangeLuffFraction);
+    // The packaged mold's zone tree of the last build with cuts; not owned.
+    const CMeshPanelZoneNew* GetMoldZones() const { return m_moldZones; }
+
     // One line per boundary segment, "first  second\n"; the file replaces its target only
     // when it is complete, and a file that cannot be written is passed over in silence.
     void WriteBoundarySegments(CString path) const;
@@ -75,6 +100,10 @@ public:
     void GetBoundary2D(CBasicSail* sail, NodeMatrix& nodes, SegmentMatrix& segments, int luffSegments, double);
     void GetBoundary2D(CTarnelMold* mold, NodeMatrix& nodes, SegmentMatrix& segments, int luffSegments, double);
     void GetBoundary2D(CNURBSSurface* surface, NodeMatrix& nodes, SegmentMatrix& segments, int luffSegments, double);
+    // A DXF mold's edges discretised by the builder itself (no boundary builder): the
+    // luff segment count is clamped to 10..100; the head fraction becomes the mesh's.
+    void GetBoundary2D(DXFSailMold* mold, NodeMatrix& nodes, SegmentMatrix& segments, int luffSegments,
+                       double headFraction);
 
     // The edges handed to the boundary builder: new arrays in model units (metres for a
     // packaged mold) that the caller frees; null with a count of 0 when there are none.
@@ -180,11 +209,82 @@ public:
     // Metres: from the point (metres) to the segment node 0 - node 1 of the element.
     double GetDistanceToElemLocalXAxis(Point3d point, int element) const;
 
+    // The side of p against the first segment of the set whose x (z) range holds p's x
+    // (z), its first end inclusive: 1 left, -1 right, 0 on it; -1 when no segment spans
+    // it. nodes are indexed by the segments.
+    static int FindIsLeftAtX(const std::vector<Point3i>& nodes, const SegmentMatrix& segments, Point3i p);
+    static int FindIsLeftAtZ(const std::vector<Point3i>& nodes, const SegmentMatrix& segments, Point3i p);
+
 protected:
     // In x and z only: 1 when p lies left of the direction a to b (x to the right, z
     // up), -1 right, 0 on the line (within 1e-5 of the doubled area) or when a is b.
     static int is_point_left(Point3i a, Point3i b, Point3i p);
     static int is_point_left(Point3d a, Point3d b, Point3d p);
+
+    // ---- The DXF mold's boundary, model units, only x and z read. Sets the base segment
+    // ---- length (luff length / n), the head fraction and the corner indices. With
+    // ---- minimum horizontal segments above 0 the edges are splines sized by the chord;
+    // ---- else with 0 < h < 1 by the chord's fraction of the way to the head; else the
+    // ---- edges are resampled evenly.
+    void get_boundary_2D(Point3d* luff, int nLuff, Point3d* leech, int nLeech, Point3d* head, int nHead, Point3d* foot,
+                         int nFoot, NodeMatrix& nodes, SegmentMatrix& segments, int n, double h);
+    void add_foot_boundary(Point3d* foot, int n, NodeMatrix& nodes);
+    void add_leech_boundary(Point3d* leech, int n, Point3d* luff, int nLuff, NodeMatrix& nodes);
+    void add_head_boundary(Point3d* head, int n, NodeMatrix& nodes);
+    void add_luff_boundary(Point3d* luff, int n, Point3d* leech, int nLeech, NodeMatrix& nodes);
+
+    // ---- Plies: each element's panel ply, then one per covering patch layer. The sail
+    // ---- passes read the integer nodes, the packaged-mold passes the metre nodes.
+
+    // The panel ply from the builder's panel-zone tree; nothing without one.
+    void SetElementPanelMaterialProperties(MeshElem* elems, int count);
+    // The panel ply from a packaged mold's zone tree.
+    void SetElementPanelMaterialProperties(CMeshPanelZoneNew* zones, MeshElem* elems, int count);
+    // One ply per layer of the sail's patch zones covering the element, in zone order.
+    void SetElementPatchMaterialProperties(MeshElem* elems, int count,
+                                           const std::vector<std::unique_ptr<CMeshPatchZone>>& zones);
+    void SetElementPatchMaterialProperties(CMeshPanelZoneNew* zones, MeshElem* elems, int count);
+    // The sail passes' sample point, halfway along the median from node 2, halving half
+    // up on the integer nodes.
+    Point3i ElemSamplePoint(const MeshElem& e) const;
+    // One zone per active patch with layers, its layers sorted, appended to out.
+    void CreatePatchZones(CBasicSail* sail, std::vector<std::unique_ptr<CMeshPatchZone>>& out);
+
+    // ---- Fibre and tape pieces of the elements. Positions handed in are model units;
+    // ---- the pieces are stored in metres.
+
+    // Fibre groups, fibre materials and the string and path pieces of every element from
+    // the sail's fibre layout; a warning box counts the bundles whose head
+    // configuration is unknown. Nothing without a sail or a layout.
+    void SetElementsFiberProperties(CBasicSail* sail);
+    // The same from a packaged mold's fibre groups; the group's paths are converted to
+    // model units in place (they are the mold's working arrays).
+    void SetElementsFiberProperties(CTarnelMold* mold);
+    // Each element the path crosses gets one piece from the first two points it
+    // collected (second list with path set, else first). boxes: the element boxes sorted
+    // by bottom; bounds: their union. Always true.
+    bool AddFiberPath(Point3d* pts, int n, int material, Box2d* boxes, Box2d bounds, int bundle, bool path);
+    // Tape materials and the tape pieces of every element from the sail's tape layout,
+    // and the has-tape flag; nothing without the layout's mold and tape machine.
+    void SetElementsTapeProperties(CBasicSail* sail);
+    // One tow between its left and right edges; towWidth in model units.
+    void AddTapePath(Point3d* left, Point3d* right, int leftCount, int rightCount, int material, int pathIndex,
+                     int towIndex, int towWidth);
+    // Where the polyline enters and leaves the element (or ends inside it), appended to
+    // out; bounds are the polyline's.
+    void GetElemPathIntersections(Point3d* pts, int n, Box2d bounds, int element, std::vector<Point3d>& out);
+    // The other edge of a tow whose edge a-b crosses the triangle: the triangle's
+    // nodes on the given side (+1 left, -1 right) within towWidth + 100 of a-b. Always
+    // true.
+    bool FindTapeSegmentOppSide(Point3d n0, Point3d n1, Point3d n2, Point3d a, Point3d b, int side, int towWidth,
+                                Point3d& out0, Point3d& out1);
+    // Crossings of a-b with the element's edges (x-z), appended; two points in the list
+    // are then put in order along a-b.
+    void elem_edge_intersection(int element, Point3d a, Point3d b, std::vector<Point3d>& out);
+    // x and z bounds of the element's integer nodes, id the element.
+    Box2d get_elem_AABB(int element) const;
+    // Drops every point that a later point repeats exactly: the later copy stays.
+    static void remove_duplicates(std::vector<Point3d>& pts);
 
     // ---- Resampling and preparing a line for insertion: new arrays, the caller's.
     // At least 4 points about length apart; a copy when length is not above 0.
@@ -260,10 +360,42 @@ private:
                        const std::vector<Point3d>& luff, const std::vector<Point3d>& head, bool handBattenRatio,
                        bool gaffTopsail);
     void FinishBoundary(NodeMatrix& nodes, SegmentMatrix& segments);
+    double ElemAngleFromIntegerNodes(const MeshElem& e, const Point3d& d) const;
+    // The same rule on the metre nodes, as GetAngleWithElemLocalXAxis takes it.
+    double ElemAngleFromMetreNodes(const MeshElem& e, const Point3d& d) const;
+    // Appends to each element one ply per (material, alignment) pair the query gives,
+    // its angle from the metre nodes or the integer nodes.
+    using PlyQuery = std::function<void(const MeshElem&, std::vector<int>&, std::vector<Point3d>&)>;
+    void AppendPlies(MeshElem* elems, int count, bool metreNodes, const PlyQuery& query) const;
+    Point3d ElemIncentre(const MeshElem& e) const;
+    static int FindIsLeftAlong(const std::vector<Point3i>& nodes, const SegmentMatrix& segments, Point3i p,
+                               bool alongZ);
+    // The element size at each leech (and luff) station of the chord-based boundary.
+    std::vector<double> StationSizes(const std::vector<Point3d>& leech, const std::vector<Point3d>& luff) const;
+    // The builder's own state as every build starts it: empty matrices and line sets,
+    // no battens, halyard point or zone tree.
+    void ResetBuildState();
+    // The edge sets become the mesher's edges, nothing else.
+    void EdgeSetsAsMesherEdges();
+    // The mesher on the boundary nodes and mesher edges; on success the metre nodes as
+    // the mesher gives them, the elements, and each node's triangle; on failure the box
+    // and the boundary as nodes.
+    bool RunMesherOnSource(cm2::dense1D<unsigned>& nodeTriangle);
     // The signed angle from e1 to d about e1 x e2: the rule every ply, fibre and tape
     // piece takes its angle by.
     static double AngleToLocalAxis(const Point3d& e1, const Point3d& e2, const Point3d& d);
-    void ReportFailure(const NodeMatrix& boundary);
+    // The element boxes sorted by bottom and their union; false without elements.
+    bool SortedElementBoxes(std::vector<Box2d>& boxes, Box2d& bounds) const;
+    // The box for the mesher's code; the boundary becomes the nodes, rounded to model
+    // units and in metres when modelUnits is set, else as they stand.
+    void ReportFailure(const NodeMatrix& boundary, bool modelUnits);
+    void TakeElements(const cm2::dense2D<unsigned>& triangles, const cm2::dense2D<int>& neighbours);
+    // Normals, Voronoi nodes, node-to-element lists (from each node's mesher triangle)
+    // and edge lists of the nodes and elements as they stand.
+    void FinishTopology(const cm2::dense1D<unsigned>& nodeTriangle);
+    // The four edge line sets of the boundary (no head set when the head corners are
+    // one node).
+    void EdgeSets(SegmentMatrix& foot, SegmentMatrix& leech, SegmentMatrix& head, SegmentMatrix& luff) const;
     void ClearMesh();
 
 protected:
@@ -280,6 +412,13 @@ protected:
     // Model units; zero until a halyard node was inserted.
     Point3d m_halyardPoint;
     std::unique_ptr<CMeshPanelZone> m_panelZones;
+    CMeshPanelZoneNew* m_moldZones = nullptr;
+    // The last packaged-mold fibre group's string paths (the mold's arrays, valid until
+    // its next GetAllFiberPaths), their point counts, strings and paths.
+    Point3d*** m_moldFibrePaths = nullptr;
+    int* m_moldFibreCounts = nullptr;
+    int m_moldFibreStrings = 0;
+    int m_moldFibrePathCount = 0;
     // Line sets made during a build (seams, zone sides, cuts): freed by the next build.
     std::vector<std::unique_ptr<SegmentMatrix>> m_lineSets;
 };

@@ -166,13 +166,7 @@ TEST(MeshCuts, PackagedMoldSeamsPatchesAndReef)
 {
     const tarnelmodels::Sail sail;
     auto source = sail.Source();
-    const auto across = [&sail](double z) {
-        return tarnelmodels::Raw({Point3d(sail.Leech(z), 0, z), Point3d(sail.Leech(z) / 2, 0, z), Point3d(0, 0, z)});
-    };
-    source->AddPolyline("Patch0", tarnelmodels::Raw({Point3d(0, 0, 1.0), Point3d(0.7, 0, 0.7), Point3d(1.0, 0, 0)}));
-    source->AddPolyline("Patch ReefLine 0", across(10.0));
-    source->AddPolyline("Patch ReefLuff 0-0",
-                        tarnelmodels::Raw({Point3d(1.0, 0, 10.0), Point3d(0.5, 0, 10.5), Point3d(0, 0, 11.0)}));
+    tarnelmodels::AddTackPatchAndReef(*source, sail);
     auto reader = tarnelmodels::Reader(std::move(source));
     CTarnelMold mold(reader.get(), {}, Point3d(), CTarnelMold::Mainsail, 0.0, 0.0, false);
     mold.SetSeam("ZoneSeam 0", {Point3d(sail.Leech(5.0), 0, 5.0), Point3d(sail.Leech(5.0) / 2, 0, 5.0),

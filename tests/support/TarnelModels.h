@@ -96,6 +96,17 @@ struct Sail {
     }
 };
 
+// A tack patch, a reef line across at 10 m and a reef luff patch above it, added to the
+// sail's source.
+inline void AddTackPatchAndReef(Filehandler3dmMemorySource& source, const Sail& sail)
+{
+    const double z = 10.0;
+    source.AddPolyline("Patch0", Raw({Point3d(0, 0, 1.0), Point3d(0.7, 0, 0.7), Point3d(1.0, 0, 0)}));
+    source.AddPolyline("Patch ReefLine 0",
+                       Raw({Point3d(sail.Leech(z), 0, z), Point3d(sail.Leech(z) / 2, 0, z), Point3d(0, 0, z)}));
+    source.AddPolyline("Patch ReefLuff 0-0", Raw({Point3d(1.0, 0, 10.0), Point3d(0.5, 0, 10.5), Point3d(0, 0, 11.0)}));
+}
+
 // A reader holding the source.
 inline std::unique_ptr<Filehandler_3dm> Reader(std::unique_ptr<Filehandler3dmMemorySource> source)
 {
