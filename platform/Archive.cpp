@@ -59,7 +59,7 @@ ULONGLONG CArchive::BytesLeft() const
 {
     if (!IsLoading() || !m_pFile)
         return 0;
-    ULONGLONG buffered = m_buffer.size() - m_readPos;
+    ULONGLONG buffered = static_cast<ULONGLONG>(m_readEnd - m_readCur);
     ULONGLONG len = m_pFile->GetLength();
     ULONGLONG pos = m_pFile->GetPosition();
     return buffered + (len > pos ? len - pos : 0);
@@ -86,6 +86,8 @@ void CArchive::Abort()
 {
     m_buffer.clear();
     m_pending = 0;
+    m_readCur = m_readEnd = nullptr;
+    m_lent = false;
     m_closed = true;
     m_pFile = nullptr;
 }
@@ -116,11 +118,30 @@ void CArchive::writeBytes(const void* p, size_t n)
 // Tops the read-ahead up to at least `wanted` bytes when the file has them.
 size_t CArchive::fill(size_t wanted)
 {
-    if (m_readPos > 0) {
-        m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_readPos));
-        m_readPos = 0;
+    size_t avail = static_cast<size_t>(m_readEnd - m_readCur);
+    if (avail >= wanted || !m_pFile)
+        return avail;
+    if (avail == 0) {
+        // A memory file is read where it lies: no copy into the read-ahead.
+        const BYTE* bytes = nullptr;
+        size_t count = 0;
+        if (m_pFile->LendRest(bytes, count) && count != 0) {
+            m_buffer.clear();
+            m_readCur = bytes;
+            m_readEnd = bytes + count;
+            m_lent = true;
+            if (count >= wanted)
+                return count;
+        }
     }
-    while (m_buffer.size() < wanted && m_pFile) {
+    // What is left moves to the front of the read-ahead, which then grows from the file.
+    if (m_lent) {
+        m_buffer.assign(m_readCur, m_readEnd);
+        m_lent = false;
+    } else if (m_readCur != nullptr) {
+        m_buffer.erase(m_buffer.begin(), m_buffer.begin() + (m_readCur - m_buffer.data()));
+    }
+    while (m_buffer.size() < wanted) {
         size_t chunk = std::max(m_nBufSize, wanted - m_buffer.size());
         size_t old = m_buffer.size();
         m_buffer.resize(old + chunk);
@@ -129,16 +150,19 @@ size_t CArchive::fill(size_t wanted)
         if (got == 0)
             break;
     }
+    m_readCur = m_buffer.data();
+    m_readEnd = m_readCur + m_buffer.size();
     return m_buffer.size();
 }
 
 void CArchive::readExact(void* p, size_t n)
 {
     checkLoading();
-    if (m_buffer.size() - m_readPos < n && fill(n) < n)
+    if (static_cast<size_t>(m_readEnd - m_readCur) < n && fill(n) < n)
         fail(CArchiveException::endOfFile);
-    std::memcpy(p, m_buffer.data() + m_readPos, n);
-    m_readPos += n;
+    if (n != 0)
+        std::memcpy(p, m_readCur, n);
+    m_readCur += n;
 }
 
 UINT CArchive::Read(void* lpBuf, UINT nMax)
@@ -146,15 +170,16 @@ UINT CArchive::Read(void* lpBuf, UINT nMax)
     checkLoading();
     if (nMax == 0)
         return 0;
-    size_t avail = m_buffer.size() - m_readPos;
+    size_t avail = static_cast<size_t>(m_readEnd - m_readCur);
     if (avail < nMax && nMax - avail >= m_nBufSize && m_pFile) {
-        // A block larger than the read-ahead: what is buffered, then the rest straight
+        // A block larger than the read-ahead: what is at hand, then the rest straight
         // from the file.
         BYTE* out = static_cast<BYTE*>(lpBuf);
-        if (avail != 0) // an archive that has read nothing yet has no buffer at all
-            std::memcpy(out, m_buffer.data() + m_readPos, avail);
+        if (avail != 0)
+            std::memcpy(out, m_readCur, avail);
         m_buffer.clear();
-        m_readPos = 0;
+        m_readCur = m_readEnd = nullptr;
+        m_lent = false;
         size_t got = avail;
         while (got < nMax) {
             const UINT n = m_pFile->Read(out + got, static_cast<UINT>(nMax - got));
@@ -167,8 +192,9 @@ UINT CArchive::Read(void* lpBuf, UINT nMax)
     if (avail < nMax)
         avail = fill(nMax);
     size_t n = std::min<size_t>(nMax, avail);
-    std::memcpy(lpBuf, m_buffer.data() + m_readPos, n);
-    m_readPos += n;
+    if (n != 0)
+        std::memcpy(lpBuf, m_readCur, n);
+    m_readCur += n;
     return static_cast<UINT>(n);
 }
 
@@ -186,9 +212,9 @@ bool CArchive::ReadString(CString& rString)
     std::string line;
     bool any = false;
     for (;;) {
-        if (m_readPos >= m_buffer.size() && fill(1) == 0)
+        if (m_readCur == m_readEnd && fill(1) == 0)
             break;
-        char c = static_cast<char>(m_buffer[m_readPos++]);
+        char c = static_cast<char>(*m_readCur++);
         any = true;
         if (c == '\n')
             break;

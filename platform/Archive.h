@@ -29,7 +29,7 @@ public:
 
     bool IsLoading() const { return (m_nMode & load) != 0; }
     bool IsStoring() const { return (m_nMode & load) == 0; }
-    bool IsBufferEmpty() const { return IsStoring() ? m_pending == 0 : m_readPos >= m_buffer.size(); }
+    bool IsBufferEmpty() const { return IsStoring() ? m_pending == 0 : m_readCur == m_readEnd; }
     // The file under the archive, with everything written so far flushed to it.
     CFile* GetFile();
     // Bytes a loading archive can still deliver; readers check stored counts against it.
@@ -147,9 +147,9 @@ private:
     CArchive& readRaw(T& v)
     {
         static_assert(std::is_trivially_copyable_v<T>);
-        if ((m_nMode & load) != 0 && m_buffer.size() - m_readPos >= sizeof v) {
-            std::memcpy(&v, m_buffer.data() + m_readPos, sizeof v);
-            m_readPos += sizeof v;
+        if (static_cast<size_t>(m_readEnd - m_readCur) >= sizeof v) {
+            std::memcpy(&v, m_readCur, sizeof v);
+            m_readCur += sizeof v;
         } else {
             readExact(&v, sizeof v);
         }
@@ -173,10 +173,14 @@ private:
     UINT m_nMode;
     size_t m_nBufSize;
     // Storing: at least m_nBufSize bytes, the first m_pending of them waiting for the
-    // file. Loading: the read-ahead, consumed up to m_readPos.
+    // file. Loading: the read-ahead, when the file cannot lend its bytes in place.
     std::vector<BYTE> m_buffer;
     size_t m_pending = 0;
-    size_t m_readPos = 0;
+    // Loading: the bytes read ahead and not yet consumed, in m_buffer or, when m_lent,
+    // in the file's own memory. Both stay null while storing.
+    const BYTE* m_readCur = nullptr;
+    const BYTE* m_readEnd = nullptr;
+    bool m_lent = false;
     bool m_closed = false;
     int m_uncaughtAtOpen = 0;
 

@@ -1,6 +1,7 @@
 // Binary file access with commit-on-close for created files.
 #include "platform/File.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -93,6 +94,8 @@ BOOL CFile::Open(const char* lpszFileName, UINT nOpenFlags, CFileException* pErr
     m_uncaughtAtOpen = std::uncaught_exceptions();
     return TRUE;
 }
+
+bool CFile::LendRest(const BYTE*&, size_t&) { return false; }
 
 UINT CFile::Read(void* lpBuf, UINT nCount)
 {
@@ -209,6 +212,15 @@ void CMemFile::Attach(const BYTE* lpBuffer, UINT nBufferSize)
 {
     m_data.assign(lpBuffer, lpBuffer + nBufferSize);
     m_pos = 0;
+}
+
+bool CMemFile::LendRest(const BYTE*& bytes, size_t& count)
+{
+    const size_t from = std::min(m_pos, m_data.size());
+    bytes = m_data.data() + from;
+    count = m_data.size() - from;
+    m_pos = std::max(m_pos, m_data.size());
+    return true;
 }
 
 BYTE* CMemFile::Detach()

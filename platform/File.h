@@ -50,6 +50,10 @@ public:
     // Drops the file: a file being created leaves its target untouched.
     virtual void Abort();
     virtual bool IsOpen() const { return m_fp != nullptr; }
+    // A file already held in memory lends the bytes from its position to its end, in
+    // place, and moves its position to the end; the bytes stay valid until the file is
+    // written, attached again or destroyed. Others say no and are read through a buffer.
+    virtual bool LendRest(const BYTE*& bytes, size_t& count);
 
     CString GetFilePath() const { return m_strFileName; }
     CString GetFileName() const;
@@ -82,6 +86,7 @@ public:
     void Close() override {}
     void Abort() override {}
     bool IsOpen() const override { return true; }
+    bool LendRest(const BYTE*& bytes, size_t& count) override;
 
     void Attach(const BYTE* lpBuffer, UINT nBufferSize);
     // Hands the bytes over (malloc'd, the caller frees) and empties the file.
