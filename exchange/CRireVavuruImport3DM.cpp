@@ -144,6 +144,8 @@ void CRireVavuruImport3DM::Serialize(CArchive& ar)
     m_battens = LoadPolylines(ar);
     m_seams = LoadPolylines(ar);
     m_patchLines = LoadPolylines(ar);
+    // The foot curves are made again from the stored foot at their first use.
+    m_footCurvesPending = true;
 }
 
 // ---- What a sail's design is created from.

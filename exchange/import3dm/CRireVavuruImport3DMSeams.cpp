@@ -65,10 +65,8 @@ void CRireVavuruImport3DM::FitCrossCutPanelSeams(CBasicSail& sail)
             a += missLuff / L * kSeamDamping;
             e += missLeech / L * kSeamDamping;
         }
-        if (a > 0.0 && a < 1.0 && e > 0.0 && e < 1.0) {
-            CSailRadialCut cut(0.0, 0.0, 100.0 * a, 100.0 * e);
-            zone.AddCut(&cut);
-        }
+        if (a > 0.0 && a < 1.0 && e > 0.0 && e < 1.0)
+            zone.AddCrossCut(100.0 * a, 100.0 * e);
     }
     std::stable_sort(zone.Cuts_begin(), zone.Cuts_end(),
                      [](const std::unique_ptr<CSailRadialCut>& x, const std::unique_ptr<CSailRadialCut>& y) {

@@ -3,7 +3,13 @@
 // curves, on hand-built imports and on a main and a genoa a real 3DM writer drew.
 #include "exchange/CRireVavuruImport3DM.h"
 
+#include "cutting/development/CSailZoneContents.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/zones/CSailRadialCut.h"
+#include "cutting/zones/CSailZone.h"
+#include "examples/reference/ReferenceDesigns.h"
 #include "geometry/curves/CEditableCurve.h"
+#include "sail/measure/CSailMeasure.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
 #include "sail/details/CSailBatten.h"
@@ -270,6 +276,74 @@ TEST(CRireVavuruImport3DMFitTest, BattensAndTheSectionsAtTheirEnds)
                   battens[i]->GetLeechPosition() + (battens[i]->GetHeadOuterEnd() ? 100 : 0));
 }
 
+TEST(CRireVavuruImport3DMFitTest, SeamsBecomeTheRootZonesCrossCutsInLuffOrder)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    sail->rebuild_surface();
+    CRireVavuruImport3DM import;
+    // Without a cutting pattern there is nothing to cut.
+    import.FitCrossCutPanelSeams(*sail);
+
+    CSailCuttingPattern pattern;
+    sail->SetCuttingPattern(&pattern);
+    pattern.SetSail(sail.get());
+    // The sail's own edges as the import's.
+    const auto edge = [&sail](Point3i* (CSailMeasure::*get)(int&)) {
+        int n = 0;
+        const Point3i* p = (sail->GetMeasure().*get)(n);
+        return std::vector<Point3i>(p, p + n);
+    };
+    import.GetFootPoints() = edge(&CSailMeasure::GetFootPoints);
+    import.GetLeechPoints() = edge(&CSailMeasure::GetLeechPoints);
+    import.GetLuffPoints() = edge(&CSailMeasure::GetLuffPoints);
+    import.GetHeadPoints() = edge(&CSailMeasure::GetHeadPoints);
+    const Point3i tack = import.GetTackFinal(), head = import.GetHeadFwdFinal(), clew = import.GetClewFinal();
+    import.GetLengths()[0] = tack.distanceBetweenTwoPoints(head);
+    import.GetLengths()[2] = tack.distanceBetweenTwoPoints(clew);
+    // Seams parallel to the foot, the higher one listed first, one above the head.
+    const auto seamAt = [&](double f) {
+        const Point3i luff = import.GetLuffAtZ(tack.z + static_cast<int>(f * (head.z - tack.z)));
+        const Point3i leech(luff.x + (clew.x - tack.x) / 2, 0, luff.z + (clew.z - tack.z) / 2);
+        return CRireVavuruImport3DM::Polyline3DM{0.0, {luff, leech}};
+    };
+    const CRireVavuruImport3DM::Polyline3DM above{0.0, {head + Point3i(0, 0, 50000), head + Point3i(100000, 0, 50000)}};
+    import.GetSeams() = {seamAt(0.6), seamAt(0.3), above};
+    import.FitCrossCutPanelSeams(*sail);
+    CSailZone& root = pattern.GetRootZone();
+    CSailZoneContents& zone = root.GetZoneData();
+    EXPECT_EQ(zone.GetStyle(), PanelEnums::ZONE_CROSS_CUT);
+    ASSERT_EQ(zone.GetNumCuts(), 2) << "none past the head";
+    EXPECT_LT(zone.GetCut(0)->GetLeft(), zone.GetCut(1)->GetLeft());
+    // Each cut's luff end lands on its seam's luff end.
+    for (int i = 0; i < 2; ++i) {
+        const CSailRadialCut& cut = *zone.GetCut(i);
+        Point3i luffEnd, leechEnd;
+        double alpha = 0.0;
+        zone.get_crosscut_end_points(&root, Point2d(0.0, cut.GetLeft() / 100.0), Point2d(0.0, cut.GetRight() / 100.0),
+                                     luffEnd, leechEnd, alpha);
+        EXPECT_NEAR(luffEnd.z, import.GetSeams()[1 - i].points.front().z, 1.5) << i;
+    }
+    sail->SetCuttingPattern(nullptr);
+}
+
+TEST(CRireVavuruImport3DMFitTest, ARestoredImportMakesItsFootCurvesFromTheStoredFoot)
+{
+    CRireVavuruImport3DM import;
+    for (int i = 0; i <= 20; ++i) {
+        const double belly = 20000 * std::sin(3.14159265358979 * i / 20);
+        import.GetFootPoints().emplace_back(20000 * i, static_cast<int>(belly), 0);
+    }
+    BezierCurve fwd, aft;
+    import.GetFootSectionBezierCurves(0.5, fwd, aft);
+    CRireVavuruImport3DM restored;
+    testsupport::Load(restored, testsupport::Store(import));
+    BezierCurve fwd2, aft2;
+    restored.GetFootSectionBezierCurves(0.5, fwd2, aft2);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(fwd2.GetControlPoint(i), fwd.GetControlPoint(i));
+}
+
 // The writer's main and genoa through the whole of a design's creation.
 CRireVavuruImport3DM* ImportFitLoad(const char* name)
 {
@@ -301,6 +375,14 @@ TEST(CRireVavuruImport3DMFitTest, AMainFromTheWritersModel)
     EXPECT_EQ(sail.GetBattenList().size(), 2u);
     // Foot, the batten ends (40 % and 65 %), the two inner sections, the head.
     EXPECT_GE(sail.GetSections().size(), 4u);
+    // The foot section takes the import's foot curves, made from the aligned foot.
+    BezierCurve fwd, aft;
+    import->GetFootSectionBezierCurves(0.5, fwd, aft);
+    EXPECT_EQ(fwd.GetControlPoint(0), import->GetFootPointsFinal().front());
+    EXPECT_EQ(aft.GetControlPoint(3), import->GetFootPointsFinal().back());
+    ASSERT_EQ(sail.GetSections().front()->GetPosition(), 0.0);
+    EXPECT_EQ(sail.GetSections().front()->GetBezierCurve(0)->GetControlPoint(1), fwd.GetControlPoint(1));
+    EXPECT_EQ(sail.GetSections().front()->GetBezierCurve(1)->GetControlPoint(2), aft.GetControlPoint(2));
     const std::string report = import->GetErrorReport(sail);
     EXPECT_EQ(report.rfind("Foot Error (mm): ", 0), 0u) << report;
     EXPECT_NE(report.find("Input Seam Length: "), std::string::npos) << report;
