@@ -276,6 +276,28 @@ TEST(CRireVavuruImport3DMFitTest, BattensAndTheSectionsAtTheirEnds)
                   battens[i]->GetLeechPosition() + (battens[i]->GetHeadOuterEnd() ? 100 : 0));
 }
 
+TEST(CRireVavuruImport3DMFitTest, TheRoachIsHowFarTheImportedLeechLiesBeyondEachInnerSection)
+{
+    std::unique_ptr<CBasicSail> owner;
+    CBasicSail& sail = ImportFitSail(owner);
+    CRireVavuruImport3DM import;
+    ImportFitEdges(import);
+    import.GetSections().push_back({0.0, {}});
+    import.GetSections().push_back({0.0, ImportFitSection(500000, 210000, 25000, 0)});
+    import.GetSections().push_back({0.0, ImportFitSection(900000, 60000, 5000, 0)});
+    import.FitSections(sail);
+    // A leech 3 cm aft of the sail's own at every height.
+    CSailSection& middle = *sail.GetSections()[1];
+    const Point3i S = middle.GetLuffPos(), E = middle.GetLeechPos();
+    import.GetLeechPoints() = {E + Point3i(3000, 0, -600000), E + Point3i(3000, 0, 0), E + Point3i(3000, 0, 600000)};
+    Point3i X;
+    ASSERT_TRUE(import.GetLeechPointSurface(S, E, X));
+    const Point3d u = (Point3d(E) - Point3d(S)) / (Point3d(E) - Point3d(S)).norm();
+    import.FitRoach(sail);
+    EXPECT_EQ(middle.GetRoach(), static_cast<int>((Point3d(X) - Point3d(E)).dot(u)));
+    EXPECT_GT(middle.GetRoach(), 2900);
+}
+
 TEST(CRireVavuruImport3DMFitTest, SeamsBecomeTheRootZonesCrossCutsInLuffOrder)
 {
     const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();

@@ -1,6 +1,7 @@
 // Writes the 3DM sail designs of the import tests with a real 3DM writer: a main and a
 // genoa drawn as named polylines (edges, sections, pockets, reef lines, draft stripes,
-// luff slides, seams, a patch). Run by hand, never by the build:
+// luff slides, seams, a patch); the main goes to examples/data for the demo as well.
+// Run by hand, never by the build:
 //   mkdir -p /tmp/rh && (cd /tmp/rh && npm install rhino3dm)
 //   NODE_PATH=/tmp/rh/node_modules node tests/data/exchange/3dm/make3dm_designs.mjs
 // from the repository's root. The files it writes are committed beside it.
@@ -104,5 +105,8 @@ function design(kind) {
     return Buffer.from(doc.toByteArrayOptions(options));
 }
 
-writeFileSync(join(here, 'design_main_v8.3dm'), design('main'));
+// The main is also the demo's bundled design.
+const main = design('main');
+writeFileSync(join(here, 'design_main_v8.3dm'), main);
+writeFileSync(join(here, '..', '..', '..', '..', 'examples', 'data', 'imported_main.3dm'), main);
 writeFileSync(join(here, 'design_genoa_v8.3dm'), design('genoa'));
