@@ -41,6 +41,7 @@
 #include "geometry/Box2d.h"
 #include "exchange/AAMAdxfWriter.h"
 #include "exchange/CDXFRenderer.h"
+#include "exchange/CRireVavuruImport3DM.h"
 #include "exchange/Filehandler_3dm.h"
 #include "exchange/GraphCamDXFWriter.h"
 #include "hull/CHullData.h"
@@ -65,6 +66,7 @@
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
 #include "sail/CFlyingRireVavuru.h"
+#include "sail/CSailSection.h"
 #include "sail/details/CSailBatten.h"
 #include "sail/details/CSailReefPoint.h"
 #include "settings/GlobalSettings.h"
@@ -815,6 +817,42 @@ public:
                     m_imported->GetCountOfMouldCurves());
     }
 
+    // A main designed elsewhere and drawn as named polylines in a 3DM file: a main of
+    // the reference rig made from it, how far the fitted design lies from the drawing,
+    // its fitted sections, and its plan with the drawn edges over it.
+    void FitImportedMain()
+    {
+        const std::string path = platform::JoinPath(m_folder.c_str(), "imported_main.3dm").str();
+        auto import = std::make_unique<CRireVavuruImport3DM>();
+        if (!import->Load(CString(path.c_str())))
+            throw StepFailed("cannot read the 3DM design " + path);
+        import->InitPostLoad();
+        if (import->GetLuffPointsFinal().empty())
+            throw StepFailed("the 3DM design has no luff, leech, foot and head");
+        const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+        std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+        CRireVavuruImport3DM* design = import.release();
+        sail->CreateDesign(design, CBasicSail::Main);
+        sail->rebuild_surface();
+        std::printf("  %s: %zu sections, %zu battens, %zu reef lines, %zu seams drawn\n", path.c_str(),
+                    design->GetSection3DM().size(), design->GetBattens3DM().size(),
+                    design->GetReefLines3DM().size(), design->GetSeams3DM().size());
+        const std::string report = design->GetErrorReport(*sail);
+        for (size_t start = 0; start < report.size();) {
+            const size_t end = report.find('\n', start);
+            std::printf("  %s\n", report.substr(start, end - start).c_str());
+            start = end == std::string::npos ? report.size() : end + 1;
+        }
+        for (CSailSection* s : sail->GetSections())
+            std::printf("  fitted section at %.3f: camber %.2f %%, draft %.2f %%, twist %.2f deg\n", s->GetPosition(),
+                        s->GetCamber(), s->GetDraft(), s->GetTwist());
+        const std::string png = platform::JoinPath(m_pictures.c_str(), "import-main.png").str();
+        DrawPlan(*sail, Corners(*sail), png,
+                 {design->GetLuffPointsFinal(), design->GetLeechPointsFinal(), design->GetFootPointsFinal(),
+                  design->GetHeadPointsFinal()});
+        std::printf("  plan with the drawn edges over it in %s\n", png.c_str());
+    }
+
     // The reference boat in 3D through the design scene: rig, hull, the main in its
     // developed cross-cut panels with their seam skirts and seams, the genoa and the sea
     // grid, peeled on the OpenGL 3.3 path and sorted on the OpenGL 2 path.
@@ -1270,7 +1308,9 @@ private:
 
     // The plan: the outline through the corners in grey, and the sail's own edge
     // curves where its build has made them, scaled to fit the picture.
-    void DrawPlan(CBasicSail& sail, const std::vector<Corner>& corners, const std::string& path)
+    // The sail's outline and its luff and leech curves; lines over them in blue.
+    void DrawPlan(CBasicSail& sail, const std::vector<Corner>& corners, const std::string& path,
+                  const std::vector<std::vector<Point3i>>& over = {})
     {
         int minX = corners.front().point.x;
         int maxX = minX;
@@ -1297,6 +1337,10 @@ private:
         const Gdiplus::Color edge(200, 40, 40);
         sail.GetLuffBCurve().DrawXZ(g, origin, scale, edge, false);
         sail.GetLeechBCurve().DrawXZ(g, origin, scale, edge, false);
+        for (std::vector<Point3i> line : over)
+            if (line.size() >= 2)
+                UiUtils::DrawCurve(g, line.data(), static_cast<int>(line.size()), Gdiplus::Color(40, 80, 220), origin,
+                                   scale, 1.0, false);
         std::string error;
         if (!canvas.SavePng(path.c_str(), &error))
             throw StepFailed("cannot write " + path + ": " + error);
@@ -1393,6 +1437,7 @@ int main(int argc, char** argv)
         {"Cutting files", &DemoJob::WriteReferenceMainCuttingFiles},
         {"STL surface and nesting job", &DemoJob::WriteReferenceMainStlAndNestingJob},
         {"3DM model", &DemoJob::ReadImportedModel},
+        {"3DM design", &DemoJob::FitImportedMain},
         {"3D boat", &DemoJob::DrawBoat3D},
         {"Exchange files", &DemoJob::WriteExchangeFiles},
         {"STEP boat and CFD result", &DemoJob::WriteStepBoatAndCfd},

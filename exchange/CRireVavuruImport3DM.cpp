@@ -30,7 +30,7 @@ std::vector<Point3i> LoadPoints(CArchive& ar)
     return points;
 }
 
-void StorePolylines(CArchive& ar, const std::vector<CRireVavuruImport3DM::ValuedPolyline>& lines)
+void StorePolylines(CArchive& ar, const std::vector<CRireVavuruImport3DM::Polyline3DM>& lines)
 {
     ar << static_cast<int>(lines.size());
     for (const auto& line : lines) {
@@ -39,14 +39,14 @@ void StorePolylines(CArchive& ar, const std::vector<CRireVavuruImport3DM::Valued
     }
 }
 
-std::vector<CRireVavuruImport3DM::ValuedPolyline> LoadPolylines(CArchive& ar)
+std::vector<CRireVavuruImport3DM::Polyline3DM> LoadPolylines(CArchive& ar)
 {
     // A value and a point count at the least.
     const int count = platform::ReadStoredCount(ar, sizeof(double) + sizeof(int));
-    std::vector<CRireVavuruImport3DM::ValuedPolyline> lines;
+    std::vector<CRireVavuruImport3DM::Polyline3DM> lines;
     lines.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        CRireVavuruImport3DM::ValuedPolyline line;
+        CRireVavuruImport3DM::Polyline3DM line;
         ar >> line.value;
         line.points = LoadPoints(ar);
         lines.push_back(std::move(line));
@@ -76,11 +76,9 @@ Point3i Last(const std::vector<Point3i>& points) { return points.empty() ? Point
 // The first crossing of the edge with the vertical plane along a-b through b.
 bool CrossEdge(const std::vector<Point3i>& edge, Point3i a, Point3i b, Point3i& out)
 {
-    Point3d normal(-(static_cast<double>(b.z) - a.z), 0.0, static_cast<double>(b.x) - a.x);
-    const double norm = normal.norm();
-    if (edge.size() < 2 || norm == 0.0)
+    const Point3d normal = CRireVavuruImport3DM::SidePlaneNormal(a, b);
+    if (edge.size() < 2 || normal.norm() == 0.0)
         return false;
-    normal = normal / norm;
     std::vector<Point3i> pts(edge);
     Point3i hit;
     if (!GeomUtil::PolylinePlaneIntersect(pts.data(), static_cast<int>(pts.size()), b, normal, hit))
@@ -146,6 +144,8 @@ void CRireVavuruImport3DM::Serialize(CArchive& ar)
     m_battens = LoadPolylines(ar);
     m_seams = LoadPolylines(ar);
     m_patchLines = LoadPolylines(ar);
+    // The foot curves are made again from the stored foot at their first use.
+    m_footCurvesPending = true;
 }
 
 // ---- What a sail's design is created from.
@@ -223,8 +223,9 @@ void CRireVavuruImport3DM::AlignPoints(CBasicSail& sail)
     for (std::vector<Point3i>* set : {&m_footPoints, &m_luffPoints, &m_leechPoints, &m_headPoints})
         for (Point3i& p : *set)
             move(p);
-    for (std::vector<ValuedPolyline>* lists : {&m_sections, &m_battens, &m_patchLines, &m_seams})
-        for (ValuedPolyline& line : *lists)
+    for (std::vector<Polyline3DM>* lists :
+         {&m_sections, &m_battens, &m_reefLines, &m_draftLines, &m_luffSlides, &m_patchLines, &m_seams})
+        for (Polyline3DM& line : *lists)
             for (Point3i& p : line.points)
                 move(p);
 }

@@ -1,28 +1,41 @@
-// A sail design imported from a 3DM file: the edge and chord lengths, the two halves
-// of the foot curve, the edges' points and the named polylines (sections, battens,
-// seams, patch lines) taken from the model. Reading 3DM files comes with the 3DM
-// reader; until then an import holds what its record stored.
+// A sail design imported from a 3DM file: the named polylines of the model read once
+// into point sets in model units (the four edges, sections, battens, reef lines, draft
+// stripes, luff slides, seams, patch lines), moved onto the sail it was made for, the
+// queries the sail's design asks of them, how far the fitted design lies from them,
+// and the fitting of the sail's design to them (import3dm/).
 #pragma once
 
 #include "exchange/Filehandler_3dm.h"
 #include "geometry/curves/BezierCurve.h"
 #include "geometry/Point3i.h"
 
+#include <string>
 #include <vector>
 
 class CBasicSail;
+class CEditableCurve;
 class CSailCuttingPattern;
+class CSailSection;
 
 class CRireVavuruImport3DM : public Filehandler_3dm {
     DECLARE_SERIAL(CRireVavuruImport3DM)
 public:
-    // A polyline of the model with the value its layer gave it (a section's height).
-    struct ValuedPolyline {
+    // A polyline of the model in model units; for a section, the relative height its
+    // fit found (0 at the foot, 1 at the head).
+    struct Polyline3DM {
         double value = 0.0;
         std::vector<Point3i> points;
     };
 
     CRireVavuruImport3DM() = default;
+
+    // Reads the named polylines of the loaded model: the four edges (all of them with
+    // points, or nothing is read), the chord lengths, and the lists. The whole design
+    // is mirrored in x when its luff starts aft of its leech. Battens are kept when
+    // their first point lies within 1 mm of the leech (else of the head), reef lines
+    // when they join leech and luff (turned to run leech to luff), seams turned to run
+    // forward to aft. The lists are appended to: meant to run once. Returns true.
+    bool InitPostLoad();
 
     // Stored under the 3DM handler's class record (schema 2), with none of the
     // handler's own fields: the lengths, foot curves, edge points and polylines.
@@ -36,10 +49,13 @@ public:
     std::vector<Point3i>& GetLeechPoints() { return m_leechPoints; }
     std::vector<Point3i>& GetFootPoints() { return m_footPoints; }
     std::vector<Point3i>& GetHeadPoints() { return m_headPoints; }
-    std::vector<ValuedPolyline>& GetSections() { return m_sections; }
-    std::vector<ValuedPolyline>& GetBattens() { return m_battens; }
-    std::vector<ValuedPolyline>& GetSeams() { return m_seams; }
-    std::vector<ValuedPolyline>& GetPatchLines() { return m_patchLines; }
+    std::vector<Polyline3DM>& GetSections() { return m_sections; }
+    std::vector<Polyline3DM>& GetBattens() { return m_battens; }
+    std::vector<Polyline3DM>& GetSeams() { return m_seams; }
+    std::vector<Polyline3DM>& GetPatchLines() { return m_patchLines; }
+    std::vector<Polyline3DM>& GetReefLines() { return m_reefLines; }
+    std::vector<Polyline3DM>& GetDraftLines() { return m_draftLines; }
+    std::vector<Polyline3DM>& GetLuffSlides() { return m_luffSlides; }
     // ---- The aligned design as the sail's battens read it: copies of the edges (from
     // ---- the foot up), their corners ((0, 0, 0) for an empty edge) and where a
     // ---- vertical plane crosses an edge.
@@ -48,18 +64,16 @@ public:
     std::vector<Point3i> GetFootPointsFinal() const { return m_footPoints; }
     std::vector<Point3i> GetHeadPointsFinal() const { return m_headPoints; }
     // The first and last luff points, the first and last leech points.
-    // The section maximum points found while designing from the import; this import
-    // keeps none.
-    std::vector<Point3i> GetMaxPoints() const { return {}; }
-    // The named polylines, still the import's own. Reef lines, draft lines and luff
-    // slides are not kept by this import and come back empty.
-    std::vector<const ValuedPolyline*> GetSection3DM() const { return Pointers(m_sections); }
-    std::vector<const ValuedPolyline*> GetBattens3DM() const { return Pointers(m_battens); }
-    std::vector<const ValuedPolyline*> GetSeams3DM() const { return Pointers(m_seams); }
-    std::vector<const ValuedPolyline*> GetPatchLines3DM() const { return Pointers(m_patchLines); }
-    std::vector<const ValuedPolyline*> GetReefLines3DM() const { return {}; }
-    std::vector<const ValuedPolyline*> GetDraftLines3DM() const { return {}; }
-    std::vector<const ValuedPolyline*> GetLuffSlides3DM() const { return {}; }
+    // The maximum-depth point of each section the fit made.
+    std::vector<Point3i> GetMaxPoints() const { return m_maxPoints; }
+    // The named polylines, still the import's own.
+    std::vector<const Polyline3DM*> GetSection3DM() const { return Pointers(m_sections); }
+    std::vector<const Polyline3DM*> GetBattens3DM() const { return Pointers(m_battens); }
+    std::vector<const Polyline3DM*> GetSeams3DM() const { return Pointers(m_seams); }
+    std::vector<const Polyline3DM*> GetPatchLines3DM() const { return Pointers(m_patchLines); }
+    std::vector<const Polyline3DM*> GetReefLines3DM() const { return Pointers(m_reefLines); }
+    std::vector<const Polyline3DM*> GetDraftLines3DM() const { return Pointers(m_draftLines); }
+    std::vector<const Polyline3DM*> GetLuffSlides3DM() const { return Pointers(m_luffSlides); }
     Point3i GetTackFinal() const;
     Point3i GetHeadFwdFinal() const;
     Point3i GetClewFinal() const;
@@ -83,6 +97,28 @@ public:
     // The first crossing of the luff with the level plane at z; (0, 0, 0) when the
     // luff is empty or does not reach z.
     Point3i GetLuffAtZ(int z) const;
+    // (0, 0, 0) for an empty luff; else the luff at z, taken above the tack unless
+    // absolute.
+    Point3i GetLuffAtZReference(int z, bool absolute) const;
+    // Where a section through p at angle (radians, in the side view) meets the luff,
+    // or the luff's first segment extended by the luff chord length; (0, 0, 0) when it
+    // meets neither.
+    Point3i GetSectionLuffPointSurface(Point3i p, double angle) const;
+    // The same at the leech; roach receives how far that point lies beyond the leech's
+    // chord along the section, when the section meets the chord.
+    Point3i GetSectionLeechPointSurface(Point3i p, double angle, int& roach) const;
+    // How far each of the sail's edges and sections lies from the import (mm) with
+    // their lengths (m), and the lengths of the imported seams (m).
+    std::string GetErrorReport(CBasicSail& sail);
+    // The mean distance from the points to their nearest points on the polyline (0
+    // for no points or an empty polyline).
+    static double MeanDistance(const std::vector<Point3d>& points, const std::vector<Point3i>& polyline);
+    // The 21 points a section half (0 forward, 1 aft) is compared through: parameter
+    // 0 to 1 in steps of 0.05, the section rebuilt first when out of date.
+    static std::vector<Point3d> SectionHalfPoints(CSailSection& section, int half);
+    // The unit normal of the vertical plane along the side-view line a-b (the plane
+    // holds the y axis); zero when a and b share x and z.
+    static Point3d SidePlaneNormal(const Point3i& a, const Point3i& b);
     // Radians between the head and the top of the luff; pi/2 without head points (a
     // head square to an upright luff).
     double GetHeadAngle() const;
@@ -91,6 +127,28 @@ public:
     // line: a shift, then a turn about the tack in the side view. Nothing without foot
     // or head points, or when the design is already in place.
     void AlignPoints(CBasicSail& sail);
+
+    // ---- Fitting the sail's design to the import (import3dm/), in the order the
+    // ---- sail's design creation calls them.
+    void FitSections(CBasicSail& sail);
+    void DoSectionRefinement(CBasicSail& sail);
+    void AddBattenSections(CBasicSail& sail);
+    void FitLuffCurves(CBasicSail& sail, CEditableCurve* luff, CEditableCurve* lateral);
+    void FitLuffCurveGenoa(CBasicSail& sail, CEditableCurve* luff);
+    void FitFootCurve(CBasicSail& sail, CEditableCurve* foot);
+    void AddBattens(CBasicSail& sail);
+    void AddReefPoints(CBasicSail& sail);
+    void AddDraftStripes(CBasicSail& sail);
+    void AddLuffSlides(CBasicSail& sail);
+    // On the sail's cutting pattern (nothing without one): the root zone cross-cut,
+    // with a seam at each imported seam that lies between foot and head.
+    void FitCrossCutPanelSeams(CBasicSail& sail);
+    void FitRoach(CBasicSail& sail);
+    // The foot section's two curves: split at the fraction f of the foot chord on the
+    // first call (the foot thinned first), the same curves on every later call.
+    void GetFootSectionBezierCurves(double f, BezierCurve& forward, BezierCurve& aft);
+    // The relative height of a point: 0 at the tack, 1 at the forward head point.
+    double RelativeHeight(const Point3i& p) const;
 
     // ---- Marks into the cutting pattern's developed panels: every imported patch
     // ---- line as a detail line whose width is its length. Nothing without a pattern.
@@ -102,11 +160,25 @@ public:
         m_footCurveAft = aft;
     }
 
+    // Keeps the first and last points and of the others those further than distance
+    // from the point kept before them; a last point closer than that replaces it.
+    static void RemoveDuplicates(std::vector<Point3i>& points, double distance);
+
 private:
-    static std::vector<const ValuedPolyline*> Pointers(const std::vector<ValuedPolyline>& lines)
+    // Whether p lies closer than the tolerance to the luff (the leech).
+    bool CheckLuff(Point3i p, double tolerance) const;
+    bool CheckLeech(Point3i p, double tolerance) const;
+    // Whether the list joins leech and luff within the tolerance; turned to run from
+    // the leech to the luff. False for an empty list.
+    bool CheckLuffAndLeech(std::vector<Point3i>& points, double tolerance) const;
+    // Whether a batten's last point reaches the luff (within 5 mm).
+    bool IsFullBatten(const Polyline3DM& batten) const;
+    void CalculateFootBezierCurves(std::vector<Point3i> points, double f);
+
+    static std::vector<const Polyline3DM*> Pointers(const std::vector<Polyline3DM>& lines)
     {
-        std::vector<const ValuedPolyline*> out;
-        for (const ValuedPolyline& line : lines)
+        std::vector<const Polyline3DM*> out;
+        for (const Polyline3DM& line : lines)
             out.push_back(&line);
         return out;
     }
@@ -118,8 +190,14 @@ private:
     std::vector<Point3i> m_leechPoints;
     std::vector<Point3i> m_footPoints;
     std::vector<Point3i> m_headPoints;
-    std::vector<ValuedPolyline> m_sections;
-    std::vector<ValuedPolyline> m_battens;
-    std::vector<ValuedPolyline> m_seams;
-    std::vector<ValuedPolyline> m_patchLines;
+    std::vector<Polyline3DM> m_sections;
+    std::vector<Polyline3DM> m_battens;
+    std::vector<Polyline3DM> m_seams;
+    std::vector<Polyline3DM> m_patchLines;
+    std::vector<Polyline3DM> m_reefLines;
+    std::vector<Polyline3DM> m_draftLines;
+    std::vector<Polyline3DM> m_luffSlides;
+    std::vector<Point3i> m_maxPoints;
+    // Until the foot section's curves are first computed (never stored).
+    bool m_footCurvesPending = true;
 };

@@ -11,7 +11,7 @@ void CRireVavuruImport3DM::DrawDetailsToPanels(CSailCuttingPattern* pattern, CBa
 {
     if (pattern == nullptr)
         return;
-    for (ValuedPolyline& line : m_patchLines) {
+    for (Polyline3DM& line : m_patchLines) {
         const int n = static_cast<int>(line.points.size());
         if (n == 0)
             continue;

@@ -240,6 +240,20 @@ void CBasicSail::CopyBasicSail(CBasicSail& source)
     SetGeomDirty(true);
 }
 
+namespace {
+
+// The battens, reefs, draft stripes and luff slides both builders take from an import.
+void FitImportDetails(CRireVavuruImport3DM& import, CBasicSail& sail)
+{
+    import.AddBattens(sail);
+    import.AddReefPoints(sail);
+    import.AddDraftStripes(sail);
+    import.AddLuffSlides(sail);
+    import.FitCrossCutPanelSeams(sail);
+}
+
+} // namespace
+
 void CBasicSail::CreateDesign(CRireVavuruImport3DM* import, SailType_t type)
 {
     if (import != m_import3DM) {
@@ -277,7 +291,14 @@ void CBasicSail::CreateMainsail(CRireVavuruImport3DM* import)
 
     import->AlignPoints(*this);
     SetHeadBoardAngle(import->GetHeadAngle() * modelunits::kDegreesPerRadian);
+    import->FitSections(*this);
+    import->DoSectionRefinement(*this);
+    import->AddBattenSections(*this);
+    import->FitLuffCurves(*this, GetLuffCurveData(), GetLateralLuffCurveData());
+    import->FitFootCurve(*this, GetFootCurveData());
+    FitImportDetails(*import, *this);
 }
+
 
 void CBasicSail::CreateHeadsail(CRireVavuruImport3DM* import)
 {
@@ -293,4 +314,10 @@ void CBasicSail::CreateHeadsail(CRireVavuruImport3DM* import)
     SetHeadBoardWidth(import->GetHeadChordLength(), false);
 
     import->AlignPoints(*this);
+    import->FitSections(*this);
+    import->DoSectionRefinement(*this);
+    import->AddBattenSections(*this);
+    import->FitLuffCurveGenoa(*this, GetLuffCurveData());
+    import->FitFootCurve(*this, GetFootCurveData());
+    FitImportDetails(*import, *this);
 }

@@ -3,6 +3,7 @@
 // a section read off a measured point row.
 #include "sail/CSailSection.h"
 
+#include "exchange/CRireVavuruImport3DM.h"
 #include "geometry/curves/BezierChain.h"
 #include "geometry/curves/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
@@ -144,6 +145,19 @@ void CSailSection::rebuild_bezier()
         calc_tangents(m_entryAngle, m_exitAngle, m_points + 3);
     }
     calc_bezier_curves();
+    // The foot section of a sail designed from an imported 3DM design takes the
+    // import's foot curves, split at its draft; a foot too short to split gives none
+    // and the section keeps its own.
+    if (CRireVavuruImport3DM* import = m_sail->GetImportData3DM();
+        import != nullptr && m_position == 0.0 && !m_sail->HasNegSections()) {
+        BezierCurve forward, aft;
+        import->GetFootSectionBezierCurves(m_draft / 100.0, forward, aft);
+        if (forward.GetControlPoint(0) != forward.GetControlPoint(3) &&
+            aft.GetControlPoint(0) != aft.GetControlPoint(3)) {
+            m_curves[0] = forward;
+            m_curves[1] = aft;
+        }
+    }
     build_surface_curves(false);
     m_dirty = false;
     m_spinRotated = false;

@@ -82,31 +82,66 @@ Material ReadMaterial(Stream s)
     return material;
 }
 
+// The item form of attributes: identifier and layer index, then numbered items, each
+// of its own size, up to a zero. Items past the material source are not needed; an
+// item whose size is not known here ends the read there (and its CRC goes unchecked).
 void ReadAttributes(Stream s, Object& object)
 {
     const int version = s.U8();
-    // The item form of attributes; the fixed form of files older than it names nothing.
+    // The fixed form of files older than version 5 names nothing.
     if (version >> 4 != 2)
         return;
     s.Skip(16);
     object.layer = s.I32();
     for (;;) {
         const int item = s.U8();
-        if (item == 0)
-            break;
-        if (item == 1) {
+        switch (item) {
+        case 0:
+            s.Finish();
+            return;
+        case 1:
             object.name = s.String();
-        } else if (item == 4) {
+            break;
+        case 2: // link
+            s.String();
+            break;
+        case 4:
             object.materialIndex = s.I32();
-        } else if (item == 16) {
+            break;
+        case 5: // rendering: shadows, mappings
+            if (s.PeekU32() != kAnonymousChunk)
+                throw Damaged();
+            s.SkipChunk();
+            break;
+        case 6: // colour
+        case 7: // plot colour
+        case 10: // wire density
+        case 22: // display order
+            s.Skip(4);
+            break;
+        case 8: // plot weight
+            s.Skip(8);
+            break;
+        case 16: {
             const int source = s.U8();
             object.materialSource = source <= 2 ? static_cast<MaterialSource>(source) : MaterialSource::Layer;
-        } else {
-            // An item whose size is not known here: the rest is not needed.
+            break;
+        }
+        case 18: // groups
+            s.Skip(4 * s.Count(4));
+            break;
+        case 20: // viewport
+            s.Skip(16);
+            break;
+        default:
+            // Mode, visibility, decoration and the sources are single bytes.
+            if ((item >= 9 && item <= 17) || item == 19) {
+                s.Skip(1);
+                break;
+            }
             return;
         }
     }
-    s.Finish();
 }
 
 Object ReadObject(Stream record)
@@ -115,8 +150,7 @@ Object ReadObject(Stream record)
     while (!record.AtEnd()) {
         const std::uint32_t code = record.PeekU32();
         if (code == kClassChunk) {
-            ClassData c = ReadClass(record);
-            ReadGeometry(c.id, c.data, object);
+            ReadGeometry(ReadClass(record), object);
         } else if (code == kObjectAttributes) {
             ReadAttributes(record.Chunk(kObjectAttributes), object);
         } else {

@@ -34,7 +34,7 @@ struct Material {
     double shine = 0.0;
 };
 
-enum class Kind { Polyline, Curve, PolyCurve, Mesh, Surface, Other };
+enum class Kind { Polyline, Curve, PolyCurve, Mesh, Surface, Brep, Extrusion, Other };
 
 // Where an object takes its render material from: its layer or itself.
 enum class MaterialSource { Layer = 0, Object = 1, Parent = 2 };
@@ -49,6 +49,7 @@ struct Object {
     std::vector<Point3d> vertices;
     // A curve's NURBS form; a polycurve's segments in order.
     std::vector<NurbsCurve> curves;
+    // A mesh; the meshes a brep caches for its faces; an extrusion's render mesh.
     std::vector<Mesh> meshes;
     std::vector<NurbsSurface> surfaces;
 };

@@ -1,7 +1,9 @@
 // The geometry records of the 3DM reader: polyline, line, NURBS and poly curves,
-// NURBS surfaces and meshes. An object of any other class is kept with its name and
-// layer but no geometry; a curve or surface whose numbers do not make a NURBS form is
-// passed over the same way.
+// NURBS surfaces, meshes, and the meshes breps cache for their faces and extrusions for
+// rendering. An object of any other class is kept with its name and layer but no
+// geometry; a curve or surface whose numbers do not make a NURBS form is passed over
+// the same way. The layouts of the records were learnt from files a real writer made
+// (versions 5 to 8).
 #include "exchange/3dm/Stream3dm.h"
 
 #include <cmath>
@@ -23,6 +25,9 @@ constexpr Uuid kNurbsSurface = Class(0xde);
 constexpr Uuid kPolyCurve = Class(0xe0);
 constexpr Uuid kMesh = Class(0xe4);
 constexpr Uuid kPolylineCurve = Class(0xe6);
+constexpr Uuid kBrep{0xc5, 0xdb, 0xb5, 0x60, 0x60, 0xe6, 0xd3, 0x11, 0xbf, 0xe4, 0x00, 0x10, 0x83, 0x01, 0x22, 0xf0};
+constexpr Uuid kExtrusion{0x75, 0x31, 0xf5, 0x36, 0xb8, 0x72, 0x47, 0x4d,
+                          0xbf, 0x1f, 0xb4, 0xe6, 0xfc, 0x24, 0xf4, 0xb9};
 constexpr Uuid kArcCurve{0x2a, 0xbe, 0x33, 0xcf, 0xb4, 0x09, 0xd4, 0x11,
                          0xbf, 0xfb, 0x00, 0x10, 0x83, 0x01, 0x22, 0xf0};
 
@@ -241,12 +246,44 @@ std::vector<T> Unpack(const std::vector<std::byte>& bytes, size_t count)
     return out;
 }
 
-void ReadMesh(Stream& s, Object& object)
+// The double-precision vertices that writers from mesh version 3.8 on keep after the
+// single-precision ones: past the curvature and colour buffers, 24 bytes of flags, the
+// texture-mapping chunk and an int, a flag byte and, when it is set, a chunk of
+// version, count and points. Empty when there are none.
+std::vector<Point3d> DoubleVertices(Stream& s, size_t vertexCount)
+{
+    s.CompressedBuffer(); // curvatures
+    s.CompressedBuffer(); // colours
+    s.Skip(24);
+    if (s.PeekU32() != kAnonymousChunk)
+        throw Damaged();
+    s.SkipChunk();
+    s.I32();
+    if (s.U8() == 0)
+        return {};
+    Stream d = s.Chunk(kAnonymousChunk);
+    d.I32(); // version
+    d.I32();
+    const std::int32_t count = d.I32();
+    const std::vector<std::byte> bytes = d.CompressedBuffer();
+    d.Finish();
+    if (count < 0 || static_cast<size_t>(count) != vertexCount || bytes.size() != vertexCount * 24)
+        return {};
+    std::vector<Point3d> points(vertexCount);
+    for (size_t i = 0; i < vertexCount; ++i) {
+        double xyz[3];
+        std::memcpy(xyz, bytes.data() + i * 24, sizeof xyz);
+        points[i] = Point3d(xyz[0], xyz[1], xyz[2]);
+    }
+    return points;
+}
+
+// A mesh record; nothing for a version not read here or a mesh without vertices.
+std::optional<Mesh> ReadMeshRecord(Stream& s)
 {
     const int version = s.U8();
     if (version >> 4 != 3)
-        return;
-    object.kind = Kind::Mesh;
+        return std::nullopt;
     const std::int32_t vertexCount = s.I32();
     const std::int32_t faceCount = s.I32();
     if (vertexCount < 0 || faceCount < 0)
@@ -276,21 +313,150 @@ void ReadMesh(Stream& s, Object& object)
     mesh.vertices = Unpack<Point3f, 3>(s.CompressedBuffer(), n);
     mesh.normals = Unpack<Point3f, 3>(s.CompressedBuffer(), n);
     mesh.texture = Unpack<Point2f, 2>(s.CompressedBuffer(), n);
-    // Without single-precision points (a mesh of double points only) nothing is drawn.
-    if (mesh.vertices.size() == n && n > 0)
-        object.meshes.push_back(std::move(mesh));
+    // A mesh kept in double precision alone stores no single-precision points: it is
+    // drawn through its double points rounded to float.
+    if ((version & 0xF) >= 8 && mesh.vertices.size() != n) {
+        const std::vector<Point3d> points = DoubleVertices(s, n);
+        if (points.size() == n) {
+            mesh.vertices.resize(n);
+            for (size_t i = 0; i < n; ++i)
+                mesh.vertices[i] = Point3f(static_cast<float>(points[i].x), static_cast<float>(points[i].y),
+                                           static_cast<float>(points[i].z));
+        }
+    }
+    if (mesh.vertices.size() != n || n == 0)
+        return std::nullopt;
+    return mesh;
+}
+
+void ReadMesh(Stream& s, Object& object)
+{
+    object.kind = Kind::Mesh;
+    if (std::optional<Mesh> mesh = ReadMeshRecord(s))
+        object.meshes.push_back(std::move(*mesh));
+}
+
+// A mesh class chunk as a brep or an extrusion holds it.
+void ReadNestedMesh(Stream& s, std::vector<Mesh>& meshes)
+{
+    ClassData c = ReadClass(s);
+    if (c.id != kMesh)
+        return;
+    if (std::optional<Mesh> mesh = ReadMeshRecord(c.data))
+        meshes.push_back(std::move(*mesh));
+}
+
+// A brep of version 3: its eight topology tables (2D and 3D curves, surfaces, vertices,
+// edges, trims, loops, faces), each a chunk, its box, then the render meshes of its
+// faces in one chunk (a flag byte each face, and a mesh after a set flag). The
+// analysis meshes after them are not drawn.
+void ReadBrep(Stream& s, Object& object)
+{
+    object.kind = Kind::Brep;
+    if (s.U8() >> 4 != 3)
+        return;
+    for (int table = 0; table < 8; ++table) {
+        if (s.PeekU32() != kAnonymousChunk)
+            throw Damaged();
+        s.SkipChunk();
+    }
+    s.Skip(kBoundingBox);
+    Stream meshes = s.Chunk(kAnonymousChunk);
+    while (!meshes.AtEnd()) {
+        if (meshes.U8() != 0)
+            ReadNestedMesh(meshes, object.meshes);
+    }
+    meshes.Finish();
+}
+
+// The mesh-cache identifier of render meshes, as the file stores it.
+constexpr Uuid kRenderMesh{0xa9, 0xba, 0xe3, 0xf5, 0xa2, 0xa7, 0xfd, 0x49,
+                           0xb8, 0xa1, 0x66, 0xeb, 0x27, 0x4a, 0x5f, 0x91};
+// The fixed fields of an extrusion between its profile and its mesh cache: path ends,
+// domain, up direction, end-plane normals and the cap and profile flags.
+constexpr size_t kExtrusionFields = 161;
+
+// The user data in which version 5 files keep an extrusion's meshes. A user data chunk
+// holds a version byte, a header chunk (the user data's class identifier first) and a
+// chunk of its data; here the render, analysis and preview meshes, each a class chunk
+// (of the empty class when absent).
+constexpr Uuid kExtrusionMeshUserData{0x3e, 0x0a, 0x13, 0xa8, 0xf3, 0xe4, 0xb0, 0x4c,
+                                      0xbb, 0x8a, 0xf1, 0x0a, 0x47, 0x39, 0x12, 0xd0};
+
+void ReadExtrusionUserData(Stream rest, std::vector<Mesh>& meshes)
+{
+    while (!rest.AtEnd()) {
+        if (rest.PeekU32() != kUserData) {
+            rest.SkipChunk();
+            continue;
+        }
+        Stream user = rest.Chunk(kUserData);
+        user.U8(); // version
+        Stream header = user.Chunk(kUserDataHeader);
+        Uuid id{};
+        header.Bytes(id.data(), id.size());
+        header.Skip(header.Left());
+        header.Finish();
+        if (id != kExtrusionMeshUserData)
+            continue;
+        Stream cache = user.Chunk(kAnonymousChunk);
+        ReadNestedMesh(cache, meshes);
+        return;
+    }
+}
+
+// An extrusion: one chunk of version (two ints), the profile curve, its fixed fields
+// and, from version 1.3 on, its mesh cache: a chunk of version, then per mesh a set
+// flag byte and a chunk of version, mesh-type identifier and mesh, closed by a clear
+// flag. Only the render mesh is drawn. Before 1.3 the meshes are user data after the
+// extrusion's data (rest).
+void ReadExtrusion(Stream& s, const Stream& rest, Object& object)
+{
+    object.kind = Kind::Extrusion;
+    Stream e = s.Chunk(kAnonymousChunk);
+    const std::int32_t major = e.I32();
+    const std::int32_t minor = e.I32();
+    if (major != 1)
+        return;
+    if (minor < 3) {
+        ReadExtrusionUserData(rest, object.meshes);
+        return;
+    }
+    e.SkipChunk(); // profile
+    e.Skip(kExtrusionFields);
+    if (e.AtEnd() || e.PeekU32() != kAnonymousChunk)
+        return;
+    Stream cache = e.Chunk(kAnonymousChunk);
+    cache.I32();
+    cache.I32();
+    while (cache.U8() != 0) {
+        Stream entry = cache.Chunk(kAnonymousChunk);
+        entry.I32();
+        entry.I32();
+        Uuid type{};
+        entry.Bytes(type.data(), type.size());
+        if (type == kRenderMesh)
+            ReadNestedMesh(entry, object.meshes);
+    }
+    cache.Finish();
 }
 
 } // namespace
 
-void ReadGeometry(const Uuid& id, Stream data, Object& object)
+void ReadGeometry(const ClassData& c, Object& object)
 {
+    const Uuid& id = c.id;
+    Stream data = c.data;
     if (ReadCurve(id, data, object.curves, &object))
         return;
     if (id == kNurbsSurface)
         ReadNurbsSurface(data, object);
     else if (id == kMesh)
         ReadMesh(data, object);
+    else if (id == kBrep)
+        ReadBrep(data, object);
+    else if (id == kExtrusion)
+        ReadExtrusion(data, c.rest, object);
 }
 
 } // namespace file3dm

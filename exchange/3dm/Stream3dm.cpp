@@ -176,7 +176,9 @@ ClassData ReadClass(Stream& from)
     Stream uuid = body.Chunk(kClassUuid);
     uuid.Bytes(c.id.data(), c.id.size());
     uuid.Finish();
-    c.data = body.Chunk(kClassData);
+    if (!body.AtEnd() && body.PeekU32() == kClassData)
+        c.data = body.Chunk(kClassData);
+    c.rest = body;
     return c;
 }
 

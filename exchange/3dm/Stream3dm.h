@@ -20,6 +20,8 @@ constexpr std::uint32_t kAnonymousChunk = 0x40008000;
 constexpr std::uint32_t kClassChunk = 0x00027FFA;
 constexpr std::uint32_t kClassUuid = 0x0002FFFB;
 constexpr std::uint32_t kClassData = 0x0002FFFC;
+constexpr std::uint32_t kUserData = 0x00027FFD;
+constexpr std::uint32_t kUserDataHeader = 0x0002FFF9;
 
 class Stream {
 public:
@@ -67,13 +69,16 @@ private:
 
 using Uuid = std::array<std::uint8_t, 16>;
 
-// A class chunk: which class (its identifier), and its data.
+// A class chunk: which class (its identifier), its data (none for the empty class a
+// writer stores where an object is absent), and what follows the data: user data
+// chunks and the chunk that ends the class.
 struct ClassData {
     Uuid id{};
     Stream data;
+    Stream rest;
 };
 ClassData ReadClass(Stream& from);
 
-void ReadGeometry(const Uuid& id, Stream data, Object& object);
+void ReadGeometry(const ClassData& c, Object& object);
 
 } // namespace file3dm

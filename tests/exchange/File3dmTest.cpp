@@ -1,6 +1,8 @@
 // Our 3DM file reader on files a real writer made (versions 5 to 8): units, layers,
-// materials, named objects of each kind, deflated buffers; and damaged files (cut
-// short, a bad CRC, counts and sizes larger than the file) that give no model.
+// materials, named objects of each kind, deflated buffers, the meshes breps and
+// extrusions cache, attributes of many items, compared with what the writer's own
+// reader found in the same files; and damaged files (cut short, a bad CRC, counts and
+// sizes larger than the file) that give no model.
 #include "exchange/3dm/File3dm.h"
 
 #include "platform/TextEncoding.h"
@@ -8,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <zlib.h>
 
 namespace file3dmtest {
@@ -89,6 +95,114 @@ TEST_P(File3dmVersionTest, ReadsUnitsLayersMaterialsAndObjects)
 
 INSTANTIATE_TEST_SUITE_P(Versions, File3dmVersionTest, ::testing::Values(5, 6, 7, 8));
 
+// The writer's report of a file (make3dm_meshes.mjs): a line an object, "object <name>
+// layer <index> material <source> <index>", then a line for each mesh it draws,
+// "<what> <vertices> <faces> | x y z , ... | a b c d , ...". Ours in the same form
+// from the vertex count on.
+std::vector<std::string> File3dmReportLines(const std::string& name)
+{
+    std::ifstream in(Fixture(name));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> File3dmOurLines(const file3dm::Model& m)
+{
+    std::vector<std::string> lines;
+    for (const file3dm::Object& o : m.objects) {
+        lines.push_back("object " + o.name + " layer " + std::to_string(o.layer) + " material " +
+                        std::to_string(static_cast<int>(o.materialSource)) + " " + std::to_string(o.materialIndex));
+        for (const file3dm::Mesh& mesh : o.meshes) {
+            std::ostringstream line;
+            line.precision(9);
+            line << mesh.vertices.size() << " " << mesh.faces.size() << " |";
+            for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+                const Point3f& v = mesh.vertices[i];
+                line << (i ? " , " : " ") << v.x << " " << v.y << " " << v.z;
+            }
+            line << " |";
+            for (size_t i = 0; i < mesh.faces.size(); ++i) {
+                const std::array<int, 4>& f = mesh.faces[i];
+                line << (i ? " , " : " ") << f[0] << " " << f[1] << " " << f[2] << " " << f[3];
+            }
+            lines.push_back(line.str());
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> File3dmTokens(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> tokens;
+    for (std::string t; in >> t;)
+        tokens.push_back(t);
+    return tokens;
+}
+
+// The report's line and ours agree: names exactly, numbers to single precision. A mesh
+// line of the report starts with what the mesh is ("mesh", "face 2", "render").
+void File3dmExpectSameLine(const std::string& theirs, const std::string& ours)
+{
+    std::vector<std::string> a = File3dmTokens(theirs);
+    const std::vector<std::string> b = File3dmTokens(ours);
+    if (theirs.rfind("object ", 0) != 0) {
+        const auto bar = std::find(a.begin(), a.end(), "|");
+        ASSERT_GE(bar - a.begin(), 2) << theirs;
+        a.erase(a.begin(), bar - 2);
+    }
+    ASSERT_EQ(a.size(), b.size()) << theirs << "\n" << ours;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char* end = nullptr;
+        const double x = std::strtod(a[i].c_str(), &end);
+        if (*end == '\0' && !a[i].empty())
+            EXPECT_NEAR(std::strtod(b[i].c_str(), nullptr), x, 1e-6 * (1.0 + std::abs(x))) << theirs;
+        else
+            EXPECT_EQ(a[i], b[i]) << theirs;
+    }
+}
+
+class File3dmWriterReportTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(File3dmWriterReportTest, ReadsWhatTheWritersReaderFinds)
+{
+    const std::optional<file3dm::Model> m = file3dm::ReadFile(Fixture(GetParam().first).c_str());
+    ASSERT_TRUE(m);
+    const std::vector<std::string> theirs = File3dmReportLines(GetParam().second);
+    const std::vector<std::string> ours = File3dmOurLines(*m);
+    ASSERT_FALSE(theirs.empty());
+    ASSERT_EQ(theirs.size(), ours.size());
+    for (size_t i = 0; i < theirs.size(); ++i)
+        File3dmExpectSameLine(theirs[i], ours[i]);
+}
+
+// Breps with meshes cached on some faces, extrusions with and without a render mesh
+// (version 5 keeps it as user data), meshes of double points; attributes with every
+// item in front of the material source. The double-only file is the version 8 one with
+// its last mesh stored without single-precision points (the writer's reader refuses
+// it): its double points give the same mesh.
+INSTANTIATE_TEST_SUITE_P(Files, File3dmWriterReportTest,
+                         ::testing::Values(std::pair{"meshes_v5.3dm", "meshes_v5.txt"},
+                                           std::pair{"meshes_v6.3dm", "meshes_v6.txt"},
+                                           std::pair{"meshes_v8.3dm", "meshes_v8.txt"},
+                                           std::pair{"double_only_v8.3dm", "meshes_v8.txt"},
+                                           std::pair{"attributes_v5.3dm", "attributes_v5.txt"},
+                                           std::pair{"attributes_v8.3dm", "attributes_v8.txt"}));
+
+TEST(File3dmTest, ObjectKindsOfCachedMeshes)
+{
+    const std::optional<file3dm::Model> m = file3dm::ReadFile(Fixture("meshes_v8.3dm").c_str());
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->objects.size(), 5u);
+    EXPECT_EQ(m->objects[0].kind, file3dm::Kind::Brep);
+    EXPECT_EQ(m->objects[1].kind, file3dm::Kind::Extrusion);
+    EXPECT_EQ(m->objects[2].kind, file3dm::Kind::Extrusion);
+    EXPECT_TRUE(m->objects[2].meshes.empty()) << "no render mesh cached";
+    EXPECT_EQ(m->objects[3].kind, file3dm::Kind::Mesh);
+}
+
 TEST(File3dmTest, CustomUnitsAndDeflatedBuffers)
 {
     const std::optional<file3dm::Model> custom = file3dm::ReadFile(Fixture("custom_mm_v8.3dm").c_str());
@@ -134,6 +248,24 @@ TEST(File3dmTest, FilesItCannotReadGiveNoModel)
     // Cut short anywhere: a chunk runs past the end, or the end-of-file chunk is missing.
     for (size_t cut = 32; cut < good.size(); cut += 61)
         EXPECT_FALSE(file3dm::Read(std::span(good).first(cut))) << cut;
+
+    // The same within the meshes of breps and extrusions, in both of their forms.
+    for (const char* name : {"meshes_v5.3dm", "meshes_v8.3dm"}) {
+        const std::vector<std::byte> meshes = FixtureBytes(name);
+        ASSERT_TRUE(file3dm::Read(meshes));
+        for (size_t cut = 32; cut < meshes.size(); cut += 97)
+            EXPECT_FALSE(file3dm::Read(std::span(meshes).first(cut))) << name << " " << cut;
+    }
+
+    // A point of the first brep face's mesh moved: its buffer's CRC no longer agrees.
+    std::vector<std::byte> moved = FixtureBytes("meshes_v8.3dm");
+    const float corner[3] = {0.0f, 0.0f, 10.0f};
+    const auto* cb = reinterpret_cast<const std::byte*>(corner);
+    const auto point = std::search(moved.begin(), moved.end(), cb, cb + sizeof corner);
+    ASSERT_NE(point, moved.end());
+    const float higher = 10.5f;
+    std::memcpy(&*(point + 8), &higher, 4);
+    EXPECT_FALSE(file3dm::Read(moved));
 
     // A letter of a name changed: the attributes' CRC no longer agrees.
     std::vector<std::byte> renamed = good;

@@ -170,6 +170,25 @@ TEST(Filehandler3dmFileTest, MeshesAndSurfacesWithTheirMaterials)
     EXPECT_EQ(Point3d(v[15 + 32 * 31 + 31].position), Point3d(1, 1, 1)) << "grid index 32 l + j";
 }
 
+TEST(Filehandler3dmFileTest, BrepFaceAndExtrusionMeshesAreDrawn)
+{
+    // A box caching meshes on three faces: one sub-mesh; an extrusion's render mesh (a
+    // quad and a triangle, not its analysis quad); none for an extrusion without one;
+    // a mesh of double points and one stored with them alone.
+    Filehandler_3dm file;
+    ASSERT_TRUE(file.Load(CString(testsupport::GoldenPath("exchange/3dm/double_only_v8.3dm").c_str())));
+    Model3D model;
+    std::vector<ModelMaterial> materials;
+    file.GetGeometry3D(model, materials);
+    EXPECT_EQ(materials.size(), 4u);
+    const std::vector<ModelVertex>& v = model.Vertices();
+    ASSERT_EQ(v.size(), 3u * (6 + 3 + 1 + 1));
+    EXPECT_FLOAT_EQ(v[0].position.z, 10.0f);
+    EXPECT_FLOAT_EQ(v[17].position.z, 15.0f);
+    EXPECT_FLOAT_EQ(v[18].position.z, 7.0f) << "the render mesh";
+    EXPECT_FLOAT_EQ(v[32].position.x, 1.1f);
+}
+
 TEST(Filehandler3dmFileTest, QuadsSplitAlongTheShorterDiagonal)
 {
     // (P1, P3) shorter than (P0, P2): (1, 2, 3) and (1, 3, 0).

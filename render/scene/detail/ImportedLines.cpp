@@ -8,7 +8,7 @@ namespace importedlines {
 void InsertPolylines(LineList3D& lines, const Polylines& polylines, const colourRef& colour)
 {
     lines.Color(colour);
-    for (const CRireVavuruImport3DM::ValuedPolyline* polyline : polylines)
+    for (const CRireVavuruImport3DM::Polyline3DM* polyline : polylines)
         lines.InsertStrip(polyline->points.data(), static_cast<int>(polyline->points.size()));
 }
 

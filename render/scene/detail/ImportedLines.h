@@ -11,7 +11,7 @@ class colourRef;
 
 namespace importedlines {
 
-using Polylines = std::vector<const CRireVavuruImport3DM::ValuedPolyline*>;
+using Polylines = std::vector<const CRireVavuruImport3DM::Polyline3DM*>;
 
 // Sets the list's current colour and adds each polyline as a strip, in list order;
 // polylines of fewer than two points add nothing.
