@@ -1,8 +1,10 @@
 #include "exchange/EnsightImporter.h"
 
 #include "geometry/MyMatrix.h"
+#include "geometry/colourRef.h"
 #include "platform/Archive.h"
 #include "support/ArchiveBytes.h"
+#include "support/GlFixture.h"
 #include "support/LittleEndianBytes.h"
 #include "support/ScratchFolder.h"
 
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -387,4 +390,37 @@ TEST(EnsightImporterTest, ArchiveFormIsByteExactAndLoadingAppends)
     EnsightPart refused;
     EXPECT_THROW(testsupport::Load(refused, bad.b), CArchiveException);
     EXPECT_TRUE(refused.GetNodes().empty());
+}
+
+using EnsightDrawTest = GlTest;
+
+TEST_F(EnsightDrawTest, ElementsTakeThePaletteOverTheirPressureRangeAndForcesAreLines)
+{
+    EnsBytes file;
+    file.Header().Rec("part").Int(1).Rec("s").Coordinates({{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}});
+    file.Rec("tria3").Int(2).Ints({1, 2, 3, 1, 3, 4});
+    EnsBytes pressure;
+    pressure.Rec("p").Rec("part").Int(1).Rec("tria3").Flt(-1).Flt(3);
+    EnsightImporter importer;
+    std::istringstream geometry(file.b);
+    ASSERT_TRUE(importer.ReadGeometry(geometry));
+    std::istringstream values(pressure.b);
+    importer.ReadPressureData(values);
+    const auto faceXZ = [] { glRotated(-90.0, 1.0, 0.0, 0.0); };
+    const std::map<Rgb, int> colours = DrawnPrimitivesByColour([&] { faceXZ(); importer.DrawGL(); }, 10.0);
+    // The lowest pressure takes the palette's first colour, the highest its last.
+    const auto palette = [](int k) {
+        const colourRef c = colourRef::colour_palette[k];
+        return Rgb{c.r, c.g, c.b};
+    };
+    ASSERT_EQ(colours.size(), 2u);
+    EXPECT_EQ(colours.count(palette(0)), 1u);
+    EXPECT_EQ(colours.count(palette(127)), 1u);
+
+    const std::unique_ptr<EnsightPart> part(importer.TransferPart(0));
+    part->GenerateCellCPAndForces();
+    int lines = 0;
+    for (const Primitive& p : DrawnPrimitives([&] { faceXZ(); part->DrawForceVectorsGL(); }, 10.0))
+        lines += p.token == GL_LINE_TOKEN;
+    EXPECT_EQ(static_cast<size_t>(lines), part->GetCellCP().size());
 }
