@@ -38,7 +38,7 @@ int NodeIndex(std::int32_t number)
 }
 
 // The sum of counts read from the file; false when one is negative.
-bool SumOfCounts(const std::vector<std::int32_t>& counts, long long& total)
+bool SumOfCounts(std::span<const std::int32_t> counts, long long& total)
 {
     total = 0;
     for (std::int32_t c : counts) {
@@ -48,6 +48,9 @@ bool SumOfCounts(const std::vector<std::int32_t>& counts, long long& total)
     }
     return true;
 }
+
+// Whether the bytes left hold count 4-byte values: checked before a list is sized for them.
+bool Holds(std::istream& in, long long count) { return count >= 0 && count <= ensight::BytesLeft(in) / 4; }
 
 // A block's element count, then its element ids when the file carries them.
 bool ReadElementCount(std::istream& in, bool idsPresent, int& count)
@@ -159,39 +162,42 @@ bool EnsightPart::ReadNodes(std::istream& in)
     int n = 0;
     if (!ReadElementCount(in, m_nodeIdsPresent, n))
         return false;
-    std::vector<float> xyz;
-    if (!ensight::ReadFloats(in, 3LL * n, xyz))
+    if (!Holds(in, 3LL * n))
         return false;
-    m_nodes.resize(static_cast<size_t>(n));
-    for (size_t i = 0; i < m_nodes.size(); ++i)
-        m_nodes[i] = Point3d(xyz[i], -static_cast<double>(xyz[n + i]), xyz[2 * static_cast<size_t>(n) + i]);
-    return true;
+    m_nodes.assign(static_cast<size_t>(n), Point3d());
+    // x, then y (whose sign changes), then z, each a block of n floats.
+    return ensight::ReadEach<float>(in, n, [this](size_t i, float v) { m_nodes[i].x = v; }) &&
+           ensight::ReadEach<float>(in, n, [this](size_t i, float v) { m_nodes[i].y = -static_cast<double>(v); }) &&
+           ensight::ReadEach<float>(in, n, [this](size_t i, float v) { m_nodes[i].z = v; });
 }
 
 bool EnsightPart::ReadElemsTri(std::istream& in)
 {
     int n = 0;
-    std::vector<std::int32_t> numbers;
-    if (!ReadElementCount(in, m_elementIdsPresent, n) || !ensight::ReadInts(in, 3LL * n, numbers))
+    if (!ReadElementCount(in, m_elementIdsPresent, n) || !Holds(in, 3LL * n))
         return false;
     m_triangles.assign(static_cast<size_t>(n), Triangle());
-    for (size_t e = 0; e < m_triangles.size(); ++e)
-        for (size_t k = 0; k < 3; ++k)
-            m_triangles[e].node[k] = NodeIndex(numbers[3 * e + k]);
-    return true;
+    return ensight::ReadEach<std::int32_t>(
+        in, 3LL * n, [this](size_t i, std::int32_t v) { m_triangles[i / 3].node[i % 3] = NodeIndex(v); });
 }
 
 bool EnsightPart::ReadElemsAsQuads(std::istream& in, int nodes, std::array<int, 4> taken)
 {
     int n = 0;
-    std::vector<std::int32_t> numbers;
-    if (!ReadElementCount(in, m_elementIdsPresent, n) || !ensight::ReadInts(in, static_cast<long long>(nodes) * n, numbers))
+    if (!ReadElementCount(in, m_elementIdsPresent, n) || !Holds(in, static_cast<long long>(nodes) * n))
         return false;
     m_quads.assign(static_cast<size_t>(n), Quad());
-    for (size_t e = 0; e < m_quads.size(); ++e)
-        for (size_t k = 0; k < 4; ++k)
-            m_quads[e].node[k] = NodeIndex(numbers[static_cast<size_t>(nodes) * e + static_cast<size_t>(taken[k])]);
-    return true;
+    // Where each of an element's node numbers goes in its quad entry; -1 for those left out.
+    std::array<int, 8> slot;
+    slot.fill(-1);
+    for (int k = 0; k < 4; ++k)
+        slot[static_cast<size_t>(taken[static_cast<size_t>(k)])] = k;
+    const auto each = static_cast<size_t>(nodes);
+    return ensight::ReadEach<std::int32_t>(in, static_cast<long long>(nodes) * n, [&](size_t i, std::int32_t v) {
+        const int k = slot[i % each];
+        if (k >= 0)
+            m_quads[i / each].node[static_cast<size_t>(k)] = NodeIndex(v);
+    });
 }
 
 bool EnsightPart::ReadElemsQuad(std::istream& in) { return ReadElemsAsQuads(in, 4, {0, 1, 2, 3}); }
@@ -207,15 +213,16 @@ bool EnsightPart::ReadElemsHexa8(std::istream& in) { return ReadElemsAsQuads(in,
 bool EnsightPart::ReadElemsNSided(std::istream& in)
 {
     int n = 0;
-    std::vector<std::int32_t> counts;
+    std::unique_ptr<std::int32_t[]> counts;
     if (!ReadElementCount(in, m_elementIdsPresent, n) || !ensight::ReadInts(in, n, counts))
         return false;
+    const std::span<const std::int32_t> sizes(counts.get(), static_cast<size_t>(n));
     long long total = 0;
-    std::vector<std::int32_t> numbers;
-    if (!SumOfCounts(counts, total) || !ensight::ReadInts(in, total, numbers))
+    std::unique_ptr<std::int32_t[]> numbers;
+    if (!SumOfCounts(sizes, total) || !ensight::ReadInts(in, total, numbers))
         return false;
     size_t next = 0;
-    for (std::int32_t c : counts) {
+    for (std::int32_t c : sizes) {
         Polygon polygon;
         polygon.node.reserve(static_cast<size_t>(c));
         for (std::int32_t k = 0; k < c; ++k)
@@ -230,15 +237,17 @@ bool EnsightPart::ReadElemsNSided(std::istream& in)
 bool EnsightPart::ReadElemsNFaced(std::istream& in)
 {
     int n = 0;
-    std::vector<std::int32_t> faces;
+    std::unique_ptr<std::int32_t[]> faces;
     if (!ReadElementCount(in, m_elementIdsPresent, n) || !ensight::ReadInts(in, n, faces))
         return false;
     long long faceCount = 0;
-    std::vector<std::int32_t> nodesPerFace;
-    if (!SumOfCounts(faces, faceCount) || !ensight::ReadInts(in, faceCount, nodesPerFace))
+    std::unique_ptr<std::int32_t[]> nodesPerFace;
+    if (!SumOfCounts({faces.get(), static_cast<size_t>(n)}, faceCount) ||
+        !ensight::ReadInts(in, faceCount, nodesPerFace))
         return false;
     long long nodeCount = 0;
-    return SumOfCounts(nodesPerFace, nodeCount) && ensight::Skip(in, nodeCount);
+    return SumOfCounts({nodesPerFace.get(), static_cast<size_t>(faceCount)}, nodeCount) &&
+           ensight::Skip(in, nodeCount);
 }
 
 bool EnsightPart::ElementNodesInRange() const
@@ -252,22 +261,19 @@ void EnsightPart::ReadPressure(std::istream& in)
         const std::string key = ensight::ReadRecord(in);
         if (!in)
             return;
-        std::vector<float> values;
+        const auto readInto = [&in](auto& elements) {
+            return ensight::ReadEach<float>(in, static_cast<long long>(elements.size()),
+                                            [&elements](size_t i, float v) { elements[i].pressure = v; });
+        };
         if (key == "tria3") {
-            if (!ensight::ReadFloats(in, static_cast<long long>(m_triangles.size()), values))
+            if (!readInto(m_triangles))
                 return;
-            for (size_t i = 0; i < values.size(); ++i)
-                m_triangles[i].pressure = values[i];
         } else if (key == "quad4") {
-            if (!ensight::ReadFloats(in, static_cast<long long>(m_quads.size()), values))
+            if (!readInto(m_quads))
                 return;
-            for (size_t i = 0; i < values.size(); ++i)
-                m_quads[i].pressure = values[i];
         } else if (key == "nsided") {
-            if (!ensight::ReadFloats(in, static_cast<long long>(m_polygons.size()), values))
+            if (!readInto(m_polygons))
                 return;
-            for (size_t i = 0; i < values.size(); ++i)
-                m_polygons[i].pressure = values[i];
         } else {
             ensight::UnreadRecord(in);
             return;

@@ -55,17 +55,16 @@ bool ReadInt(std::istream& in, int& value)
 namespace {
 
 template <class T>
-bool ReadValues(std::istream& in, long long count, std::vector<T>& values)
+bool ReadValues(std::istream& in, long long count, std::unique_ptr<T[]>& values)
 {
     static_assert(sizeof(T) == 4);
     if (count < 0 || count > BytesLeft(in) / 4)
         return false;
-    const size_t first = values.size();
-    values.resize(first + static_cast<size_t>(count));
+    values.reset(new T[static_cast<size_t>(count)]);
     const auto bytes = static_cast<std::streamsize>(count * 4);
-    in.read(reinterpret_cast<char*>(values.data() + first), bytes);
+    in.read(reinterpret_cast<char*>(values.get()), bytes);
     if (in.gcount() != bytes) {
-        values.resize(first);
+        values.reset();
         return false;
     }
     return true;
@@ -73,12 +72,7 @@ bool ReadValues(std::istream& in, long long count, std::vector<T>& values)
 
 } // namespace
 
-bool ReadInts(std::istream& in, long long count, std::vector<std::int32_t>& values)
-{
-    return ReadValues(in, count, values);
-}
-
-bool ReadFloats(std::istream& in, long long count, std::vector<float>& values)
+bool ReadInts(std::istream& in, long long count, std::unique_ptr<std::int32_t[]>& values)
 {
     return ReadValues(in, count, values);
 }

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace ensight {
 
@@ -24,10 +24,33 @@ long long BytesLeft(std::istream& in);
 
 // False when the stream ends first.
 bool ReadInt(std::istream& in, int& value);
-// count 4-byte values appended to values; false when count is negative, the bytes
-// left cannot hold them or the stream ends first.
-bool ReadInts(std::istream& in, long long count, std::vector<std::int32_t>& values);
-bool ReadFloats(std::istream& in, long long count, std::vector<float>& values);
+// count 4-byte values in a new block (left uninitialised until read: a part's blocks
+// run to millions of values); false when count is negative, the bytes left cannot hold
+// them or the stream ends first.
+bool ReadInts(std::istream& in, long long count, std::unique_ptr<std::int32_t[]>& values);
+// Hands count 4-byte values one by one to each (index, value), read through a small
+// buffer so that a block of millions of values needs no copy of its own; the same
+// checks before anything is read. False when the stream ends first (each has then seen
+// the values before the end).
+template <class T, class Each>
+bool ReadEach(std::istream& in, long long count, Each each)
+{
+    static_assert(sizeof(T) == 4);
+    if (count < 0 || count > BytesLeft(in) / 4)
+        return false;
+    constexpr long long kChunk = 4096;
+    T chunk[kChunk];
+    for (long long first = 0; first < count; first += kChunk) {
+        const long long n = count - first < kChunk ? count - first : kChunk;
+        in.read(reinterpret_cast<char*>(chunk), static_cast<std::streamsize>(n * 4));
+        if (in.gcount() != static_cast<std::streamsize>(n * 4))
+            return false;
+        for (long long i = 0; i < n; ++i)
+            each(static_cast<size_t>(first + i), chunk[i]);
+    }
+    return true;
+}
+
 // Passes over count 4-byte values; the same checks.
 bool Skip(std::istream& in, long long count);
 
