@@ -13,7 +13,7 @@
 
 namespace {
 
-// A quotient whose numerator and denominator are both 0 (a grid with its head above
+// A quotient whose numerator and denominator are both 0 (a grid whose head lies on
 // its tack) turns nothing instead of turning into NaN.
 double Quotient(double numerator, double denominator)
 {
