@@ -2,17 +2,19 @@
 #include "document/AeroMeshRecordWriter.h"
 
 #include "document/CSailMeshRecord.h"
+#include "exchange/WriterFileError.h"
 #include "geometry/ModelRounding.h"
 #include "platform/TextFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
-// A quotient whose numerator and denominator are both 0 (a target on the z axis, a
-// grid with its head above its tack) turns nothing instead of turning into NaN.
+// A quotient whose numerator and denominator are both 0 (a grid whose head lies on
+// its tack) turns nothing instead of turning into NaN.
 double Quotient(double numerator, double denominator)
 {
     if (numerator == 0.0 && denominator == 0.0)
@@ -25,6 +27,20 @@ int EdgeBand(double width, int cells)
 {
     const long long band = static_cast<long long>(modelunits::truncate(width)) * cells;
     return static_cast<int>(std::clamp(band, 1LL, static_cast<long long>(INT_MAX)));
+}
+
+// The grid file's path: the STL's final extension (".stl" in any case) becomes ".x";
+// without one ".x" is added, so the grid file never lands on the STL or renames a
+// folder on the way.
+CString GridFilePath(const CString& stlPath)
+{
+    const std::string path = stlPath.GetString();
+    const size_t slash = path.find_last_of("/\\");
+    const size_t dot = path.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    if (hasExtension && CString(path.substr(dot).c_str()).CompareNoCase(".stl") == 0)
+        return CString(path.substr(0, dot).c_str()) + ".x";
+    return stlPath + ".x";
 }
 
 } // namespace
@@ -51,14 +67,14 @@ Point3d* AeroMeshRecordWriter::transform_nodes(const Point3d* nodes, int count)
     const Point3d& p = m_tackTarget;
     const Point3d& q = m_headTarget;
     if (m_spin) {
+        // A tack target on the z axis (the record's short form passes the origin) gives
+        // no direction to turn towards: the turn that would divide by zero is left out.
         const double r = std::sqrt(p.x * p.x + p.y * p.y);
-        const double a1 = std::atan(Quotient(q.z - p.z, r));
         const Point3d luff = head - tack;
         const double lx = modelunits::roundHalfUp(luff.x);
         const double lz = modelunits::roundHalfUp(luff.z);
-        const double a2 = std::atan(Quotient(lz, lx));
-        const double thetaY = a1 - a2;
-        const double thetaZ = std::fabs(std::atan(Quotient(p.y, p.x)));
+        const double thetaY = r != 0.0 ? std::atan((q.z - p.z) / r) - std::atan(Quotient(lz, lx)) : 0.0;
+        const double thetaZ = p.x != 0.0 ? std::fabs(std::atan(p.y / p.x)) : 0.0;
         head = head.rotateY(-thetaY).rotateZ(-thetaZ);
         const double phi = m_angle * modelunits::kDegree - thetaZ;
         for (int i = 0; i < count; ++i)
@@ -155,10 +171,12 @@ void AeroMeshRecordWriter::WriteMesh(const CString& path, bool splitEdge, double
     int rowBand = 0;
     if (splitEdge) {
         colBand = EdgeBand(edgeWidth, ncol);
-        rowBand = EdgeBand(Quotient((clewX - tack.x) * edgeWidth, headZ - tack.z), nrow);
+        // A flat grid (head level with the tack) has no height to measure the band by.
+        const double height = headZ - tack.z;
+        rowBand = height != 0.0 ? EdgeBand((clewX - tack.x) * edgeWidth / height, nrow) : 1;
     }
     platform::TextFileWriter out;
-    if (!out.Open(path))
+    if (!exchange::OpenWriterFile(out, path))
         return;
     const auto writeCell = [&](int r, int c) {
         const int* t = &cells[static_cast<size_t>(r * ncol + c) * 6];
@@ -185,16 +203,13 @@ void AeroMeshRecordWriter::WriteMesh(const CString& path, bool splitEdge, double
     if (!out.Commit())
         return;
 
-    CString gridPath = path;
-    if (gridPath.Replace(".stl", ".x") == 0)
-        gridPath += ".x"; // never over the STL just written
-    WriteGridFile(gridPath, placed.get(), nu, nv);
+    WriteGridFile(GridFilePath(path), placed.get(), nu, nv);
 }
 
 void AeroMeshRecordWriter::WriteGridFile(const CString& path, const Point3d* placed, int nu, int nv) const
 {
     platform::TextFileWriter out;
-    if (!out.Open(path))
+    if (!exchange::OpenWriterFile(out, path))
         return;
     out.WriteFormat("%10d\n", 1);
     out.WriteFormat("%10d%10d%10d\n", nu, nv, 1);

@@ -27,10 +27,10 @@ public:
     // Where the tack and the head go in the boat frame.
     void SetTransformData(const Point3d& tackTarget, const Point3d& headTarget);
 
-    // The STL at path (a file that cannot be made is left unwritten, unreported) and
-    // the grid file at the path with ".stl" replaced by ".x" (".x" added when the path
-    // has no ".stl"). splitEdge writes the cells within edgeWidth of the outline as a
-    // solid of their own.
+    // The STL at path and the grid file at the path with its ".stl" extension (any
+    // case) replaced by ".x" (".x" added when it has none). A file that cannot be made
+    // is reported through the message sink and left unwritten. splitEdge writes the
+    // cells within edgeWidth of the outline as a solid of their own.
     void WriteMesh(const CString& path, bool splitEdge, double edgeWidth);
 
 private:

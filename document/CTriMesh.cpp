@@ -1,6 +1,7 @@
 // The imported hull's triangle meshes: their normals, drawing and archive form.
 #include "document/CTriMesh.h"
 
+#include "geometry/StoredVectors.h"
 #include "platform/Archive.h"
 
 #include <GL/gl.h>
@@ -12,7 +13,6 @@ IMPLEMENT_SERIAL(CTriMesh, CObject, VERSIONABLE_SCHEMA | 1)
 namespace {
 
 constexpr ULONGLONG kStoredNodeBytes = 3 * sizeof(double);
-constexpr ULONGLONG kStoredTriangleBytes = 3 * sizeof(int);
 
 } // namespace
 
@@ -89,18 +89,15 @@ void CTriMesh::Serialize(CArchive& ar)
         ar << static_cast<int>(m_nodes.size());
         for (const Point3d& p : m_nodes)
             ar << p.x << p.y << p.z;
-        ar << static_cast<int>(m_triangles.size());
-        for (const Point3i& t : m_triangles)
-            ar << t.x << t.y << t.z;
+        storedvectors::Write(ar, m_triangles);
         return;
     }
     ar.GetObjectSchema(); // schema 1 is the only form
     std::vector<Point3d> nodes(static_cast<size_t>(platform::ReadStoredCount(ar, kStoredNodeBytes, sizeof(int))));
     for (Point3d& p : nodes)
         ar >> p.x >> p.y >> p.z;
-    std::vector<Point3i> triangles(static_cast<size_t>(platform::ReadStoredCount(ar, kStoredTriangleBytes)));
-    for (Point3i& t : triangles)
-        ar >> t.x >> t.y >> t.z;
+    std::vector<Point3i> triangles;
+    storedvectors::ReadAppend(ar, triangles);
     const size_t nodeCount = m_nodes.size() + nodes.size();
     for (const Point3i& t : triangles)
         for (int k : {t.x, t.y, t.z})

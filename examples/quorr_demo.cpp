@@ -42,6 +42,7 @@
 #include "exchange/AAMAdxfWriter.h"
 #include "exchange/CDXFRenderer.h"
 #include "exchange/CRireVavuruImport3DM.h"
+#include "exchange/DXFRender2D.h"
 #include "exchange/Filehandler_3dm.h"
 #include "exchange/GraphCamDXFWriter.h"
 #include "hull/CHullData.h"
@@ -1020,6 +1021,14 @@ public:
         if (!platform::FileExists(stl.c_str()))
             throw StepFailed("no STL file was written to " + stl);
         std::printf("  the main's grid as STL in %s\n", stl.c_str());
+        // The same grid through the record's own writer, placed on the boat, with the
+        // structured grid file beside it.
+        const std::string aero = platform::JoinPath(m_pictures.c_str(), "main-aero.stl").str();
+        mesh->WriteSTL(aero.c_str(), false, 0.0);
+        const std::string aeroGrid = platform::JoinPath(m_pictures.c_str(), "main-aero.x").str();
+        if (!platform::FileExists(aero.c_str()) || !platform::FileExists(aeroGrid.c_str()))
+            throw StepFailed("no aero grid was written to " + aero);
+        std::printf("  the main's aero grid as %s with its grid file %s\n", aero.c_str(), aeroGrid.c_str());
         const std::string tfa = platform::JoinPath(m_pictures.c_str(), "upwind.tfa").str();
         loadedSet->ExportTFA(tfa.c_str());
         platform::TextFileReader summary(tfa.c_str());
@@ -1067,6 +1076,31 @@ public:
         const int blocks = CountDxfEntities(drawing, "BLOCK");
         if (blocks == 0)
             throw StepFailed("no block was written to " + drawing);
+
+        // The mast's technical drawings, side and front view one block each, the front
+        // view set off beside the side view by the side view's extents.
+        const std::string mast = platform::JoinPath(m_pictures.c_str(), "mast.dxf").str();
+        DXFRender2D technical;
+        if (!technical.StartDocument(mast.c_str()))
+            throw StepFailed("cannot write " + mast);
+        CRigData& rig = *m_main->boat.rig;
+        technical.StartBlock("MAST_XZ", "0");
+        rig.DrawRigTechnicalXZ(technical, 0, MAST_MAX_BEND);
+        technical.EndBlock();
+        Point2d lo;
+        Point2d hi;
+        technical.GetExtents(lo, hi);
+        technical.SetGlobalOffset(Point2d(hi.x - lo.x + FromMetres(1.0), 0.0));
+        technical.StartBlock("MAST_YZ", "0");
+        rig.DrawRigTechnicalYZ(technical, 0, MAST_MAX_BEND);
+        technical.EndBlock();
+        if (!technical.EndDocument())
+            throw StepFailed("cannot complete " + mast);
+        const int mastOutlines = CountDxfEntities(mast, "POLYLINE");
+        if (mastOutlines == 0)
+            throw StepFailed("no mast outline was written to " + mast);
+        std::printf("  the mast's technical drawings as %d lines and %d polylines in %s\n",
+                    CountDxfEntities(mast, "LINE"), mastOutlines, mast.c_str());
         std::printf("  rig and hull in %d blocks, %d 3D faces and %d polylines in %s\n", blocks,
                     CountDxfEntities(drawing, "3DFACE"), CountDxfEntities(drawing, "POLYLINE"), drawing.c_str());
 

@@ -1,6 +1,7 @@
 // Reading a legacy ASCII VTK file into the CFD result, its copy and its archive form.
 #include "exchange/VTKData.h"
 
+#include "geometry/StoredVectors.h"
 #include "platform/Archive.h"
 #include "platform/StreamNumbers.h"
 
@@ -15,7 +16,6 @@ namespace {
 // A stored double or int32 takes at least four bytes; a centre 28, a cell 12.
 constexpr ULONGLONG kStoredPointBytes = 24;
 constexpr ULONGLONG kStoredCentreBytes = 28;
-constexpr ULONGLONG kStoredCellBytes = 12;
 constexpr ULONGLONG kStoredDoubleBytes = 8;
 
 // The least text a number, a triple and a triangle take: a digit and a blank each.
@@ -433,9 +433,7 @@ void VTKData::Serialize(CArchive& ar)
         ar << static_cast<int>(m_centres.size());
         for (const CellCentre& c : m_centres)
             ar << c.pos.x << c.pos.y << c.pos.z << c.cell;
-        ar << static_cast<int>(m_cells.size());
-        for (const Point3i& c : m_cells)
-            ar << c.x << c.y << c.z;
+        storedvectors::Write(ar, m_cells);
         ar << static_cast<int>(m_pressures.size());
         for (double p : m_pressures)
             ar << p;
@@ -459,13 +457,12 @@ void VTKData::Serialize(CArchive& ar)
     std::vector<CellCentre> centres(static_cast<size_t>(platform::ReadStoredCount(ar, kStoredCentreBytes)));
     for (CellCentre& c : centres)
         ar >> c.pos.x >> c.pos.y >> c.pos.z >> c.cell;
-    std::vector<Point3i> cells(static_cast<size_t>(platform::ReadStoredCount(ar, kStoredCellBytes)));
-    for (Point3i& c : cells) {
-        ar >> c.x >> c.y >> c.z;
+    std::vector<Point3i> cells;
+    storedvectors::ReadAppend(ar, cells);
+    for (const Point3i& c : cells)
         for (int i : {c.x, c.y, c.z})
             if (i < 0 || static_cast<size_t>(i) >= points.size())
                 throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-    }
     for (const CellCentre& c : centres)
         if (c.cell < 0 || static_cast<size_t>(c.cell) >= cells.size())
             throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);

@@ -1,13 +1,15 @@
 // Vectors in the archive as the records store them: an int32 count, then each element
-// in its own fixed-width form. Loading appends, and refuses a count the bytes left
+// in its own fixed-width form (a Point3d as three doubles, a Point3i as three int32). Loading appends, and refuses a count the bytes left
 // cannot hold before anything is allocated. Elements whose stored form is their
 // memory (numbers and points, little-endian as the archive is) move as one block.
 #pragma once
 
 #include "geometry/Point3d.h"
+#include "geometry/Point3i.h"
 #include "platform/Archive.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -15,10 +17,13 @@ namespace storedvectors {
 
 // Whether the stored form of T is its bytes in memory.
 template <class T>
-constexpr bool kStoredAsMemory = (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) || std::is_same_v<T, Point3d>;
+constexpr bool kStoredAsMemory =
+    (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) || std::is_same_v<T, Point3d> || std::is_same_v<T, Point3i>;
 
 static_assert(sizeof(Point3d) == 3 * sizeof(double) && std::is_trivially_copyable_v<Point3d>,
               "a stored point is its three doubles");
+static_assert(sizeof(Point3i) == 3 * sizeof(std::int32_t) && std::is_trivially_copyable_v<Point3i>,
+              "a stored model-unit point is its three int32");
 
 // The smallest stored size of one element: a string is at least its length byte.
 template <class T>

@@ -3,6 +3,7 @@
 #include "rig/RigCable.h"
 
 #include "geometry/ModelRounding.h"
+#include "geometry/StoredVectors.h"
 #include "platform/Archive.h"
 #include "rig/detail/RigArchive.h"
 
@@ -15,9 +16,6 @@ IMPLEMENT_SERIAL(RigCables, CObject, VERSIONABLE_SCHEMA | 1)
 namespace {
 // Model units per metre.
 constexpr double kUnitsPerMetre = 100000.0;
-
-// Bytes of a stored point: three int32.
-constexpr ULONGLONG kPointBytes = 12;
 
 // A length truncated to whole model units, in metres.
 double WholeUnitsInMetres(double length) { return modelunits::truncate(length) / kUnitsPerMetre; }
@@ -199,9 +197,7 @@ void RigCable::Serialize(CArchive& ar)
         rigarchive::Write(ar, m_p1);
         ar << static_cast<int>(m_type) << static_cast<int>(m_position) << m_index << m_externalIndex << m_cap
            << m_enabled;
-        ar << static_cast<int>(m_polyline.size());
-        for (const Point3i& p : m_polyline)
-            rigarchive::Write(ar, p);
+        storedvectors::Write(ar, m_polyline);
         ar << static_cast<int>(m_attachment0) << static_cast<int>(m_attachment1) << m_mast0 << m_mast1
            << m_userEnabled << m_beamDataId << m_partIndex << m_customName << m_forwardBoom;
         return;
@@ -217,11 +213,7 @@ void RigCable::Serialize(CArchive& ar)
     m_type = static_cast<CableType>(type);
     m_position = static_cast<CablePosition>(position);
     if (schema > 1) {
-        const int count = platform::ReadStoredCount(ar, kPointBytes);
-        std::vector<Point3i> points(static_cast<size_t>(count));
-        for (Point3i& p : points)
-            rigarchive::Read(ar, p);
-        m_polyline.insert(m_polyline.end(), points.begin(), points.end());
+        storedvectors::ReadAppend(ar, m_polyline);
     }
     if (schema > 2) {
         int a0 = 0;

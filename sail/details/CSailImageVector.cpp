@@ -1,6 +1,7 @@
 // The vector picture's record.
 #include "sail/details/CSailImageVector.h"
 
+#include "geometry/StoredVectors.h"
 #include "platform/Archive.h"
 #include "sail/details/CSailWindow.h"
 
@@ -17,9 +18,7 @@ void CSailImageVector::Serialize(CArchive& ar, CBasicSail* sail, bool full)
         ar << static_cast<int>(m_segments.size());
         for (const Segment& s : m_segments)
             ar << s.first << s.second << s.colour;
-        ar << static_cast<int>(m_points.size());
-        for (const Point3i& p : m_points)
-            ar << p.x << p.y << p.z;
+        storedvectors::Write(ar, m_points);
         return;
     }
     const int segments = platform::ReadStoredCount(ar, 3 * sizeof(int));
@@ -28,12 +27,7 @@ void CSailImageVector::Serialize(CArchive& ar, CBasicSail* sail, bool full)
         ar >> s.first >> s.second >> s.colour;
         m_segments.push_back(s);
     }
-    const int points = platform::ReadStoredCount(ar, 3 * sizeof(int));
-    for (int i = 0; i < points; ++i) {
-        Point3i p;
-        ar >> p.x >> p.y >> p.z;
-        m_points.push_back(p);
-    }
+    storedvectors::ReadAppend(ar, m_points);
     // A segment naming a point the record does not hold would be drawn from nowhere.
     const int n = static_cast<int>(m_points.size());
     std::erase_if(m_segments, [n](const Segment& s) {

@@ -1,11 +1,16 @@
 #include "document/AeroMeshRecordWriter.h"
 #include "document/CSailMeshRecord.h"
 
+#include "platform/CapturingMessageSink.h"
 #include "support/FileReaders.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -158,15 +163,59 @@ TEST(AeroMeshRecordWriterTest, TargetsOnTheAxisAndAPathWithoutStlStaySound)
     EXPECT_EQ(text.substr(0, 17), "solid SPIN_N_cent");
     EXPECT_FALSE(testsupport::ScratchFolder::ReadBytes(folder / "mesh.x").empty());
 
-    // A flat grid (head level with the tack) still splits its edge.
+    // A tack target on the z axis below a higher head target: the turns towards it
+    // would divide by zero and are left out, so a spinnaker not turned about its luff
+    // stays as it is.
+    const std::vector<Point3d> raked = {{0, 0, 0}, {2, 0, 0}, {1, 0, 3}, {3, 0, 3}};
+    const CSailMeshRecord spinnaker("R", raked.data(), 2, 2, CBasicSail::Spinnaker);
+    spinnaker.WriteSTL((folder / "axis.stl").c_str(), false, 0.0, 0.0, Point3d(0, 0, 0), Point3d(0, 0, 5));
+    const std::vector<Point3d> axis = StlVertices(testsupport::ScratchFolder::ReadBytes(folder / "axis.stl"));
+    const std::vector<Point3d> asGiven = {raked[0], raked[2], raked[1], raked[1], raked[2], raked[3]};
+    EXPECT_EQ(axis, asGiven);
+
+    // A flat grid (head level with the tack) splits one band of cells at its edge.
     const std::vector<Point3d> flat = {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {2, 1, 0}};
     const CSailMeshRecord level("F", flat.data(), 2, 2, CBasicSail::Main);
     level.WriteSTL((folder / "f.stl").c_str(), true, 0.5);
     const std::string f = testsupport::ScratchFolder::ReadBytes(folder / "f.stl");
     EXPECT_NE(f.find("solid MAIN_F_edge"), std::string::npos);
     EXPECT_EQ(StlVertices(f).size(), 6u);
+    std::vector<Point3d> flatWide;
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i)
+            flatWide.emplace_back(i, j, 0);
+    const CSailMeshRecord levelWide("G", flatWide.data(), 5, 5, CBasicSail::Main);
+    levelWide.WriteSTL((folder / "g.stl").c_str(), true, 0.5);
+    const std::string g = testsupport::ScratchFolder::ReadBytes(folder / "g.stl");
+    EXPECT_EQ(StlVertices(g.substr(g.find("solid MAIN_G_centre"))).size(), 4u * 2 * 3);
+}
 
-    // An output that cannot be made leaves nothing behind.
-    record.WriteSTL((folder / "missing/m.stl").c_str(), false, 0.0);
+TEST(AeroMeshRecordWriterTest, TheGridFileReplacesOnlyTheFinalExtension)
+{
+    const testsupport::ScratchFolder folder;
+    const CSailMeshRecord record = OneCellRecord("X", CBasicSail::Main);
+    ASSERT_TRUE(std::filesystem::create_directory(folder / "runs.stl"));
+    struct Case {
+        const char* stl;
+        const char* grid;
+    };
+    for (const Case c : {Case{"runs.stl/a.stl", "runs.stl/a.x"}, Case{"runs.stl/B.STL", "runs.stl/B.x"},
+                         Case{"runs.stl/c.stl.txt", "runs.stl/c.stl.txt.x"}}) {
+        record.WriteSTL((folder / c.stl).c_str(), false, 0.0);
+        EXPECT_EQ(testsupport::ScratchFolder::ReadBytes(folder / c.stl).substr(0, 20), "solid MAIN_X_centre\r") << c.stl;
+        EXPECT_EQ(testsupport::ScratchFolder::ReadBytes(folder / c.grid).substr(0, 12), "         1\r\n") << c.grid;
+    }
+}
+
+TEST(AeroMeshRecordWriterTest, AnOutputThatCannotBeMadeIsReportedAndLeavesNothing)
+{
+    const testsupport::ScratchFolder folder;
+    const CSailMeshRecord record = OneCellRecord("N", CBasicSail::Main);
+    platform::CapturingMessageSink sink;
+    const std::string path = folder / "missing/m.stl";
+    record.WriteSTL(path.c_str(), false, 0.0);
+    ASSERT_EQ(sink.Count(), 1);
+    EXPECT_STREQ(sink.Last().caption, "Error");
+    EXPECT_EQ(std::string(sink.Last().text), std::string("Error: ") + std::strerror(ENOENT) + " ; creating file " + path);
     EXPECT_TRUE(testsupport::ScratchFolder::ReadBytes(folder / "missing/m.x").empty());
 }

@@ -3,6 +3,7 @@
 #include "rig/CRigData.h"
 
 #include "exchange/DXFRender2D.h"
+#include "support/DxfDrawing.h"
 #include "platform/GdiPlus.h"
 #include "platform/RecordingCanvas.h"
 #include "rig/CMastData.h"
@@ -70,14 +71,6 @@ size_t Primitives(CRigData& rig, int mast, PlaneAxis axis)
     return canvas.Primitives().size();
 }
 
-bool HasLine(const DXFRender2D& dxf, Point2d a, Point2d b)
-{
-    for (const DXFRender2D::Line& l : dxf.GetLines())
-        if (l.a == a && l.b == b)
-            return true;
-    return false;
-}
-
 } // namespace
 
 TEST(CRigDataTechnicalTest, EveryDrawingLeavesTheBendStateItFound)
@@ -97,11 +90,13 @@ TEST(CRigDataTechnicalTest, EveryDrawingLeavesTheBendStateItFound)
                 EXPECT_EQ(canvas.Primitives().empty(), axis == 3) << axis;
             }
             rig.DrawRigXZ(g, Point2i(100, 400), 0.0002, mast, s, false);
-            DXFRender2D dxf;
-            rig.DrawRigTechnicalXZ(dxf, mast, s);
-            rig.DrawRigTechnicalYZ(dxf, mast, s);
+            const testsupport::DxfEntities dxf = testsupport::DrawToDxf([&](DXFRender2D& d) {
+                rig.DrawRigTechnicalXZ(d, mast, s);
+                rig.DrawRigTechnicalYZ(d, mast, s);
+            });
             EXPECT_EQ(rig.GetActiveMast(), MAST_PRE_BEND) << mast << " " << s;
-            EXPECT_FALSE(dxf.GetPolylines().empty());
+            EXPECT_TRUE(dxf.complete);
+            EXPECT_FALSE(dxf.polylines.empty());
         }
 }
 
@@ -116,11 +111,13 @@ TEST(CRigDataTechnicalTest, AMastIndexThatNamesNoMastDrawsNothing)
         for (int axis : {0, 1, 2})
             rig.DrawRigTechnical(g, Point2i(0, 0), 0.001, mast, MAST_MAX_BEND, static_cast<PlaneAxis>(axis));
         rig.DrawRigXZ(g, Point2i(0, 0), 0.001, mast, MAST_MAX_BEND, true);
-        DXFRender2D dxf;
-        rig.DrawRigTechnicalXZ(dxf, mast, MAST_MAX_BEND);
-        rig.DrawRigTechnicalYZ(dxf, mast, MAST_MAX_BEND);
+        const testsupport::DxfEntities dxf = testsupport::DrawToDxf([&](DXFRender2D& d) {
+            rig.DrawRigTechnicalXZ(d, mast, MAST_MAX_BEND);
+            rig.DrawRigTechnicalYZ(d, mast, MAST_MAX_BEND);
+        });
         EXPECT_TRUE(canvas.Primitives().empty()) << mast;
-        EXPECT_TRUE(dxf.GetLines().empty() && dxf.GetPolylines().empty()) << mast;
+        EXPECT_TRUE(dxf.complete);
+        EXPECT_TRUE(dxf.lines.empty() && dxf.polylines.empty()) << mast;
         EXPECT_TRUE(rig.GetMastOutlinePointsXZ(mast, MAST_MAX_BEND, true).empty());
         EXPECT_TRUE(rig.GetMastOutlinePointsYZ(mast, MAST_MAX_BEND, false).empty());
         EXPECT_EQ(rig.GetActiveMast(), MAST_MID_BEND);
@@ -287,11 +284,11 @@ TEST(CRigDataTechnicalTest, TheMainBoomsLengthGatesTheVangOfEveryMast)
     } cases[] = {{600000.0, false}, {540000.0, false}, {300000.0, true}};
     for (const auto& c : cases) {
         mizzen->SetVengOffset(Point2d(c.offset, 50000.0));
-        DXFRender2D dxf;
-        rig.DrawRigTechnicalXZ(dxf, 1, MAST_MAX_BEND);
+        const testsupport::DxfEntities dxf =
+            testsupport::DrawToDxf([&](DXFRender2D& d) { rig.DrawRigTechnicalXZ(d, 1, MAST_MAX_BEND); });
         const Point3i a = rig.GetVangPos(1);
         const Point3i b = rig.GetVangBoomPos(false, 1);
-        EXPECT_EQ(HasLine(dxf, Point2d(a.x, a.z), Point2d(b.x, b.z)), c.drawn) << c.offset;
+        EXPECT_EQ(dxf.HasLine(Point2d(a.x, a.z), Point2d(b.x, b.z)), c.drawn) << c.offset;
     }
 }
 
@@ -299,8 +296,8 @@ TEST(CRigDataTechnicalTest, DxfWiresComeOutByMidPointYKeepingTheListOrderOfTies)
 {
     CRigData rig;
     rigpoints::AddSpreader(rig, 700000, 60000);
-    DXFRender2D dxf;
-    rig.DrawRigTechnicalYZ(dxf, 0, MAST_MAX_BEND);
+    const testsupport::DxfEntities dxf =
+        testsupport::DrawToDxf([&](DXFRender2D& d) { rig.DrawRigTechnicalYZ(d, 0, MAST_MAX_BEND); });
     const std::vector<RigCable> wires = rig.rigCables(false, nullptr).GetRigCablesByMastIndexExclusive(0).getRigCables();
     std::vector<size_t> order(wires.size());
     std::iota(order.begin(), order.end(), 0);
@@ -309,22 +306,22 @@ TEST(CRigDataTechnicalTest, DxfWiresComeOutByMidPointYKeepingTheListOrderOfTies)
             return true;
         return !RigCables::MidPointComparatorY(wires[b], wires[a]) && a < b;
     });
-    ASSERT_GE(dxf.GetLines().size(), wires.size());
+    ASSERT_GE(dxf.lines.size(), wires.size());
     bool tie = false;
     for (size_t k = 0; k < order.size(); ++k) {
         const RigCable& c = wires[order[k]];
-        const DXFRender2D::Line& l = dxf.GetLines()[k];
-        EXPECT_EQ(l.a, Point2d(c.getEndPoint0().y, c.getEndPoint0().z)) << k;
-        EXPECT_EQ(l.b, Point2d(c.getEndPoint1().y, c.getEndPoint1().z)) << k;
+        const testsupport::DxfEntities::Line& l = dxf.lines[k];
+        EXPECT_NEAR((l.a - Point2d(c.getEndPoint0().y, c.getEndPoint0().z)).norm(), 0.0, 0.01) << k;
+        EXPECT_NEAR((l.b - Point2d(c.getEndPoint1().y, c.getEndPoint1().z)).norm(), 0.0, 0.01) << k;
         tie = tie || (k > 0 && !RigCables::MidPointComparatorY(wires[order[k - 1]], c) && order[k - 1] < order[k]);
     }
     EXPECT_TRUE(tie);
     // The outline closes on its first point; the angle marks follow the struts.
-    ASSERT_EQ(dxf.GetPolylines().size() - dxf.GetTexts().size(), 1u);
-    EXPECT_EQ(dxf.GetPolylines()[0].front(), dxf.GetPolylines()[0].back());
-    EXPECT_EQ(dxf.GetTexts().size(), rig.GetSpreaderAngles(0).size());
-    ASSERT_FALSE(dxf.GetTexts().empty());
-    EXPECT_EQ(dxf.GetTexts()[0].height, static_cast<int>(rig.GetMastHeight(0) * 0.005));
+    ASSERT_EQ(dxf.polylines.size() - dxf.texts.size(), 1u);
+    EXPECT_EQ(dxf.polylines[0].front(), dxf.polylines[0].back());
+    EXPECT_EQ(dxf.texts.size(), rig.GetSpreaderAngles(0).size());
+    ASSERT_FALSE(dxf.texts.empty());
+    EXPECT_NEAR(dxf.texts[0].height, static_cast<int>(rig.GetMastHeight(0) * 0.005), 0.01);
 }
 
 TEST(CRigDataTechnicalTest, TheSilhouetteFillsTheOutlineInTheSparColourWithBoomAndSpreaderMarks)

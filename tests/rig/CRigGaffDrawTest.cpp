@@ -3,6 +3,7 @@
 #include "rig/CRigGaff.h"
 
 #include "exchange/DXFRender2D.h"
+#include "support/DxfDrawing.h"
 #include "geometry/curves/MeshWriter.h"
 #include "platform/GdiPlus.h"
 #include "platform/RecordingCanvas.h"
@@ -144,17 +145,16 @@ TEST(CRigGaffDrawTest, TheSideOutlineRunsOutAlongTheGaffAndBackASectionAboveIt)
     const std::vector<Point3i> pts = gaff.GetGaffPoints(&rig);
     ASSERT_GE(pts.size(), 2u);
 
-    DXFRender2D dxf;
-    gaff.DrawTechnicalXZ(dxf, &rig);
-    ASSERT_EQ(dxf.GetPolylines().size(), 1u);
-    const std::vector<Point2d>& outline = dxf.GetPolylines()[0];
+    const testsupport::DxfEntities dxf = testsupport::DrawToDxf([&](DXFRender2D& d) { gaff.DrawTechnicalXZ(d, &rig); });
+    ASSERT_EQ(dxf.polylines.size(), 1u);
+    const std::vector<Point2d>& outline = dxf.polylines[0];
     const size_t n = pts.size() + 1;
     ASSERT_EQ(outline.size(), 2 * n + 1);
     EXPECT_EQ(outline.front(), outline.back());
     // The outer edge is the gaff itself, the heel run on forward by the section.
     EXPECT_NEAR(outline[2 * n - 1].x, pts[0].x - 20000, 1.0);
-    EXPECT_EQ(outline[2 * n - 2], Point2d(pts[0].x, pts[0].z));
-    EXPECT_EQ(outline[n], Point2d(pts.back().x, pts.back().z));
+    EXPECT_NEAR((outline[2 * n - 2] - Point2d(pts[0].x, pts[0].z)).norm(), 0.0, 0.01);
+    EXPECT_NEAR((outline[n] - Point2d(pts.back().x, pts.back().z)).norm(), 0.0, 0.01);
     // The inner edge stands off by the section across the gaff: above a gaff running aft.
     EXPECT_NEAR(outline[n - 1].x, pts.back().x, 1.0);
     EXPECT_NEAR(outline[n - 1].y, pts.back().z + 20000, 1.0);
@@ -162,9 +162,10 @@ TEST(CRigGaffDrawTest, TheSideOutlineRunsOutAlongTheGaffAndBackASectionAboveIt)
     EXPECT_NEAR(outline[0].x, outline[2 * n - 1].x - 20000, 1.0);
 
     CRigGaff bare;
-    DXFRender2D nothing;
-    bare.DrawTechnicalXZ(nothing, &rig);
-    EXPECT_TRUE(nothing.GetPolylines().empty());
+    const testsupport::DxfEntities nothing =
+        testsupport::DrawToDxf([&](DXFRender2D& d) { bare.DrawTechnicalXZ(d, &rig); });
+    EXPECT_TRUE(nothing.complete);
+    EXPECT_TRUE(nothing.polylines.empty());
 }
 
 TEST(CRigGaffDrawTest, TechnicalViewsDrawOneBlackPolygonInDevicePixels)

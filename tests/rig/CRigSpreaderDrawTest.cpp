@@ -3,6 +3,7 @@
 #include "rig/CRigSpreader.h"
 
 #include "exchange/DXFRender2D.h"
+#include "support/DxfDrawing.h"
 #include "geometry/curves/MeshWriter.h"
 #include "platform/GdiPlus.h"
 #include "platform/RecordingCanvas.h"
@@ -159,11 +160,11 @@ TEST(CRigSpreaderDrawTest, OnlyTheRigFormLabelsTheSetAndAJumperExportsOneStrut)
     EXPECT_EQ(w.labels, (std::vector<std::string>{"Spreader"}));
     EXPECT_EQ(w.labelSize, 5000.0);
 
-    DXFRender2D dxf;
-    jumper.DrawTechnical(&rig, dxf, 0);
-    ASSERT_EQ(dxf.GetLines().size(), 2u);
-    EXPECT_EQ(dxf.GetLines()[0].a, dxf.GetLines()[1].a);
-    EXPECT_EQ(dxf.GetLines()[0].b, dxf.GetLines()[1].b);
+    const testsupport::DxfEntities dxf =
+        testsupport::DrawToDxf([&](DXFRender2D& d) { jumper.DrawTechnical(&rig, d, 0); });
+    ASSERT_EQ(dxf.lines.size(), 2u);
+    EXPECT_EQ(dxf.lines[0].a, dxf.lines[1].a);
+    EXPECT_EQ(dxf.lines[0].b, dxf.lines[1].b);
 }
 
 TEST(CRigSpreaderDrawTest, AnUnknownShapeDrawsNothingAnywhere)
@@ -176,9 +177,10 @@ TEST(CRigSpreaderDrawTest, AnUnknownShapeDrawsNothingAnywhere)
     CRigData rig;
     s.DrawMesh(w, &rig);
     EXPECT_TRUE(w.labels.empty());
-    DXFRender2D dxf;
-    s.DrawTechnical(static_cast<CMastData*>(nullptr), dxf, 1);
-    EXPECT_TRUE(dxf.GetLines().empty());
+    const testsupport::DxfEntities dxf =
+        testsupport::DrawToDxf([&](DXFRender2D& d) { s.DrawTechnical(static_cast<CMastData*>(nullptr), d, 1); });
+    EXPECT_TRUE(dxf.complete);
+    EXPECT_TRUE(dxf.lines.empty());
     platform::RecordingCanvas canvas;
     Gdiplus::Graphics g(&canvas);
     for (int plane : {0, 1, 2})

@@ -1,0 +1,609 @@
+// One EnSight surface part: reading, corners, alignment, loads, drawing, archive form.
+#include "exchange/EnsightPart.h"
+
+#include "exchange/detail/EnsightRecords.h"
+#include "exchange/detail/ForceVectorsGL.h"
+#include "exchange/detail/LuffAlignment.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/MyMatrix.h"
+#include "geometry/StoredVectors.h"
+#include "platform/Archive.h"
+#include "render/ColourMapUtils.h"
+#include "render/UiUtils.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+IMPLEMENT_SERIAL(EnsightPart, CObject, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+// The turn at a boundary node beyond which it counts as a corner: a quarter of a half
+// turn, with the subsystem's pi.
+constexpr double kCornerAngle = modelunits::kPi / 4;
+// How far along the boundary the second, wider look at a corner reaches.
+constexpr int kWideStep = 10;
+constexpr double kCornerMarkSize = 0.1;
+constexpr int kPaletteSize = 128;
+
+// File node numbers count from 1; a number that cannot name a node becomes -1, which
+// the range check after the part refuses.
+int NodeIndex(std::int32_t number)
+{
+    return number >= 1 ? number - 1 : -1;
+}
+
+// The sum of counts read from the file; false when one is negative.
+bool SumOfCounts(std::span<const std::int32_t> counts, long long& total)
+{
+    total = 0;
+    for (std::int32_t c : counts) {
+        if (c < 0)
+            return false;
+        total += c;
+    }
+    return true;
+}
+
+// Whether the bytes left hold count 4-byte values: checked before a list is sized for them.
+bool Holds(std::istream& in, long long count) { return count >= 0 && count <= ensight::BytesLeft(in) / 4; }
+
+// A block's element count, then its element ids when the file carries them.
+bool ReadElementCount(std::istream& in, bool idsPresent, int& count)
+{
+    if (!ensight::ReadInt(in, count) || count < 0)
+        return false;
+    return !idsPresent || ensight::Skip(in, count);
+}
+
+double TriangleArea(const Point3d& p0, const Point3d& p1, const Point3d& p2)
+{
+    const Point3d ab = p1 - p0;
+    const Point3d bc = p2 - p1;
+    const Point3d ca = p0 - p2;
+    const double a = ab.dot(ab);
+    const double b = bc.dot(bc);
+    const double c = ca.dot(ca);
+    // Rounding can take a sliver's square a hair below zero.
+    return std::sqrt(std::max(0.0, (2 * a * b + 2 * b * c + 2 * c * a - a * a - b * b - c * c) / 16));
+}
+
+// Appends the cell point and force of one element when its normal points to +y.
+void AddCellLoad(const std::vector<Point3d>& nodes, std::span<const int> element, double pressure,
+                 std::vector<Point3d>& points, std::vector<Point3d>& forces)
+{
+    if (element.size() < 3)
+        return;
+    const Point3d& p0 = nodes[static_cast<size_t>(element[0])];
+    const Point3d& p1 = nodes[static_cast<size_t>(element[1])];
+    const Point3d& p2 = nodes[static_cast<size_t>(element[2])];
+    const Point3d cross = (p1 - p0).cross_prod(p2 - p0);
+    const double length = cross.norm();
+    if (!(length > 0.0))
+        return;
+    const Point3d n = cross / length;
+    if (!(n.y > 0.0))
+        return;
+    double area = 0.0;
+    Point3d sum;
+    for (size_t k = 2; k < element.size(); ++k)
+        area += TriangleArea(p0, nodes[static_cast<size_t>(element[k - 1])], nodes[static_cast<size_t>(element[k])]);
+    for (int i : element)
+        sum = sum + nodes[static_cast<size_t>(i)];
+    points.push_back(sum / static_cast<double>(element.size()));
+    forces.push_back(n * (-pressure * area));
+}
+
+// Whether every element names a node of the nodeCount the part holds.
+bool ElementsInRange(size_t nodeCount, const std::vector<EnsightPart::Triangle>& triangles,
+                     const std::vector<EnsightPart::Quad>& quads, const std::vector<EnsightPart::Polygon>& polygons)
+{
+    const auto inRange = [nodeCount](int i) { return i >= 0 && static_cast<size_t>(i) < nodeCount; };
+    const auto allIn = [&inRange](const auto& element) {
+        return std::all_of(element.node.begin(), element.node.end(), inRange);
+    };
+    return std::all_of(triangles.begin(), triangles.end(), allIn) && std::all_of(quads.begin(), quads.end(), allIn) &&
+           std::all_of(polygons.begin(), polygons.end(), allIn);
+}
+
+} // namespace
+
+bool EnsightPart::ReadPart(std::istream& in, bool nodeIdsPresent, bool elementIdsPresent)
+{
+    m_nodeIdsPresent = nodeIdsPresent;
+    m_elementIdsPresent = elementIdsPresent;
+    int number = 0;
+    if (!ensight::ReadInt(in, number))
+        return false;
+    m_partNumber = number;
+    const std::string name = ensight::ReadRecord(in);
+    if (!in)
+        return false;
+    m_name = name.c_str();
+    for (;;) {
+        const std::string key = ensight::ReadRecord(in);
+        if (!in)
+            break; // the file ends with this part
+        bool read = false;
+        if (key == "coordinates")
+            read = ReadNodes(in);
+        else if (key == "tria3")
+            read = ReadElemsTri(in);
+        else if (key == "quad4")
+            read = ReadElemsQuad(in);
+        else if (key == "tetra4")
+            read = ReadElemsTet4(in);
+        else if (key == "pyramid5")
+            read = ReadElemsPyramid5(in);
+        else if (key == "penta6")
+            read = ReadElemsPenta6(in);
+        else if (key == "hexa8")
+            read = ReadElemsHexa8(in);
+        else if (key == "nsided")
+            read = ReadElemsNSided(in);
+        else if (key == "nfaced")
+            read = ReadElemsNFaced(in);
+        else {
+            ensight::UnreadRecord(in);
+            break;
+        }
+        if (!read)
+            return false;
+    }
+    return ElementNodesInRange();
+}
+
+bool EnsightPart::ReadNodes(std::istream& in)
+{
+    int n = 0;
+    if (!ReadElementCount(in, m_nodeIdsPresent, n))
+        return false;
+    if (!Holds(in, 3LL * n))
+        return false;
+    m_nodes.assign(static_cast<size_t>(n), Point3d());
+    // x, then y (whose sign changes), then z, each a block of n floats.
+    return ensight::ReadEach<float>(in, n, [this](size_t i, float v) { m_nodes[i].x = v; }) &&
+           ensight::ReadEach<float>(in, n, [this](size_t i, float v) { m_nodes[i].y = -static_cast<double>(v); }) &&
+           ensight::ReadEach<float>(in, n, [this](size_t i, float v) { m_nodes[i].z = v; });
+}
+
+bool EnsightPart::ReadElemsTri(std::istream& in)
+{
+    int n = 0;
+    if (!ReadElementCount(in, m_elementIdsPresent, n) || !Holds(in, 3LL * n))
+        return false;
+    m_triangles.assign(static_cast<size_t>(n), Triangle());
+    return ensight::ReadEach<std::int32_t>(
+        in, 3LL * n, [this](size_t i, std::int32_t v) { m_triangles[i / 3].node[i % 3] = NodeIndex(v); });
+}
+
+bool EnsightPart::ReadElemsAsQuads(std::istream& in, int nodes, std::array<int, 4> taken)
+{
+    int n = 0;
+    if (!ReadElementCount(in, m_elementIdsPresent, n) || !Holds(in, static_cast<long long>(nodes) * n))
+        return false;
+    m_quads.assign(static_cast<size_t>(n), Quad());
+    // Where each of an element's node numbers goes in its quad entry; -1 for those left out.
+    std::array<int, 8> slot;
+    slot.fill(-1);
+    for (int k = 0; k < 4; ++k)
+        slot[static_cast<size_t>(taken[static_cast<size_t>(k)])] = k;
+    const auto each = static_cast<size_t>(nodes);
+    return ensight::ReadEach<std::int32_t>(in, static_cast<long long>(nodes) * n, [&](size_t i, std::int32_t v) {
+        const int k = slot[i % each];
+        if (k >= 0)
+            m_quads[i / each].node[static_cast<size_t>(k)] = NodeIndex(v);
+    });
+}
+
+bool EnsightPart::ReadElemsQuad(std::istream& in) { return ReadElemsAsQuads(in, 4, {0, 1, 2, 3}); }
+
+bool EnsightPart::ReadElemsTet4(std::istream& in) { return ReadElemsAsQuads(in, 4, {0, 1, 2, 3}); }
+
+bool EnsightPart::ReadElemsPyramid5(std::istream& in) { return ReadElemsAsQuads(in, 5, {0, 1, 2, 4}); }
+
+bool EnsightPart::ReadElemsPenta6(std::istream& in) { return ReadElemsAsQuads(in, 6, {4, 5, 2, 3}); }
+
+bool EnsightPart::ReadElemsHexa8(std::istream& in) { return ReadElemsAsQuads(in, 8, {4, 5, 6, 7}); }
+
+bool EnsightPart::ReadElemsNSided(std::istream& in)
+{
+    int n = 0;
+    std::unique_ptr<std::int32_t[]> counts;
+    if (!ReadElementCount(in, m_elementIdsPresent, n) || !ensight::ReadInts(in, n, counts))
+        return false;
+    const std::span<const std::int32_t> sizes(counts.get(), static_cast<size_t>(n));
+    long long total = 0;
+    std::unique_ptr<std::int32_t[]> numbers;
+    if (!SumOfCounts(sizes, total) || !ensight::ReadInts(in, total, numbers))
+        return false;
+    size_t next = 0;
+    for (std::int32_t c : sizes) {
+        Polygon polygon;
+        polygon.node.reserve(static_cast<size_t>(c));
+        for (std::int32_t k = 0; k < c; ++k)
+            polygon.node.push_back(NodeIndex(numbers[next++]));
+        m_polygons.push_back(std::move(polygon));
+    }
+    return true;
+}
+
+// Polyhedra have no surface of their own for a sail's loads: the block is read past
+// (faces per element, nodes per face, then the node numbers) and its elements dropped.
+bool EnsightPart::ReadElemsNFaced(std::istream& in)
+{
+    int n = 0;
+    std::unique_ptr<std::int32_t[]> faces;
+    if (!ReadElementCount(in, m_elementIdsPresent, n) || !ensight::ReadInts(in, n, faces))
+        return false;
+    long long faceCount = 0;
+    std::unique_ptr<std::int32_t[]> nodesPerFace;
+    if (!SumOfCounts({faces.get(), static_cast<size_t>(n)}, faceCount) ||
+        !ensight::ReadInts(in, faceCount, nodesPerFace))
+        return false;
+    long long nodeCount = 0;
+    return SumOfCounts({nodesPerFace.get(), static_cast<size_t>(faceCount)}, nodeCount) &&
+           ensight::Skip(in, nodeCount);
+}
+
+bool EnsightPart::ElementNodesInRange() const
+{
+    return ElementsInRange(m_nodes.size(), m_triangles, m_quads, m_polygons);
+}
+
+void EnsightPart::ReadPressure(std::istream& in)
+{
+    for (;;) {
+        const std::string key = ensight::ReadRecord(in);
+        if (!in)
+            return;
+        const auto readInto = [&in](auto& elements) {
+            return ensight::ReadEach<float>(in, static_cast<long long>(elements.size()),
+                                            [&elements](size_t i, float v) { elements[i].pressure = v; });
+        };
+        if (key == "tria3") {
+            if (!readInto(m_triangles))
+                return;
+        } else if (key == "quad4") {
+            if (!readInto(m_quads))
+                return;
+        } else if (key == "nsided") {
+            if (!readInto(m_polygons))
+                return;
+        } else {
+            ensight::UnreadRecord(in);
+            return;
+        }
+    }
+}
+
+double EnsightPart::GetMaxPressure() const
+{
+    double m = 0.0;
+    for (const Triangle& t : m_triangles)
+        m = std::max(m, t.pressure);
+    for (const Quad& q : m_quads)
+        m = std::max(m, q.pressure);
+    for (const Polygon& p : m_polygons)
+        m = std::max(m, p.pressure);
+    return m;
+}
+
+double EnsightPart::GetMinPressure() const
+{
+    double m = DBL_MAX;
+    for (const Triangle& t : m_triangles)
+        m = std::min(m, t.pressure);
+    for (const Quad& q : m_quads)
+        m = std::min(m, q.pressure);
+    for (const Polygon& p : m_polygons)
+        m = std::min(m, p.pressure);
+    return m;
+}
+
+std::vector<EnsightPart::NodeElemCount> EnsightPart::GetNodeElemCount() const
+{
+    std::vector<NodeElemCount> counts(m_nodes.size());
+    for (size_t i = 0; i < m_nodes.size(); ++i)
+        counts[i] = {static_cast<int>(i), 0, m_nodes[i]};
+    for (const Quad& q : m_quads)
+        for (int i : q.node)
+            ++counts[static_cast<size_t>(i)].count;
+    for (const Triangle& t : m_triangles)
+        for (int i : t.node)
+            ++counts[static_cast<size_t>(i)].count;
+    for (const Polygon& p : m_polygons)
+        for (int i : p.node)
+            ++counts[static_cast<size_t>(i)].count;
+    std::stable_sort(counts.begin(), counts.end(),
+                     [](const NodeElemCount& a, const NodeElemCount& b) { return a.count < b.count; });
+    return counts;
+}
+
+void EnsightPart::FindCorners()
+{
+    std::vector<NodeElemCount> chain;
+    for (const NodeElemCount& c : GetNodeElemCount()) {
+        const bool boundary =
+            !m_quads.empty() ? c.count == 2 : (!m_triangles.empty() && c.count >= 1 && c.count <= 3);
+        if (boundary)
+            chain.push_back(c);
+    }
+    // Nearest neighbour after nearest neighbour: the boundary as one walk round.
+    for (size_t k = 0; k + 2 <= chain.size(); ++k) {
+        size_t nearest = k + 1;
+        double best = (chain[k + 1].pos - chain[k].pos).norm();
+        for (size_t j = k + 2; j < chain.size(); ++j) {
+            const double d = (chain[j].pos - chain[k].pos).norm();
+            if (d < best) {
+                best = d;
+                nearest = j;
+            }
+        }
+        std::swap(chain[k + 1], chain[nearest]);
+    }
+    FindTackCorner(chain, kCornerAngle);
+    FindClewCorner(chain, kCornerAngle);
+    FindHeadLuffCorner(chain, kCornerAngle);
+}
+
+namespace {
+
+// The chain entries that turn by more than angle both next door and ten steps away.
+std::vector<const EnsightPart::NodeElemCount*> CornerCandidates(const std::vector<EnsightPart::NodeElemCount>& chain,
+                                                                double angle)
+{
+    std::vector<const EnsightPart::NodeElemCount*> candidates;
+    const int n = static_cast<int>(chain.size());
+    const auto at = [&](int i) -> const Point3d& { return chain[static_cast<size_t>(((i % n) + n) % n)].pos; };
+    for (int i = 0; i < n; ++i) {
+        const Point3d& cur = at(i);
+        const double a1 = (at(i + 1) - cur).angle_betweenXZ(cur - at(i - 1));
+        const double a2 = (at(i + kWideStep) - cur).angle_betweenXZ(cur - at(i - kWideStep));
+        if (std::fabs(a1) > angle && std::fabs(a2) > angle)
+            candidates.push_back(&chain[static_cast<size_t>(i)]);
+    }
+    return candidates;
+}
+
+// The candidate nearest in (x, z) to the corner of their bounding box the picker names.
+template <class Pick>
+void NearestCandidate(const std::vector<const EnsightPart::NodeElemCount*>& candidates, Pick pick, int& corner)
+{
+    if (candidates.empty())
+        return;
+    double minX = candidates[0]->pos.x;
+    double maxX = minX;
+    double minZ = candidates[0]->pos.z;
+    double maxZ = minZ;
+    for (const auto* c : candidates) {
+        minX = std::min(minX, c->pos.x);
+        maxX = std::max(maxX, c->pos.x);
+        minZ = std::min(minZ, c->pos.z);
+        maxZ = std::max(maxZ, c->pos.z);
+    }
+    const Point2d reference = pick(minX, maxX, minZ, maxZ);
+    const auto* best = candidates[0];
+    double bestDistance = (Point2d(best->pos.x, best->pos.z) - reference).norm();
+    for (const auto* c : candidates) {
+        const double d = (Point2d(c->pos.x, c->pos.z) - reference).norm();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = c;
+        }
+    }
+    corner = best->node;
+}
+
+} // namespace
+
+void EnsightPart::FindTackCorner(const std::vector<NodeElemCount>& chain, double angle)
+{
+    NearestCandidate(
+        CornerCandidates(chain, angle), [](double minX, double, double minZ, double) { return Point2d(minX, minZ); },
+        m_tack);
+}
+
+void EnsightPart::FindClewCorner(const std::vector<NodeElemCount>& chain, double angle)
+{
+    NearestCandidate(
+        CornerCandidates(chain, angle), [](double, double maxX, double minZ, double) { return Point2d(maxX, minZ); },
+        m_clew);
+}
+
+void EnsightPart::FindHeadLuffCorner(const std::vector<NodeElemCount>& chain, double angle)
+{
+    NearestCandidate(
+        CornerCandidates(chain, angle), [](double minX, double, double, double maxZ) { return Point2d(minX, maxZ); },
+        m_head);
+}
+
+void EnsightPart::AlignNodes(const Point3d& tackTarget, const Point3d& headTarget, double, double)
+{
+    FindCorners();
+    if (m_tack < 0 || m_clew < 0 || m_head < 0)
+        return;
+    // A tack on the head node gives no luff to turn by.
+    if (m_tack == m_head)
+        return;
+    UndoHeelRotation();
+    UndoSheetRotation();
+    AlignLuffAngle(tackTarget, headTarget);
+    Translate(tackTarget - m_nodes[static_cast<size_t>(m_tack)]);
+}
+
+void EnsightPart::UndoHeelRotation()
+{
+    Transform(luffalignment::UndoHeel(m_nodes[static_cast<size_t>(m_tack)], m_nodes[static_cast<size_t>(m_head)]));
+}
+
+void EnsightPart::UndoSheetRotation()
+{
+    Transform(luffalignment::UndoSheet(m_nodes[static_cast<size_t>(m_tack)], m_nodes[static_cast<size_t>(m_head)],
+                                       m_nodes[static_cast<size_t>(m_clew)]));
+}
+
+void EnsightPart::AlignLuffAngle(const Point3d& tackTarget, const Point3d& headTarget)
+{
+    Transform(luffalignment::AlignLuff(m_nodes[static_cast<size_t>(m_tack)], m_nodes[static_cast<size_t>(m_head)],
+                                       tackTarget, headTarget));
+}
+
+void EnsightPart::Transform(const MyMatrix& m)
+{
+    if (!luffalignment::IsPointTransform(m))
+        return;
+    for (Point3d& p : m_nodes)
+        p = luffalignment::Apply(m, p);
+}
+
+void EnsightPart::Translate(const Point3d& t)
+{
+    for (Point3d& p : m_nodes)
+        p = p + t;
+}
+
+void EnsightPart::GenerateCellCPAndForces()
+{
+    for (const Triangle& t : m_triangles)
+        AddCellLoad(m_nodes, t.node, t.pressure, m_cellPoints, m_forces);
+    for (const Quad& q : m_quads)
+        AddCellLoad(m_nodes, q.node, q.pressure, m_cellPoints, m_forces);
+    for (const Polygon& p : m_polygons)
+        AddCellLoad(m_nodes, p.node, p.pressure, m_cellPoints, m_forces);
+}
+
+bool EnsightPart::GetValid() const
+{
+    return !m_nodes.empty() && !m_triangles.empty() && m_tack != -1 && m_clew != -1 && m_head != -1;
+}
+
+void EnsightPart::DrawGL() const
+{
+    const auto mark = [this](int node, GLubyte r, GLubyte g) {
+        if (node < 0 || static_cast<size_t>(node) >= m_nodes.size())
+            return;
+        glColor4ub(r, g, 0, 255);
+        UiUtils::GLDrawCuboid(m_nodes[static_cast<size_t>(node)], kCornerMarkSize, kCornerMarkSize, kCornerMarkSize);
+    };
+    mark(m_tack, 0, 0);
+    mark(m_clew, 255, 0);
+    mark(m_head, 0, 255);
+
+    const double lo = std::min(0.0, GetMinPressure());
+    const double hi = GetMaxPressure();
+    const double scale = hi > lo ? kPaletteSize / (hi - lo) : 0.0;
+    const auto colour = [&](double pressure) {
+        int k = 0;
+        if (!(pressure < lo))
+            k = std::min(kPaletteSize - 1, static_cast<int>(std::floor((pressure - lo) * scale + 0.5)));
+        const colourRef c = ColourMapUtils::GetPaletteCol(std::max(0, k));
+        glColor4f(c.r, c.g, c.b, 1.0f);
+    };
+    const auto vertex = [this](int i) {
+        const Point3d& p = m_nodes[static_cast<size_t>(i)];
+        glVertex3d(p.x, p.y, p.z);
+    };
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glBegin(GL_TRIANGLES);
+    for (const Triangle& t : m_triangles) {
+        colour(t.pressure);
+        for (int i : t.node)
+            vertex(i);
+    }
+    glEnd();
+    glBegin(GL_QUADS);
+    for (const Quad& q : m_quads) {
+        colour(q.pressure);
+        for (int i : q.node)
+            vertex(i);
+    }
+    glEnd();
+    for (const Polygon& p : m_polygons) {
+        glBegin(GL_POLYGON);
+        colour(p.pressure);
+        for (int i : p.node)
+            vertex(i);
+        glEnd();
+    }
+}
+
+void EnsightPart::DrawForceVectorsGL() const { forcevectors::DrawGL(m_cellPoints, m_forces, 0, 0, 0); }
+
+void EnsightPart::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(EnsightPart));
+    if (ar.IsStoring()) {
+        storedvectors::Write(ar, m_nodes);
+        ar << static_cast<int>(m_triangles.size());
+        for (const Triangle& t : m_triangles)
+            ar << t.node[0] << t.node[1] << t.node[2] << t.pressure;
+        ar << static_cast<int>(m_quads.size());
+        for (const Quad& q : m_quads)
+            ar << q.node[0] << q.node[1] << q.node[2] << q.node[3] << q.pressure;
+        ar << static_cast<int>(m_polygons.size());
+        for (const Polygon& p : m_polygons) {
+            ar << static_cast<int>(p.node.size());
+            for (int i : p.node)
+                ar << i;
+            ar << p.pressure;
+        }
+        storedvectors::Write(ar, m_cellPoints);
+        storedvectors::Write(ar, m_forces);
+        ar << m_name << m_partNumber << m_tack << m_clew << m_head;
+        return;
+    }
+    ar.GetObjectSchema(); // schema 1 is the only form
+    constexpr ULONGLONG kTriangleBytes = 3 * 4 + 8;
+    constexpr ULONGLONG kQuadBytes = 4 * 4 + 8;
+    constexpr ULONGLONG kPolygonLeastBytes = 4 + 8;
+    std::vector<Point3d> nodes = m_nodes;
+    storedvectors::ReadAppend(ar, nodes);
+    std::vector<Triangle> triangles(static_cast<size_t>(platform::ReadStoredCount(ar, kTriangleBytes)));
+    for (Triangle& t : triangles)
+        ar >> t.node[0] >> t.node[1] >> t.node[2] >> t.pressure;
+    std::vector<Quad> quads(static_cast<size_t>(platform::ReadStoredCount(ar, kQuadBytes)));
+    for (Quad& q : quads)
+        ar >> q.node[0] >> q.node[1] >> q.node[2] >> q.node[3] >> q.pressure;
+    std::vector<Polygon> polygons(static_cast<size_t>(platform::ReadStoredCount(ar, kPolygonLeastBytes)));
+    for (Polygon& p : polygons) {
+        p.node.resize(static_cast<size_t>(platform::ReadStoredCount(ar, sizeof(int), sizeof(double))));
+        for (int& i : p.node)
+            ar >> i;
+        ar >> p.pressure;
+    }
+    std::vector<Point3d> cellPoints = m_cellPoints;
+    std::vector<Point3d> forces = m_forces;
+    storedvectors::ReadAppend(ar, cellPoints);
+    storedvectors::ReadAppend(ar, forces);
+    CString name;
+    int partNumber = 0;
+    int tack = 0;
+    int clew = 0;
+    int head = 0;
+    ar >> name >> partNumber >> tack >> clew >> head;
+
+    // Every node number the part will index must name a node it holds.
+    bool sound = ElementsInRange(nodes.size(), triangles, quads, polygons);
+    for (int corner : {tack, clew, head})
+        sound = sound && (corner == -1 || (corner >= 0 && static_cast<size_t>(corner) < nodes.size()));
+    if (!sound)
+        throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+
+    m_nodes = std::move(nodes);
+    m_triangles.insert(m_triangles.end(), triangles.begin(), triangles.end());
+    m_quads.insert(m_quads.end(), quads.begin(), quads.end());
+    m_polygons.insert(m_polygons.end(), std::make_move_iterator(polygons.begin()),
+                      std::make_move_iterator(polygons.end()));
+    m_cellPoints = std::move(cellPoints);
+    m_forces = std::move(forces);
+    m_name = name;
+    m_partNumber = partNumber;
+    m_tack = tack;
+    m_clew = clew;
+    m_head = head;
+}

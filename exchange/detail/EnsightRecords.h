@@ -1,0 +1,57 @@
+// The pieces of an EnSight Gold C-binary file: 80-byte text records, little-endian
+// 4-byte integers and floats, and the bytes a stream has left, which bound every count
+// the file announces before anything is allocated for it.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string>
+
+namespace ensight {
+
+inline constexpr std::streamsize kRecordBytes = 80;
+
+// One record: its bytes up to the first NUL, trailing white space removed. A record cut
+// short by the end of the file reads as an empty string (the stream has then failed).
+std::string ReadRecord(std::istream& in);
+// Steps back over the record just read, for the reader of the level above.
+void UnreadRecord(std::istream& in);
+
+// The bytes from the read position to the end; the largest value when the stream cannot
+// tell (it then fails at the end as it reads).
+long long BytesLeft(std::istream& in);
+
+// False when the stream ends first.
+bool ReadInt(std::istream& in, int& value);
+// count 4-byte values in a new block (left uninitialised until read: a part's blocks
+// run to millions of values); false when count is negative, the bytes left cannot hold
+// them or the stream ends first.
+bool ReadInts(std::istream& in, long long count, std::unique_ptr<std::int32_t[]>& values);
+// Hands count 4-byte values one by one to each (index, value), read through a small
+// buffer so that a block of millions of values needs no copy of its own; the same
+// checks before anything is read. False when the stream ends first (each has then seen
+// the values before the end).
+template <class T, class Each>
+bool ReadEach(std::istream& in, long long count, Each each)
+{
+    static_assert(sizeof(T) == 4);
+    if (count < 0 || count > BytesLeft(in) / 4)
+        return false;
+    constexpr long long kChunk = 4096;
+    T chunk[kChunk];
+    for (long long first = 0; first < count; first += kChunk) {
+        const long long n = count - first < kChunk ? count - first : kChunk;
+        in.read(reinterpret_cast<char*>(chunk), static_cast<std::streamsize>(n * 4));
+        if (in.gcount() != static_cast<std::streamsize>(n * 4))
+            return false;
+        for (long long i = 0; i < n; ++i)
+            each(static_cast<size_t>(first + i), chunk[i]);
+    }
+    return true;
+}
+
+// Passes over count 4-byte values; the same checks.
+bool Skip(std::istream& in, long long count);
+
+} // namespace ensight
