@@ -4,6 +4,7 @@
 #include "platform/Object.h"
 
 #include "platform/Archive.h"
+#include "platform/PlainClasses.h"
 
 #include <cstring>
 #include <memory>

@@ -5,6 +5,7 @@
 
 #include "analysis/aero/Constants.h"
 #include "platform/Object.h"
+#include "platform/PlainClasses.h"
 
 #include <atomic>
 #include <memory>
