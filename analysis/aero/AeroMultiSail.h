@@ -5,6 +5,7 @@
 #pragma once
 
 #include "analysis/aero/CAeroSailData.h"
+#include "analysis/aero/Constants.h"
 #include "geometry/Point3d.h"
 #include "platform/Object.h"
 
@@ -125,6 +126,8 @@ private:
         int col0;
     };
 
+    // The five settings from the library's constants, or the fallback without them.
+    void CopySettings(const AeroConstants& fallback);
     RunStatus CheckSails() const;
     bool Run(FILE* debug);
     void CloseDebugFile();

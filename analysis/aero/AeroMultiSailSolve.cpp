@@ -108,12 +108,7 @@ std::vector<Point3d> WakeMidpoints(const CAeroSailData& sail)
 
 void AeroMultiSail::Initalise(bool positioned)
 {
-    const AeroConstants c = CopyAeroConstants(kInitialisationFallback);
-    m_rmin = c.coreMin;
-    m_rc = c.coreMax;
-    m_itn = c.iterations;
-    m_dt = c.timeStep;
-    m_airDensity = c.airDensity;
+    CopySettings(kInitialisationFallback);
     CloseDebugFile();
     m_nSails = GetNumSails();
     m_allCells.clear();
