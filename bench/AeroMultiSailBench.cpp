@@ -153,6 +153,7 @@ void BM_AeroMultiSailGamma(benchmark::State& state)
     BenchAeroSet(a, state);
     const auto rings = AeroMultiSailProbe::Rings(a);
     std::vector<double> g;
+    AeroMultiSailProbe::Gamma(a, rings, g); // the LAPACK's first call sets up its buffers, untimed
     double ours = 0;
     int runs = 0;
     for (auto _ : state) {
