@@ -13,15 +13,7 @@ namespace {
 constexpr AeroConstants kConstructionFallback{1e-5, 1e-4, 2, 1e-5, 1.229};
 } // namespace
 
-AeroMultiSail::AeroMultiSail()
-{
-    const AeroConstants c = CopyAeroConstants(kConstructionFallback);
-    m_rmin = c.coreMin;
-    m_rc = c.coreMax;
-    m_itn = c.iterations;
-    m_dt = c.timeStep;
-    m_airDensity = c.airDensity;
-}
+AeroMultiSail::AeroMultiSail() { CopySettings(kConstructionFallback); }
 
 AeroMultiSail::AeroMultiSail(const AeroMultiSail& other) : AeroMultiSail()
 {
@@ -36,6 +28,16 @@ AeroMultiSail::~AeroMultiSail()
     CloseDebugFile();
     for (CAeroSailData* sail : m_sails)
         delete sail;
+}
+
+void AeroMultiSail::CopySettings(const AeroConstants& fallback)
+{
+    const AeroConstants c = CopyAeroConstants(fallback);
+    m_rmin = c.coreMin;
+    m_rc = c.coreMax;
+    m_itn = c.iterations;
+    m_dt = c.timeStep;
+    m_airDensity = c.airDensity;
 }
 
 void AeroMultiSail::AddSail(CAeroSailData* sail)

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "analysis/aero/CAeroSailData.h"
+#include "analysis/aero/Constants.h"
 #include "geometry/Point3d.h"
 #include "platform/Object.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -113,27 +115,42 @@ private:
         }
         Block& operator+=(const Block& other);
     };
-    // Which elements of the influencing sails one influence step evaluates.
+    // Which elements of the influencing sails one influence step evaluates, and which
+    // halves: the real elements, their water-plane images, or both summed.
     enum class Elements { Rings, FarLines, Wake };
+    enum class Halves { Real, Image, Both };
+    // Where one pair's block lies in an assembled matrix.
+    struct Place {
+        Block* into;
+        int row0;
+        int col0;
+    };
 
+    // The five settings from the library's constants, or the fallback without them.
+    void CopySettings(const AeroConstants& fallback);
     RunStatus CheckSails() const;
     bool Run(FILE* debug);
     void CloseDebugFile();
-    // One block per ordered pair (influencing p outer, receiving q inner), real plus
-    // image, joined into one matrix: columns by p, rows by q.
-    Block InfluenceOfAll(Elements elements, const std::vector<std::vector<Point3d>>& receivers, double core);
-    static Block assemble(std::vector<Block> blocks, int nSails);
+    // One block per ordered pair (influencing p outer, receiving q inner), written in
+    // place into one matrix: columns by p, rows by q.
+    Block InfluenceOfAll(Elements elements, const std::vector<std::vector<Point3d>>& receivers, double core,
+                         Halves halves = Halves::Both);
+    // Lays the pairs' blocks out: a matrix of the receivers' rows by all sails' cells,
+    // and each pair's place in it, handed to `pair` (influencing p, receiving q).
+    Block assemble(const std::vector<std::vector<Point3d>>& receivers,
+                   const std::function<void(int p, int q, Place at)>& pair);
     // The circulations, or false when the system cannot be solved.
     bool gamma(const Block& influence, std::vector<double>& circulation) const;
     std::vector<Point3d> inddispl(const Block& wakeInfluence, std::span<const double> circulation) const;
 
-    // The influence routines: receiving points against one sail's elements (the image
-    // elements give the negated block).
-    Block inflcsail(std::span<const Point3d> points, std::span<const std::unique_ptr<AeroCell>> cells, bool image) const;
-    Block inflcinfwake(std::span<const Point3d> points, std::span<const std::unique_ptr<VortexSeg>> lines,
-                       std::span<const Point3d> stripDirections, bool image) const;
-    Block inflcwake(std::span<const Point3d> points, std::span<const std::unique_ptr<VortexSeg>> segments, bool image,
-                    double core) const;
+    // The influence routines: receiving points against one sail's elements, added into
+    // place; the image elements' block is the negation, so it is subtracted.
+    void inflcsail(std::span<const Point3d> points, std::span<const std::unique_ptr<AeroCell>> cells, bool image,
+                   Place at) const;
+    void inflcinfwake(std::span<const Point3d> points, std::span<const std::unique_ptr<VortexSeg>> lines,
+                      std::span<const Point3d> stripDirections, bool image, Place at) const;
+    void inflcwake(std::span<const Point3d> points, std::span<const std::unique_ptr<VortexSeg>> segments, bool image,
+                   double core, Place at) const;
 
     std::vector<CAeroSailData*> m_sails;
     int m_nSails = 0;

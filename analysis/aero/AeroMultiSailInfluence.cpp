@@ -12,10 +12,13 @@ namespace {
 // A trailing-edge ring's edge 1 runs along the leech: its wake carries that vorticity.
 constexpr int kTrailingEdge = 1;
 
-void Negate(std::vector<Point3d>& v)
+// An image element's block is the negation of what it induces: subtracted in place.
+void AddInto(Point3d& entry, const Point3d& v, bool image)
 {
-    for (Point3d& p : v)
-        p = -p;
+    if (image)
+        entry = entry - v;
+    else
+        entry += v;
 }
 
 } // namespace
@@ -27,12 +30,11 @@ AeroMultiSail::Block& AeroMultiSail::Block::operator+=(const Block& other)
     return *this;
 }
 
-AeroMultiSail::Block AeroMultiSail::inflcsail(std::span<const Point3d> points,
-                                              std::span<const std::unique_ptr<AeroCell>> cells, bool image) const
+void AeroMultiSail::inflcsail(std::span<const Point3d> points, std::span<const std::unique_ptr<AeroCell>> cells,
+                              bool image, Place at) const
 {
-    Block block(static_cast<int>(points.size()), static_cast<int>(cells.size()));
     for (size_t i = 0; i < points.size(); ++i) {
-        Point3d* row = &block.v[i * cells.size()];
+        Point3d* row = &at.into->at(at.row0 + static_cast<int>(i), at.col0);
         for (size_t k = 0; k < cells.size(); ++k) {
             const AeroCell& cell = *cells[k];
             Point3d v;
@@ -42,21 +44,16 @@ AeroMultiSail::Block AeroMultiSail::inflcsail(std::span<const Point3d> points,
                 v += vortexlaw::Segment(cell.Corner(e), cell.Corner((e + 1) % 4), cell.unitEdge[e], points[i], m_rmin,
                                         m_rc);
             }
-            row[k] = v;
+            AddInto(row[k], v, image);
         }
     }
-    if (image)
-        Negate(block.v);
-    return block;
 }
 
-AeroMultiSail::Block AeroMultiSail::inflcinfwake(std::span<const Point3d> points,
-                                                 std::span<const std::unique_ptr<VortexSeg>> lines,
-                                                 std::span<const Point3d> stripDirections, bool image) const
+void AeroMultiSail::inflcinfwake(std::span<const Point3d> points, std::span<const std::unique_ptr<VortexSeg>> lines,
+                                 std::span<const Point3d> stripDirections, bool image, Place at) const
 {
-    Block block(static_cast<int>(points.size()), m_curCells);
     if (stripDirections.empty() || m_curCellsPerRow <= 0)
-        return block;
+        return;
     // Lines run along the receiving sail's flow, clamped to the first sail's strips.
     const size_t lastStrip = static_cast<size_t>(std::max(m_strips - 1, 0));
     std::vector<Point3d> line(lines.size());
@@ -65,27 +62,22 @@ AeroMultiSail::Block AeroMultiSail::inflcinfwake(std::span<const Point3d> points
             const Point3d& d = stripDirections[std::min({j, lastStrip, stripDirections.size() - 1})];
             line[j] = vortexlaw::SemiInfinite(lines[j]->start, d, points[i], m_rmin, m_rc);
         }
-        Point3d* row = &block.v[i * static_cast<size_t>(m_curCells)];
+        Point3d* row = &at.into->at(at.row0 + static_cast<int>(i), at.col0);
         for (int k = m_curCellsPerRow - 1; k < m_curCells; k += m_curCellsPerRow) {
             const size_t r = static_cast<size_t>(k / m_curCellsPerRow);
             if (r + 1 < line.size())
-                row[k] = line[r] - line[r + 1];
+                AddInto(row[k], line[r] - line[r + 1], image);
         }
     }
-    if (image)
-        Negate(block.v);
-    return block;
 }
 
-AeroMultiSail::Block AeroMultiSail::inflcwake(std::span<const Point3d> points,
-                                              std::span<const std::unique_ptr<VortexSeg>> segments, bool image,
-                                              double core) const
+void AeroMultiSail::inflcwake(std::span<const Point3d> points, std::span<const std::unique_ptr<VortexSeg>> segments,
+                              bool image, double core, Place at) const
 {
-    Block block(static_cast<int>(points.size()), m_curCells);
     const size_t np = static_cast<size_t>(std::max(m_wakePoints, 0));
     const size_t nLines = static_cast<size_t>(std::max(m_wakeLines, 0));
     if (np == 0 || m_curCellsPerRow <= 0 || segments.size() < np * nLines)
-        return block;
+        return;
     // Directions once per call; flagged and sub-cut-off segments take no part.
     std::vector<Point3d> direction(segments.size());
     std::vector<char> active(segments.size());
@@ -105,14 +97,11 @@ AeroMultiSail::Block AeroMultiSail::inflcwake(std::span<const Point3d> points,
                     w += vortexlaw::Segment(segments[s]->start, segments[s]->end, direction[s], points[i], m_rmin, core);
             line[j] = w;
         }
-        Point3d* row = &block.v[i * static_cast<size_t>(m_curCells)];
+        Point3d* row = &at.into->at(at.row0 + static_cast<int>(i), at.col0);
         for (int k = m_curCellsPerRow - 1; k < m_curCells; k += m_curCellsPerRow) {
             const size_t r = static_cast<size_t>(k / m_curCellsPerRow);
             if (r + 1 < nLines)
-                row[k] = line[r] - line[r + 1];
+                AddInto(row[k], line[r] - line[r + 1], image);
         }
     }
-    if (image)
-        Negate(block.v);
-    return block;
 }

@@ -108,12 +108,7 @@ std::vector<Point3d> WakeMidpoints(const CAeroSailData& sail)
 
 void AeroMultiSail::Initalise(bool positioned)
 {
-    const AeroConstants c = CopyAeroConstants(kInitialisationFallback);
-    m_rmin = c.coreMin;
-    m_rc = c.coreMax;
-    m_itn = c.iterations;
-    m_dt = c.timeStep;
-    m_airDensity = c.airDensity;
+    CopySettings(kInitialisationFallback);
     CloseDebugFile();
     m_nSails = GetNumSails();
     m_allCells.clear();
@@ -223,56 +218,61 @@ bool AeroMultiSail::DoAnalysis()
 }
 
 AeroMultiSail::Block AeroMultiSail::InfluenceOfAll(Elements elements,
-                                                   const std::vector<std::vector<Point3d>>& receivers, double core)
+                                                   const std::vector<std::vector<Point3d>>& receivers, double core,
+                                                   Halves halves)
 {
-    std::vector<Block> real;
-    std::vector<Block> image;
-    for (CAeroSailData* p : m_sails) {
-        m_curCells = p->GetNCells();
-        m_curCellsPerRow = p->GetCellsPerRow();
-        for (size_t q = 0; q < m_sails.size(); ++q) {
-            const std::vector<Point3d>& points = receivers[q];
-            switch (elements) {
-            case Elements::Rings:
-                real.push_back(inflcsail(points, p->GetCells(), false));
-                image.push_back(inflcsail(points, p->GetImageCells(), true));
-                break;
-            case Elements::FarLines:
-                real.push_back(inflcinfwake(points, p->GetTrailingEdgeSegs(), m_sails[q]->GetStripDirections(), false));
-                image.push_back(
-                    inflcinfwake(points, p->GetImageTrailingEdgeSegs(), m_sails[q]->GetStripDirections(), true));
-                break;
-            case Elements::Wake:
-                real.push_back(inflcwake(points, p->GetWakeSegs(), false, core));
-                image.push_back(inflcwake(points, p->GetImageWakeSegs(), true, core));
-                break;
-            }
+    const bool real = halves != Halves::Image;
+    const bool image = halves != Halves::Real;
+    // The images alone are the negation of their elements' own block, zeros included.
+    const bool negateAfter = halves == Halves::Image;
+    const bool subtract = !negateAfter;
+    Block m = assemble(receivers, [&](int p, int q, Place at) {
+        const CAeroSailData& influencing = *m_sails[static_cast<size_t>(p)];
+        const std::vector<Point3d>& points = receivers[static_cast<size_t>(q)];
+        const std::span<const Point3d> directions = m_sails[static_cast<size_t>(q)]->GetStripDirections();
+        switch (elements) {
+        case Elements::Rings:
+            if (real)
+                inflcsail(points, influencing.GetCells(), false, at);
+            if (image)
+                inflcsail(points, influencing.GetImageCells(), subtract, at);
+            break;
+        case Elements::FarLines:
+            if (real)
+                inflcinfwake(points, influencing.GetTrailingEdgeSegs(), directions, false, at);
+            if (image)
+                inflcinfwake(points, influencing.GetImageTrailingEdgeSegs(), directions, subtract, at);
+            break;
+        case Elements::Wake:
+            if (real)
+                inflcwake(points, influencing.GetWakeSegs(), false, core, at);
+            if (image)
+                inflcwake(points, influencing.GetImageWakeSegs(), subtract, core, at);
+            break;
         }
-    }
-    const int n = GetNumSails();
-    Block sum = assemble(std::move(real), n);
-    sum += assemble(std::move(image), n);
-    return sum;
+    });
+    if (negateAfter)
+        for (Point3d& v : m.v)
+            v = -v;
+    return m;
 }
 
-AeroMultiSail::Block AeroMultiSail::assemble(std::vector<Block> blocks, int nSails)
+AeroMultiSail::Block AeroMultiSail::assemble(const std::vector<std::vector<Point3d>>& receivers,
+                                             const std::function<void(int p, int q, Place at)>& pair)
 {
-    if (nSails == 1)
-        return std::move(blocks.front());
-    std::vector<int> rowStart(static_cast<size_t>(nSails) + 1, 0);
-    std::vector<int> colStart(static_cast<size_t>(nSails) + 1, 0);
-    for (int s = 0; s < nSails; ++s) {
-        rowStart[static_cast<size_t>(s) + 1] = rowStart[static_cast<size_t>(s)] + blocks[static_cast<size_t>(s)].rows;
-        colStart[static_cast<size_t>(s) + 1] =
-            colStart[static_cast<size_t>(s)] + blocks[static_cast<size_t>(s * nSails)].cols;
+    const int n = GetNumSails();
+    std::vector<int> rowStart(static_cast<size_t>(n) + 1, 0);
+    std::vector<int> colStart(static_cast<size_t>(n) + 1, 0);
+    for (size_t s = 0; s < static_cast<size_t>(n); ++s) {
+        rowStart[s + 1] = rowStart[s] + static_cast<int>(receivers[s].size());
+        colStart[s + 1] = colStart[s] + m_sails[s]->GetNCells();
     }
     Block m(rowStart.back(), colStart.back());
-    for (int p = 0; p < nSails; ++p) {
-        for (int q = 0; q < nSails; ++q) {
-            const Block& b = blocks[static_cast<size_t>(p * nSails + q)];
-            for (int i = 0; i < b.rows; ++i)
-                std::copy_n(&b.at(i, 0), b.cols, &m.at(rowStart[static_cast<size_t>(q)] + i, colStart[static_cast<size_t>(p)]));
-        }
+    for (int p = 0; p < n; ++p) {
+        m_curCells = m_sails[static_cast<size_t>(p)]->GetNCells();
+        m_curCellsPerRow = m_sails[static_cast<size_t>(p)]->GetCellsPerRow();
+        for (int q = 0; q < n; ++q)
+            pair(p, q, Place{&m, rowStart[static_cast<size_t>(q)], colStart[static_cast<size_t>(p)]});
     }
     return m;
 }
@@ -339,17 +339,10 @@ bool AeroMultiSail::Run(FILE* debug)
     Block rings = InfluenceOfAll(Elements::Rings, controlPoints, m_rc);
     if (debug) {
         // The two halves apart, as the sum hides a fault in either.
-        std::vector<Block> real;
-        std::vector<Block> image;
-        for (CAeroSailData* p : m_sails)
-            for (size_t q = 0; q < m_sails.size(); ++q) {
-                real.push_back(inflcsail(controlPoints[q], p->GetCells(), false));
-                image.push_back(inflcsail(controlPoints[q], p->GetImageCells(), true));
-            }
-        const Block r = assemble(std::move(real), GetNumSails());
-        const Block im = assemble(std::move(image), GetNumSails());
-        DumpMatrix(debug, "ASS Sail (%d,%d)\n", r.rows, r.cols, r.v);
-        DumpMatrix(debug, "ASS Image(%d,%d)\n", im.rows, im.cols, im.v);
+        const Block real = InfluenceOfAll(Elements::Rings, controlPoints, m_rc, Halves::Real);
+        const Block image = InfluenceOfAll(Elements::Rings, controlPoints, m_rc, Halves::Image);
+        DumpMatrix(debug, "ASS Sail (%d,%d)\n", real.rows, real.cols, real.v);
+        DumpMatrix(debug, "ASS Image(%d,%d)\n", image.rows, image.cols, image.v);
         DumpMatrix(debug, "ASS (%d,%d)\n", rings.rows, rings.cols, rings.v);
     }
     for (CAeroSailData* sail : m_sails)

@@ -131,9 +131,11 @@ public:
     void build_cell_lists(const Point3d* centres);
     // Straight trailing-edge lines from the leech along each strip's flow.
     void iwakesim(std::span<const std::unique_ptr<AeroCell>> cells);
-    // The segmented wake and its images, and trailing-edge lines from its ends.
+    // The segmented wake and its images, and trailing-edge lines from its ends; nothing
+    // before Initalise.
     void build_wakemats();
-    // The wake moved by one displacement per segment (this sail's share, in segment order).
+    // The wake moved by one displacement per segment (this sail's share, in segment
+    // order); left as it is without a segmented wake or with too few displacements.
     void cwakemat(std::span<const Point3d> displacement);
     // The water-plane images of segments.
     static std::vector<std::unique_ptr<VortexSeg>> make_image(std::span<const std::unique_ptr<VortexSeg>> segments);

@@ -305,6 +305,8 @@ void CAeroSailData::BuildTrailingEdgeFromWake()
 
 void CAeroSailData::build_wakemats()
 {
+    if (m_cells.empty() || m_stripDir.empty())
+        return; // no lattice to shed a wake from
     const int np = static_cast<int>(m_wakeNPoints);
     const int shortSegments = std::max(np / 2, 1);
     const double longLength = m_wakeLength / (2 * np);
@@ -325,6 +327,9 @@ void CAeroSailData::build_wakemats()
 
 void CAeroSailData::cwakemat(std::span<const Point3d> displacement)
 {
+    if (m_cells.empty() || m_stripDir.empty() || displacement.size() < m_wakeSegs.size() ||
+        m_wakeSegs.size() != static_cast<size_t>(m_rows) * m_wakeNPoints)
+        return; // nothing to move, or not one displacement per segment
     const int np = static_cast<int>(m_wakeNPoints);
     std::vector<std::unique_ptr<VortexSeg>> moved;
     moved.reserve(m_wakeSegs.size());

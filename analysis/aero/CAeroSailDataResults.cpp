@@ -9,6 +9,7 @@
 #include "platform/NumericLocale.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -139,12 +140,16 @@ void CAeroSailData::SailAnalysis(std::span<const double> gamma, FILE* debug)
     }
     if (debug) {
         platform::CLocaleScope cLocale;
-        DumpValues(debug, "Liftc -> lift on each strip :\n", m_Liftc);
-        DumpValues(debug, "Ind_Dragc -> induced drag on each strip :\n", m_Ind_Dragc);
-        DumpValues(debug, "Clc -> lift coefficient on each strip :\n", m_Clc);
-        DumpValues(debug, "Cdc -> induced drag coefficient on each strip :\n", m_Cdc);
-        DumpValues(debug, "Cdrivec -> drive coefficient on each strip :\n", m_Cdrivec);
-        DumpValues(debug, "Cheelc -> heel coefficient on each strip :\n", m_Cheelc);
+        const std::pair<const char*, const std::vector<double>*> stripValues[] = {
+            {"Liftc -> lift on each strip :\n", &m_Liftc},
+            {"Ind_Dragc -> induced drag on each strip :\n", &m_Ind_Dragc},
+            {"Clc -> lift coefficient on each strip :\n", &m_Clc},
+            {"Cdc -> induced drag coefficient on each strip :\n", &m_Cdc},
+            {"Cdrivec -> drive coefficient on each strip :\n", &m_Cdrivec},
+            {"Cheelc -> heel coefficient on each strip :\n", &m_Cheelc},
+        };
+        for (const auto& [title, values] : stripValues)
+            DumpValues(debug, title, *values);
     }
 
     CalculateResultValues(q);

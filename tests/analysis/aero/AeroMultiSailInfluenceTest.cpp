@@ -23,20 +23,26 @@ struct AeroMultiSailProbe {
                                       Cells cells, bool flag)
     {
         Influencing(a, sail);
-        return a.inflcsail(points, cells, flag).v;
+        AeroMultiSail::Block b(static_cast<int>(points.size()), sail.GetNCells());
+        a.inflcsail(points, cells, flag, {&b, 0, 0});
+        return b.v;
     }
     static std::vector<Point3d> FarLines(AeroMultiSail& a, const std::vector<Point3d>& points,
                                          const CAeroSailData& sail, Segs lines, const CAeroSailData& receiving,
                                          bool flag)
     {
         Influencing(a, sail);
-        return a.inflcinfwake(points, lines, receiving.GetStripDirections(), flag).v;
+        AeroMultiSail::Block b(static_cast<int>(points.size()), sail.GetNCells());
+        a.inflcinfwake(points, lines, receiving.GetStripDirections(), flag, {&b, 0, 0});
+        return b.v;
     }
     static std::vector<Point3d> Wake(AeroMultiSail& a, const std::vector<Point3d>& points, const CAeroSailData& sail,
                                      Segs segments, bool flag, double core)
     {
         Influencing(a, sail);
-        return a.inflcwake(points, segments, flag, core).v;
+        AeroMultiSail::Block b(static_cast<int>(points.size()), sail.GetNCells());
+        a.inflcwake(points, segments, flag, core, {&b, 0, 0});
+        return b.v;
     }
 };
 

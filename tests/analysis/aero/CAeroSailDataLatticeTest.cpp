@@ -275,6 +275,10 @@ TEST(CAeroSailDataLatticeTest, TheWakeLeavesTheLeechInShortSegmentsThenLongOnesT
         EXPECT_FALSE(sail.GetWakeSegs()[first + 9]->flag);
         EXPECT_EQ(sail.GetTrailingEdgeSegs()[static_cast<size_t>(line)]->start, sail.GetWakeSegs()[first + 9]->end);
     }
+    // Too few displacements for the wake: it stays as it is.
+    const Point3d before = sail.GetWakeSegs()[5]->end;
+    sail.cwakemat(std::vector<Point3d>(32, d));
+    EXPECT_EQ(sail.GetWakeSegs()[5]->end, before);
 }
 
 TEST(CAeroSailDataLatticeTest, ASecondInitialisationDropsTheWakeAndTheResults)
