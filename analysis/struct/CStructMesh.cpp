@@ -81,6 +81,7 @@ float* CStructMesh::GetElementThickness(const Material* material, StructAnalysis
     if ((mode == STRUCT_ISOTROPIC || mode == STRUCT_ORTHOTROPIC) && material == nullptr)
         return nullptr;
     std::unique_ptr<float[]> out = newarray::Make<float>(static_cast<size_t>(count));
+    const laminalayers::FibreTable fibres(*this);
     for (int e = 0; e < count; ++e) {
         const MeshElem& elem = m_elems[static_cast<size_t>(e)];
         double t = 0.0;
@@ -94,12 +95,9 @@ float* CStructMesh::GetElementThickness(const Material* material, StructAnalysis
                     t += material[ply.material].GetThicknessSI();
             break;
         case STRUCT_FIBER:
-        case STRUCT_FIBER_SCRIM: {
-            for (const fibSegment& s : elem.fibreStrings)
-                t += laminalayers::FibreOf(GetFiberMaterial(s.material)).section * s.length;
-            t /= ElementArea(e);
+        case STRUCT_FIBER_SCRIM:
+            t = fibres.Thickness(elem, ElementArea(e));
             break;
-        }
         case STRUCT_UD_TAPE: {
             for (const tapeSegment& s : elem.tapes)
                 if (const FiberMaterial* m = GetFiberMaterial(s.material))

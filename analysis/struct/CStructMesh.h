@@ -191,6 +191,9 @@ protected:
     // mesh first) or tape pieces gathered by direction, each joining the first group it
     // fits.
     std::vector<fibGroup> GroupFibres(int elem);
+    // The same into a caller's list, whose entries keep their storage from element to
+    // element; the count of groups filled.
+    size_t GroupFibresInto(int elem, std::vector<fibGroup>& groups);
     std::vector<fibGroup> GroupTapes(int elem) const;
 
     static double get_default_fiber_youngs();

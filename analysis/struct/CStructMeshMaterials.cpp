@@ -56,24 +56,34 @@ bool CStructMesh::fiberGroupCompare(fibGroup& group, CM2Mesh::fibSegment& segmen
     return true;
 }
 
-std::vector<CStructMesh::fibGroup> CStructMesh::GroupFibres(int elem)
+size_t CStructMesh::GroupFibresInto(int elem, std::vector<fibGroup>& groups)
 {
-    std::vector<fibGroup> groups;
+    size_t used = 0;
     for (fibSegment& s : m_elems[static_cast<size_t>(elem)].fibreStrings) {
         if (std::isnan(s.angle))
             s.angle = 0.0;
-        bool joined = false;
-        for (fibGroup& g : groups) {
-            if (fiberGroupCompare(g, s)) {
-                g.angles.push_back(s.angle);
-                g.total += s.length;
-                joined = true;
-                break;
-            }
+        size_t g = 0;
+        while (g < used && !fiberGroupCompare(groups[g], s))
+            ++g;
+        if (g < used) {
+            groups[g].angles.push_back(s.angle);
+            groups[g].total += s.length;
+            continue;
         }
-        if (!joined)
-            groups.push_back({s.length, s.material, {s.angle}});
+        if (used == groups.size())
+            groups.emplace_back();
+        fibGroup& opened = groups[used++];
+        opened.total = s.length;
+        opened.material = s.material;
+        opened.angles.assign(1, s.angle);
     }
+    return used;
+}
+
+std::vector<CStructMesh::fibGroup> CStructMesh::GroupFibres(int elem)
+{
+    std::vector<fibGroup> groups;
+    groups.resize(GroupFibresInto(elem, groups));
     return groups;
 }
 
@@ -121,26 +131,28 @@ CStructMesh::DMatrix* CStructMesh::GetOrthoMaterialDMatricesAndAngles(const std:
 
 CStructMesh::DMatrix* CStructMesh::GetFiberMaterialDMatrices()
 {
-    const std::unique_ptr<float[]> thickness(GetElementThickness(nullptr, STRUCT_FIBER));
+    const laminalayers::FibreTable fibres(*this);
     std::unique_ptr<DMatrix[]> out = newarray::Make<DMatrix>(m_elems.size());
+    // One list of groups for the whole pass: its entries keep their storage.
+    std::vector<fibGroup> groups;
     for (int e = 0; e < GetNumElems(); ++e) {
-        const std::vector<fibGroup> groups = GroupFibres(e);
-        if (groups.empty()) {
+        const size_t count = GroupFibresInto(e, groups);
+        if (count == 0) {
             out[static_cast<size_t>(e)] = laminalayers::FilmDefault();
             continue;
         }
-        // The fibres' cross-sections over the element's film volume and theirs.
-        std::vector<laminalayers::Fibre> fibres;
-        double volume = ElementArea(e) * thickness[static_cast<size_t>(e)];
-        for (const fibGroup& g : groups) {
-            fibres.push_back(laminalayers::FibreOf(GetFiberMaterial(g.material)));
-            volume += g.total * fibres.back().section;
-        }
-        for (size_t k = 0; k < groups.size(); ++k) {
-            const double fraction = groups[k].total * fibres[k].section / volume;
-            laminalayers::AddTurned(out[static_cast<size_t>(e)], laminalayers::FibreInFilm(fibres[k], fraction),
-                                    get_average(groups[k].angles.data(), static_cast<int>(groups[k].angles.size())),
-                                    1.0);
+        // The fibres' cross-sections over the element's film (as thick as its fibres)
+        // and the fibres themselves.
+        const double area = ElementArea(e);
+        double volume = area * fibres.Thickness(m_elems[static_cast<size_t>(e)], area);
+        for (size_t k = 0; k < count; ++k)
+            volume += groups[k].total * fibres.At(groups[k].material).section;
+        for (size_t k = 0; k < count; ++k) {
+            const fibGroup& g = groups[k];
+            const laminalayers::Fibre& fibre = fibres.At(g.material);
+            laminalayers::AddTurned(out[static_cast<size_t>(e)],
+                                    laminalayers::FibreInFilm(fibre, g.total * fibre.section / volume),
+                                    get_average(g.angles.data(), static_cast<int>(g.angles.size())), 1.0);
         }
     }
     return out.release();

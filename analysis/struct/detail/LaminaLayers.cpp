@@ -17,6 +17,21 @@ Fibre FibreOf(const FiberMaterial* material)
     return {material->GetYoungs(), material->GetShear(), material->GetPoisson(), modelunits::kPi * r * r};
 }
 
+FibreTable::FibreTable(const CM2Mesh& mesh)
+{
+    m_fibres.push_back(FibreOf(nullptr));
+    for (int i = 0; i < mesh.GetNumFiberMaterials(); ++i)
+        m_fibres.push_back(FibreOf(mesh.GetFiberMaterial(i)));
+}
+
+float FibreTable::Thickness(const CM2Mesh::MeshElem& elem, double area) const
+{
+    double volume = 0.0;
+    for (const CM2Mesh::fibSegment& s : elem.fibreStrings)
+        volume += At(s.material).section * s.length;
+    return static_cast<float>(volume / area);
+}
+
 Layer Orthotropic(double e1, double e2, double poisson, double shear)
 {
     const double d = 1.0 - poisson * poisson;

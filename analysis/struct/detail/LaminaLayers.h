@@ -4,6 +4,9 @@
 #pragma once
 
 #include "analysis/mesh/mesher/DenseArrays.h"
+#include "molds/CM2Mesh.h"
+
+#include <vector>
 
 class FiberMaterial;
 
@@ -34,6 +37,23 @@ struct Fibre {
     double section = 0.0;
 };
 Fibre FibreOf(const FiberMaterial* material);
+// The mesh's fibre materials, looked up once for a pass over its elements: entry
+// index + 1 for fibre material index, entry 0 the default fibre for any other index.
+class FibreTable {
+public:
+    explicit FibreTable(const CM2Mesh& mesh);
+    const Fibre& At(int material) const
+    {
+        return material >= 0 && material + 1 < static_cast<int>(m_fibres.size()) ? m_fibres[material + 1]
+                                                                                  : m_fibres[0];
+    }
+    // The element's fibre thickness: its string pieces' volume (cross-section times
+    // length) over its area, kept in single precision as the element thicknesses are.
+    float Thickness(const CM2Mesh::MeshElem& elem, double area) const;
+
+private:
+    std::vector<Fibre> m_fibres;
+};
 
 // Q11 = E1 / (1 - nu^2), Q12 = nu E1 / (1 - nu^2), Q22 = E2 / (1 - nu^2), Q66 = G.
 Layer Orthotropic(double e1, double e2, double poisson, double shear);
