@@ -3,8 +3,13 @@
 // are filled in by hand; the D matrices against matrices worked out by hand.
 #include "analysis/struct/CStructMesh.h"
 
+#include "fibres/library/CFiberScrim.h"
+#include "platform/CapturingMessageSink.h"
 #include "settings/FiberMaterial.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 #include "settings/Material.h"
+#include "settings/MaterialLib.h"
 
 #include "StructHandMesh.h"
 
@@ -395,4 +400,119 @@ TEST(StructMeshMaterials, CopyTakesTheMeshAndBuildsItsOwnTransferAndTable)
     EXPECT_EQ(copy.GetNumElems(), 1);
     EXPECT_EQ(copy.GetBicubicWeights(), mesh.GetBicubicWeights());
     EXPECT_STREQ(copy.GetRuntimeClass()->m_lpszClassName, "CM2Mesh");
+}
+
+namespace {
+
+// A scrim of one library fibre and one library film, with a fibre and a sheet the
+// libraries lack (the sheet named twice); the two library entries are the fixture's and
+// leave the libraries with it.
+class StructMeshScrim : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GlobalSettings& settings = *GetGlobalSettings();
+        auto* fibre = new FiberMaterial("Smm scrim polyester", 1e10, 1e9, 0.35, 1380.0, 1000.0);
+        settings.GetFiberMaterialLib().Add(fibre);
+        m_fibreId = fibre->GetId();
+        settings.GetIsoMatLib().Add(new Material("Smm scrim film", 3e9, 0.38, 0.05, 0.0, Material::ISOTROPIC, false));
+        m_diameter = fibre->GetDiameter();
+        m_scrim.SetNumFibers(2);
+        m_scrim.SetFiberMaterial(0, "Smm scrim polyester");
+        m_scrim.SetFiberAngle(0, 0.3);
+        m_scrim.SetFiberSpacing(0, 0.01);
+        m_scrim.SetFiberMaterial(1, "Smm no such fibre");
+        m_scrim.SetNumMaterials(3);
+        m_scrim.SetMaterial(0, "Smm scrim film");
+        m_scrim.SetMaterial(1, "Smm no such sheet");
+        m_scrim.SetMaterial(2, "Smm no such sheet");
+    }
+    void TearDown() override
+    {
+        GlobalSettings& settings = *GetGlobalSettings();
+        settings.GetFiberMaterialLib().erase(m_fibreId);
+        MaterialLib& films = settings.GetIsoMatLib();
+        for (int i = 0; i < films.size(); ++i)
+            if (films.at(i)->GetName() == "Smm scrim film")
+                films.erase(i--);
+    }
+
+    // Two elements of 1 m^2 with the tack at node 0 and the clew at node 1: element 0's
+    // local x axis runs along clew - tack, element 1's a quarter turn from it.
+    static StructHandMesh Mesh()
+    {
+        StructHandMesh mesh({Point3d(0, 0, 0), Point3d(2, 0, 0), Point3d(0, 0, 1)}, {{{0, 1, 2}}, {{2, 0, 1}}});
+        mesh.SetCorners(0, 1, 1, 2);
+        return mesh;
+    }
+    // A fibre layer of modulus e turned by a, worked out by hand.
+    static DMatrix FibreTurned(double e, double a)
+    {
+        const double s = std::sin(a), c = std::cos(a);
+        DMatrix q;
+        q(0, 0) = e * c * c * c * c;
+        q(1, 1) = e * s * s * s * s;
+        q(0, 1) = q(1, 0) = q(2, 2) = e * s * s * c * c;
+        q(0, 2) = q(2, 0) = e * s * c * c * c;
+        q(1, 2) = q(2, 1) = e * s * s * s * c;
+        return q;
+    }
+    static DMatrix Film() { return SmmLayer(3e9, 3e9, 0.38, 0.31 * 3e9 / (1 - 0.38 * 0.38)); }
+    double Section() const { return 3.14159265358979 * m_diameter * m_diameter / 4.0; }
+
+    CFiberScrim m_scrim;
+    int m_fibreId = 0;
+    double m_diameter = 0.0;
+};
+
+DMatrix SmmScaled(const DMatrix& a, double f)
+{
+    DMatrix out;
+    for (int k = 0; k < 9; ++k)
+        out.data()[k] = a.data()[k] * f;
+    return out;
+}
+
+} // namespace
+
+TEST_F(StructMeshScrim, FibresAndScrimAreTurnedFromTheClewTackDirectionAndDividedByTheirThickness)
+{
+    StructHandMesh mesh = Mesh();
+    const FiberMaterial aramid = SmmAramid();
+    mesh.Elem(0).fibreStrings.push_back(SmmPiece(0.0, 0.5, mesh.AddFibre(aramid)));
+    platform::CapturingMessageSink sink;
+    const std::unique_ptr<DMatrix[]> d(mesh.GetFiberOrthoMaterialDMatrices(m_scrim));
+    ASSERT_EQ(sink.Count(), 2);
+    EXPECT_EQ(sink.Messages()[0].text, "Scrim fiber material Smm no such fibre not found in library.");
+    EXPECT_EQ(sink.Messages()[1].text, "Scrim material Smm no such sheet not found in library.");
+    EXPECT_TRUE(sink.Messages()[0].type & MB_ICONERROR);
+
+    const double scrimThickness = Section() / 0.01 + 5e-5;
+    EXPECT_DOUBLE_EQ(m_scrim.GetThickness(), scrimThickness);
+    // The scrim turned by the element's angle to clew - tack less the fibre's angle.
+    const DMatrix scrim0 = SmmSum(SmmScaled(FibreTurned(1e10, 0.0 - 0.3), Section() / 0.01), Film(), 5e-5);
+    const DMatrix scrim1 = SmmSum(SmmScaled(FibreTurned(1e10, kSmmHalfTurn - 0.3), Section() / 0.01), Film(), 5e-5);
+    // Element 0's own aramid, a bare fibre layer weighted by its volume per area.
+    const double dA = aramid.GetDiameter(), rA = dA / 2.0;
+    const double own = 3.14159265358979 * dA * dA / 4.0 * 0.5;
+    const float fibreThickness = static_cast<float>(3.14159265358979 * rA * rA * 0.5);
+    SmmExpectMatrix(d[0], SmmScaled(SmmSum(scrim0, FibreTurned(1e11, 0.0), own), 1.0 / (fibreThickness + scrimThickness)),
+                    "with its own fibres", 1e-9);
+    // Without fibres of its own, the scrim still over the scrim's thickness.
+    SmmExpectMatrix(d[1], SmmScaled(scrim1, 1.0 / scrimThickness), "scrim only", 1e-9);
+}
+
+TEST_F(StructMeshScrim, ScrimAloneTurnsItsFibresTheOtherWayAndDividesByNothing)
+{
+    StructHandMesh mesh = Mesh();
+    platform::CapturingMessageSink sink;
+    const std::unique_ptr<DMatrix[]> d(mesh.GetOrthoMaterialDMatricesAndAngles(m_scrim));
+    EXPECT_EQ(sink.Count(), 2);
+    const DMatrix polyester = SmmLayer(1e10, 1e10, 0.35, 1e9);
+    DMatrix turned0, turned1;
+    StructHandMesh::GetRotatedDMatrix(polyester, turned0, 0.3 - 0.0);
+    StructHandMesh::GetRotatedDMatrix(polyester, turned1, 0.3 - kSmmHalfTurn);
+    SmmExpectMatrix(d[0], SmmSum(turned0, Film()), "element 0", 1e-12);
+    SmmExpectMatrix(d[1], SmmSum(turned1, Film()), "element 1", 1e-12);
+    EXPECT_GT(turned1(0, 2), 0.0) << "phi - theta, not theta - phi";
 }
