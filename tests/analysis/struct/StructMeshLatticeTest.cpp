@@ -264,8 +264,14 @@ TEST(StructMeshLattice, NodesInNoCellAreReportedOncePerCall)
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text, "Quadrangle not found!");
     EXPECT_EQ(loads[0], Point3d(1, 1, 1));
+    // One component on its own: once more, once.
+    const cm2::dense2D<double> zero(4, 4, 0.0), two(4, 4, 2.0);
+    const std::unique_ptr<double[]> component(
+        mesh.interpolate_nodes(zero, zero, two, zero, zero, zero, lattice.data(), 4, 4));
+    EXPECT_EQ(sink.Messages().size(), 2u);
+    EXPECT_EQ(component[0], 2.0);
     // A lattice without cells places no node at all.
     const std::unique_ptr<Point3d[]> none = SmlLoads(mesh, lattice, values, 1, 16);
-    EXPECT_EQ(sink.Messages().size(), 2u);
+    EXPECT_EQ(sink.Messages().size(), 3u);
     EXPECT_EQ(none[0], Point3d(0, 0, 0));
 }

@@ -295,8 +295,9 @@ TEST(StructMeshValues, FlatSailHasNoDeflectionAndAStraightSection)
     EXPECT_NEAR(section.front().x, 0.0, 1e-12);
     EXPECT_NEAR(section.back().x, 2.0, 1e-12);
     for (size_t k = 0; k < section.size(); ++k) {
-        if (k > 0)
+        if (k > 0) {
             EXPECT_GT(section[k].x, section[k - 1].x) << k;
+        }
         EXPECT_EQ(section[k].y, 0.0) << k;
         EXPECT_NEAR(section[k].z, 1.5, 1e-12) << k;
     }
