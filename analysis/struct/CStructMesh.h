@@ -224,6 +224,8 @@ private:
     // weighted by thickness (its share of the element's volume) and divided by the summed
     // thickness, or weighted by area fraction.
     DMatrix* TapeLayerSums(bool byThickness);
+    // The scrim's reference direction, clew - tack.
+    Point3d ClewTackDirection() const;
     double ElementArea(int elem) const;
     bool HasNodeElemLists() const;
 

@@ -71,12 +71,18 @@ struct ScrimParts {
 
 } // namespace
 
+Point3d CStructMesh::ClewTackDirection() const
+{
+    // A mesh without nodes has no corners (and no elements to turn into).
+    return m_nodes.empty() ? Point3d(1.0, 0.0, 0.0) : GetClew() - GetTack();
+}
+
 DMatrix* CStructMesh::GetFiberOrthoMaterialDMatrices(const CFiberScrim& scrim)
 {
     const std::unique_ptr<float[]> thickness(GetElementThickness(nullptr, STRUCT_FIBER));
     const ScrimParts parts(scrim);
     const double scrimThickness = scrim.GetThickness();
-    const Point3d reference = GetClew() - GetTack();
+    const Point3d reference = ClewTackDirection();
     std::unique_ptr<DMatrix[]> out = newarray::Make<DMatrix>(m_elems.size());
     for (int e = 0; e < GetNumElems(); ++e) {
         DMatrix& d = out[static_cast<size_t>(e)];
@@ -112,7 +118,7 @@ DMatrix* CStructMesh::GetFiberOrthoMaterialDMatrices(const CFiberScrim& scrim)
 DMatrix* CStructMesh::GetOrthoMaterialDMatricesAndAngles(const CFiberScrim& scrim)
 {
     const ScrimParts parts(scrim);
-    const Point3d reference = GetClew() - GetTack();
+    const Point3d reference = ClewTackDirection();
     std::unique_ptr<DMatrix[]> out = newarray::Make<DMatrix>(m_elems.size());
     for (int e = 0; e < GetNumElems(); ++e) {
         DMatrix& d = out[static_cast<size_t>(e)];

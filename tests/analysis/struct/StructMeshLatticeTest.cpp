@@ -158,6 +158,24 @@ TEST(StructMeshLattice, WeightTableReproducesABicubicFromItsCornerDerivatives)
     }
 }
 
+TEST(StructMeshLattice, CellSidesAreMeasuredAlongItsSecondCornerColumnAndFirstRow)
+{
+    // A cell whose sides differ: 2 along its first row but 5 along its second, 1 up its
+    // first column but 3 up its second. The s and r slopes at the first corner scale by
+    // the second column's 3 and the first row's 2.
+    cm2::dense2D<double> u(2, 2, 0.0), v(2, 2, 0.0), y(2, 2, 0.0), y1(2, 2, 0.0), y2(2, 2, 0.0), y12(2, 2, 0.0);
+    u(1, 0) = 2.0, u(1, 1) = 5.0;
+    v(0, 1) = 1.0, v(1, 1) = 3.0;
+    y1(0, 0) = 1.0;
+    y2(0, 0) = 1.0;
+    StructHandMesh mesh = SmlNodes({Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 0, 1)});
+    cm2::matrix_fixed<double, 4, 4> c;
+    mesh.get_bicubic_coefficients(u, v, y, y1, y2, y12, 0, 0, c);
+    EXPECT_EQ(c(1, 0), 2.0);
+    EXPECT_EQ(c(0, 1), 3.0);
+    EXPECT_EQ(c(0, 0), 0.0);
+}
+
 TEST(StructMeshLattice, FieldsTheLatticeCarriesOverExactly)
 {
     struct Case {

@@ -4,8 +4,10 @@
 #include "analysis/struct/CStructMesh.h"
 
 #include "examples/reference/ReferenceDesigns.h"
+#include "fibres/library/CFiberScrim.h"
 #include "geometry/GeomUtil.h"
 #include "sail/CBasicSail.h"
+#include "settings/Material.h"
 
 #include "StructHandMesh.h"
 
@@ -301,4 +303,23 @@ TEST(StructMeshValues, FlatSailHasNoDeflectionAndAStraightSection)
         EXPECT_EQ(section[k].y, 0.0) << k;
         EXPECT_NEAR(section[k].z, 1.5, 1e-12) << k;
     }
+}
+
+TEST(StructMeshValues, EmptyMeshAnswersWithEmptyArraysAndZeros)
+{
+    CStructMesh mesh;
+    CFiberScrim scrim;
+    const Material cloth;
+    for (auto producer : {&CStructMesh::GetFiberMaterialDMatrices, &CStructMesh::GetTapeMaterialDMatricesMethod1,
+                          &CStructMesh::GetTapeMaterialDMatricesMethod2, &CStructMesh::GetTapeMaterialDMatricesMethod3})
+        EXPECT_NE(std::unique_ptr<CStructMesh::DMatrix[]>((mesh.*producer)()), nullptr);
+    EXPECT_NE(std::unique_ptr<CStructMesh::DMatrix[]>(mesh.GetFiberOrthoMaterialDMatrices(scrim)), nullptr);
+    EXPECT_NE(std::unique_ptr<CStructMesh::DMatrix[]>(mesh.GetOrthoMaterialDMatricesAndAngles(scrim)), nullptr);
+    EXPECT_EQ(mesh.GetSailWeight(&cloth, STRUCT_ISOTROPIC), 0.0);
+    EXPECT_EQ(mesh.GetMaxDeflection(), 0.0);
+    EXPECT_EQ(mesh.ProjectPointOnSurface(Point3d(1, 2, 3)), Point3d(1, 2, 3));
+    const Point3d lattice[4] = {Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 0, 1), Point3d(1, 0, 1)};
+    EXPECT_NE(std::unique_ptr<Point3d[]>(mesh.GetLoadsFromAeroMeshData(lattice, lattice, 2, 2)), nullptr);
+    EXPECT_NE(std::unique_ptr<Point3d[]>(mesh.LoadTransfer(lattice, lattice, 4)), nullptr);
+    EXPECT_EQ(std::unique_ptr<double[]>(mesh.GetVoronoiElemAreas()), nullptr);
 }
