@@ -10,10 +10,12 @@
 
 namespace benchsupport {
 
-// nx by nz cells of two triangles each over a 10 m by 20 m rectangle.
-class GridMesh : public CM2Mesh {
+// nx by nz cells of two triangles each over a 10 m by 20 m rectangle; Base is the mesh
+// class it fills (the analysis mesh or one derived from it).
+template <class Base>
+class GridMeshOf : public Base {
 public:
-    GridMesh(int nx, int nz)
+    GridMeshOf(int nx, int nz)
     {
         auto id = [&](int i, int j) { return j * (nx + 1) + i; };
         for (int j = 0; j <= nz; ++j)
@@ -21,7 +23,7 @@ public:
                 m_nodes.emplace_back(10.0 * i / nx, 0.01 * ((i * j) % 7), 20.0 * j / nz);
         for (int j = 0; j < nz; ++j) {
             for (int i = 0; i < nx; ++i) {
-                MeshElem a, b;
+                typename Base::MeshElem a, b;
                 a.nodes[0] = id(i, j), a.nodes[1] = id(i + 1, j), a.nodes[2] = id(i + 1, j + 1);
                 b.nodes[0] = id(i, j), b.nodes[1] = id(i + 1, j + 1), b.nodes[2] = id(i, j + 1);
                 a.plies.push_back({0.1, 0});
@@ -31,9 +33,9 @@ public:
             }
         }
         m_nodeElems.assign(m_nodes.size(), std::vector<int>{0});
-        m_neighbours = RectArray<int>(GetNumElems(), 3);
+        m_neighbours = RectArray<int>(this->GetNumElems(), 3);
         std::unordered_map<long long, std::pair<int, int>> open;
-        for (int e = 0; e < GetNumElems(); ++e) {
+        for (int e = 0; e < this->GetNumElems(); ++e) {
             const int* n = m_elems[static_cast<size_t>(e)].nodes;
             for (int k = 0; k < 3; ++k) {
                 std::vector<int>& list = m_nodeElems[static_cast<size_t>(n[k])];
@@ -60,8 +62,8 @@ public:
         m_hasMaterials = true;
         m_materialColours.emplace_back(200, 10, 10, 255);
         m_validity = 0;
-        ComputeElemNormals();
-        ComputeVoronoiNodes();
+        this->ComputeElemNormals();
+        this->ComputeVoronoiNodes();
     }
 
     void WalkEdges()
@@ -70,9 +72,29 @@ public:
         m_leechNodes.clear();
         m_headNodes.clear();
         m_luffNodes.clear();
-        build_edge_indices();
+        this->build_edge_indices();
     }
-    Point3d* Areas() const { return get_voronoi_elem_areas(); }
+    Point3d* Areas() const { return this->get_voronoi_elem_areas(); }
+
+protected:
+    using Base::m_clew;
+    using Base::m_elems;
+    using Base::m_footNodes;
+    using Base::m_halyard;
+    using Base::m_hasMaterials;
+    using Base::m_headLeech;
+    using Base::m_headLuff;
+    using Base::m_headNodes;
+    using Base::m_leechNodes;
+    using Base::m_luffNodes;
+    using Base::m_materialColours;
+    using Base::m_neighbours;
+    using Base::m_nodeElems;
+    using Base::m_nodes;
+    using Base::m_tack;
+    using Base::m_validity;
 };
+
+using GridMesh = GridMeshOf<CM2Mesh>;
 
 } // namespace benchsupport

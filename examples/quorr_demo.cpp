@@ -19,6 +19,7 @@
 #include "analysis/mesh/CMMeshBuilder.h"
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
 #include "analysis/mesh/CMeshPanelZone.h"
+#include "analysis/struct/CStructMesh.h"
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "cutting/panels/CrossPanel2d.h"
 #include "cutting/zones/CSailZone.h"
@@ -39,6 +40,7 @@
 #include "exchange/CSTEPRenderer.h"
 #include "exchange/VTKData.h"
 #include "geometry/Box2d.h"
+#include "geometry/GeomUtil.h"
 #include "exchange/AAMAdxfWriter.h"
 #include "exchange/CDXFRenderer.h"
 #include "exchange/CRireVavuruImport3DM.h"
@@ -421,7 +423,7 @@ public:
         const size_t ownBattens = battens.size();
         for (double at : {30.0, 55.0, 80.0})
             battens.push_back(new CSailBatten(*sail, true, at, 100000, 90.0, 0));
-        CMMeshBuilder mesh;
+        CStructMesh mesh;
         mesh.BuildMesh(sail, 30, false, true, 0.01, 1.0, false, false, true, true, true, nullptr, 0, 0.0, 1,
                        MeshReefingOptions(), 1.0, false, 0.3, false);
         for (size_t i = ownBattens; i < battens.size(); ++i)
@@ -462,6 +464,22 @@ public:
         }
         std::printf("  %d panel zone%s, %zu mesh batten%s\n", zones, zones == 1 ? "" : "s",
                     mesh.GetMeshBattens().size(), mesh.GetMeshBattens().size() == 1 ? "" : "s");
+        // Its weight as the structural analysis takes it: one cloth over the whole mesh
+        // (the isotropic model), the heaviest Dacron of the data library, a main's cloth.
+        MaterialLib cloths;
+        cloths.SetTypeFlag(Material::ISOTROPIC);
+        cloths.AppendFromTextFile(DataFile("isomatlib.txt").c_str(), false);
+        const Material* cloth = cloths.Find("Dacron 8.0oz");
+        if (!cloth)
+            throw StepFailed("isomatlib.txt holds no Dacron 8.0oz");
+        double meshArea = 0.0;
+        for (int e = 0; e < mesh.GetNumElems(); ++e) {
+            const int* n = mesh.GetElems()[e].nodes;
+            meshArea += GeomUtil::TriArea(mesh.GetNodes3d()[n[0]], mesh.GetNodes3d()[n[1]], mesh.GetNodes3d()[n[2]]);
+        }
+        std::printf("  weight %.1f N in %s (%.0f g/m2) over its area of %s\n",
+                    mesh.GetSailWeight(cloth, STRUCT_ISOTROPIC), Text(cloth->GetName()).c_str(), cloth->GetWeightGSM(),
+                    Area(meshArea * kModelPerMetre * kModelPerMetre).c_str());
         // The sail plane, z up, fitted into the picture with a margin.
         constexpr int kHeight = 1200, kMargin = 20;
         const double scale = (kHeight - 2.0 * kMargin) / std::max(1, maxZ - minZ);

@@ -68,6 +68,11 @@ void CM2Mesh::GetPointsConnectedToClew(Point3d& foot, Point3d& leech) const
 
 const int* CM2Mesh::GetElemsConnectedToNode(int node, int& count) const
 {
+    // A mesh built without its node-to-element lists has no elements around any node.
+    if (node < 0 || static_cast<size_t>(node) >= m_nodeElems.size()) {
+        count = 0;
+        return nullptr;
+    }
     const std::vector<int>& list = m_nodeElems[static_cast<size_t>(node)];
     count = list.empty() ? 0 : list[0];
     return list.empty() ? nullptr : list.data() + 1;

@@ -171,7 +171,8 @@ public:
     // The foot node before the clew and the leech node after it; a list of fewer than
     // two nodes leaves its output as it is.
     void GetPointsConnectedToClew(Point3d& foot, Point3d& leech) const;
-    // Expects a node index.
+    // Null with a count of 0 for a node without a list (none were built, or no node of
+    // that index).
     const int* GetElemsConnectedToNode(int node, int& count) const;
     void GetElementNeighbours(int elem, int& n0, int& n1, int& n2) const;
     double GetVerticalSizeEstimate() const;

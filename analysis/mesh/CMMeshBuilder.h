@@ -57,6 +57,10 @@ public:
     CMMeshBuilder& operator=(const CMMeshBuilder&) = delete;
     ~CMMeshBuilder() override;
 
+    // Radians: fibre pieces of one element whose angles all lie closer than this form one
+    // direction of the structural model.
+    inline static double m_fibGroupAngleCriteria = 0.2;
+
     // Meshes the sail (see the parameter list in the builder's notes: luff segment
     // count, shift to the first node, keep the base segment length, tolerance in metres,
     // head size fraction, fibres, patches, panel seams, battens, zones, rig (may be
