@@ -339,6 +339,18 @@ TEST(StructAnalysis, AbandonedSolveReturnsFalseAndKeepsTheLastResults)
     EXPECT_FALSE(fresh.RunAnalysis(0, pre.data()));
 }
 
+TEST(StructAnalysis, IsDeletedWholeThroughItsSolverBase)
+{
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(1e9, 0.0, 1e-3, 0.0);
+    // Under the sanitizers a base without a virtual destructor leaks the grid here.
+    std::unique_ptr<NewtonRaphson> solver = GridStrip(cloth);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(static_cast<StructAnalysis&>(*solver).RunAnalysis(1));
+    testing::internal::GetCapturedStdout();
+    solver.reset();
+}
+
 TEST(StructAnalysis, LoadSourceTexts)
 {
     platform::CapturingMessageSink boxes;
