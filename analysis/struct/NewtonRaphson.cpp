@@ -97,6 +97,34 @@ void SubtractScaledRow(double* __restrict row, const double* __restrict u, doubl
         row[j] -= l * u[j];
 }
 
+// The products of the rows first ... last of a with their multipliers row[first ...
+// last], subtracted from row[from..to] one after another in row order: four rows a pass
+// (each element kept in a register between them), then the rest one at a time.
+void SubtractScaledRows(double* __restrict row, double* const* a, int first, int last, int from, int to)
+{
+    int k = first;
+    for (; k + 3 <= last; k += 4) {
+        const double l0 = row[k];
+        const double l1 = row[k + 1];
+        const double l2 = row[k + 2];
+        const double l3 = row[k + 3];
+        const double* __restrict u0 = a[k];
+        const double* __restrict u1 = a[k + 1];
+        const double* __restrict u2 = a[k + 2];
+        const double* __restrict u3 = a[k + 3];
+        for (int j = from; j <= to; ++j) {
+            double v = row[j];
+            v -= l0 * u0[j];
+            v -= l1 * u1[j];
+            v -= l2 * u2[j];
+            v -= l3 * u3[j];
+            row[j] = v;
+        }
+    }
+    for (; k <= last; ++k)
+        SubtractScaledRow(row, a[k], row[k], from, to);
+}
+
 } // namespace
 
 NewtonRaphson::NewtonRaphson()
@@ -368,16 +396,12 @@ void NewtonRaphson::ludcmp(double** a, int n, int* indx, double* d)
         // The panel's rows to its right: row r takes the products of the panel's
         // columns before r.
         for (int r = panel + 1; r <= panelEnd; ++r)
-            for (int k = panel; k < r; ++k)
-                SubtractScaledRow(a[r], a[k], a[r][k], panelEnd + 1, n);
+            SubtractScaledRows(a[r], a, panel, r - 1, panelEnd + 1, n);
         // The trailing rows take the panel's products, chunk by chunk of columns.
         for (int from = panelEnd + 1; from <= n; from += kTrailingChunk) {
             const int to = std::min(from + kTrailingChunk - 1, n);
-            for (int i = panelEnd + 1; i <= n; ++i) {
-                double* row = a[i];
-                for (int k = panel; k <= panelEnd; ++k)
-                    SubtractScaledRow(row, a[k], row[k], from, to);
-            }
+            for (int i = panelEnd + 1; i <= n; ++i)
+                SubtractScaledRows(a[i], a, panel, panelEnd, from, to);
         }
     }
 }
