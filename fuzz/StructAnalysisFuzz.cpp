@@ -5,7 +5,6 @@
 #include "analysis/struct/StructAnalysis.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
-#include "platform/MessageSink.h"
 #include "support/ArchiveBytes.h"
 
 #include <cstddef>
@@ -36,11 +35,7 @@ bool readAnalysis(StructAnalysis& analysis, const BYTE* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::shared_ptr<platform::MessageSink> quiet = [] {
-        auto sink = std::make_shared<fuzzsupport::QuietSink>();
-        platform::SetMessageSink(sink);
-        return sink;
-    }();
+    fuzzsupport::InstallQuietSink();
     StructAnalysis analysis;
     if (!readAnalysis(analysis, data, size))
         return 0;

@@ -31,28 +31,21 @@ constexpr int kTrailingChunk = 512;
 // so that a value that is not a number gives way to b.
 double Larger(double a, double b) { return a > b ? a : b; }
 
-// Work storage with indices 1 to n, owned, so that every way out of a solve frees it.
-std::vector<double> NewVector(int n)
+// Work storage with indices 1 to n, owned, so that every way out of a solve frees it;
+// storage that cannot be had goes to the error routine with the given message.
+template <class T>
+std::vector<T> NewWork(int n, const char* failure)
 {
     try {
-        return std::vector<double>(static_cast<std::size_t>(n) + 1, 0.0);
-    } catch (const std::bad_alloc&) {
-        NewtonRaphson::nrerror("allocation failure in vector()");
-    } catch (const std::length_error&) {
-        NewtonRaphson::nrerror("allocation failure in vector()");
+        return std::vector<T>(static_cast<std::size_t>(n) + 1, T());
+    } catch (const std::exception&) {
+        NewtonRaphson::nrerror(failure);
     }
 }
 
-std::vector<int> NewIntVector(int n)
-{
-    try {
-        return std::vector<int>(static_cast<std::size_t>(n) + 1, 0);
-    } catch (const std::bad_alloc&) {
-        NewtonRaphson::nrerror("allocation failure in ivector()");
-    } catch (const std::length_error&) {
-        NewtonRaphson::nrerror("allocation failure in ivector()");
-    }
-}
+std::vector<double> NewVector(int n) { return NewWork<double>(n, "allocation failure in vector()"); }
+
+std::vector<int> NewIntVector(int n) { return NewWork<int>(n, "allocation failure in ivector()"); }
 
 // n + 1 row pointers into one block of n rows of n + 1 doubles.
 class WorkMatrix {
