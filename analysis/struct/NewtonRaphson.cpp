@@ -190,6 +190,10 @@ int NewtonRaphson::newt(double* x, int n, int* check)
     nn = n;
 
     double f = fmin(x);
+    // A residual that is not a number would pass every test below as small, and a step
+    // that is not a number would keep the line search from ever ending.
+    if (!std::isfinite(f))
+        nrerror("Non-finite function value in newt");
     if (MaxAbs(fvec, n) < 0.01 * TOLF) {
         *check = 0;
         return 0;
@@ -222,6 +226,8 @@ int NewtonRaphson::newt(double* x, int n, int* check)
         double step = 0.0;
         for (int i = 1; i <= n; ++i)
             step += p[i] * p[i];
+        if (!std::isfinite(step))
+            nrerror("Non-finite step in newt");
         {
             platform::CLocaleScope cLocale;
             std::printf("Delta X = %.10f\n", std::sqrt(step));

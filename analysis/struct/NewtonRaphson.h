@@ -40,7 +40,8 @@ public:
     // ended at a local minimum of f that is not a root, 0 otherwise. Writes
     // "Delta X = <|p|>" with ten decimals per iteration to standard output.
     // Throws NewtonRaphsonError when the solve is abandoned (x then holds a point of
-    // the abandoned search, not a result).
+    // the abandoned search, not a result), also when F at the start or a Newton step is
+    // not finite ("Non-finite function value in newt", "Non-finite step in newt").
     int newt(double* x, int n, int* check);
 
     // Crout's LU decomposition with implicit partial pivoting, in place: a becomes its

@@ -8,6 +8,7 @@
 #include "settings/Material.h"
 
 #include <cfloat>
+#include <cmath>
 #include <ctime>
 #include <utility>
 
@@ -172,6 +173,11 @@ bool StructAnalysis::RunAnalysis(int steps, const double* preStresses)
             for (int c = 0; c < 3; ++c)
                 m_stresses[3 * e + c] = m_elements[e].GetStress()[c];
         }
+        // Degenerate elements (two nodes in one place) give results that are not numbers.
+        for (const std::vector<double>* values : {&m_displacements, &m_stresses})
+            for (double v : *values)
+                if (!std::isfinite(v))
+                    throw NewtonRaphsonError("Non-finite result of the grid analysis");
     } catch (const NewtonRaphsonError&) {
         m_elements = std::move(elementsBefore);
         m_displacements = std::move(displacementsBefore);
@@ -309,7 +315,6 @@ void StructAnalysis::Serialize(CArchive& ar)
     m_nodes = std::move(nodes);
     for (int i = 0; i < kFlagCount; ++i)
         m_flags[i] = flags[i];
-    m_ownsFlags = true;
     m_loads = std::move(loads);
     m_displacements = std::move(displacements);
     m_stresses = std::move(stresses);

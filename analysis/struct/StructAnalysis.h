@@ -148,7 +148,6 @@ private:
     // The pre-stresses of the running load step (the stress array as the step began).
     std::vector<double> m_stepStresses;
     double m_lambda = 0.0;
-    bool m_ownsFlags = false;
     StructLoadSourceType m_loadSource = LIGHT_WIND;
     double m_g = 9.81;
     Point3d m_U0{0.0, 0.01, 0.0};

@@ -165,6 +165,17 @@ TEST(NewtonRaphson, AbandonedSolvesWriteThreeLinesAndThrow)
         EXPECT_EQ(run.out, "");
     }
     {
+        SCOPED_TRACE("a residual that is not a number");
+        NewtonSystem system([](const double* x, double* f) {
+            f[1] = std::sqrt(x[1] - 1.0);
+            f[2] = x[2];
+        });
+        std::vector<double> x = {0.0, 0.0, 1.0};
+        const NewtonRun run = NewtonSolve(system, x);
+        EXPECT_EQ(run.thrown, "Non-finite function value in newt");
+        EXPECT_EQ(system.jacobians, 0);
+    }
+    {
         SCOPED_TRACE("MAXITS 0 stops at the first check");
         NewtonSystem system(NewtonLinear(4.0, 7.0));
         system.SetMaxIterations(0.0);

@@ -339,6 +339,22 @@ TEST(StructAnalysis, AbandonedSolveReturnsFalseAndKeepsTheLastResults)
     EXPECT_FALSE(fresh.RunAnalysis(0, pre.data()));
 }
 
+TEST(StructAnalysis, DegenerateElementFailsTheRunInsteadOfGivingNumbersThatAreNot)
+{
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(1e9, 0.0, 1e-3, 0.0);
+    std::vector<Point3d> nodes = GridNodes(2, 2, 1.0, 1.0);
+    // Two nodes in one place; both start from the same initial displacement.
+    nodes[3] = nodes[2];
+    auto* loads = new Point3d[4];
+    loads[3] = Point3d(0.0, 1.0, 0.0);
+    StructAnalysis analysis(nodes.data(), 2, 2, GridFlags{}.data(), loads, &cloth);
+    const GridRunResult run = GridRun(analysis, 1, GridUniformStress(analysis, 1e3, 1e3, 0.0));
+    EXPECT_FALSE(run.solved);
+    EXPECT_NE(run.err.find("Non-finite function value in newt"), std::string::npos);
+    EXPECT_TRUE(GridValues(analysis, &StructAnalysis::GetDisplacementTotal).empty());
+}
+
 TEST(StructAnalysis, IsDeletedWholeThroughItsSolverBase)
 {
     platform::CapturingMessageSink boxes;
