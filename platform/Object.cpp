@@ -90,7 +90,9 @@ ClassRegistration::~ClassRegistration()
     }
 }
 
-int DeclareClasses(const DeclaredClass* table, int count)
+namespace {
+
+int Declare(const DeclaredClass* table, int count, UINT flags)
 {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
@@ -106,7 +108,7 @@ int DeclareClasses(const DeclaredClass* table, int count)
         }
         if (!e->declared) {
             e->declared = std::make_unique<CRuntimeClass>(CRuntimeClass{
-                table[i].name, 0, VERSIONABLE_SCHEMA | table[i].schema, nullptr, nullptr});
+                table[i].name, 0, flags | table[i].schema, nullptr, nullptr});
             e->declaredBase = table[i].recordedBase ? table[i].recordedBase : "CObject";
         }
         if (!e->active)
@@ -117,6 +119,12 @@ int DeclareClasses(const DeclaredClass* table, int count)
             e->declared->m_pBaseClass = resolveDeclaredBase(*e);
     return added;
 }
+
+} // namespace
+
+int DeclareClasses(const DeclaredClass* table, int count) { return Declare(table, count, VERSIONABLE_SCHEMA); }
+
+int DeclarePlainClasses(const DeclaredClass* table, int count) { return Declare(table, count, 0); }
 
 int RegisteredClassCount()
 {

@@ -74,6 +74,9 @@ struct DeclaredClass {
 
 // Declares a table of classes in order; returns how many entries it added.
 int DeclareClasses(const DeclaredClass* table, int count);
+// The same for classes stored with a plain schema, which older stored versions must
+// match exactly (the older design program's classes).
+int DeclarePlainClasses(const DeclaredClass* table, int count);
 
 // Registered class names in registration order.
 int RegisteredClassCount();

@@ -173,7 +173,19 @@ public:
     bool TestForValidBatten(Point3d* pts, int n, const SegmentMatrix& segments) const;
     bool TestForValidBatten(Point2d a, Point2d b, const SegmentMatrix& segments) const;
 
+    // The angle in radians from the element's local x axis (node 0 to node 1) to the
+    // direction, in [-pi, pi]: positive when the direction turns towards node 2 about
+    // the element normal. A zero direction, or one square to the axis, gives pi/2.
+    double GetAngleWithElemLocalXAxis(Point3d direction, int element) const;
+    // Metres: from the point (metres) to the segment node 0 - node 1 of the element.
+    double GetDistanceToElemLocalXAxis(Point3d point, int element) const;
+
 protected:
+    // In x and z only: 1 when p lies left of the direction a to b (x to the right, z
+    // up), -1 right, 0 on the line (within 1e-5 of the doubled area) or when a is b.
+    static int is_point_left(Point3i a, Point3i b, Point3i p);
+    static int is_point_left(Point3d a, Point3d b, Point3d p);
+
     // ---- Resampling and preparing a line for insertion: new arrays, the caller's.
     // At least 4 points about length apart; a copy when length is not above 0.
     Point3i* InterpolateSegLen(Point3i* pts, int& n, double length);
@@ -248,6 +260,9 @@ private:
                        const std::vector<Point3d>& luff, const std::vector<Point3d>& head, bool handBattenRatio,
                        bool gaffTopsail);
     void FinishBoundary(NodeMatrix& nodes, SegmentMatrix& segments);
+    // The signed angle from e1 to d about e1 x e2: the rule every ply, fibre and tape
+    // piece takes its angle by.
+    static double AngleToLocalAxis(const Point3d& e1, const Point3d& e2, const Point3d& d);
     void ReportFailure(const NodeMatrix& boundary);
     void ClearMesh();
 
