@@ -2,7 +2,7 @@
 // decomposition and back substitution, and the error routine of the grid solver.
 #include "analysis/struct/NewtonRaphson.h"
 
-#include "platform/MessageSink.h"
+#include "analysis/aero/Constants.h"
 #include "platform/NumericLocale.h"
 
 #include <algorithm>
@@ -122,9 +122,18 @@ void SubtractScaledRows(double* __restrict row, double* const* a, int first, int
 
 NewtonRaphson::NewtonRaphson()
 {
-    // The library's constants are read here once they exist; until then the defaults
-    // of the members stand, and the box says so.
-    MessageBoxA(nullptr, "Info", "NewtonRaphson() : Using Default Constants", MB_ICONWARNING);
+    // Without the library's constants the defaults of the members stand.
+    const Constants* constants = GetLibConstantsOrInform("NewtonRaphson");
+    if (constants == nullptr)
+        return;
+    ALF = constants->GetLNSRCH_ALF();
+    LNSRCH_TOLX = constants->GetLNSRCH_TOLX();
+    TOLX = constants->GetNEWT_TOLX();
+    MAXITS = constants->GetNEWT_MAXITS();
+    TOLF = constants->GetNEWT_TOLF();
+    TOLMIN = constants->GetNEWT_TOLMIN();
+    STPMX = constants->GetNEWT_STPMX();
+    EPS = constants->GetNEWT_eps();
 }
 
 NewtonRaphson::~NewtonRaphson() = default;

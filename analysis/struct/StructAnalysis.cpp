@@ -1,9 +1,9 @@
 // Construction, the archive form and the load-stepped run of the grid membrane solver.
 #include "analysis/struct/StructAnalysis.h"
 
+#include "analysis/aero/Constants.h"
 #include "geometry/GeomUtil.h"
 #include "platform/Archive.h"
-#include "platform/MessageSink.h"
 #include "platform/Rand.h"
 #include "settings/Material.h"
 
@@ -60,9 +60,17 @@ StructAnalysis::~StructAnalysis() = default;
 
 void StructAnalysis::GetConstants()
 {
-    // The library's constants are read here once they exist; until then the fallback
-    // values of the members stand, and the box says so.
-    MessageBoxA(nullptr, "Info", "StructAnalysis() : Using Default Constants", MB_ICONWARNING);
+    // Without the library's constants the fallback values of the members stand.
+    const Constants* constants = GetLibConstantsOrInform("StructAnalysis");
+    if (constants == nullptr)
+        return;
+    m_g = constants->GetGravitationalConstant();
+    m_U0 = constants->GetFEM_U0();
+    m_SIGMA0 = constants->GetFEM_SIGMA0();
+    m_sigma0Const[0] = constants->GetFEM_Sigma0XConst();
+    m_sigma0Const[1] = constants->GetFEM_Sigma0YConst();
+    m_sigma0Const[2] = constants->GetFEM_Sigma0ZConst();
+    m_ALFA = constants->GetFEM_ALFA();
 }
 
 void StructAnalysis::Init()

@@ -2,6 +2,9 @@
 // error, and the LU decomposition against the column-by-column form it must match.
 #include "analysis/struct/NewtonRaphson.h"
 
+#include "analysis/aero/Constants.h"
+#include "analysis/aero/LibQuorr.h"
+
 #include "platform/CapturingMessageSink.h"
 
 #include <gtest/gtest.h>
@@ -69,16 +72,42 @@ std::string NewtonErrorLines(const std::string& message)
     return "Numerical Recipes run-time error...\n" + message + "\n...now exiting to system...\n";
 }
 
+// The library's start-up state is process-wide: these tests set it as they need it.
+void NewtonWithoutConstants()
+{
+    if (GetLibConstants() != nullptr)
+        CloseLibQuorr();
+}
+
 } // namespace
 
 TEST(NewtonRaphson, ShowsTheDefaultConstantsBoxWithoutTheLibrarysConstants)
 {
+    NewtonWithoutConstants();
     platform::CapturingMessageSink boxes;
     NewtonSystem system(NewtonLinear(0.0, 0.0));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "Info");
     EXPECT_EQ(boxes.Last().caption, "NewtonRaphson() : Using Default Constants");
     EXPECT_EQ(boxes.Last().type & MB_ICONMASK, MB_ICONWARNING);
+}
+
+TEST(NewtonRaphson, TakesItsSettingsFromTheLibrarysConstants)
+{
+    platform::CapturingMessageSink boxes;
+    Constants* constants = InitLibQuorr();
+    ASSERT_NE(constants, nullptr);
+    constants->SetNEWT_STPMX(100.0);
+    NewtonSystem longSteps(NewtonLinear(4.0, 7.0));
+    constants->SetNEWT_MAXITS(0);
+    NewtonSystem noIterations(NewtonLinear(4.0, 7.0));
+    CloseLibQuorr();
+    EXPECT_EQ(boxes.Count(), 0);
+
+    std::vector<double> x = {0.0, 0.0, 0.0};
+    EXPECT_EQ(NewtonSolve(longSteps, x).iterations, 1);
+    x = {0.0, 0.0, 0.0};
+    EXPECT_EQ(NewtonSolve(noIterations, x).thrown, "MAXITS exceeded in newt");
 }
 
 TEST(NewtonRaphson, LinearSystemWithinTheStepLimitTakesOneFullStep)

@@ -3,6 +3,9 @@
 // results and the archive form.
 #include "analysis/struct/StructAnalysis.h"
 
+#include "analysis/aero/Constants.h"
+#include "analysis/aero/LibQuorr.h"
+
 #include "platform/Archive.h"
 #include "platform/CapturingMessageSink.h"
 #include "platform/Rand.h"
@@ -22,6 +25,13 @@
 namespace {
 
 using GridFlags = std::array<bool, StructAnalysis::kFlagCount>;
+
+// The library's start-up state is process-wide: these tests set it as they need it.
+void GridWithoutConstants()
+{
+    if (GetLibConstants() != nullptr)
+        CloseLibQuorr();
+}
 
 Material GridMaterial(double youngs, double poisson, double thicknessMetres, double weightSI)
 {
@@ -164,6 +174,7 @@ TEST(StructAnalysis, ConstrainedDegreesOfFreedom)
 
 TEST(StructAnalysis, LoadVectorHoldsAThirdOfEachElementsWeightAndTheNodalLoads)
 {
+    GridWithoutConstants();
     platform::CapturingMessageSink boxes;
     const Material cloth = GridMaterial(1e8, 0.3, 1e-3, 2.0);
     auto* loads = new Point3d[4];
@@ -180,6 +191,7 @@ TEST(StructAnalysis, LoadVectorHoldsAThirdOfEachElementsWeightAndTheNodalLoads)
 
 TEST(StructAnalysis, ShowsTheDefaultConstantsBoxesAndStartsWithOpenUserMaxima)
 {
+    GridWithoutConstants();
     platform::CapturingMessageSink boxes;
     StructAnalysis analysis;
     bool structBox = false;
@@ -245,6 +257,7 @@ TEST(StructAnalysis, PreTensionedFlatGridUnderNormalLoadConvergesInTenSteps)
 
 TEST(StructAnalysis, ConstantPreStressFlagsGiveSigma0ToEveryElement)
 {
+    GridWithoutConstants();
     platform::CapturingMessageSink boxes;
     const Material cloth = GridMaterial(1e9, 0.0, 1e-3, 0.0);
     // Without the library's constants every flag is set and SIGMA0 is (0, 0.01, 0).
@@ -253,6 +266,41 @@ TEST(StructAnalysis, ConstantPreStressFlagsGiveSigma0ToEveryElement)
     testing::internal::CaptureStdout();
     const bool drawnSolved = drawn->RunAnalysis(1);
     const bool givenSolved = given->RunAnalysis(1, GridUniformStress(*given, 0.0, 0.01, 0.0).data());
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(drawnSolved);
+    ASSERT_TRUE(givenSolved);
+    EXPECT_EQ(GridValues(*drawn, &StructAnalysis::GetStress), GridValues(*given, &StructAnalysis::GetStress));
+}
+
+TEST(StructAnalysis, ReadsGravityAndThePreStressFromTheLibrarysConstants)
+{
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(1e9, 0.0, 1e-3, 1.0);
+    Constants* constants = InitLibQuorr();
+    ASSERT_NE(constants, nullptr);
+    constants->SetFEM_SIGMA0(Point3d(2e3, 1e3, 500.0));
+    constants->SetFEM_Sigma0XConst(false);
+    constants->SetFEM_Sigma0ZConst(false);
+    const auto drawn = GridStrip(cloth);
+    const auto given = GridStrip(cloth);
+    CloseLibQuorr();
+    EXPECT_EQ(boxes.Count(), 0);
+    // Weight under the constants' g of 9.80665: a third of a 0.5 m^2 element at 1 kg/m^2
+    // on the tack.
+    EXPECT_DOUBLE_EQ(drawn->GetLoadVector()[2], -9.80665 * 0.5 / 3.0);
+
+    // Components whose flag is clear take a random fraction of SIGMA0, element by element.
+    platform::srand(77);
+    std::vector<double> expected;
+    for (int e = 0; e < given->GetNumElements(); ++e) {
+        const double x = 2e3 * platform::rand() / 32767.0;
+        const double z = 500.0 * platform::rand() / 32767.0;
+        expected.insert(expected.end(), {x, 1e3, z});
+    }
+    platform::srand(77);
+    testing::internal::CaptureStdout();
+    const bool drawnSolved = drawn->RunAnalysis(1);
+    const bool givenSolved = given->RunAnalysis(1, expected.data());
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(drawnSolved);
     ASSERT_TRUE(givenSolved);
@@ -406,6 +454,7 @@ testsupport::RecordBytes GridStoredRecord(const std::vector<double>& displacemen
 
 TEST(StructAnalysis, HandBuiltArchiveAnswersThePerNodeQueries)
 {
+    GridWithoutConstants();
     platform::CapturingMessageSink boxes;
     std::vector<double> displacements(27, 0.0);
     displacements[3 * 5] = 2.0;     // node 5 and node 7 share the largest displacement
