@@ -20,6 +20,9 @@
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
 #include "analysis/mesh/CMeshPanelZone.h"
 #include "analysis/struct/CStructMesh.h"
+#include "analysis/struct/StructAnalysis.h"
+#include "molds/MeshReefingOptions.h"
+#include "settings/Material.h"
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "cutting/panels/CrossPanel2d.h"
 #include "cutting/zones/CSailZone.h"
@@ -92,6 +95,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -552,6 +557,71 @@ public:
         if (!canvas.SavePng(path.c_str(), &error))
             throw StepFailed("cannot write " + path + ": " + error);
         std::printf("  drawn in the sail plane in %s\n", path.c_str());
+    }
+
+    // The reference main's 13 x 25 surface grid as a membrane held at its luff, foot, clew
+    // and head, pre-tensioned to 1 MPa and loaded by its own weight and 10 N a node out
+    // of its plane in 10 load steps: the largest displacement and the wrinkled elements.
+    // The solver's own lines go to main-grid-newton.log.
+    void SolveReferenceMainGrid()
+    {
+        if (!m_main)
+            throw StepFailed("the reference main was not designed");
+        const int nc = 13;
+        const int nr = 25;
+        MeshReefingOptions noReef;
+        const std::unique_ptr<Point3i[]> grid(m_main->sail->GetMesh(nc, nr, true, false, noReef, 0, 0));
+        if (!grid)
+            throw StepFailed("the reference main gave no surface grid");
+        const double unitsPerMetre = FromMetres(1.0);
+        std::vector<Point3d> nodes;
+        for (int n = 0; n < nc * nr; ++n)
+            nodes.emplace_back(grid[n].x / unitsPerMetre, grid[n].y / unitsPerMetre, grid[n].z / unitsPerMetre);
+        Material cloth("Demo polyester", 1e9, 0.3, 0.3, 0.35 * 1000.0 / Material::SMOZTOGSM_FACTOR,
+                       Material::ISOTROPIC, false);
+        bool held[StructAnalysis::kFlagCount] = {};
+        for (int group : {StructAnalysis::LUFF, StructAnalysis::FOOT, StructAnalysis::CLEW, StructAnalysis::HEAD})
+            for (int d = 0; d < 3; ++d)
+                held[3 * group + d] = true;
+        auto* loads = new Point3d[nc * nr];
+        for (int n = 0; n < nc * nr; ++n)
+            loads[n] = Point3d(0.0, 10.0, 0.0);
+        StructAnalysis analysis(nodes.data(), nc, nr, held, loads, &cloth);
+        std::vector<double> preStress;
+        for (int e = 0; e < analysis.GetNumElements(); ++e)
+            preStress.insert(preStress.end(), {1e6, 1e6, 0.0});
+
+        const std::string log = platform::JoinPath(m_pictures.c_str(), "main-grid-newton.log").str();
+        bool solved = false;
+        {
+            std::fflush(stdout);
+            const int saved = dup(1);
+            FILE* logFile = std::fopen(log.c_str(), "w");
+            if (logFile == nullptr || saved < 0)
+                throw StepFailed("cannot write " + log);
+            dup2(fileno(logFile), 1);
+            solved = analysis.RunAnalysis(10, preStress.data());
+            std::fflush(stdout);
+            dup2(saved, 1);
+            close(saved);
+            std::fclose(logFile);
+        }
+        if (!solved)
+            throw StepFailed("the grid solver abandoned the reference main's grid (see " + log + ")");
+        int iterations = 0;
+        platform::TextFileReader lines(log.c_str());
+        for (std::string line; lines.ReadLine(line);)
+            iterations += line.rfind("Delta X = ", 0) == 0;
+        const Point3d at = analysis.GetMaxDisplacementPosition();
+        std::printf("main grid: %d x %d nodes, %d elements, solved in 10 load steps (%d Newton iterations)\n", nc, nr,
+                    analysis.GetNumElements(), iterations);
+        std::printf("  largest displacement %.4f m at (%.3f, %.3f, %.3f) m\n", analysis.GetMaxDisplacement(), at.x, at.y,
+                    at.z);
+        Point3d* values = nullptr;
+        int wrinkled = 0;
+        const std::unique_ptr<int[]> wrinkles(analysis.GetWrinkles(&values, &wrinkled));
+        const std::unique_ptr<Point3d[]> holdValues(values);
+        std::printf("  %d of %d elements wrinkled\n", wrinkled, analysis.GetNumElements());
     }
 
     // The reference main's bands between its cross cuts, each developed flat with its
@@ -1482,6 +1552,7 @@ int main(int argc, char** argv)
         {"Reference sails", &DemoJob::DesignReferenceSails},
         {"Cutting pattern", &DemoJob::LayOutReferenceMain},
         {"Analysis mesh", &DemoJob::MeshReferenceMain},
+        {"Grid membrane solver", &DemoJob::SolveReferenceMainGrid},
         {"Cross-cut panels", &DemoJob::DevelopReferenceMainPanels},
         {"Printed sheets", &DemoJob::PrintReferenceMainSheets},
         {"Design data and camera", &DemoJob::WriteDesignDataAndCalibrateCamera},

@@ -6,6 +6,7 @@
 #include "platform/MessageSink.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace fuzzsupport {
 
@@ -29,5 +30,15 @@ inline void MustHold(bool condition, const char* rule)
 struct QuietSink : platform::MessageSink {
     int Show(const platform::MessageBoxRequest&) override { return IDOK; }
 };
+
+// Installs a QuietSink for the rest of the run, once.
+inline void InstallQuietSink()
+{
+    static const std::shared_ptr<platform::MessageSink> quiet = [] {
+        auto sink = std::make_shared<QuietSink>();
+        platform::SetMessageSink(sink);
+        return sink;
+    }();
+}
 
 } // namespace fuzzsupport

@@ -1,0 +1,338 @@
+// Construction, the archive form and the load-stepped run of the grid membrane solver.
+#include "analysis/struct/StructAnalysis.h"
+
+#include "analysis/aero/Constants.h"
+#include "geometry/GeomUtil.h"
+#include "platform/Archive.h"
+#include "platform/Rand.h"
+#include "settings/Material.h"
+
+#include <cfloat>
+#include <cmath>
+#include <ctime>
+#include <utility>
+
+IMPLEMENT_SERIAL(StructAnalysis, CObject, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+// A stored grid is refused beyond this many nodes a side: the solver's dense stiffness
+// of 3N x 3N doubles could not be had long before.
+constexpr int kMaxStoredGridSide = 1 << 15;
+
+void SeedWithTime() { platform::srand(static_cast<unsigned>(std::time(nullptr))); }
+
+} // namespace
+
+StructAnalysis::StructAnalysis()
+    : m_material(std::make_unique<Material>()),
+      m_usrMaxDispX(DBL_MAX),
+      m_usrMaxDispY(DBL_MAX),
+      m_usrMaxDispZ(DBL_MAX),
+      m_usrMaxVonm(DBL_MAX),
+      m_usrMaxStress1(DBL_MAX),
+      m_usrMaxStress2(DBL_MAX)
+{
+    GetConstants();
+}
+
+StructAnalysis::StructAnalysis(const Point3d* nodes, int nc, int nr, const bool* flags, Point3d* loads,
+                               const Material* material)
+    : StructAnalysis()
+{
+    m_loads.reset(loads);
+    m_material = material != nullptr ? std::make_unique<Material>(*material) : std::make_unique<Material>();
+    if (flags != nullptr)
+        for (int i = 0; i < kFlagCount; ++i)
+            m_flags[i] = flags[i];
+    if (nodes != nullptr && nc > 0 && nr > 0) {
+        m_nc = nc;
+        m_nr = nr;
+        m_nodes.assign(nodes, nodes + static_cast<std::size_t>(nc) * nr);
+    }
+    Init();
+    build_elements();
+    build_cdof();
+    build_load_forces();
+}
+
+StructAnalysis::~StructAnalysis() = default;
+
+void StructAnalysis::GetConstants()
+{
+    // Without the library's constants the fallback values of the members stand.
+    const Constants* constants = GetLibConstantsOrInform("StructAnalysis");
+    if (constants == nullptr)
+        return;
+    m_g = constants->GetGravitationalConstant();
+    m_U0 = constants->GetFEM_U0();
+    m_SIGMA0 = constants->GetFEM_SIGMA0();
+    m_sigma0Const[0] = constants->GetFEM_Sigma0XConst();
+    m_sigma0Const[1] = constants->GetFEM_Sigma0YConst();
+    m_sigma0Const[2] = constants->GetFEM_Sigma0ZConst();
+    m_ALFA = constants->GetFEM_ALFA();
+}
+
+void StructAnalysis::Init()
+{
+    m_N = m_nc * m_nr;
+    m_ncm1 = m_nc - 1;
+    m_nrm1 = m_nr - 1;
+    m_T = m_nc > 1 && m_nr > 1 ? 2 * m_ncm1 * m_nrm1 : 0;
+    m_ndof = 3 * m_N;
+    SeedWithTime();
+}
+
+void StructAnalysis::build_elements()
+{
+    m_elements.clear();
+    m_elements.reserve(m_T);
+    if (m_T == 0)
+        return;
+    auto node = [&](int k, int i) { return k + i * m_nc; };
+    auto add = [&](int a, int b, int c) {
+        m_elements.emplace_back(m_nodes[a], m_nodes[b], m_nodes[c], a, b, c, m_material.get(), m_ALFA);
+    };
+    for (int i = 0; i < m_nrm1; ++i) {
+        for (int k = 0; k < m_ncm1; ++k)
+            add(node(k, i), node(k + 1, i), node(k, i + 1));
+        for (int k = 1; k < m_nc; ++k)
+            add(node(k, i + 1), node(k - 1, i + 1), node(k, i));
+    }
+}
+
+void StructAnalysis::build_cdof()
+{
+    m_cdof.clear();
+    if (m_N == 0)
+        return;
+    m_cdof = {0, 1, 2};
+    auto hold = [&](BoundaryGroup group, int n) {
+        for (int d = 0; d < 3; ++d)
+            if (m_flags[3 * group + d])
+                m_cdof.push_back(3 * n + d);
+    };
+    for (int i = 1; i < m_nr; ++i)
+        hold(LUFF, i * m_nc);
+    for (int k = 1; k < m_nc - 1; ++k)
+        hold(FOOT, k);
+    hold(CLEW, m_nc - 1);
+    for (int k = 0; k < m_nc; ++k)
+        hold(HEAD, k + (m_nr - 1) * m_nc);
+    for (int i = 1; i < m_nr; ++i)
+        hold(LEECH, m_nc - 1 + i * m_nc);
+}
+
+void StructAnalysis::build_load_forces()
+{
+    m_loadVector.assign(m_ndof, 0.0);
+    for (const MembraneTriangle& e : m_elements) {
+        const double weight =
+            m_material->GetWeightSI() * m_g * GeomUtil::TriArea(e.GetReference(0), e.GetReference(1), e.GetReference(2));
+        for (int c = 0; c < 3; ++c)
+            m_loadVector[3 * e.GetNode(c) + 2] -= weight / 3.0;
+    }
+    if (m_loads)
+        for (int n = 0; n < m_N; ++n)
+            for (int d = 0; d < 3; ++d)
+                m_loadVector[3 * n + d] += m_loads[n][d];
+}
+
+bool StructAnalysis::RunAnalysis(int steps)
+{
+    std::vector<double> preStresses(static_cast<std::size_t>(3) * m_T);
+    for (int e = 0; e < m_T; ++e)
+        for (int c = 0; c < 3; ++c)
+            preStresses[3 * e + c] =
+                m_sigma0Const[c] ? m_SIGMA0[c] : m_SIGMA0[c] * platform::rand() / static_cast<double>(platform::kRandMax);
+    return RunAnalysis(steps, preStresses.data());
+}
+
+bool StructAnalysis::RunAnalysis(int steps, const double* preStresses)
+{
+    if (steps < 1 || m_T == 0 || preStresses == nullptr)
+        return false;
+    // A solve that is abandoned leaves the analysis as it was before the run.
+    std::vector<MembraneTriangle> elementsBefore = m_elements;
+    std::vector<double> displacementsBefore = m_displacements;
+    std::vector<double> stressesBefore = m_stresses;
+    std::vector<double> loadsBefore = m_loadVector;
+    try {
+        m_displacements.assign(m_ndof, 0.0);
+        for (int n = 0; n < m_N; ++n)
+            for (int d = 0; d < 3; ++d)
+                m_displacements[3 * n + d] = m_U0[d];
+        m_stresses.assign(preStresses, preStresses + static_cast<std::size_t>(3) * m_T);
+        // Each element starts from its pre-stress, which decides its first state (slack,
+        // wrinkled or taut) in the material law.
+        for (int e = 0; e < m_T; ++e)
+            m_elements[e].SetStress(&m_stresses[3 * e]);
+        for (int d : m_cdof) {
+            m_loadVector[d] = 0.0;
+            m_displacements[d] = 0.0;
+        }
+        m_stiffness = MyMatrix(m_ndof, m_ndof);
+        for (int j = 1; j <= steps; ++j) {
+            m_lambda = static_cast<double>(j) / steps;
+            do_non_linear();
+        }
+        for (int e = 0; e < m_T; ++e) {
+            m_elements[e].Update(m_displacements.data(), preStresses + 3 * e);
+            for (int c = 0; c < 3; ++c)
+                m_stresses[3 * e + c] = m_elements[e].GetStress()[c];
+        }
+        // Degenerate elements (two nodes in one place) give results that are not numbers.
+        for (const std::vector<double>* values : {&m_displacements, &m_stresses})
+            for (double v : *values)
+                if (!std::isfinite(v))
+                    throw NewtonRaphsonError("Non-finite result of the grid analysis");
+    } catch (const NewtonRaphsonError&) {
+        m_elements = std::move(elementsBefore);
+        m_displacements = std::move(displacementsBefore);
+        m_stresses = std::move(stressesBefore);
+        m_loadVector = std::move(loadsBefore);
+        m_stiffness = MyMatrix();
+        return false;
+    }
+    m_stiffness = MyMatrix();
+    return true;
+}
+
+void StructAnalysis::do_non_linear()
+{
+    m_stepStresses = m_stresses;
+    std::vector<double> x(static_cast<std::size_t>(m_ndof) + 1);
+    for (int i = 0; i < m_ndof; ++i)
+        x[i + 1] = m_displacements[i];
+    int check = 0;
+    newt(x.data(), m_ndof, &check);
+    for (int i = 0; i < m_ndof; ++i)
+        m_displacements[i] = x[i + 1];
+    std::vector<double> residual(static_cast<std::size_t>(m_ndof) + 1);
+    vecfunc(m_ndof, x.data(), residual.data());
+    for (int e = 0; e < m_T; ++e) {
+        for (int c = 0; c < 3; ++c)
+            m_stresses[3 * e + c] = m_elements[e].GetStress()[c];
+        m_elements[e].AcceptCurrentPositions();
+    }
+}
+
+void StructAnalysis::assemble(const double* u)
+{
+    if (m_stiffness.rows != m_ndof || m_stiffness.cols != m_ndof)
+        m_stiffness = MyMatrix(m_ndof, m_ndof);
+    else
+        m_stiffness.Zero();
+    // Outside a run (a caller asking for the residual or the Jacobian directly) the
+    // element stresses as they stand are the pre-stresses, or none.
+    const std::size_t stressCount = static_cast<std::size_t>(3) * m_T;
+    if (m_stepStresses.size() != stressCount)
+        m_stepStresses = m_stresses.size() == stressCount ? m_stresses : std::vector<double>(stressCount);
+    for (int e = 0; e < m_T; ++e) {
+        m_elements[e].Update(u, &m_stepStresses[3 * e]);
+        m_elements[e].AddGlobalStiffness(m_stiffness);
+    }
+    apply_constraints();
+}
+
+void StructAnalysis::apply_constraints()
+{
+    const double diagonal = m_stiffness.trace() / m_ndof;
+    for (int d : m_cdof) {
+        for (int i = 0; i < m_ndof; ++i) {
+            m_stiffness(d, i) = 0.0;
+            m_stiffness(i, d) = 0.0;
+        }
+        m_stiffness(d, d) = diagonal;
+    }
+}
+
+void StructAnalysis::vecfunc(int n, double* x, double* f)
+{
+    const double* u = x + 1;
+    assemble(u);
+    for (int i = 0; i < n; ++i) {
+        const double* row = m_stiffness.data + static_cast<std::size_t>(i) * n;
+        double sum = 0.0;
+        for (int j = 0; j < n; ++j)
+            sum += row[j] * u[j];
+        f[i + 1] = sum - m_lambda * m_loadVector[i];
+    }
+}
+
+void StructAnalysis::fdjac(int n, double* x, double* /*fvec*/, double** df)
+{
+    assemble(x + 1);
+    for (int i = 0; i < n; ++i) {
+        const double* row = m_stiffness.data + static_cast<std::size_t>(i) * n;
+        for (int j = 0; j < n; ++j)
+            df[i + 1][j + 1] = row[j];
+    }
+}
+
+void StructAnalysis::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(StructAnalysis));
+    if (ar.IsStoring()) {
+        ar << m_nc << m_nr;
+        for (const Point3d& p : m_nodes)
+            ar << p;
+        for (bool flag : m_flags)
+            ar << flag;
+        for (int n = 0; n < m_N; ++n)
+            ar << (m_loads ? m_loads[n] : Point3d());
+        for (int i = 0; i < m_ndof; ++i)
+            ar << (HasResults() ? m_displacements[i] : 0.0);
+        for (int i = 0; i < 3 * m_T; ++i)
+            ar << (HasResults() ? m_stresses[i] : 0.0);
+        m_material->Serialize(ar);
+        return;
+    }
+    (void)ar.GetObjectSchema();
+    int nc = 0;
+    int nr = 0;
+    ar >> nc >> nr;
+    if (nc < 1 || nr < 1 || nc > kMaxStoredGridSide || nr > kMaxStoredGridSide)
+        throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    const LONGLONG nodeCount = static_cast<LONGLONG>(nc) * nr;
+    const LONGLONG elementCount = nc > 1 && nr > 1 ? 2LL * (nc - 1) * (nr - 1) : 0;
+    // Nodes, loads and three displacements are 24 bytes each per node; then the flags and
+    // the element stresses.
+    platform::CheckStoredCount(ar, nodeCount, 72, kFlagCount + 24 * elementCount);
+    std::vector<Point3d> nodes(nodeCount);
+    for (Point3d& p : nodes)
+        ar >> p;
+    bool flags[kFlagCount];
+    for (bool& flag : flags)
+        ar >> flag;
+    auto loads = std::make_unique<Point3d[]>(nodeCount);
+    for (LONGLONG n = 0; n < nodeCount; ++n)
+        ar >> loads[n];
+    std::vector<double> displacements(3 * nodeCount);
+    for (double& v : displacements)
+        ar >> v;
+    std::vector<double> stresses(3 * elementCount);
+    for (double& v : stresses)
+        ar >> v;
+    auto material = std::make_unique<Material>();
+    material->Serialize(ar);
+
+    // Read whole: the analysis takes it over.
+    m_nc = nc;
+    m_nr = nr;
+    m_nodes = std::move(nodes);
+    for (int i = 0; i < kFlagCount; ++i)
+        m_flags[i] = flags[i];
+    m_loads = std::move(loads);
+    m_displacements = std::move(displacements);
+    m_stresses = std::move(stresses);
+    m_material = std::move(material);
+    Init();
+    build_elements();
+    for (int e = 0; e < m_T; ++e)
+        m_elements[e].SetStress(&m_stresses[3 * e]);
+    // A restored analysis may be run again: its constraints and loads are rebuilt from
+    // what was stored.
+    build_cdof();
+    build_load_forces();
+}

@@ -1,0 +1,181 @@
+// The grid membrane solver: its LU decomposition and back substitution on the assembled
+// stiffness of 13 x 25 and 25 x 41 grids (3N = 975 and 3075) beside LAPACKE's
+// dgetrf/dgetrs on one-thread OpenBLAS on the same matrices, and one run of 10 load
+// steps on the 13 x 25 grid.
+#include "analysis/struct/StructAnalysis.h"
+#include "platform/CapturingMessageSink.h"
+#include "settings/Material.h"
+
+#include <benchmark/benchmark.h>
+
+#ifdef QUORR_BENCH_LAPACKE
+#include <lapacke.h>
+extern "C" void openblas_set_num_threads(int);
+#endif
+
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+Material GridBenchCloth()
+{
+    Material cloth;
+    cloth.SetYoungs(5e8);
+    cloth.SetPoisson(0.3);
+    cloth.SetThicknessSI(2e-4);
+    cloth.SetWeightSI(0.25);
+    return cloth;
+}
+
+// A cambered panel 4 m along the foot and 10 m high, held all round, with 5 N out of
+// its plane on every node.
+std::unique_ptr<StructAnalysis> GridBenchAnalysis(int nc, int nr, const Material& cloth)
+{
+    std::vector<Point3d> nodes;
+    for (int i = 0; i < nr; ++i)
+        for (int k = 0; k < nc; ++k) {
+            const double u = static_cast<double>(k) / (nc - 1);
+            nodes.emplace_back(4.0 * u, 0.3 * std::sin(3.14159265358979 * u), 10.0 * i / (nr - 1));
+        }
+    bool flags[StructAnalysis::kFlagCount];
+    for (bool& f : flags)
+        f = true;
+    auto* loads = new Point3d[nc * nr];
+    for (int n = 0; n < nc * nr; ++n)
+        loads[n] = Point3d(0.0, 5.0, 0.0);
+    return std::make_unique<StructAnalysis>(nodes.data(), nc, nr, flags, loads, &cloth);
+}
+
+// The assembled, constrained stiffness at the starting displacements, row by row.
+struct GridBenchMatrix {
+    int n = 0;
+    std::vector<double> values;
+};
+
+const GridBenchMatrix& GridBenchStiffness(int nc, int nr)
+{
+    static std::map<std::pair<int, int>, GridBenchMatrix> built;
+    GridBenchMatrix& m = built[{nc, nr}];
+    if (m.n == 0) {
+        platform::CapturingMessageSink boxes;
+        const Material cloth = GridBenchCloth();
+        auto analysis = GridBenchAnalysis(nc, nr, cloth);
+        const int n = 3 * nc * nr;
+        std::vector<double> x(n + 1, 0.0);
+        for (int node = 0; node < nc * nr; ++node)
+            x[3 * node + 2] = 0.01;
+        std::vector<double> block(static_cast<std::size_t>(n + 1) * (n + 1));
+        std::vector<double*> rows(n + 1);
+        for (int i = 0; i <= n; ++i)
+            rows[i] = block.data() + static_cast<std::size_t>(i) * (n + 1);
+        analysis->fdjac(n, x.data(), nullptr, rows.data());
+        m.n = n;
+        m.values.resize(static_cast<std::size_t>(n) * n);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                m.values[static_cast<std::size_t>(i) * n + j] = rows[i + 1][j + 1];
+    }
+    return m;
+}
+
+void BM_GridSolverLuDecomposition(benchmark::State& state)
+{
+    const GridBenchMatrix& k = GridBenchStiffness(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const int n = k.n;
+    std::vector<double> block(static_cast<std::size_t>(n) * (n + 1));
+    std::vector<double*> rows(n + 1);
+    for (int i = 1; i <= n; ++i)
+        rows[i] = block.data() + static_cast<std::size_t>(i - 1) * (n + 1);
+    std::vector<int> indx(n + 1);
+    std::vector<double> b(n + 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                rows[i][j] = k.values[static_cast<std::size_t>(i - 1) * n + j - 1];
+        for (int i = 1; i <= n; ++i)
+            b[i] = 1.0;
+        state.ResumeTiming();
+        double d = 0.0;
+        NewtonRaphson::ludcmp(rows.data(), n, indx.data(), &d);
+        NewtonRaphson::lubksb(rows.data(), n, indx.data(), b.data());
+        benchmark::DoNotOptimize(b.data());
+    }
+    state.counters["dofs"] = n;
+}
+BENCHMARK(BM_GridSolverLuDecomposition)->Args({13, 25})->Args({25, 41})->Unit(benchmark::kMillisecond);
+
+#ifdef QUORR_BENCH_LAPACKE
+void BM_GridSolverLapackeOneThread(benchmark::State& state)
+{
+    openblas_set_num_threads(1);
+    const GridBenchMatrix& k = GridBenchStiffness(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const int n = k.n;
+    std::vector<double> a(k.values.size());
+    std::vector<lapack_int> ipiv(n);
+    std::vector<double> b(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        a = k.values;
+        std::fill(b.begin(), b.end(), 1.0);
+        state.ResumeTiming();
+        LAPACKE_dgetrf(LAPACK_ROW_MAJOR, n, n, a.data(), n, ipiv.data());
+        LAPACKE_dgetrs(LAPACK_ROW_MAJOR, 'N', n, 1, a.data(), n, ipiv.data(), b.data(), 1);
+        benchmark::DoNotOptimize(b.data());
+    }
+    state.counters["dofs"] = n;
+}
+BENCHMARK(BM_GridSolverLapackeOneThread)->Args({13, 25})->Args({25, 41})->Unit(benchmark::kMillisecond);
+#endif
+
+// The solver's "Delta X" lines go to the null device while it runs, not into the report.
+class GridBenchQuietStdout {
+public:
+    GridBenchQuietStdout()
+    {
+        std::fflush(stdout);
+        m_saved = dup(1);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        close(null);
+    }
+    ~GridBenchQuietStdout()
+    {
+        std::fflush(stdout);
+        dup2(m_saved, 1);
+        close(m_saved);
+    }
+
+private:
+    int m_saved;
+};
+
+void BM_GridSolverRunAnalysis(benchmark::State& state)
+{
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridBenchCloth();
+    const int nc = static_cast<int>(state.range(0));
+    const int nr = static_cast<int>(state.range(1));
+    bool solved = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto analysis = GridBenchAnalysis(nc, nr, cloth);
+        std::vector<double> pre;
+        for (int e = 0; e < analysis->GetNumElements(); ++e)
+            pre.insert(pre.end(), {2e6, 2e6, 0.0});
+        state.ResumeTiming();
+        GridBenchQuietStdout quiet;
+        solved &= analysis->RunAnalysis(10, pre.data());
+    }
+    if (!solved)
+        state.SkipWithError("the run was abandoned");
+}
+BENCHMARK(BM_GridSolverRunAnalysis)->Args({13, 25})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,344 @@
+// Newton's method on small systems, the solver's lines on standard output and standard
+// error, and the LU decomposition against the column-by-column form it must match.
+#include "analysis/struct/NewtonRaphson.h"
+
+#include "analysis/aero/Constants.h"
+#include "analysis/aero/LibQuorr.h"
+
+#include "platform/CapturingMessageSink.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A system given by a function, with the solver's settings open to the test.
+class NewtonSystem : public NewtonRaphson {
+public:
+    using Residual = std::function<void(const double* x, double* f)>;
+    explicit NewtonSystem(Residual residual) : m_residual(std::move(residual)) {}
+    void vecfunc(int, double* x, double* f) override { m_residual(x, f); }
+    void fdjac(int n, double* x, double* fvecAtX, double** df) override
+    {
+        ++jacobians;
+        NewtonRaphson::fdjac(n, x, fvecAtX, df);
+    }
+    void SetStepLimit(double stpmx) { STPMX = stpmx; }
+    void SetMaxIterations(double maxits) { MAXITS = maxits; }
+    int jacobians = 0;
+
+private:
+    Residual m_residual;
+};
+
+// F(x) = A x - b for A = [2 1; 1 3], 1-based.
+NewtonSystem::Residual NewtonLinear(double b1, double b2)
+{
+    return [=](const double* x, double* f) {
+        f[1] = 2.0 * x[1] + x[2] - b1;
+        f[2] = x[1] + 3.0 * x[2] - b2;
+    };
+}
+
+struct NewtonRun {
+    int iterations = -1;
+    int check = -1;
+    std::string out;
+    std::string err;
+    std::string thrown;
+};
+
+NewtonRun NewtonSolve(NewtonSystem& system, std::vector<double>& x)
+{
+    NewtonRun run;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    try {
+        run.iterations = system.newt(x.data(), static_cast<int>(x.size()) - 1, &run.check);
+    } catch (const NewtonRaphsonError& e) {
+        run.thrown = e.what();
+    }
+    run.err = testing::internal::GetCapturedStderr();
+    run.out = testing::internal::GetCapturedStdout();
+    return run;
+}
+
+std::string NewtonErrorLines(const std::string& message)
+{
+    return "Numerical Recipes run-time error...\n" + message + "\n...now exiting to system...\n";
+}
+
+// The library's start-up state is process-wide: these tests set it as they need it.
+void NewtonWithoutConstants()
+{
+    if (GetLibConstants() != nullptr)
+        CloseLibQuorr();
+}
+
+} // namespace
+
+TEST(NewtonRaphson, ShowsTheDefaultConstantsBoxWithoutTheLibrarysConstants)
+{
+    NewtonWithoutConstants();
+    platform::CapturingMessageSink boxes;
+    NewtonSystem system(NewtonLinear(0.0, 0.0));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Info");
+    EXPECT_EQ(boxes.Last().caption, "NewtonRaphson() : Using Default Constants");
+    EXPECT_EQ(boxes.Last().type & MB_ICONMASK, MB_ICONWARNING);
+}
+
+TEST(NewtonRaphson, TakesItsSettingsFromTheLibrarysConstants)
+{
+    platform::CapturingMessageSink boxes;
+    Constants* constants = InitLibQuorr();
+    ASSERT_NE(constants, nullptr);
+    constants->SetNEWT_STPMX(100.0);
+    NewtonSystem longSteps(NewtonLinear(4.0, 7.0));
+    constants->SetNEWT_MAXITS(0);
+    NewtonSystem noIterations(NewtonLinear(4.0, 7.0));
+    CloseLibQuorr();
+    EXPECT_EQ(boxes.Count(), 0);
+
+    std::vector<double> x = {0.0, 0.0, 0.0};
+    EXPECT_EQ(NewtonSolve(longSteps, x).iterations, 1);
+    x = {0.0, 0.0, 0.0};
+    EXPECT_EQ(NewtonSolve(noIterations, x).thrown, "MAXITS exceeded in newt");
+}
+
+TEST(NewtonRaphson, LinearSystemWithinTheStepLimitTakesOneFullStep)
+{
+    platform::CapturingMessageSink boxes;
+    NewtonSystem system(NewtonLinear(4.0, 7.0)); // solution (1, 2)
+    system.SetStepLimit(100.0);
+    std::vector<double> x = {0.0, 0.0, 0.0};
+    const NewtonRun run = NewtonSolve(system, x);
+    EXPECT_EQ(run.iterations, 1);
+    EXPECT_EQ(run.check, 0);
+    EXPECT_EQ(run.out, "Delta X = 2.2360679775\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_NEAR(x[1], 1.0, 1e-9);
+    EXPECT_NEAR(x[2], 2.0, 1e-9);
+}
+
+TEST(NewtonRaphson, LongStepIsCutToTheStepLimitEachIteration)
+{
+    // stpmax = 0.001 max(|x|, n) = 0.002 from the origin; the solution (0.003, 0.004)
+    // lies 0.005 away, so two cut steps come before the full one.
+    platform::CapturingMessageSink boxes;
+    NewtonSystem system(NewtonLinear(2.0 * 0.003 + 0.004, 0.003 + 3.0 * 0.004));
+    std::vector<double> x = {0.0, 0.0, 0.0};
+    const NewtonRun run = NewtonSolve(system, x);
+    EXPECT_EQ(run.iterations, 3);
+    EXPECT_EQ(run.check, 0);
+    EXPECT_EQ(run.out, "Delta X = 0.0050000000\nDelta X = 0.0030000000\nDelta X = 0.0010000000\n");
+    EXPECT_NEAR(x[1], 0.003, 1e-12);
+    EXPECT_NEAR(x[2], 0.004, 1e-12);
+}
+
+TEST(NewtonRaphson, NonlinearPairConvergesToItsRoot)
+{
+    platform::CapturingMessageSink boxes;
+    NewtonSystem system([](const double* x, double* f) {
+        f[1] = x[1] * x[1] + x[2] * x[2] - 4.0;
+        f[2] = x[1] - x[2];
+    });
+    system.SetStepLimit(100.0);
+    std::vector<double> x = {0.0, 1.0, 0.5};
+    const NewtonRun run = NewtonSolve(system, x);
+    EXPECT_GT(run.iterations, 1);
+    EXPECT_EQ(run.check, 0);
+    EXPECT_NEAR(x[1], std::sqrt(2.0), 1e-6);
+    EXPECT_NEAR(x[2], std::sqrt(2.0), 1e-6);
+    // One line per iteration, each with ten decimals.
+    int lines = 0;
+    for (std::size_t at = run.out.find("Delta X = "); at != std::string::npos;
+         at = run.out.find("Delta X = ", at + 1)) {
+        const std::size_t end = run.out.find('\n', at);
+        const std::string value = run.out.substr(at + 10, end - at - 10);
+        EXPECT_EQ(value.size() - value.find('.') - 1, 10u) << value;
+        ++lines;
+    }
+    EXPECT_EQ(lines, run.iterations);
+}
+
+TEST(NewtonRaphson, StartAtARootReturnsWithoutAJacobian)
+{
+    platform::CapturingMessageSink boxes;
+    NewtonSystem system(NewtonLinear(4.0, 7.0));
+    std::vector<double> x = {0.0, 1.0, 2.0};
+    const NewtonRun run = NewtonSolve(system, x);
+    EXPECT_EQ(run.iterations, 0);
+    EXPECT_EQ(run.check, 0);
+    EXPECT_EQ(system.jacobians, 0);
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(NewtonRaphson, AbandonedSolvesWriteThreeLinesAndThrow)
+{
+    platform::CapturingMessageSink boxes;
+    {
+        SCOPED_TRACE("a Jacobian with a row of zeros");
+        NewtonSystem system([](const double* x, double* f) {
+            f[1] = x[1] + x[2] - 1.0;
+            f[2] = 1.0;
+        });
+        std::vector<double> x = {0.0, 0.0, 0.0};
+        const NewtonRun run = NewtonSolve(system, x);
+        EXPECT_EQ(run.thrown, "Singular matrix in routine ludcmp");
+        EXPECT_EQ(run.err, NewtonErrorLines("Singular matrix in routine ludcmp"));
+        EXPECT_EQ(run.out, "");
+    }
+    {
+        SCOPED_TRACE("a residual that is not a number");
+        NewtonSystem system([](const double* x, double* f) {
+            f[1] = std::sqrt(x[1] - 1.0);
+            f[2] = x[2];
+        });
+        std::vector<double> x = {0.0, 0.0, 1.0};
+        const NewtonRun run = NewtonSolve(system, x);
+        EXPECT_EQ(run.thrown, "Non-finite function value in newt");
+        EXPECT_EQ(system.jacobians, 0);
+    }
+    {
+        SCOPED_TRACE("MAXITS 0 stops at the first check");
+        NewtonSystem system(NewtonLinear(4.0, 7.0));
+        system.SetMaxIterations(0.0);
+        std::vector<double> x = {0.0, 0.0, 0.0};
+        const NewtonRun run = NewtonSolve(system, x);
+        EXPECT_EQ(run.thrown, "MAXITS exceeded in newt");
+        EXPECT_EQ(run.err, NewtonErrorLines("MAXITS exceeded in newt"));
+        EXPECT_EQ(system.jacobians, 0);
+    }
+    {
+        SCOPED_TRACE("too few iterations for the cut steps");
+        NewtonSystem system(NewtonLinear(4.0, 7.0));
+        system.SetMaxIterations(2.0);
+        std::vector<double> x = {0.0, 0.0, 0.0};
+        const NewtonRun run = NewtonSolve(system, x);
+        EXPECT_EQ(run.thrown, "MAXITS exceeded in newt");
+        EXPECT_EQ(system.jacobians, 2);
+        // The second step is 0.002 shorter, up to the forward differences' error.
+        EXPECT_EQ(run.out.substr(0, 40), "Delta X = 2.2360679775\nDelta X = 2.23406");
+    }
+}
+
+namespace {
+
+// The column-by-column Crout decomposition, written as the published routine has it:
+// the factors the reordered one must give bit for bit.
+void NewtonReferenceCrout(std::vector<std::vector<double>>& a, int n, std::vector<int>& indx, double& d)
+{
+    std::vector<double> vv(n + 1);
+    d = 1.0;
+    for (int i = 1; i <= n; ++i) {
+        double big = 0.0;
+        for (int j = 1; j <= n; ++j)
+            big = std::max(big, std::fabs(a[i][j]));
+        vv[i] = 1.0 / big;
+    }
+    for (int j = 1; j <= n; ++j) {
+        for (int i = 1; i < j; ++i) {
+            double sum = a[i][j];
+            for (int k = 1; k < i; ++k)
+                sum -= a[i][k] * a[k][j];
+            a[i][j] = sum;
+        }
+        double big = 0.0;
+        int imax = j;
+        for (int i = j; i <= n; ++i) {
+            double sum = a[i][j];
+            for (int k = 1; k < j; ++k)
+                sum -= a[i][k] * a[k][j];
+            a[i][j] = sum;
+            const double dum = vv[i] * std::fabs(sum);
+            if (dum >= big) {
+                big = dum;
+                imax = i;
+            }
+        }
+        if (j != imax) {
+            std::swap(a[imax], a[j]);
+            d = -d;
+            vv[imax] = vv[j];
+        }
+        indx[j] = imax;
+        if (a[j][j] == 0.0)
+            a[j][j] = 1.0e-20;
+        if (j != n) {
+            const double dum = 1.0 / a[j][j];
+            for (int i = j + 1; i <= n; ++i)
+                a[i][j] *= dum;
+        }
+    }
+}
+
+// Values with repeats (ties in the pivot choice) and small integers.
+std::vector<std::vector<double>> NewtonTestMatrix(int n)
+{
+    std::vector<std::vector<double>> a(n + 1, std::vector<double>(n + 1, 0.0));
+    unsigned state = 12345u;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            state = state * 1103515245u + 12345u;
+            a[i][j] = static_cast<double>((state >> 16) % 19) - 9.0 + (i == j ? 0.5 : 0.0);
+        }
+    return a;
+}
+
+} // namespace
+
+TEST(NewtonRaphson, LuFactorsMatchTheColumnByColumnFormBitForBit)
+{
+    // Sizes below one panel, across panels, and across the trailing column chunks.
+    for (int n : {5, 33, 70, 600}) {
+        SCOPED_TRACE(n);
+        std::vector<std::vector<double>> expected = NewtonTestMatrix(n);
+        std::vector<int> expectedIndx(n + 1);
+        double expectedD = 0.0;
+        NewtonReferenceCrout(expected, n, expectedIndx, expectedD);
+
+        std::vector<std::vector<double>> a = NewtonTestMatrix(n);
+        std::vector<double*> rows(n + 1);
+        for (int i = 1; i <= n; ++i)
+            rows[i] = a[i].data();
+        std::vector<int> indx(n + 1);
+        double d = 0.0;
+        NewtonRaphson::ludcmp(rows.data(), n, indx.data(), &d);
+        EXPECT_EQ(d, expectedD);
+        EXPECT_EQ(indx, expectedIndx);
+        int differing = 0;
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                differing += rows[i][j] != expected[i][j];
+        EXPECT_EQ(differing, 0);
+
+        // The factors solve the original system.
+        const std::vector<std::vector<double>> original = NewtonTestMatrix(n);
+        std::vector<double> b(n + 1);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                b[i] += original[i][j] * j;
+        NewtonRaphson::lubksb(rows.data(), n, indx.data(), b.data());
+        for (int j = 1; j <= n; ++j)
+            EXPECT_NEAR(b[j], j, 1e-6 * n);
+    }
+}
+
+TEST(NewtonRaphson, ZeroPivotIsReplacedByATinyValue)
+{
+    double row1[3] = {0.0, 1.0, 1.0};
+    double row2[3] = {0.0, 1.0, 1.0};
+    double* rows[3] = {nullptr, row1, row2};
+    int indx[3] = {};
+    double d = 0.0;
+    NewtonRaphson::ludcmp(rows, 2, indx, &d);
+    EXPECT_EQ(rows[2][2], 1e-20);
+    // Equal scaled candidates: the last of them is the pivot.
+    EXPECT_EQ(indx[1], 2);
+    EXPECT_EQ(d, -1.0);
+}

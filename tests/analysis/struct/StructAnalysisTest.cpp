@@ -1,0 +1,553 @@
+// The grid membrane solver: its elements, constraints and loads, runs on small grids
+// against hand values, the membrane law's slack case, failed solves, the per-node
+// results and the archive form.
+#include "analysis/struct/StructAnalysis.h"
+
+#include "analysis/aero/Constants.h"
+#include "analysis/aero/LibQuorr.h"
+
+#include "platform/Archive.h"
+#include "platform/CapturingMessageSink.h"
+#include "platform/Rand.h"
+#include "settings/Material.h"
+#include "support/ArchiveBytes.h"
+#include "support/RecordBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using GridFlags = std::array<bool, StructAnalysis::kFlagCount>;
+
+// The library's start-up state is process-wide: these tests set it as they need it.
+void GridWithoutConstants()
+{
+    if (GetLibConstants() != nullptr)
+        CloseLibQuorr();
+}
+
+Material GridMaterial(double youngs, double poisson, double thicknessMetres, double weightSI)
+{
+    Material m;
+    m.SetYoungs(youngs);
+    m.SetPoisson(poisson);
+    m.SetThicknessSI(thicknessMetres);
+    m.SetWeightSI(weightSI);
+    return m;
+}
+
+// nc x nr nodes over width (x) and height (z), in the sail's plane.
+std::vector<Point3d> GridNodes(int nc, int nr, double width, double height)
+{
+    std::vector<Point3d> nodes;
+    for (int i = 0; i < nr; ++i)
+        for (int k = 0; k < nc; ++k)
+            nodes.emplace_back(width * k / (nc - 1), 0.0, height * i / (nr - 1));
+    return nodes;
+}
+
+GridFlags GridHold(std::initializer_list<std::pair<StructAnalysis::BoundaryGroup, int>> held)
+{
+    GridFlags flags{};
+    for (const auto& [group, direction] : held)
+        flags[3 * group + direction] = true;
+    return flags;
+}
+
+GridFlags GridAllHeld()
+{
+    GridFlags flags;
+    flags.fill(true);
+    return flags;
+}
+
+std::unique_ptr<StructAnalysis> GridAnalysis(int nc, int nr, double width, double height, const GridFlags& flags,
+                                             Point3d* loads, const Material& material)
+{
+    const std::vector<Point3d> nodes = GridNodes(nc, nr, width, height);
+    return std::make_unique<StructAnalysis>(nodes.data(), nc, nr, flags.data(), loads, &material);
+}
+
+struct GridRunResult {
+    bool solved = false;
+    std::string out;
+    std::string err;
+};
+
+GridRunResult GridRun(StructAnalysis& analysis, int steps, const std::vector<double>& preStresses)
+{
+    GridRunResult run;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    run.solved = analysis.RunAnalysis(steps, preStresses.data());
+    run.err = testing::internal::GetCapturedStderr();
+    run.out = testing::internal::GetCapturedStdout();
+    return run;
+}
+
+std::vector<double> GridUniformStress(const StructAnalysis& analysis, double sx, double sy, double txy)
+{
+    std::vector<double> s;
+    for (int e = 0; e < analysis.GetNumElements(); ++e)
+        s.insert(s.end(), {sx, sy, txy});
+    return s;
+}
+
+// One of the per-node or per-element queries, its array taken over.
+std::vector<double> GridValues(const StructAnalysis& analysis, double* (StructAnalysis::*query)(int*) const)
+{
+    int count = -1;
+    const std::unique_ptr<double[]> values((analysis.*query)(&count));
+    return values ? std::vector<double>(values.get(), values.get() + count) : std::vector<double>();
+}
+
+// A strip 2 m long and 1 m high (3 x 2 nodes), held at the luff in x, everywhere out of
+// its plane and at the foot in z, pulled at the leech by 1000 N in x.
+GridFlags GridStripFlags()
+{
+    using SA = StructAnalysis;
+    return GridHold({{SA::LUFF, 0}, {SA::LUFF, 1}, {SA::FOOT, 1}, {SA::FOOT, 2}, {SA::CLEW, 1}, {SA::CLEW, 2},
+                     {SA::HEAD, 1}, {SA::LEECH, 1}});
+}
+
+Point3d* GridStripLoads()
+{
+    auto* loads = new Point3d[6];
+    loads[2] = Point3d(500.0, 0.0, 0.0);
+    loads[5] = Point3d(500.0, 0.0, 0.0);
+    return loads;
+}
+
+std::unique_ptr<StructAnalysis> GridStrip(const Material& material)
+{
+    return GridAnalysis(3, 2, 2.0, 1.0, GridStripFlags(), GridStripLoads(), material);
+}
+
+} // namespace
+
+TEST(StructAnalysis, ElementsFollowTheGridRows)
+{
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(1e8, 0.3, 1e-3, 0.0);
+    const auto small = GridAnalysis(2, 2, 1.0, 1.0, GridFlags{}, nullptr, cloth);
+    ASSERT_EQ(small->GetNumElements(), 2);
+    const int expectedSmall[2][3] = {{0, 1, 2}, {3, 2, 1}};
+    for (int e = 0; e < 2; ++e)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(small->GetElement(e).GetNode(c), expectedSmall[e][c]) << e << " " << c;
+
+    const auto grid = GridAnalysis(3, 3, 1.0, 1.0, GridFlags{}, nullptr, cloth);
+    ASSERT_EQ(grid->GetNumElements(), 8);
+    const int expected[8][3] = {{0, 1, 3}, {1, 2, 4}, {4, 3, 1}, {5, 4, 2},
+                                {3, 4, 6}, {4, 5, 7}, {7, 6, 4}, {8, 7, 5}};
+    for (int e = 0; e < 8; ++e)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(grid->GetElement(e).GetNode(c), expected[e][c]) << e << " " << c;
+}
+
+TEST(StructAnalysis, ConstrainedDegreesOfFreedom)
+{
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(1e8, 0.3, 1e-3, 0.0);
+    for (auto [nc, nr] : {std::pair{3, 3}, std::pair{5, 9}}) {
+        SCOPED_TRACE(nc);
+        const auto free = GridAnalysis(nc, nr, 1.0, 1.0, GridFlags{}, nullptr, cloth);
+        EXPECT_EQ(free->GetConstrainedDofs(), (std::vector<int>{0, 1, 2}));
+        const auto held = GridAnalysis(nc, nr, 1.0, 1.0, GridAllHeld(), nullptr, cloth);
+        EXPECT_EQ(held->GetConstrainedDofs().size(),
+                  static_cast<std::size_t>(3 + 3 * (nr - 1) + 3 * (nc - 2) + 3 + 3 * nc + 3 * (nr - 1)));
+    }
+    // The head's first node is also the luff's last: held twice.
+    const auto twice = GridAnalysis(3, 3, 1.0, 1.0,
+                                    GridHold({{StructAnalysis::LUFF, 0}, {StructAnalysis::HEAD, 0},
+                                              {StructAnalysis::CLEW, 2}}),
+                                    nullptr, cloth);
+    EXPECT_EQ(twice->GetConstrainedDofs(), (std::vector<int>{0, 1, 2, 9, 18, 8, 18, 21, 24}));
+}
+
+TEST(StructAnalysis, LoadVectorHoldsAThirdOfEachElementsWeightAndTheNodalLoads)
+{
+    GridWithoutConstants();
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(1e8, 0.3, 1e-3, 2.0);
+    auto* loads = new Point3d[4];
+    loads[3] = Point3d(1.0, 5.0, -2.0);
+    const auto grid = GridAnalysis(2, 2, 1.0, 1.0, GridFlags{}, loads, cloth);
+    // Two triangles of 0.5 m^2 at 2 kg/m^2 under the fallback g of 9.81.
+    const double third = 2.0 * 9.81 * 0.5 / 3.0;
+    const std::vector<double> expected = {0, 0, -third, 0, 0, -2 * third, 0, 0, -2 * third, 1, 5, -third - 2};
+    const std::vector<double>& f = grid->GetLoadVector();
+    ASSERT_EQ(f.size(), expected.size());
+    for (std::size_t i = 0; i < f.size(); ++i)
+        EXPECT_DOUBLE_EQ(f[i], expected[i]) << i;
+}
+
+TEST(StructAnalysis, ShowsTheDefaultConstantsBoxesAndStartsWithOpenUserMaxima)
+{
+    GridWithoutConstants();
+    platform::CapturingMessageSink boxes;
+    StructAnalysis analysis;
+    bool structBox = false;
+    for (const platform::MessageBoxRequest& box : boxes.Messages())
+        structBox |= box.text == "Info" && box.caption == "StructAnalysis() : Using Default Constants" &&
+                     (box.type & MB_ICONMASK) == MB_ICONWARNING;
+    EXPECT_TRUE(structBox);
+    for (double limit : {analysis.GetUsrMaxDispX(), analysis.GetUsrMaxDispY(), analysis.GetUsrMaxDispZ(),
+                         analysis.GetUsrMaxVonm(), analysis.GetUsrMaxStress1(), analysis.GetUsrMaxStress2()})
+        EXPECT_EQ(limit, DBL_MAX);
+}
+
+TEST(StructAnalysis, TautStripUnderUniaxialTensionMatchesTheHandValue)
+{
+    platform::CapturingMessageSink boxes;
+    // E t = 1e6 N/m: 1000 N over 1 m strains the strip by 1e-3, 2 mm over its length.
+    const Material cloth = GridMaterial(1e9, 0.0, 1e-3, 0.0);
+    const auto strip = GridStrip(cloth);
+    const GridRunResult run = GridRun(*strip, 1, GridUniformStress(*strip, 1e3, 1e3, 0.0));
+    ASSERT_TRUE(run.solved) << run.err;
+    EXPECT_NE(run.out.find("Delta X = "), std::string::npos);
+    const std::vector<double> ux = GridValues(*strip, &StructAnalysis::GetDisplacementX);
+    ASSERT_EQ(ux.size(), 6u);
+    EXPECT_NEAR(ux[2], 2e-3, 2e-5);
+    EXPECT_NEAR(ux[5], 2e-3, 2e-5);
+    EXPECT_NEAR(ux[1], 1e-3, 1e-5);
+    const std::vector<double> stress = GridValues(*strip, &StructAnalysis::GetStress);
+    ASSERT_EQ(stress.size(), static_cast<std::size_t>(3 * strip->GetNumElements()));
+    for (int e = 0; e < strip->GetNumElements(); ++e) {
+        EXPECT_NEAR(stress[3 * e], 1e6 + 1e3, 1e4) << e;
+        EXPECT_NEAR(stress[3 * e + 1], 1e3, 1e4) << e;
+    }
+    EXPECT_NEAR(strip->GetMaxDisplacement(), 2e-3, 2e-5);
+}
+
+TEST(StructAnalysis, PreTensionedFlatGridUnderNormalLoadConvergesInTenSteps)
+{
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(5e8, 0.3, 2e-4, 0.2);
+    const int nc = 5;
+    const int nr = 9;
+    auto* loads = new Point3d[nc * nr];
+    for (int i = 1; i < nr - 1; ++i)
+        for (int k = 1; k < nc - 1; ++k)
+            loads[k + i * nc] = Point3d(0.0, 5.0, 0.0);
+    const auto grid = GridAnalysis(nc, nr, 1.0, 2.0, GridAllHeld(), loads, cloth);
+    const GridRunResult run = GridRun(*grid, 10, GridUniformStress(*grid, 2e6, 2e6, 0.0));
+    ASSERT_TRUE(run.solved) << run.err;
+    const std::vector<double> uy = GridValues(*grid, &StructAnalysis::GetDisplacementY);
+    ASSERT_EQ(uy.size(), static_cast<std::size_t>(nc * nr));
+    const int middle = 2 + 4 * nc;
+    EXPECT_GT(uy[middle], 0.0);
+    for (int k = 0; k < nc; ++k) {
+        EXPECT_EQ(uy[k], 0.0);
+        EXPECT_EQ(uy[k + (nr - 1) * nc], 0.0);
+    }
+    // The largest displacement is in the middle of the grid, reported at its undeformed place.
+    const Point3d at = grid->GetMaxDisplacementPosition();
+    EXPECT_NEAR(at.x, 0.5, 1e-12);
+    EXPECT_GT(at.z, 0.5);
+    EXPECT_LT(at.z, 1.5);
+}
+
+TEST(StructAnalysis, ConstantPreStressFlagsGiveSigma0ToEveryElement)
+{
+    GridWithoutConstants();
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(1e9, 0.0, 1e-3, 0.0);
+    // Without the library's constants every flag is set and SIGMA0 is (0, 0.01, 0).
+    const auto drawn = GridStrip(cloth);
+    const auto given = GridStrip(cloth);
+    testing::internal::CaptureStdout();
+    const bool drawnSolved = drawn->RunAnalysis(1);
+    const bool givenSolved = given->RunAnalysis(1, GridUniformStress(*given, 0.0, 0.01, 0.0).data());
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(drawnSolved);
+    ASSERT_TRUE(givenSolved);
+    EXPECT_EQ(GridValues(*drawn, &StructAnalysis::GetStress), GridValues(*given, &StructAnalysis::GetStress));
+}
+
+TEST(StructAnalysis, ReadsGravityAndThePreStressFromTheLibrarysConstants)
+{
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(1e9, 0.0, 1e-3, 1.0);
+    Constants* constants = InitLibQuorr();
+    ASSERT_NE(constants, nullptr);
+    constants->SetFEM_SIGMA0(Point3d(2e3, 1e3, 500.0));
+    constants->SetFEM_Sigma0XConst(false);
+    constants->SetFEM_Sigma0ZConst(false);
+    const auto drawn = GridStrip(cloth);
+    const auto given = GridStrip(cloth);
+    CloseLibQuorr();
+    EXPECT_EQ(boxes.Count(), 0);
+    // Weight under the constants' g of 9.80665: a third of a 0.5 m^2 element at 1 kg/m^2
+    // on the tack.
+    EXPECT_DOUBLE_EQ(drawn->GetLoadVector()[2], -9.80665 * 0.5 / 3.0);
+
+    // Components whose flag is clear take a random fraction of SIGMA0, element by element.
+    platform::srand(77);
+    std::vector<double> expected;
+    for (int e = 0; e < given->GetNumElements(); ++e) {
+        const double x = 2e3 * platform::rand() / 32767.0;
+        const double z = 500.0 * platform::rand() / 32767.0;
+        expected.insert(expected.end(), {x, 1e3, z});
+    }
+    platform::srand(77);
+    testing::internal::CaptureStdout();
+    const bool drawnSolved = drawn->RunAnalysis(1);
+    const bool givenSolved = given->RunAnalysis(1, expected.data());
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(drawnSolved);
+    ASSERT_TRUE(givenSolved);
+    EXPECT_EQ(GridValues(*drawn, &StructAnalysis::GetStress), GridValues(*given, &StructAnalysis::GetStress));
+}
+
+TEST(StructAnalysis, ConstructionSeedsTheRandomGeneratorWithTheTime)
+{
+    platform::CapturingMessageSink boxes;
+    platform::srand(1);
+    const int first[2] = {platform::rand(), platform::rand()};
+    platform::srand(1);
+    StructAnalysis analysis(nullptr, 0, 0, nullptr, nullptr, nullptr);
+    const int after[2] = {platform::rand(), platform::rand()};
+    EXPECT_FALSE(first[0] == after[0] && first[1] == after[1]);
+}
+
+TEST(StructAnalysis, SlackElementHasOnlyTheSmallMaterialStiffness)
+{
+    const Material cloth = GridMaterial(1e9, 0.3, 1e-3, 0.0);
+    const double alfa = 500.0;
+    // A right triangle of 0.5 m^2 in the x-z plane, at rest.
+    MembraneTriangle element(Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 0, 1), 0, 1, 2, &cloth, alfa);
+    const double u[9] = {};
+    const double none[3] = {0.0, 0.0, 0.0};
+    element.SetStress(none);
+    element.Update(u, none);
+    const MyMatrix& k = element.GetStiffness();
+    // First node: b = c = -1 over 2A = 1, so K(u0, u0) = alfa V (b^2 + c^2).
+    EXPECT_NEAR(k(0, 0), alfa * 0.5 * 1e-3 * 2.0, 1e-12);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(k(2, i), 0.0) << i; // no geometric stiffness out of the plane
+        for (int j = 0; j < 9; ++j)
+            EXPECT_NEAR(k(i, j), k(j, i), 1e-12);
+    }
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(element.GetStress()[c], 0.0);
+
+    // A taut element under the same geometry has a geometric part out of its plane.
+    const double taut[3] = {1e6, 1e6, 0.0};
+    element.SetStress(taut);
+    element.Update(u, taut);
+    EXPECT_NEAR(element.GetStiffness()(2, 2), 0.5 * 1e-3 * 1e6 * 2.0, 1e-6);
+}
+
+namespace {
+
+// A StructAnalysis whose iteration cap the test may lower after construction.
+class GridCappedAnalysis : public StructAnalysis {
+public:
+    using StructAnalysis::StructAnalysis;
+    void SetMaxIterations(double maxits) { MAXITS = maxits; }
+};
+
+} // namespace
+
+TEST(StructAnalysis, AbandonedSolveReturnsFalseAndKeepsTheLastResults)
+{
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(1e9, 0.0, 1e-3, 0.0);
+    const std::vector<Point3d> nodes = GridNodes(3, 2, 2.0, 1.0);
+    const GridFlags flags = GridStripFlags();
+    GridCappedAnalysis analysis(nodes.data(), 3, 2, flags.data(), GridStripLoads(), &cloth);
+    const std::vector<double> pre = GridUniformStress(analysis, 1e3, 1e3, 0.0);
+    ASSERT_TRUE(GridRun(analysis, 1, pre).solved);
+    int count = 0;
+    const std::vector<double> stressesBefore = GridValues(analysis, &StructAnalysis::GetStress);
+    const std::vector<double> displacementsBefore = GridValues(analysis, &StructAnalysis::GetDisplacementX);
+
+    analysis.SetMaxIterations(0.0);
+    const GridRunResult failed = GridRun(analysis, 2, GridUniformStress(analysis, 5e3, 5e3, 0.0));
+    EXPECT_FALSE(failed.solved);
+    EXPECT_EQ(failed.err,
+              "Numerical Recipes run-time error...\nMAXITS exceeded in newt\n...now exiting to system...\n");
+    EXPECT_EQ(GridValues(analysis, &StructAnalysis::GetStress), stressesBefore);
+    EXPECT_EQ(GridValues(analysis, &StructAnalysis::GetDisplacementX), displacementsBefore);
+
+    // Nothing solved before: no results at all.
+    GridCappedAnalysis fresh(nodes.data(), 3, 2, flags.data(), GridStripLoads(), &cloth);
+    fresh.SetMaxIterations(0.0);
+    EXPECT_FALSE(GridRun(fresh, 1, pre).solved);
+    EXPECT_EQ(fresh.GetStress(&count), nullptr);
+    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(fresh.RunAnalysis(0, pre.data()));
+}
+
+TEST(StructAnalysis, DegenerateElementFailsTheRunInsteadOfGivingNumbersThatAreNot)
+{
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(1e9, 0.0, 1e-3, 0.0);
+    std::vector<Point3d> nodes = GridNodes(2, 2, 1.0, 1.0);
+    // Two nodes in one place; both start from the same initial displacement.
+    nodes[3] = nodes[2];
+    auto* loads = new Point3d[4];
+    loads[3] = Point3d(0.0, 1.0, 0.0);
+    StructAnalysis analysis(nodes.data(), 2, 2, GridFlags{}.data(), loads, &cloth);
+    const GridRunResult run = GridRun(analysis, 1, GridUniformStress(analysis, 1e3, 1e3, 0.0));
+    EXPECT_FALSE(run.solved);
+    EXPECT_NE(run.err.find("Non-finite function value in newt"), std::string::npos);
+    EXPECT_TRUE(GridValues(analysis, &StructAnalysis::GetDisplacementTotal).empty());
+}
+
+TEST(StructAnalysis, IsDeletedWholeThroughItsSolverBase)
+{
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(1e9, 0.0, 1e-3, 0.0);
+    // Under the sanitizers a base without a virtual destructor leaks the grid here.
+    std::unique_ptr<NewtonRaphson> solver = GridStrip(cloth);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(static_cast<StructAnalysis&>(*solver).RunAnalysis(1));
+    testing::internal::GetCapturedStdout();
+    solver.reset();
+}
+
+TEST(StructAnalysis, LoadSourceTexts)
+{
+    platform::CapturingMessageSink boxes;
+    StructAnalysis analysis;
+    const std::pair<int, const char*> cases[] = {
+        {0, "Light Wind"}, {1, "Medium Wind"}, {2, "Strong Wind"}, {3, "Aero Output"}, {4, ""}, {-1, ""}};
+    for (const auto& [source, text] : cases) {
+        analysis.SetLoadSource(static_cast<StructAnalysis::StructLoadSourceType>(source));
+        EXPECT_EQ(analysis.GetLoadSourceStr(), text) << source;
+    }
+}
+
+namespace {
+
+// A 3 x 3 grid as stored: unit spacing, every flag clear, the given displacements and
+// element stresses, and a cloth of E 1e8, nu 0.3, 1 mm, 100 g/m^2 named "Dacron".
+testsupport::RecordBytes GridStoredRecord(const std::vector<double>& displacements, const std::vector<double>& stresses)
+{
+    testsupport::RecordBytes r;
+    r.Class("StructAnalysis", 1).I32(3).I32(3);
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            r.F64(k).F64(0.0).F64(i);
+    for (int f = 0; f < StructAnalysis::kFlagCount; ++f)
+        r.U8(0);
+    for (int n = 0; n < 9; ++n)
+        r.F64(0.0).F64(n == 8 ? 7.0 : 0.0).F64(0.0);
+    for (double v : displacements)
+        r.F64(v);
+    for (double v : stresses)
+        r.F64(v);
+    r.Class("Material", 2).F64(1e8).F64(0.0).F64(0.0).F64(0.3).F64(1.0).F64(100.0).Str("Dacron");
+    return r;
+}
+
+} // namespace
+
+TEST(StructAnalysis, HandBuiltArchiveAnswersThePerNodeQueries)
+{
+    GridWithoutConstants();
+    platform::CapturingMessageSink boxes;
+    std::vector<double> displacements(27, 0.0);
+    displacements[3 * 5] = 2.0;     // node 5 and node 7 share the largest displacement
+    displacements[3 * 7 + 1] = -2.0;
+    displacements[3 * 4 + 2] = 1.0;
+    std::vector<double> stresses;
+    for (int e = 0; e < 8; ++e)
+        stresses.insert(stresses.end(), {4.0, 2.0, 1.0});
+    stresses[2] = 0.0;                               // element 0: tau exactly 0
+    stresses[21] = 3.0;                              // element 7: wrinkled
+    stresses[22] = -2.0;
+    StructAnalysis analysis;
+    testsupport::Load(analysis, GridStoredRecord(displacements, stresses).b);
+
+    int nc = 0;
+    int nr = 0;
+    ASSERT_NE(analysis.GetPoints(&nc, &nr), nullptr);
+    EXPECT_EQ(nc, 3);
+    EXPECT_EQ(nr, 3);
+    EXPECT_EQ(analysis.GetMaterial()->GetName(), "Dacron");
+    EXPECT_EQ(analysis.GetMaxDisplacement(), 2.0);
+    EXPECT_EQ(analysis.GetMaxDisplacementPosition(), Point3d(2.0, 0.0, 1.0));
+
+    int count = 0;
+    const double major = 3.0 + std::sqrt(2.0);
+    const std::vector<double> s1 = GridValues(analysis, &StructAnalysis::GetStress1Principle);
+    ASSERT_EQ(s1.size(), 9u);
+    // Node 4 lies in six elements of equal stress: twice their mean.
+    EXPECT_DOUBLE_EQ(s1[4], 2.0 * major);
+    EXPECT_DOUBLE_EQ(s1[0], 4.0 / 3.0);
+    const std::vector<double> vonMises = GridValues(analysis, &StructAnalysis::GetVonMises);
+    const double vm = std::sqrt(4.0 + 16.0 + 4.0 + 6.0) / std::sqrt(2.0);
+    EXPECT_DOUBLE_EQ(vonMises[4], vm);
+    EXPECT_EQ(analysis.GetMaxStress(), vonMises[8]);
+    EXPECT_EQ(analysis.GetMaxStressPosition(), Point3d(2.0, 0.0, 2.0));
+
+    Point3d* values = nullptr;
+    std::unique_ptr<int[]> wrinkled(analysis.GetWrinkles(&values, &count));
+    std::unique_ptr<Point3d[]> holdValues(values);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(std::vector<int>(wrinkled.get(), wrinkled.get() + 6), (std::vector<int>{0, 1, 3, 8, 7, 5}));
+    EXPECT_EQ(values[0], Point3d());
+    EXPECT_GT(values[1].x, 0.0);
+    EXPECT_LT(values[1].y, 0.0);
+
+    // Stored again, the same bytes.
+    EXPECT_EQ(testsupport::Store(analysis), GridStoredRecord(displacements, stresses).b);
+    // The constraints and loads are rebuilt from what was read.
+    EXPECT_EQ(analysis.GetConstrainedDofs(), (std::vector<int>{0, 1, 2}));
+    ASSERT_EQ(analysis.GetLoadVector().size(), 27u);
+    EXPECT_DOUBLE_EQ(analysis.GetLoadVector()[3 * 8 + 1], 7.0);
+    EXPECT_DOUBLE_EQ(analysis.GetLoadVector()[2], -0.1 * 9.81 * 0.5 / 3.0);
+}
+
+TEST(StructAnalysis, RestoredAnalysisRunsAgainAsAFreshOne)
+{
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(1e9, 0.0, 1e-3, 0.0);
+    const auto original = GridStrip(cloth);
+    const std::vector<double> pre = GridUniformStress(*original, 1e3, 1e3, 0.0);
+    ASSERT_TRUE(GridRun(*original, 1, pre).solved);
+    const std::vector<BYTE> bytes = testsupport::Store(*original);
+
+    StructAnalysis restored;
+    testsupport::Load(restored, bytes);
+    EXPECT_EQ(testsupport::Store(restored), bytes);
+    EXPECT_EQ(GridValues(restored, &StructAnalysis::GetDisplacementTotal),
+              GridValues(*original, &StructAnalysis::GetDisplacementTotal));
+
+    ASSERT_TRUE(GridRun(restored, 1, pre).solved);
+    const auto fresh = GridStrip(cloth);
+    ASSERT_TRUE(GridRun(*fresh, 1, pre).solved);
+    EXPECT_EQ(GridValues(restored, &StructAnalysis::GetDisplacementX), GridValues(*fresh, &StructAnalysis::GetDisplacementX));
+}
+
+TEST(StructAnalysis, DamagedArchiveIsRefusedAndChangesNothing)
+{
+    platform::CapturingMessageSink boxes;
+    const std::vector<double> displacements(27, 0.0);
+    const std::vector<double> stresses(24, 1.0);
+    std::vector<BYTE> truncated = GridStoredRecord(displacements, stresses).b;
+    truncated.resize(truncated.size() - 10);
+    testsupport::RecordBytes negative;
+    negative.Class("StructAnalysis", 1).I32(-3).I32(3);
+    testsupport::RecordBytes huge;
+    huge.Class("StructAnalysis", 1).I32(30000).I32(30000);
+    for (const std::vector<BYTE>& bytes : {truncated, negative.b, huge.b}) {
+        StructAnalysis analysis;
+        EXPECT_THROW(testsupport::Load(analysis, bytes), CArchiveException);
+        int nc = -1;
+        int nr = -1;
+        EXPECT_EQ(analysis.GetPoints(&nc, &nr), nullptr);
+        EXPECT_EQ(nc, 0);
+        EXPECT_EQ(analysis.GetNumElements(), 0);
+    }
+}
