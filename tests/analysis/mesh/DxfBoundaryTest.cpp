@@ -57,8 +57,9 @@ void DxfExpectClosedChain(const DxfEdgesBuilder& b, const char* what)
         EXPECT_EQ(b.segments(0, static_cast<size_t>(i)), static_cast<unsigned>(i)) << what;
         EXPECT_EQ(b.segments(1, static_cast<size_t>(i)), static_cast<unsigned>((i + 1) % n)) << what;
         EXPECT_TRUE(std::isfinite(b.At(i).x) && std::isfinite(b.At(i).y)) << what << " node " << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(std::hypot(b.At(i).x, b.At(i).y), 1.0) << what << ": the tack again at " << i;
+        }
     }
     DxfExpectNear(b.At(b.GetTackIndex()), 0, 0, what);
     DxfExpectNear(b.At(b.GetClewIndex()), 400000, 0, what);
