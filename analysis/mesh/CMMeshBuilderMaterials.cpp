@@ -4,6 +4,7 @@
 #include "analysis/mesh/CMMeshBuilder.h"
 
 #include "analysis/mesh/CMeshPanelZone.h"
+#include "geometry/ModelRounding.h"
 #include "analysis/mesh/CMeshPatchZone.h"
 #include "analysis/mesh/detail/TakenArrays.h"
 #include "geometry/GeomUtil.h"
@@ -18,7 +19,7 @@
 namespace {
 
 // floor(v / 2 + 0.5), the halving of the sample point.
-int HalfUp(int v) { return static_cast<int>(std::floor(v / 2.0 + 0.5)); }
+int HalfUp(int v) { return modelunits::roundHalfUp(v / 2.0); }
 Point3i HalfUp(const Point3i& p) { return Point3i(HalfUp(p.x), HalfUp(p.y), HalfUp(p.z)); }
 
 // The run with max(2, trunc(length / base + 1.5)) points; as it is when base is not

@@ -1,6 +1,7 @@
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
 
 #include "analysis/mesh/MeshCreateUtilsBaseData.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/curves/CNURBSSurface.h"
 #include "sail/CBasicSail.h"
 #include "sail/measure/CSailMeasure.h"
@@ -76,7 +77,7 @@ void CMeshCreateUtilsBase::GetDims(double ratio, int& nu, int& nv, int& luffSegm
     case MeshConsts::Medium:
     case MeshConsts::Fine:
         nu = kPresetNu[m_density];
-        nv = static_cast<int>(std::floor((nu - 1) * ratio + 0.5)) + 1;
+        nv = modelunits::roundHalfUp((nu - 1) * ratio) + 1;
         break;
     case MeshConsts::CoarseAbs:
     case MeshConsts::MediumAbs:
