@@ -3,6 +3,7 @@
 // dgetrf/dgetrs on one-thread OpenBLAS on the same matrices, and one run of 10 load
 // steps on the 13 x 25 grid.
 #include "analysis/struct/StructAnalysis.h"
+#include "geometry/ModelRounding.h"
 #include "platform/CapturingMessageSink.h"
 #include "settings/Material.h"
 
@@ -41,7 +42,7 @@ std::unique_ptr<StructAnalysis> GridBenchAnalysis(int nc, int nr, const Material
     for (int i = 0; i < nr; ++i)
         for (int k = 0; k < nc; ++k) {
             const double u = static_cast<double>(k) / (nc - 1);
-            nodes.emplace_back(4.0 * u, 0.3 * std::sin(3.14159265358979 * u), 10.0 * i / (nr - 1));
+            nodes.emplace_back(4.0 * u, 0.3 * std::sin(modelunits::kPi * u), 10.0 * i / (nr - 1));
         }
     bool flags[StructAnalysis::kFlagCount];
     for (bool& f : flags)

@@ -132,19 +132,23 @@ LatticeCells::LatticeCells(const Point3d* points, int rows, int columns, const P
                     z0 = std::min(z0, q.z), z1 = std::max(z1, q.z);
                 }
             }
-            auto bucketX = [&](double x) {
-                return std::clamp(static_cast<int>(std::floor((x - m_left) / m_width * m_nx)), 0, m_nx - 1);
-            };
-            auto bucketZ = [&](double z) {
-                return std::clamp(static_cast<int>(std::floor((z - m_bottom) / m_height * m_ny)), 0, m_ny - 1);
-            };
-            const int bx0 = bucketX(x0 - slack), bx1 = bucketX(x1 + slack);
-            const int bz0 = bucketZ(z0 - slack), bz1 = bucketZ(z1 + slack);
+            const int bx0 = BucketX(x0 - slack), bx1 = BucketX(x1 + slack);
+            const int bz0 = BucketZ(z0 - slack), bz1 = BucketZ(z1 + slack);
             for (int bz = bz0; bz <= bz1; ++bz)
                 for (int bx = bx0; bx <= bx1; ++bx)
                     m_buckets[static_cast<size_t>(bx + bz * m_nx)].push_back(i * (columns - 1) + j);
         }
     }
+}
+
+int LatticeCells::BucketX(double x) const
+{
+    return std::clamp(static_cast<int>(std::floor((x - m_left) / m_width * m_nx)), 0, m_nx - 1);
+}
+
+int LatticeCells::BucketZ(double z) const
+{
+    return std::clamp(static_cast<int>(std::floor((z - m_bottom) / m_height * m_ny)), 0, m_ny - 1);
 }
 
 bool LatticeCells::Find(const Point3d& p, int& i, int& j) const
@@ -153,9 +157,7 @@ bool LatticeCells::Find(const Point3d& p, int& i, int& j) const
                         p.z <= m_bottom + m_height;
     if (!inside)
         return Scan(p, m_points, m_rows, m_columns, i, j);
-    const int bx = std::clamp(static_cast<int>(std::floor((p.x - m_left) / m_width * m_nx)), 0, m_nx - 1);
-    const int bz = std::clamp(static_cast<int>(std::floor((p.z - m_bottom) / m_height * m_ny)), 0, m_ny - 1);
-    for (int cell : m_buckets[static_cast<size_t>(bx + bz * m_nx)]) {
+    for (int cell : m_buckets[static_cast<size_t>(BucketX(p.x) + BucketZ(p.z) * m_nx)]) {
         i = cell / (m_columns - 1);
         j = cell % (m_columns - 1);
         if (Holds(p, m_points, m_rows, m_columns, i, j))

@@ -26,6 +26,10 @@ public:
     bool Find(const Point3d& p, int& i, int& j) const;
 
 private:
+    // The bucket column and row of a plane position, clamped to the grid.
+    int BucketX(double x) const;
+    int BucketZ(double z) const;
+
     const Point3d* m_points;
     int m_rows;
     int m_columns;
