@@ -2,6 +2,10 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
+#include "output/imports/DXFFiberGroup.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include <utility>
 #include <vector>
@@ -135,6 +139,8 @@ bool DXFSailMold::FootIntersection(Point3d& p)
 
 bool DXFSailMold::ComputeOffset(Point3d& p)
 {
+    if (m_skipOffsets)
+        return false;
     for (DAZPanel2d* panel : *getDAZPanels())
         if (panel->InsidePanel(p))
             return true;
@@ -163,4 +169,108 @@ bool DXFSailMold::ComputeOffset(Point3d& p)
         best = candidate;
     p.y = best.y;
     return false;
+}
+
+double DXFSailMold::getVerticalSizeEstimate()
+{
+    const std::vector<DAZPanel2d*>& panels = *getDAZPanels();
+    if (!panels.empty()) {
+        const std::vector<Point3d>& bottom = panels.front()->GetBottomPoly3d()->points;
+        const std::vector<Point3d>& top = panels.back()->GetTopPoly3d()->points;
+        if (!bottom.empty() && !top.empty())
+            return (top.front() - bottom.front()).norm();
+        const std::vector<Point2d>& bottom2d = panels.front()->GetBottomPoly2d()->points;
+        const std::vector<Point2d>& top2d = panels.back()->GetTopPoly2d()->points;
+        if (!bottom2d.empty() && !top2d.empty())
+            return (top2d.front() - bottom2d.front()).norm();
+        return 1.0;
+    }
+    std::vector<double> heights;
+    if (!m_perimeters.empty()) {
+        for (const auto& [outline, material] : m_perimeters)
+            if (!outline->points.empty()) {
+                heights.push_back(outline->points.front().z);
+                heights.push_back(outline->points[outline->points.size() / 2].z);
+            }
+    } else {
+        for (const std::unique_ptr<polyLine3d>& line : m_extraLines)
+            if (!line->points.empty()) {
+                heights.push_back(line->points.front().z);
+                heights.push_back(line->points.back().z);
+            }
+    }
+    if (heights.empty())
+        return 1.0;
+    const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+    return *high - *low;
+}
+
+std::pair<Point3d, bool> DXFSailMold::find_3d_point_from2d(Point2d p)
+{
+    for (DAZPanel2d* panel : *getDAZPanels()) {
+        Point3d out;
+        if (panel->Find3DPointFrom2DFast(p, out))
+            return {out, true};
+    }
+    return {Point3d(), false};
+}
+
+void DXFSailMold::Inflate()
+{
+    MatchTriangleRotations();
+    for (auto& [name, group] : m_fiberGroups)
+        for (int i = 0; i < group->GetNumPaths(); ++i) {
+            std::vector<Point3d>& points = group->GetPath(i)->points;
+            std::vector<Point3d> placed;
+            placed.reserve(points.size());
+            for (const Point3d& p : points) {
+                const auto [onMould, found] = find_3d_point_from2d(Point2d(p.x, p.z));
+                if (found)
+                    placed.push_back(onMould);
+            }
+            points = std::move(placed);
+        }
+}
+
+DXFFiberGroup* DXFSailMold::GetFiberGroup(int i)
+{
+    if (i < 0 || i >= GetNumFiberGroups())
+        return nullptr;
+    return std::next(m_fiberGroups.begin(), i)->second.get();
+}
+
+bool DXFSailMold::GetFiberGroupVisible(int i)
+{
+    DXFFiberGroup* group = GetFiberGroup(i);
+    return group && group->IsVisible();
+}
+
+void DXFSailMold::SetFiberGroupVisible(int i, bool visible)
+{
+    if (DXFFiberGroup* group = GetFiberGroup(i))
+        group->SetVisible(visible);
+}
+
+bool DXFSailMold::GetFiberGroupShowAll(int i)
+{
+    DXFFiberGroup* group = GetFiberGroup(i);
+    return group && group->GetShowAll();
+}
+
+void DXFSailMold::SetFiberGroupShowAll(int i, bool showAll)
+{
+    if (DXFFiberGroup* group = GetFiberGroup(i))
+        group->SetShowAll(showAll);
+}
+
+CString DXFSailMold::GetFiberGoupName(int i)
+{
+    DXFFiberGroup* group = GetFiberGroup(i);
+    return group ? group->GetName() : CString();
+}
+
+bool DXFSailMold::GtFiberGroupHasConf(int i)
+{
+    DXFFiberGroup* group = GetFiberGroup(i);
+    return group && group->GetConfig() != nullptr;
 }
