@@ -35,6 +35,10 @@
 #include "document/CSailMeshRecord.h"
 #include "document/CquorrbaseDoc.h"
 #include "document/DesignObjects.h"
+#include "output/DXFSailMold.h"
+#include "output/imports/DXFFiberGroup.h"
+#include "exchange/DXFData.h"
+#include "exchange/DXFReader.h"
 #include "output/writers/AeronautDXFWriter.h"
 #include "output/writers/CSTLWriter.h"
 #include "output/writers/NestFabXMLWriter.h"
@@ -1238,6 +1242,49 @@ public:
         std::printf("  and as %d cut outlines in %s\n", outlines, graphCam.c_str());
     }
 
+    // A mold drawing another program made (flat panels and one fibre layer with its
+    // yarn head, metres) built into a mold, inflated onto its rebuilt mould and drawn
+    // from abeam: the panels' input edges and the fibre paths of every string.
+    void BuildDxfMold()
+    {
+        const std::string path = DataFile("dxf-mold.dxf");
+        DXFData drawing;
+        if (!DXFReader::ReadFile(path, drawing))
+            throw StepFailed("dxf-mold.dxf holds no readable drawing");
+        DXFSailMold mold(path.c_str());
+        mold.CreateFromDXFData(&drawing);
+        const int panels = static_cast<int>(mold.getDAZPanels()->size());
+        if (panels != 3 || mold.GetNumFiberGroups() != 1 || !mold.GtFiberGroupHasConf(0))
+            throw StepFailed("dxf-mold.dxf gave " + std::to_string(panels) + " panels and " +
+                             std::to_string(mold.GetNumFiberGroups()) + " fibre groups");
+        mold.Inflate();
+        mold.SetFiberGroupShowAll(0, true);
+        std::printf("  %d panels, %.2f m high, fibre group %s of %d paths, header \"%s\"\n", panels,
+                    mold.getVerticalSizeEstimate() / 100000.0, mold.GetFiberGoupName(0).GetString(),
+                    mold.GetFiberGroup(0)->GetNumPaths(), mold.GetFileText().Left(mold.GetFileText().Find('\r')).GetString());
+
+        constexpr int kMoldPictureSize = 400;
+        platform::HeadlessGLContext context(kMoldPictureSize, kMoldPictureSize);
+        if (!context.IsValid())
+            throw StepFailed("no OpenGL context: " + context.Error());
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        // Seen from abeam, model units: x to the right, z up, the 6 m layout in the middle.
+        glOrtho(-100000.0, 500000.0, -50000.0, 650000.0, -1e6, 1e6);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRotated(-90.0, 1.0, 0.0, 0.0);
+        mold.DrawInputGL();
+        glFinish();
+        const std::string png = platform::JoinPath(m_pictures.c_str(), "dxf-mold.png").str();
+        std::string error;
+        if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
+            throw StepFailed("cannot write " + png + ": " + error);
+        std::printf("  %d head paths drawn in %s\n", mold.GetFiberGroup(0)->GetNumHeadPaths(), png.c_str());
+    }
+
 private:
     // How many entities of the kind (a value line of its own) the DXF file holds.
     static int CountDxfEntities(const std::string& path, const char* kind)
@@ -1564,6 +1611,7 @@ int main(int argc, char** argv)
         {"3D boat", &DemoJob::DrawBoat3D},
         {"Exchange files", &DemoJob::WriteExchangeFiles},
         {"STEP boat and CFD result", &DemoJob::WriteStepBoatAndCfd},
+        {"DXF sail mold", &DemoJob::BuildDxfMold},
         {"Design document", &DemoJob::SaveDesignDocument},
     };
     int number = 0;
