@@ -97,11 +97,11 @@ TEST(CDidArevSailMoldFile, ReadsGridPanelsBattensAndDetailsInModelUnits)
         EXPECT_EQ(mold->GetBattenPoints().size(), 3u);
         EXPECT_EQ(mold->GetBattenPoints()[1], PanelMoldAt(1900, 700, 0));
     }
-    // The products are single precision: 0.1 mm is 10.0000001490116 units, not 10.
-    const std::unique_ptr<CDidArevSailMold> fine = ReadPanelMold("h\n0\n0\n0.1,0,0\n0\n\n");
-    ASSERT_EQ(fine->GetGrid().size(), 1u);
-    EXPECT_EQ(fine->GetGrid()[0].x, static_cast<double>(100.0f * 0.1f));
-    EXPECT_NE(fine->GetGrid()[0].x, 10.0);
+    // The products are single precision: 0.3 mm is 30.0000019073486 units, not 30.
+    const std::unique_ptr<CDidArevSailMold> fine = ReadPanelMold("h\n1\n0\n0.3,0,0\n1,0,0\n0\n\n");
+    ASSERT_EQ(fine->GetGrid().size(), 2u);
+    EXPECT_EQ(fine->GetGrid()[0].x, static_cast<double>(100.0f * 0.3f));
+    EXPECT_NE(fine->GetGrid()[0].x, 30.0);
 }
 
 TEST(CDidArevSailMoldFile, TheFirstLineTakesAtMost14CharactersAndACollapsedTopRowSpreads)
@@ -168,7 +168,8 @@ TEST(CDidArevSailMoldQueries, CornersChordsAndLengths)
     EXPECT_EQ(above, PanelMoldAt(5000, 4000, 7)); // no chord spans it
     EXPECT_EQ(mold->GetLuffAt(1.0), mold->GetHeadFwd());
     EXPECT_NEAR(mold->GetLeechAt(0.5).x, 180000.0, 1e-6);
-    EXPECT_DOUBLE_EQ(mold->GetFootLength(), 200000.0);
+    // The foot's four segments each 500 mm along and 20 mm deep.
+    EXPECT_DOUBLE_EQ(mold->GetFootLength(), 4 * std::hypot(50000.0, 2000.0));
     // Each panel's first edge's last point to its third edge's first point.
     EXPECT_DOUBLE_EQ(mold->GetLuffLength(), (PanelMoldAt(1800, 1400, 0) - PanelMoldAt(2000, -100, 0)).norm() +
                                                 (PanelMoldAt(1600, 2900, 0) - PanelMoldAt(1800, 1400, 0)).norm());
@@ -223,7 +224,8 @@ TEST(CDidArevSailMoldDevelop, PanelsOfFivePlusFiveStationsGiveTenPointsAndEightT
     for (int i = 0; i < 2; ++i) {
         CSailPanel* panel = pattern.GetPanelList()[i];
         EXPECT_EQ(panel->GetPanelNum(), i);
-        auto* flat = dynamic_cast<CrossPanel2d*>(panel->GetCrossPanel());
+        ASSERT_EQ(panel->GetNumPanels(), 1);
+        auto* flat = dynamic_cast<CrossPanel2d*>(panel->GetPanels()[0].get());
         ASSERT_NE(flat, nullptr);
         EXPECT_EQ(flat->GetPanelNumber(), i);
         int n = 0, t = 0;
@@ -244,7 +246,8 @@ TEST(CDidArevSailMoldDevelop, PanelsOfFivePlusFiveStationsGiveTenPointsAndEightT
     const std::unique_ptr<CDidArevSailMold> skewed = ReadPanelMold(uneven, &pattern);
     skewed->DevelopPanels(0);
     ASSERT_EQ(pattern.GetPanelList().size(), 1u);
-    auto* flat = dynamic_cast<CrossPanel2d*>(pattern.GetPanelList()[0]->GetCrossPanel());
+    ASSERT_EQ(pattern.GetPanelList()[0]->GetNumPanels(), 1);
+    auto* flat = dynamic_cast<CrossPanel2d*>(pattern.GetPanelList()[0]->GetPanels()[0].get());
     ASSERT_NE(flat, nullptr);
     int n = 0, t = 0;
     flat->GetPoints3d(n);

@@ -270,8 +270,10 @@ TEST_F(DXFSailMoldGL, TheFrontFaceTakesTheBackSurfaceMaterialBelowTheLayout)
     const auto back = face(&DXFSailMold::DrawSurfaceBackGL);
     ASSERT_FALSE(front.empty());
     ASSERT_FALSE(back.empty());
-    EXPECT_FLOAT_EQ(front[0].vertices[0][2], 1.0f); // blue: "Sky", named by BackSurface
-    EXPECT_FLOAT_EQ(back[0].vertices[0][0], 1.0f);  // red: "Sand", named by FrontSurface
+    EXPECT_FLOAT_EQ(front[0].vertices[0][5], 1.0f); // blue: "Sky", named by BackSurface
+    EXPECT_FLOAT_EQ(front[0].vertices[0][3], 0.0f);
+    EXPECT_FLOAT_EQ(back[0].vertices[0][3], 1.0f); // red: "Sand", named by FrontSurface
+    EXPECT_FLOAT_EQ(back[0].vertices[0][5], 0.0f);
     // Below the layout (y = -250) and above it; window y maps model y.
     const float half = Height() / 2.0f;
     EXPECT_NEAR(front[0].vertices[0][1], half * (1.0f - 250.0f / 1e6f), 1e-3);
