@@ -136,7 +136,7 @@ struct BenchPanelFile {
     std::unique_ptr<CDidArevSailMold> mold;
     BenchPanelFile()
     {
-        std::string text = "bench\n0\n0\n0,0,0\n0\nend\n";
+        std::string text = "bench\n0\n0\n0,0,0\n0\n";
         char line[96];
         for (int p = 0; p < 10; ++p) {
             const double z0 = 1000.0 * p, z1 = z0 + 1000.0;
