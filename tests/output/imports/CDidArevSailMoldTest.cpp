@@ -10,6 +10,7 @@
 #include "platform/CapturingMessageSink.h"
 
 #include "support/ArchiveBytes.h"
+#include "support/GlFixture.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -291,4 +292,26 @@ TEST(CDidArevSailMoldArchive, StoresEveryListAndReadsItBackWhole)
     EXPECT_THROW(testsupport::Load(loaded, cut), CArchiveException);
     EXPECT_EQ(loaded.GetPanels().size(), 1u);
     EXPECT_EQ(loaded.GetDetailPoints(), mold->GetDetailPoints());
+}
+
+class CDidArevSailMoldGL : public GlTest {};
+
+TEST_F(CDidArevSailMoldGL, BattensPairUpTheirPointsAndDetailsDrawTwoSquares)
+{
+    const auto polygons = [&](const std::string& extra, bool battens, bool details) {
+        const std::unique_ptr<CDidArevSailMold> mold = ReadPanelMold(
+            "h\n1\n1\n0,0,0\n2000,0,0\n0,2000,0\n2000,2000,0\n0\n\n" + extra);
+        return DrawnPrimitives([&] { mold->DrawGL(1.0, battens, false, details, false); }, 10.0).size();
+    };
+    const size_t bare = polygons("", true, true);
+    const size_t one = polygons("i\n0,800,0\no\n1900,800,0\n", true, false);
+    // An unpaired third point draws nothing more; a second pair draws a second batten.
+    EXPECT_GT(one, bare);
+    EXPECT_EQ(polygons("i\n0,800,0\no\n1900,800,0\ni\n0,1500,0\n", true, false), one);
+    EXPECT_EQ(polygons("i\n0,800,0\no\n1900,800,0\ni\n0,1500,0\no\n1900,1500,0\n", true, false) - bare,
+              2 * (one - bare));
+    EXPECT_EQ(polygons("i\n0,800,0\no\n1900,800,0\n", false, false), bare);
+    // A detail's two squares come back as two triangles each.
+    EXPECT_EQ(polygons("e\n500,500,0\n", false, true) - bare, 4u);
+    EXPECT_EQ(polygons("e\n500,500,0\ne\n900,900,0\n", false, true) - bare, 8u);
 }
