@@ -250,6 +250,25 @@ TEST(DXFSailMoldPerimeters, TwoPiecesNeverCloseAndTheExtraLinesGiveTheHeight)
     EXPECT_DOUBLE_EQ(mold.getVerticalSizeEstimate(), 300000.0);
 }
 
+TEST(DXFSailMoldPerimeters, AFailedWindowDropsItsFirstPieceOnlyWhenFiveWait)
+{
+    // An open triangle (1 mm short) ahead of a closed one: the window only sheds pieces
+    // at five, so the open triangle's last piece is still waiting when the closed one's
+    // pieces run out, and nothing closes.
+    DxfMoldDrawing drawing("piece(\"PERIMETER\", [(10, 0), (14, 0)])\n"
+                           "piece(\"PERIMETER\", [(14, 0), (10, 3)])\n"
+                           "piece(\"PERIMETER\", [(10, 3), (10, 0.001)])\n"
+                           "piece(\"PERIMETER\", [(0, 0), (4, 0)])\n"
+                           "piece(\"PERIMETER\", [(4, 0), (0, 3)])\n"
+                           "piece(\"PERIMETER\", [(0, 3), (0, 0)])\n");
+    DXFSailMold mold("shed.dxf");
+    mold.CreatePerimetersFromDXFData(&drawing.data);
+    EXPECT_EQ(mold.GetNumPerimeters(), 0);
+    ASSERT_EQ(mold.GetNumExtraLines(), 6);
+    EXPECT_EQ(mold.GetExtraLine(0)->points.front(), DxfMoldAt(10, 0)); // shed first, in file order
+    EXPECT_EQ(mold.GetExtraLine(1)->points.front(), DxfMoldAt(14, 0));
+}
+
 class DXFSailMoldGL : public GlTest {};
 
 TEST_F(DXFSailMoldGL, TheFrontFaceTakesTheBackSurfaceMaterialBelowTheLayout)
