@@ -1,6 +1,7 @@
 #include "analysis/aero/AeroAnalysisModule.h"
 
 #include "analysis/aero/AeroAnalysisModuleProbe.h"
+#include "analysis/aero/detail/VortexLaw.h"
 #include "support/ArchiveBytes.h"
 #include "support/ScratchFolder.h"
 
@@ -72,6 +73,31 @@ TEST(AeroAnalysisModuleSolveTest, TheStraightWakeIsLaidInQuarterThenHalfStepsAnd
         for (const Point3d& v : ww)
             EXPECT_TRUE(std::isfinite(v.norm()));
     }
+}
+
+TEST(AeroAnalysisModuleSolveTest, TheSegmentLawIsWeightedByTheSineOfTheAngleAtTheSegmentsStart)
+{
+    // The stored single-sail results were made with t x u1 as it is: at 45 degrees off
+    // the start the velocity is 1/sqrt(2) of the multi-sail law's, along the same line.
+    const Point3d a(0, 0, 0);
+    const Point3d b(1, 0, 0);
+    const Point3d t(1, 0, 0);
+    for (const Point3d& p : {Point3d(-1, 1, 0), Point3d(-1, 0.05, 0)}) {
+        const Point3d unit = vortexlaw::Segment(a, b, t, p, 0.001, 0.1);
+        const Point3d sine = vortexlaw::Segment(a, b, t, p, 0.001, 0.1, vortexlaw::Binormal::SineWeighted);
+        const double s = t.cross_prod((p - a) / (p - a).norm()).norm();
+        EXPECT_NEAR((sine - unit * s).norm(), 0, 1e-15);
+        EXPECT_LT(sine.norm(), unit.norm());
+    }
+    // And the rings are summed from it.
+    std::unique_ptr<AeroAnalysisModule> m = AeroModule_Lattice(2, 2);
+    m->Initalise(false);
+    const AeroAnalysisModule::AeroCell& cell = m->GetCells()[0];
+    Point3d expected;
+    for (int k : {0, 2, 3}) // edge 1 trails
+        expected += vortexlaw::Segment(cell.Verts[k], cell.Verts[(k + 1) % 4], cell.VersusB[k], cell.CPoint, 0.001, 0.1,
+                                       vortexlaw::Binormal::SineWeighted);
+    EXPECT_NEAR((AeroAnalysisModuleProbe::Rings(*m, false)[0] - expected).norm(), 0, 1e-15);
 }
 
 TEST(AeroAnalysisModuleSolveTest, ImagesAddWithTheSameSignAndFarLinesActOnTrailingRingsOnly)
