@@ -29,7 +29,8 @@ void WriteCells(platform::TextFileWriter& out, std::span<const Point3d> grid, in
         return;
     for (int r = 0; r < rows; ++r)
         for (int k = 0; k < cols; ++k) {
-            const bool inBand = r < band.rowBand || r >= rows - band.rowBand || k < band.colBand || k >= cols - band.colBand;
+            const bool inBand =
+                r < band.rowBand || r >= rows - band.rowBand || k < band.colBand || k >= cols - band.colBand;
             if (inBand != edge)
                 continue;
             const size_t b = static_cast<size_t>(r) * static_cast<size_t>(nu) + static_cast<size_t>(k);

@@ -217,7 +217,10 @@ private:
         std::vector<Point3d> v;
         Matrix() = default;
         Matrix(int r, int c) : rows(r), cols(c), v(static_cast<size_t>(r) * static_cast<size_t>(c)) {}
-        Point3d& at(int r, int c) { return v[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)]; }
+        Point3d& at(int r, int c)
+        {
+            return v[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)];
+        }
         const Point3d& at(int r, int c) const
         {
             return v[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)];

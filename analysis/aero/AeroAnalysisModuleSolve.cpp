@@ -359,10 +359,8 @@ bool AeroAnalysisModule::DoAnalysis(FILE* log)
     for (int pass = 1; pass < m_nIterations; ++pass) {
         m_Wake = std::move(moved);
         m_ImageWake = std::move(movedImage);
-        if (log) {
-            std::fprintf(log, "\n******ITERATION %d**************\n", pass);
-            std::fputs("********************************\n", log);
-        }
+        if (log)
+            aerodump::Iteration(log, pass);
         const Matrix wakeReal = inflcwake(sailPoints, m_Wake, m_nWakeSegs);
         const Matrix wakeImage = inflcwake(sailPoints, m_ImageWake, m_nWakeSegs);
         const Matrix farReal = inflcinfwake(sailPoints, m_FarLines);

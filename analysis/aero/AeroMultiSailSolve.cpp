@@ -353,10 +353,8 @@ bool AeroMultiSail::Run(FILE* debug)
         aerodump::Displacement(debug, displacement);
 
     for (int iteration = 1; iteration < m_itn; ++iteration) {
-        if (debug) {
-            std::fprintf(debug, "\n******ITERATION %d**************\n", iteration);
-            std::fputs("********************************\n", debug);
-        }
+        if (debug)
+            aerodump::Iteration(debug, iteration);
         size_t first = 0;
         for (CAeroSailData* sail : m_sails) {
             const size_t count = static_cast<size_t>(sail->GetNWakeSegs());

@@ -287,6 +287,7 @@ private:
     // Per node: the share of every cell value normal to the mesh (see GetFEMLoad).
     std::vector<Point3d> SpreadToNodes(std::span<const Point3d> cellValues) const;
     std::vector<double> NodalPressures() const;
+    std::vector<double> NodalPf() const;
 
     CBasicSail::SailType_t m_sailType = CBasicSail::Main;
     CString m_sailName;

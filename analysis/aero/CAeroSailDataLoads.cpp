@@ -39,6 +39,14 @@ void MinMax(const std::vector<double>& values, double& min, double& max)
     max = *hi;
 }
 
+double Extreme(const std::vector<double>& values, bool largest)
+{
+    double min = 0;
+    double max = 0;
+    MinMax(values, min, max);
+    return largest ? max : min;
+}
+
 } // namespace
 
 std::vector<Point3d> CAeroSailData::SpreadToNodes(std::span<const Point3d> cellValues) const
@@ -154,44 +162,17 @@ Point2d* CAeroSailData::GetCpPlot(double heightFraction, int* count) const
 }
 
 
-void CAeroSailData::GetMinMaxPf(double& min, double& max) const
+std::vector<double> CAeroSailData::NodalPf() const
 {
-    MinMax(m_Fp.empty() ? std::vector<double>() : Magnitudes(SpreadToNodes(m_Fp)), min, max);
+    return m_Fp.empty() ? std::vector<double>() : Magnitudes(SpreadToNodes(m_Fp));
 }
 
-double CAeroSailData::GetMaxPf() const
-{
-    double min = 0;
-    double max = 0;
-    GetMinMaxPf(min, max);
-    return max;
-}
-
-double CAeroSailData::GetMinPf() const
-{
-    double min = 0;
-    double max = 0;
-    GetMinMaxPf(min, max);
-    return min;
-}
-
+void CAeroSailData::GetMinMaxPf(double& min, double& max) const { MinMax(NodalPf(), min, max); }
+double CAeroSailData::GetMaxPf() const { return Extreme(NodalPf(), true); }
+double CAeroSailData::GetMinPf() const { return Extreme(NodalPf(), false); }
 void CAeroSailData::GetMinMaxPressure(double& min, double& max) const { MinMax(NodalPressures(), min, max); }
-
-double CAeroSailData::GetMaxPressure() const
-{
-    double min = 0;
-    double max = 0;
-    GetMinMaxPressure(min, max);
-    return max;
-}
-
-double CAeroSailData::GetMinPressure() const
-{
-    double min = 0;
-    double max = 0;
-    GetMinMaxPressure(min, max);
-    return min;
-}
+double CAeroSailData::GetMaxPressure() const { return Extreme(NodalPressures(), true); }
+double CAeroSailData::GetMinPressure() const { return Extreme(NodalPressures(), false); }
 
 void CAeroSailData::WriteMesh(const char* path) const
 {

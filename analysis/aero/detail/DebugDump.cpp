@@ -31,6 +31,12 @@ void Matrix(FILE* f, const char* title, int rows, int cols, std::span<const Poin
     std::fflush(f);
 }
 
+void Iteration(FILE* f, int pass)
+{
+    std::fprintf(f, "\n******ITERATION %d**************\n", pass);
+    std::fputs("********************************\n", f);
+}
+
 void Gamma(FILE* f, std::span<const double> gamma)
 {
     platform::CLocaleScope cLocale;

@@ -13,6 +13,8 @@ namespace aerodump {
 // The title (a format taking the row and column counts), then one "(x, y, z) " entry
 // per element with a line break after each row of the row-major matrix.
 void Matrix(FILE* f, const char* title, int rows, int cols, std::span<const Point3d> v);
+// The banner of a further pass of the solution, numbered from 1.
+void Iteration(FILE* f, int pass);
 // "Gammai: " and one strength per line.
 void Gamma(FILE* f, std::span<const double> gamma);
 // "displacement (n)" and one point per line.

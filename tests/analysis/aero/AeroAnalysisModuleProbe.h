@@ -19,7 +19,10 @@ struct AeroAnalysisModuleProbe {
         a.iwakesim(a.m_Cells);
         a.build_wakemats(a.m_Cells);
     }
-    static void Analyse(AeroAnalysisModule& a, const std::vector<double>& strengths) { a.SailAnalysis(strengths, nullptr); }
+    static void Analyse(AeroAnalysisModule& a, const std::vector<double>& strengths)
+    {
+        a.SailAnalysis(strengths, nullptr);
+    }
     static void WriteMesh(const AeroAnalysisModule& a, const char* path) { a.WriteMesh(path); }
     // The ring and far-line influence at the cells' control points, one matrix row-major.
     static std::vector<Point3d> Rings(const AeroAnalysisModule& a, bool image)

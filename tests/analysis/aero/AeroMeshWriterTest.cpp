@@ -4,6 +4,7 @@
 #include "support/ArchiveBytes.h"
 #include "support/FileReaders.h"
 #include "support/ScratchFolder.h"
+#include "support/StlText.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace {
+
+using testsupport::StlFacet;
+using testsupport::StlVertices;
 
 // perRow x rows nodes: x = i dx, z = j dz, y = i j y (a little camber when asked).
 std::unique_ptr<CAeroSailData> StlLattice_Sail(int perRow, int rows, double dx = 1, double dz = 1, double y = 0)
@@ -27,12 +31,6 @@ std::unique_ptr<CAeroSailData> StlLattice_Sail(int perRow, int rows, double dx =
     return sail;
 }
 
-std::string StlLattice_Facet(const char* normal, const char* a, const char* b, const char* c)
-{
-    return std::string("facet normal ") + normal + "\r\n\touter loop\r\n\t\tvertex " + a + "\r\n\t\tvertex " + b +
-           "\r\n\t\tvertex " + c + "\r\n\tendloop\r\nendfacet\r\n";
-}
-
 int StlLattice_Count(const std::string& text, const std::string& word)
 {
     int n = 0;
@@ -41,28 +39,14 @@ int StlLattice_Count(const std::string& text, const std::string& word)
     return n;
 }
 
-std::vector<Point3d> StlLattice_Vertices(const std::string& text)
-{
-    std::vector<Point3d> vertices;
-    std::istringstream in(text);
-    std::string word;
-    while (in >> word)
-        if (word == "vertex") {
-            Point3d p;
-            in >> p.x >> p.y >> p.z;
-            vertices.push_back(p);
-        }
-    return vertices;
-}
-
 TEST(AeroMeshWriterTest, OneCellIsTwoFacetsOfTheCentreSolidWithNormalsAgainstTheVertexOrder)
 {
     std::unique_ptr<CAeroSailData> sail = StlLattice_Sail(2, 2);
     AeroMeshWriter writer(Point3d(), "main", *sail, 0);
     const testsupport::ScratchFolder folder;
     writer.WriteMesh((folder / "one.stl").c_str(), false, 0.2, true);
-    const std::string expected = "solid main_centre\r\n" + StlLattice_Facet("0 -1 0", "0 0 0", "0 0 1", "1 0 0") +
-                                 StlLattice_Facet("0 -1 0", "1 0 0", "0 0 1", "1 0 1") + "endsolid main_centre\r\n";
+    const std::string expected = "solid main_centre\r\n" + StlFacet("0 -1 0", "0 0 0", "0 0 1", "1 0 0") +
+                                 StlFacet("0 -1 0", "1 0 0", "0 0 1", "1 0 1") + "endsolid main_centre\r\n";
     EXPECT_EQ(testsupport::ScratchFolder::ReadBytes(folder / "one.stl"), expected);
     EXPECT_TRUE(testsupport::AdmeshAccepts(folder / "one.stl"));
 }
@@ -113,9 +97,9 @@ TEST(AeroMeshWriterTest, NodesAreTurnedAboutTheLuffMovedAndMirrored)
     AeroMeshWriter copy(writer);
     copy.WriteMesh((folder / "kept.stl").c_str(), false, 0, true);
     writer.WriteMesh((folder / "mirrored.stl").c_str(), false, 0, false);
-    const std::vector<Point3d> kept = StlLattice_Vertices(testsupport::ScratchFolder::ReadBytes(folder / "kept.stl"));
+    const std::vector<Point3d> kept = StlVertices(testsupport::ScratchFolder::ReadBytes(folder / "kept.stl"));
     const std::vector<Point3d> mirrored =
-        StlLattice_Vertices(testsupport::ScratchFolder::ReadBytes(folder / "mirrored.stl"));
+        StlVertices(testsupport::ScratchFolder::ReadBytes(folder / "mirrored.stl"));
     ASSERT_EQ(kept.size(), 12u);
     ASSERT_EQ(mirrored.size(), 12u);
     // Cell (1, 0)'s first facet: nodes 1, 4, 2.
@@ -126,7 +110,7 @@ TEST(AeroMeshWriterTest, NodesAreTurnedAboutTheLuffMovedAndMirrored)
 
     // A quarter turn about the luff (the z axis here) takes the clew off the x axis.
     AeroMeshWriter(Point3d(), "t", *sail, 90).WriteMesh((folder / "turned.stl").c_str(), false, 0, true);
-    const std::vector<Point3d> turned = StlLattice_Vertices(testsupport::ScratchFolder::ReadBytes(folder / "turned.stl"));
+    const std::vector<Point3d> turned = StlVertices(testsupport::ScratchFolder::ReadBytes(folder / "turned.stl"));
     ASSERT_EQ(turned.size(), 12u);
     EXPECT_NEAR(turned[2].x, 0, 1e-5);
     EXPECT_NEAR(std::fabs(turned[2].y), 1, 1e-5);
