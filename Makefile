@@ -39,6 +39,8 @@ run: build
 	$(BUILD_DIR)/tests/quorr_step_import_check $(BUILD_DIR)/demo-sails/boat.step
 	admesh $(BUILD_DIR)/demo-sails/main-grid.stl > /dev/null
 	admesh $(BUILD_DIR)/demo-sails/main-aero.stl > /dev/null
+	admesh $(BUILD_DIR)/demo-sails/main-lattice.stl > /dev/null
+	admesh $(BUILD_DIR)/demo-sails/genoa-lattice.stl > /dev/null
 	admesh -e $(BUILD_DIR)/demo-sails/main.stl > /dev/null
 	xmllint --noout --nonet --schema tests/data/output/nestfab-job.xsd $(BUILD_DIR)/demo-sails/main-nest.xml
 	scripts/dxf-audit $(BUILD_DIR)/demo-sails/*.dxf

@@ -2,6 +2,7 @@
 #include "document/AeroMeshRecordWriter.h"
 
 #include "document/CSailMeshRecord.h"
+#include "exchange/StlFacets.h"
 #include "exchange/WriterFileError.h"
 #include "geometry/ModelRounding.h"
 #include "platform/TextFile.h"
@@ -120,37 +121,22 @@ CString AeroMeshRecordWriter::SolidName(const char* part) const
 
 void AeroMeshRecordWriter::WriteHeaderCentre(platform::TextFileWriter& out) const
 {
-    out.WriteLine(("solid " + SolidName("_centre")).GetString());
+    stlfacets::WriteSolidLine(out, "solid", SolidName("_centre"));
 }
 
 void AeroMeshRecordWriter::WriteHeaderEdge(platform::TextFileWriter& out) const
 {
-    out.WriteLine(("solid " + SolidName("_edge")).GetString());
+    stlfacets::WriteSolidLine(out, "solid", SolidName("_edge"));
 }
 
 void AeroMeshRecordWriter::WriteEndCentre(platform::TextFileWriter& out) const
 {
-    out.WriteLine(("endsolid " + SolidName("_centre")).GetString());
+    stlfacets::WriteSolidLine(out, "endsolid", SolidName("_centre"));
 }
 
 void AeroMeshRecordWriter::WriteEndEdge(platform::TextFileWriter& out) const
 {
-    out.WriteLine(("endsolid " + SolidName("_edge")).GetString());
-}
-
-void AeroMeshRecordWriter::WriteElem(platform::TextFileWriter& out, const Point3d& a, const Point3d& b,
-                                     const Point3d& c)
-{
-    Point3d n = (c - a).cross_prod(b - a);
-    // A facet of no area has no normal: readers take (0, 0, 0) for "work it out".
-    const double length = n.norm();
-    n = length > 0.0 ? n / length : Point3d(0, 0, 0);
-    out.WriteFormat("facet normal %g %g %g\n", n.x, n.y, n.z);
-    out.WriteLine("\touter loop");
-    for (const Point3d* v : {&a, &b, &c})
-        out.WriteFormat("\t\tvertex %g %g %g\n", v->x, v->y, v->z);
-    out.WriteLine("\tendloop");
-    out.WriteLine("endfacet");
+    stlfacets::WriteSolidLine(out, "endsolid", SolidName("_edge"));
 }
 
 void AeroMeshRecordWriter::WriteMesh(const CString& path, bool splitEdge, double edgeWidth)
@@ -163,42 +149,27 @@ void AeroMeshRecordWriter::WriteMesh(const CString& path, bool splitEdge, double
     const double clewX = m_record.GetClew().x;
     const double headZ = m_record.GetHeadLuff().z;
     const std::unique_ptr<Point3d[]> placed(transform_nodes(grid, count));
-    int ncol = 0;
-    int nrow = 0;
-    const std::unique_ptr<int[]> cells(m_record.GetTriElems(ncol, nrow));
+    const int ncol = nu - 1;
+    const int nrow = nv - 1;
 
-    int colBand = 0;
-    int rowBand = 0;
+    stlfacets::CellBand band;
     if (splitEdge) {
-        colBand = EdgeBand(edgeWidth, ncol);
+        band.colBand = EdgeBand(edgeWidth, ncol);
         // A flat grid (head level with the tack) has no height to measure the band by.
         const double height = headZ - tack.z;
-        rowBand = height != 0.0 ? EdgeBand((clewX - tack.x) * edgeWidth / height, nrow) : 1;
+        band.rowBand = height != 0.0 ? EdgeBand((clewX - tack.x) * edgeWidth / height, nrow) : 1;
     }
     platform::TextFileWriter out;
     if (!exchange::OpenWriterFile(out, path))
         return;
-    const auto writeCell = [&](int r, int c) {
-        const int* t = &cells[static_cast<size_t>(r * ncol + c) * 6];
-        WriteElem(out, placed[t[0]], placed[t[1]], placed[t[2]]);
-        WriteElem(out, placed[t[3]], placed[t[4]], placed[t[5]]);
-    };
-    const auto inCentre = [&](int r, int c) {
-        return r >= rowBand && r < nrow - rowBand && c >= colBand && c < ncol - colBand;
-    };
+    const std::span<const Point3d> nodes(placed.get(), static_cast<size_t>(count));
     if (splitEdge) {
         WriteHeaderEdge(out);
-        for (int r = 0; r < nrow; ++r)
-            for (int c = 0; c < ncol; ++c)
-                if (!inCentre(r, c))
-                    writeCell(r, c);
+        stlfacets::WriteCells(out, nodes, nu, nv, band, true);
         WriteEndEdge(out);
     }
     WriteHeaderCentre(out);
-    for (int r = 0; r < nrow; ++r)
-        for (int c = 0; c < ncol; ++c)
-            if (inCentre(r, c))
-                writeCell(r, c);
+    stlfacets::WriteCells(out, nodes, nu, nv, band, false);
     WriteEndCentre(out);
     if (!out.Commit())
         return;

@@ -42,7 +42,6 @@ private:
     void WriteHeaderEdge(platform::TextFileWriter& out) const;
     void WriteEndCentre(platform::TextFileWriter& out) const;
     void WriteEndEdge(platform::TextFileWriter& out) const;
-    static void WriteElem(platform::TextFileWriter& out, const Point3d& a, const Point3d& b, const Point3d& c);
     void WriteGridFile(const CString& path, const Point3d* placed, int nu, int nv) const;
 
     const CSailMeshRecord& m_record;

@@ -15,6 +15,8 @@
 #include "geometry/selectPoint.h"
 #include "DesignViews.h"
 #include "ReferenceDesigns.h"
+#include "analysis/aero/AeroMeshWriter.h"
+#include "analysis/aero/AeroMultiSail.h"
 #include "analysis/aero/CAeroSailData.h"
 #include "analysis/mesh/CMMeshBuilder.h"
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
@@ -68,6 +70,7 @@
 #include "platform/PageDevice.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
+#include "render/ColourMapUtils.h"
 #include "render/QV3DCADCamera.h"
 #include "render/QV3DRenderSystem.h"
 #include "render/UiUtils.h"
@@ -415,6 +418,93 @@ public:
                 backLayout.GetCut(i)->GetRight() != layout.GetCut(i)->GetRight())
                 throw StepFailed("seam " + std::to_string(i + 1) + " of the pattern read back moved");
         std::printf("  pattern stored in a record of %zu bytes and read back with the same seams\n", bytes.size());
+    }
+
+    // The main's and the genoa's vortex lattices as the default mesh settings choose
+    // them, written as STL (one centre solid each), and the main analysed on its own:
+    // its lattice seen from the side, each cell filled with the colour of its pressure
+    // coefficient.
+    void AnalyseReferenceSailsAero()
+    {
+        if (!m_main)
+            throw StepFailed("the reference main is missing");
+        std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
+        genoa->rebuild_surface();
+        CMeshCreateUtilsBase settings;
+        const std::vector<CBasicSail*> sails = {m_main->sail.get(), genoa.get()};
+        const char* names[] = {"main", "genoa"};
+        AeroMultiSail analysis;
+        for (int k = 0; k < 2; ++k) {
+            std::unique_ptr<CAeroSailData> lattice(settings.GetNewAeroMesh(sails, m_main->boat.rig.get(), k));
+            if (!lattice)
+                throw StepFailed(std::string("the ") + names[k] + " gave no aero lattice");
+            lattice->Initalise(Point3d(), false);
+            const std::string path =
+                platform::JoinPath(m_pictures.c_str(), (std::string(names[k]) + "-lattice.stl").c_str()).str();
+            AeroMeshWriter(Point3d(), names[k], *lattice, 0).WriteMesh(path.c_str(), false, 0.0, true);
+            if (!platform::FileExists(path.c_str()))
+                throw StepFailed("no lattice STL was written to " + path);
+            int perRow = 0;
+            int rows = 0;
+            lattice->GetInputMesh(perRow, rows);
+            std::printf("  the %s's lattice of %d by %d nodes in %s\n", names[k], perRow, rows, path.c_str());
+            if (k == 0)
+                analysis.AddSail(lattice.release());
+        }
+        CAeroSailData* main = analysis.GetSail(0);
+        main->SetWindAngle(30);
+        main->SetWindSpeed(8);
+        analysis.Initalise(false);
+        if (!analysis.DoAnalysis())
+            throw StepFailed("the main's lattice analysis failed");
+        std::printf("  the main alone at 30 degrees and 8 m/s: lift coefficient %.3f, drag coefficient %.3f\n",
+                    main->GetCLift(), main->GetCDrag());
+        int cells = 0;
+        const double* cp = main->GetCp(&cells);
+        int perRow = 0;
+        int rows = 0;
+        const Point3d* nodes = main->GetDenseNodes(&perRow, &rows);
+        if (cp == nullptr || nodes == nullptr || cells != (perRow - 1) * (rows - 1))
+            throw StepFailed("the main's lattice has no pressure coefficients");
+        // The colour range leaves out the twentieth of cells at either end: the cells at
+        // the clew and the head carry values far beyond the rest.
+        std::vector<double> sorted(cp, cp + cells);
+        std::sort(sorted.begin(), sorted.end());
+        const double lo = sorted[sorted.size() / 20];
+        const double hi = sorted[sorted.size() - 1 - sorted.size() / 20];
+        double minX = nodes[0].x, maxX = minX, minZ = nodes[0].z, maxZ = minZ;
+        for (int i = 0; i < perRow * rows; ++i) {
+            minX = std::min(minX, nodes[i].x), maxX = std::max(maxX, nodes[i].x);
+            minZ = std::min(minZ, nodes[i].z), maxZ = std::max(maxZ, nodes[i].z);
+        }
+        // The side view, z up, fitted into the picture with a margin.
+        constexpr int kHeight = 900, kMargin = 20;
+        const double scale = (kHeight - 2.0 * kMargin) / std::max(maxZ - minZ, 1e-9);
+        const int width = static_cast<int>((maxX - minX) * scale) + 2 * kMargin;
+        platform::CairoCanvas canvas(width, kHeight, platform::Rgba{255, 255, 255, 255});
+        CDC dc(&canvas);
+        CPen pen(PS_SOLID, 1, RGB(60, 60, 60));
+        dc.SelectObject(&pen);
+        const ColourMapUtils::color_map colours =
+            ColourMapUtils::GetDefaultColorMap(static_cast<float>(lo), static_cast<float>(hi));
+        auto at = [&](int r, int c) {
+            const Point3d& p = nodes[r * perRow + c];
+            return CPoint(kMargin + static_cast<int>((p.x - minX) * scale),
+                          kHeight - kMargin - static_cast<int>((p.z - minZ) * scale));
+        };
+        for (int r = 0; r + 1 < rows; ++r)
+            for (int c = 0; c + 1 < perRow; ++c) {
+                const unsigned char* rgb = colours.GetRGB(cp[r * (perRow - 1) + c]);
+                CBrush brush(RGB(rgb[0], rgb[1], rgb[2]));
+                dc.SelectObject(&brush);
+                const CPoint corners[4] = {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
+                dc.Polygon(corners, 4);
+            }
+        const std::string path = platform::JoinPath(m_pictures.c_str(), "main-cp.png").str();
+        std::string error;
+        if (!canvas.SavePng(path.c_str(), &error))
+            throw StepFailed("cannot write " + path + ": " + error);
+        std::printf("  its cells coloured by pressure coefficient (%.3f to %.3f) in %s\n", lo, hi, path.c_str());
     }
 
     // The reference main's analysis mesh in its own plane, its cross-cut seams and three
@@ -1599,6 +1689,7 @@ int main(int argc, char** argv)
         {"Reference sails", &DemoJob::DesignReferenceSails},
         {"Cutting pattern", &DemoJob::LayOutReferenceMain},
         {"Analysis mesh", &DemoJob::MeshReferenceMain},
+        {"Aero lattice and pressures", &DemoJob::AnalyseReferenceSailsAero},
         {"Grid membrane solver", &DemoJob::SolveReferenceMainGrid},
         {"Cross-cut panels", &DemoJob::DevelopReferenceMainPanels},
         {"Printed sheets", &DemoJob::PrintReferenceMainSheets},

@@ -94,6 +94,14 @@ public:
     void SetRigDragCoE(const Point3d& p);
     void SetRigDragArea(double a);
 
+    // The extremes of the sails' nodal loads (N) and signed nodal pressures (Pa) for
+    // the colour scales: the largest from 0 up (never below 0); the smallest from the
+    // first sail's smallest; 0 without sails.
+    double GetMaxPf() const;
+    double GetMinPf() const;
+    double GetMaxPressure() const;
+    double GetMinPressure() const;
+
     // The circulation of every cell of every sail from the last run, in sail order.
     std::span<const double> GetGamma() const { return m_gamma; }
 

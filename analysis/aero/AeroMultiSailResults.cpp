@@ -2,6 +2,8 @@
 // moments, and the rig drag its first sail carries.
 #include "analysis/aero/AeroMultiSail.h"
 
+#include <algorithm>
+
 namespace {
 
 // The heeling moment of a force at a centre about the centre of lateral resistance.
@@ -92,4 +94,40 @@ void AeroMultiSail::SetRigDragArea(double a)
 {
     for (CAeroSailData* sail : m_sails)
         sail->SetRigDragArea(a);
+}
+
+double AeroMultiSail::GetMaxPf() const
+{
+    double max = 0;
+    for (const CAeroSailData* sail : m_sails)
+        max = std::max(max, sail->GetMaxPf());
+    return max;
+}
+
+double AeroMultiSail::GetMinPf() const
+{
+    if (m_sails.empty())
+        return 0;
+    double min = m_sails.front()->GetMinPf();
+    for (const CAeroSailData* sail : m_sails)
+        min = std::min(min, sail->GetMinPf());
+    return min;
+}
+
+double AeroMultiSail::GetMaxPressure() const
+{
+    double max = 0;
+    for (const CAeroSailData* sail : m_sails)
+        max = std::max(max, sail->GetMaxPressure());
+    return max;
+}
+
+double AeroMultiSail::GetMinPressure() const
+{
+    if (m_sails.empty())
+        return 0;
+    double min = m_sails.front()->GetMinPressure();
+    for (const CAeroSailData* sail : m_sails)
+        min = std::min(min, sail->GetMinPressure());
+    return min;
 }

@@ -4,6 +4,7 @@
 #include "analysis/aero/AeroMultiSail.h"
 
 #include "analysis/aero/Constants.h"
+#include "analysis/aero/detail/DebugDump.h"
 #include "analysis/aero/detail/DenseLU.h"
 #include "platform/NumericLocale.h"
 #include "platform/TextFile.h"
@@ -26,18 +27,6 @@ constexpr double kFixedStep = 0.1;
 constexpr double kNearStepShare = 0.0625;
 constexpr double kFarStepDivisor = 6;
 
-void DumpMatrix(FILE* f, const char* title, int rows, int cols, const std::vector<Point3d>& v)
-{
-    platform::CLocaleScope cLocale;
-    std::fprintf(f, title, rows, cols);
-    for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < cols; ++j)
-            Point3d::dump(f, const_cast<Point3d*>(&v[static_cast<size_t>(i * cols + j)]));
-        std::fprintf(f, "\n");
-    }
-    std::fflush(f);
-}
-
 void DumpX(FILE* f, const char* title, int rows, int cols, const std::vector<Point3d>& v)
 {
     platform::CLocaleScope cLocale;
@@ -47,22 +36,6 @@ void DumpX(FILE* f, const char* title, int rows, int cols, const std::vector<Poi
             std::fprintf(f, "%.8f\t", v[static_cast<size_t>(i * cols + j)].x);
         std::fprintf(f, "\n");
     }
-    std::fflush(f);
-}
-
-void DumpGamma(FILE* f, const std::vector<double>& gamma)
-{
-    platform::CLocaleScope cLocale;
-    std::fputs("Gammai: \n", f);
-    for (double g : gamma)
-        std::fprintf(f, "%0.4f\n", g);
-    std::fflush(f);
-}
-
-void DumpDisplacement(FILE* f, std::vector<Point3d>& d)
-{
-    std::fprintf(f, "displacement (%d)\n", static_cast<int>(d.size()));
-    Point3d::dump(f, d.data(), static_cast<unsigned>(d.size()));
     std::fflush(f);
 }
 
@@ -341,9 +314,9 @@ bool AeroMultiSail::Run(FILE* debug)
         // The two halves apart, as the sum hides a fault in either.
         const Block real = InfluenceOfAll(Elements::Rings, controlPoints, m_rc, Halves::Real);
         const Block image = InfluenceOfAll(Elements::Rings, controlPoints, m_rc, Halves::Image);
-        DumpMatrix(debug, "ASS Sail (%d,%d)\n", real.rows, real.cols, real.v);
-        DumpMatrix(debug, "ASS Image(%d,%d)\n", image.rows, image.cols, image.v);
-        DumpMatrix(debug, "ASS (%d,%d)\n", rings.rows, rings.cols, rings.v);
+        aerodump::Matrix(debug, "ASS Sail (%d,%d)\n", real.rows, real.cols, real.v);
+        aerodump::Matrix(debug, "ASS Image(%d,%d)\n", image.rows, image.cols, image.v);
+        aerodump::Matrix(debug, "ASS (%d,%d)\n", rings.rows, rings.cols, rings.v);
     }
     for (CAeroSailData* sail : m_sails)
         sail->iwakesim(sail->GetCells());
@@ -353,7 +326,7 @@ bool AeroMultiSail::Run(FILE* debug)
     if (!gamma(system, circulation))
         return false;
     if (debug)
-        DumpGamma(debug, circulation);
+        aerodump::Gamma(debug, circulation);
 
     for (CAeroSailData* sail : m_sails)
         sail->build_wakemats();
@@ -368,22 +341,20 @@ bool AeroMultiSail::Run(FILE* debug)
         total += onWakeFar;
         total += onWakeRings;
         if (dump) {
-            DumpMatrix(debug, "awsi  (%d,%d)\n", onWakeRings.rows, onWakeRings.cols, onWakeRings.v);
-            DumpMatrix(debug, "awiwi  (%d,%d)\n", onWakeFar.rows, onWakeFar.cols, onWakeFar.v);
-            DumpMatrix(debug, "awwi  (%d,%d)\n", onWakeWake.rows, onWakeWake.cols, onWakeWake.v);
-            DumpMatrix(debug, "AWTI  (%d,%d)\n", total.rows, total.cols, total.v);
+            aerodump::Matrix(debug, "awsi  (%d,%d)\n", onWakeRings.rows, onWakeRings.cols, onWakeRings.v);
+            aerodump::Matrix(debug, "awiwi  (%d,%d)\n", onWakeFar.rows, onWakeFar.cols, onWakeFar.v);
+            aerodump::Matrix(debug, "awwi  (%d,%d)\n", onWakeWake.rows, onWakeWake.cols, onWakeWake.v);
+            aerodump::Matrix(debug, "AWTI  (%d,%d)\n", total.rows, total.cols, total.v);
         }
         return total;
     };
     std::vector<Point3d> displacement = inddispl(wakePointInfluence(false), circulation);
     if (debug)
-        DumpDisplacement(debug, displacement);
+        aerodump::Displacement(debug, displacement);
 
     for (int iteration = 1; iteration < m_itn; ++iteration) {
-        if (debug) {
-            std::fprintf(debug, "\n******ITERATION %d**************\n", iteration);
-            std::fputs("********************************\n", debug);
-        }
+        if (debug)
+            aerodump::Iteration(debug, iteration);
         size_t first = 0;
         for (CAeroSailData* sail : m_sails) {
             const size_t count = static_cast<size_t>(sail->GetNWakeSegs());
@@ -404,10 +375,10 @@ bool AeroMultiSail::Run(FILE* debug)
         if (!gamma(system, circulation))
             return false;
         if (debug)
-            DumpGamma(debug, circulation);
+            aerodump::Gamma(debug, circulation);
         displacement = inddispl(wakePointInfluence(debug != nullptr), circulation);
         if (debug)
-            DumpDisplacement(debug, displacement);
+            aerodump::Displacement(debug, displacement);
     }
 
     m_gamma = circulation;

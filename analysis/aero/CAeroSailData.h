@@ -10,6 +10,7 @@
 #include "analysis/aero/VortexControlPoint.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3d.h"
+#include "geometry/Point3i.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
 #include "sail/CBasicSail.h"
@@ -19,6 +20,7 @@
 #include <span>
 #include <vector>
 
+class AeroResults;
 class CRigData;
 
 // A lattice is a row-major grid: rows from the foot to the head, each row from the
@@ -217,6 +219,48 @@ public:
     // the end of its trailing-edge line.
     Point3d* GetWakeLines(int* count) const;
 
+    // ---- Nodal loads and pressures on the positioned mesh (row-major, nu x nv nodes).
+    // The mesh is split into two triangles per cell; each triangle carries its share
+    // (by area) of its cell's value and hands the part normal to itself, reversed, a
+    // third to each corner. New arrays; null and count 0 without cell forces.
+    Point3d* GetFEMLoad(int* count) const;
+    // Cell force over cell area (Pa), one per cell; with sailOnly and a wing mast only
+    // the sail's cells. Null (count 0) without cell forces.
+    Point3d* GetPressure(int* count, bool sailOnly) const;
+    Point3d* GetPressureExpanded(int* count) const;
+    // |p| per node, negative where p points to +y; an empty array without cell forces.
+    double* GetPressureExpandedScalar(int* count) const;
+    // |load| over the node's quarter-cell area and the top strip's dynamic pressure,
+    // negative where the load points to +y; an empty array without results.
+    double* GetCpFull(int* count) const;
+    // Along the node row ceil(nv h) (the top row for h = 1): (x, Cp) per node. Null
+    // and count 0 above the top row, for a negative h, or without results.
+    Point2d* GetCpPlot(double heightFraction, int* count) const;
+    // Extremes over the nodes, from the first node's value; 0 without cell forces.
+    void GetMinMaxPf(double& min, double& max) const;
+    double GetMaxPf() const;
+    double GetMinPf() const;
+    void GetMinMaxPressure(double& min, double& max) const;
+    double GetMaxPressure() const;
+    double GetMinPressure() const;
+    // The positioned lattice as a text file of nodes, triangles and quadrilaterals; a
+    // file that cannot be made is left unwritten.
+    void WriteMesh(const char* path) const;
+    // Two triangles of 0-based node indices per cell, cell by cell along each strip.
+    Point3i* GetTriElems(int* cellsPerRow, int* strips) const;
+    // A new record of the nodal loads and pressures, wake and coefficients; null
+    // without results.
+    AeroResults* GetResults() const;
+    // Every cell force becomes the part along the cell's normal of the load p z_max in
+    // the direction angle (degrees) from x, its sign kept.
+    void DoConstLoad(double load, double angleDegrees);
+    // True when `other` has results for every cell of this sail; otherwise `message`
+    // says why.
+    bool CanImport(const CAeroSailData& other, CString& message) const;
+    // This sail's cell forces become copies of other's; nothing happens unless
+    // CanImport would agree.
+    void ImportAeroPressure(const CAeroSailData& other);
+
     // Sums every cell's values into the sail's strip dynamic pressures.
     void CalculateResultValues(std::span<const double> stripQ);
     CAeroCoeffRes CalculateCoeffResultValues(std::span<const double> stripQ, const Point3d& force, double area) const;
@@ -240,6 +284,10 @@ private:
     Point3d WakeLineDirection(int line) const;
     void BuildTrailingEdgeFromWake();
     Point2d* StripPlot(const std::vector<double>& values, int* count) const;
+    // Per node: the share of every cell value normal to the mesh (see GetFEMLoad).
+    std::vector<Point3d> SpreadToNodes(std::span<const Point3d> cellValues) const;
+    std::vector<double> NodalPressures() const;
+    std::vector<double> NodalPf() const;
 
     CBasicSail::SailType_t m_sailType = CBasicSail::Main;
     CString m_sailName;

@@ -4,6 +4,7 @@
 #include "platform/CapturingMessageSink.h"
 #include "support/FileReaders.h"
 #include "support/ScratchFolder.h"
+#include "support/StlText.h"
 
 #include <gtest/gtest.h>
 
@@ -17,33 +18,15 @@
 
 namespace {
 
+using testsupport::StlFacet;
+using testsupport::StlVertices;
+
 // A 2 x 2 lattice: tack at the origin, clew 2 along x, head 3 up z.
 CSailMeshRecord OneCellRecord(const char* name, CBasicSail::SailType_t type, const Point3d& shift = Point3d())
 {
     const std::vector<Point3d> grid = {Point3d(0, 0, 0) + shift, Point3d(2, 0, 0) + shift, Point3d(0, 0, 3) + shift,
                                        Point3d(2, 0, 3) + shift};
     return CSailMeshRecord(name, grid.data(), 2, 2, type);
-}
-
-std::string StlFacet(const char* normal, const char* a, const char* b, const char* c)
-{
-    return std::string("facet normal ") + normal + "\r\n\touter loop\r\n\t\tvertex " + a + "\r\n\t\tvertex " + b +
-           "\r\n\t\tvertex " + c + "\r\n\tendloop\r\nendfacet\r\n";
-}
-
-// The vertices of an STL text, in order.
-std::vector<Point3d> StlVertices(const std::string& text)
-{
-    std::vector<Point3d> vertices;
-    std::istringstream in(text);
-    std::string word;
-    while (in >> word)
-        if (word == "vertex") {
-            Point3d p;
-            in >> p.x >> p.y >> p.z;
-            vertices.push_back(p);
-        }
-    return vertices;
 }
 
 } // namespace

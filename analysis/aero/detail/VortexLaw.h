@@ -24,10 +24,15 @@ inline Point3d CoreVelocity(const Point3d& e, double cosines, double h, double r
     return e * (cosines / (kFourPi * h));
 }
 
+// How a segment's direction of induction is taken: the unit vector of t x u1 (the
+// multi-sail analysis), or t x u1 as it is, whose length is the sine of the angle at
+// the segment's start (the single-sail analysis, kept for its stored results).
+enum class Binormal { Unit, SineWeighted };
+
 // The segment from a to b with unit direction t, at p: nothing within rmin of either
 // end or of the line. A segment without length (t not finite) gives nothing too.
 inline Point3d Segment(const Point3d& a, const Point3d& b, const Point3d& t, const Point3d& p, double rmin,
-                       double rc)
+                       double rc, Binormal binormal = Binormal::Unit)
 {
     const Point3d r1 = p - a;
     const Point3d r2 = p - b;
@@ -43,7 +48,7 @@ inline Point3d Segment(const Point3d& a, const Point3d& b, const Point3d& t, con
     if (!(h >= rmin))
         return Point3d();
     const Point3d n = t.cross_prod(u1);
-    return CoreVelocity(n / n.norm(), c1 + c2, h, rc);
+    return CoreVelocity(binormal == Binormal::Unit ? n / n.norm() : n, c1 + c2, h, rc);
 }
 
 // The line from a to infinity along the unit direction d, at p.
