@@ -3,28 +3,18 @@
 // with the sail.
 #include "analysis/struct/StructAnalysisFEM.h"
 
+#include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "analysis/struct/CStructMesh.h"
 #include "platform/Archive.h"
-
-#if __has_include("analysis/rigbeam/CBeamAnalysisNew.h")
-#include "analysis/rigbeam/CBeamAnalysisNew.h"
-#define QUORR_HAS_LUFF_SAG_MODEL 1
-#else
-#define QUORR_HAS_LUFF_SAG_MODEL 0
-#endif
+#include "rig/CableProperties.h"
 
 void StructAnalysisFEM::LuffSagModelDeleter::operator()(CBeamAnalysisNew* model) const
 {
-#if QUORR_HAS_LUFF_SAG_MODEL
     delete model;
-#else
-    (void)model;
-#endif
 }
 
 void StructAnalysisFEM::SerializeLuffSagModel(CArchive& ar)
 {
-#if QUORR_HAS_LUFF_SAG_MODEL
     if (ar.IsStoring()) {
         m_luffSagModel->Serialize(ar);
         return;
@@ -32,26 +22,16 @@ void StructAnalysisFEM::SerializeLuffSagModel(CArchive& ar)
     std::unique_ptr<CBeamAnalysisNew, LuffSagModelDeleter> model(new CBeamAnalysisNew());
     model->Serialize(ar);
     m_luffSagModel = std::move(model);
-#else
-    if (ar.IsLoading())
-        throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
-#endif
 }
 
 void StructAnalysisFEM::RotateLuffSagModel(double angle, const Point3d& tack)
 {
-#if QUORR_HAS_LUFF_SAG_MODEL
     if (m_luffSagModel)
         m_luffSagModel->RotateYAbout(angle, tack);
-#else
-    (void)angle;
-    (void)tack;
-#endif
 }
 
 void StructAnalysisFEM::BuildLuffSagModel(CRigData* rig)
 {
-#if QUORR_HAS_LUFF_SAG_MODEL
     if (rig == nullptr || !m_mesh || GetSailType() != CBasicSail::Genoa)
         return;
     double tension = m_forestayTension;
@@ -67,7 +47,4 @@ void StructAnalysisFEM::BuildLuffSagModel(CRigData* rig)
     model->BuildLuffSagElements(CableProperties(), false, tension);
     if (model->CheckValid())
         m_luffSagModel = std::move(model);
-#else
-    (void)rig;
-#endif
 }
