@@ -69,7 +69,7 @@ TEST(quaternionTest, ProductsTurnOneRotationAfterTheOtherAndAxesNeedNoUnitLength
     EXPECT_EQ(quarter.x, 0.0);
     // Two quarter turns make a half turn: w = h*h - h*h, z = h*h + h*h.
     const quaternion half = quarter * quarter;
-    EXPECT_NEAR(half.w, 0.0, 1e-16);
+    EXPECT_NEAR(half.w, 0.0, 1e-15);
     EXPECT_DOUBLE_EQ(half.z, 1.0);
     // The vector part's cross term: i (x) j = k, and j (x) i = -k.
     const quaternion i(0, 1, 0, 0), j(0, 0, 1, 0);

@@ -26,19 +26,34 @@
 namespace {
 
 // One application for the whole executable, started as the program starts it, in a
-// decimal-comma locale so that the start-up's numeric reset shows.
+// decimal-comma locale so that the start-up's numeric reset shows. It goes before
+// the process exits: Qt's own statics are gone by then.
+std::unique_ptr<QApplication>& ViewerApplicationHolder()
+{
+    static std::unique_ptr<QApplication> application;
+    return application;
+}
+
 QApplication& ViewerApplication()
 {
     static int argc = 1;
     static char name[] = "test_viewerqt";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> application = [] {
+    std::unique_ptr<QApplication>& application = ViewerApplicationHolder();
+    if (!application) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         setenv("LC_ALL", "de_DE.UTF-8", 1);
-        return viewerqt::StartApplication(argc, argv);
-    }();
+        application = viewerqt::StartApplication(argc, argv);
+    }
     return *application;
 }
+
+class ViewerApplicationEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { ViewerApplicationHolder().reset(); }
+};
+[[maybe_unused]] ::testing::Environment* const kViewerApplicationEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ViewerApplicationEnvironment);
 
 // A view that clears its lower half red and its upper half blue.
 class TwoToneView : public QV3DSGView {
