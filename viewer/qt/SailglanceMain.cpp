@@ -13,6 +13,7 @@
 #include "viewer/qt/QV3DSGViewWidget.h"
 #include "viewer/qt/QtStartup.h"
 
+#include <GL/gl.h>
 #include <QActionGroup>
 #include <QApplication>
 #include <QFileDialog>
@@ -37,6 +38,17 @@ public:
         QMetaObject::invokeMethod(qApp, [text, caption] { QMessageBox::warning(nullptr, caption, text); },
                                   Qt::QueuedConnection);
         return platform::DefaultButton(request.type);
+    }
+};
+
+// Until the design view draws the boat, the view shows the settings' background.
+class BackgroundView : public QV3DSGView {
+public:
+    void RenderScene(QV3DCADCamera& camera, bool) override
+    {
+        glViewport(0, 0, camera.m_width, camera.m_height);
+        glClearColor(camera.m_background[0], camera.m_background[1], camera.m_background[2], 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 };
 
@@ -128,7 +140,7 @@ private:
     }
 
     CSailglanceDoc m_doc;
-    QV3DSGView m_view;
+    BackgroundView m_view;
     QV3DSGViewWidget* m_viewWidget;
     CWnd m_mainWnd;
 };
