@@ -415,23 +415,14 @@ bool CSailglanceDoc::IsStructResultShown(int j) const
     return set && set->showStruct;
 }
 
-void CSailglanceDoc::ShowAeroResult(int j, bool show)
+void CSailglanceDoc::ShowResult(int j, bool aero, bool show)
 {
     if (!GetAnalysisSet(j))
         return;
     AnalysisSet* set = m_analyses[static_cast<std::size_t>(j)];
-    set->showAero = show;
-    set->showStruct = false;
-    m_analysisSelectionChanged = true;
-}
-
-void CSailglanceDoc::ShowStructResult(int j, bool show)
-{
-    if (!GetAnalysisSet(j))
-        return;
-    AnalysisSet* set = m_analyses[static_cast<std::size_t>(j)];
-    set->showStruct = show;
-    set->showAero = false;
+    // Showing or hiding one result hides the other.
+    set->showAero = aero && show;
+    set->showStruct = !aero && show;
     m_analysisSelectionChanged = true;
 }
 

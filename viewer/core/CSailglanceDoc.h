@@ -90,8 +90,8 @@ public:
     const AnalysisSet* GetAnalysisSet(int j) const;
     bool IsAeroResultShown(int j) const;
     bool IsStructResultShown(int j) const;
-    void ShowAeroResult(int j, bool show);
-    void ShowStructResult(int j, bool show);
+    void ShowAeroResult(int j, bool show) { ShowResult(j, true, show); }
+    void ShowStructResult(int j, bool show) { ShowResult(j, false, show); }
     // Design mode unless some set shows a result.
     void UpdateResultMode();
     bool IsDesignMode() const { return m_designMode; }
@@ -115,6 +115,7 @@ private:
     void Store(CArchive& ar);
     void ReadMaterial(CArchive& ar);
     void ClearMaterials();
+    void ShowResult(int j, bool aero, bool show);
 
     CHullData* m_hull = nullptr;
     CRigData* m_rig = nullptr;
