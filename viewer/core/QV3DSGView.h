@@ -69,7 +69,9 @@ public:
     // Window creation: the render system on the device (which the view then owns) and
     // the font. False when no context can be made: the window is not created.
     bool OnCreate(std::unique_ptr<platform::GLDevice> device);
-    // Window destruction: the scene and the context go.
+    // Window destruction: the scene and the context go. The window calls it; a view
+    // destroyed without its window calls it itself, from the most derived destructor
+    // that has a scene, since the base's destructor no longer reaches ReleaseScene.
     void OnDestroy();
     // An off-screen surface too small for the view is replaced by one that fits, of the
     // same configuration; a window surface follows its window. False when that fails.
