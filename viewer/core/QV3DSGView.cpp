@@ -339,22 +339,26 @@ void QV3DSGView::RenderTile(platform::RgbaImage& picture, const ExportTile& tile
     glFinish();
     const platform::RgbaImage frame = ReadFrame(vw, vh);
 
-    // Nearest pixel of the frame for each picture pixel of the destination.
+    // Nearest pixel of the frame for each picture pixel of the destination; a tile
+    // copied one to one (a whole-number scale) goes row by row.
     const int* d = tile.destination;
     const int dw = d[2] - d[0];
     const int dh = d[3] - d[1];
-    if (dw <= 0 || dh <= 0 || frame.IsEmpty())
+    if (dw <= 0 || dh <= 0 || frame.IsEmpty() || d[0] < 0 || d[1] < 0 || d[2] > picture.width ||
+        d[3] > picture.height)
         return;
-    for (int y = d[1]; y < d[3]; ++y) {
-        if (y < 0 || y >= picture.height)
+    std::vector<int> column(static_cast<std::size_t>(dw));
+    for (int x = 0; x < dw; ++x)
+        column[static_cast<std::size_t>(x)] = std::min(vw - 1, static_cast<int>((x + 0.5) * vw / dw));
+    for (int y = 0; y < dh; ++y) {
+        const int fy = std::min(vh - 1, static_cast<int>((y + 0.5) * vh / dh));
+        std::uint8_t* to = picture.At(d[0], d[1] + y);
+        if (dw == vw) {
+            std::memcpy(to, frame.At(0, fy), static_cast<std::size_t>(dw) * 4);
             continue;
-        const int fy = std::min(vh - 1, static_cast<int>((y - d[1] + 0.5) * vh / dh));
-        for (int x = d[0]; x < d[2]; ++x) {
-            if (x < 0 || x >= picture.width)
-                continue;
-            const int fx = std::min(vw - 1, static_cast<int>((x - d[0] + 0.5) * vw / dw));
-            std::memcpy(picture.At(x, y), frame.At(fx, fy), 4);
         }
+        for (int x = 0; x < dw; ++x, to += 4)
+            std::memcpy(to, frame.At(column[static_cast<std::size_t>(x)], fy), 4);
     }
 }
 
