@@ -5,6 +5,8 @@
 #include "viewer/qt/QV3DSGViewWidget.h"
 #include "viewer/qt/QtStartup.h"
 
+#include "ViewerQtApplication.h"
+
 #include "support/GLDisplay.h"
 #include "platform/GLDevice.h"
 
@@ -23,37 +25,10 @@
 #include <chrono>
 #include <thread>
 
+using viewerqttest::ShowExposed;
+using viewerqttest::ViewerApplication;
+
 namespace {
-
-// One application for the whole executable, started as the program starts it, in a
-// decimal-comma locale so that the start-up's numeric reset shows. It goes before
-// the process exits: Qt's own statics are gone by then.
-std::unique_ptr<QApplication>& ViewerApplicationHolder()
-{
-    static std::unique_ptr<QApplication> application;
-    return application;
-}
-
-QApplication& ViewerApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_viewerqt";
-    static char* argv[] = {name, nullptr};
-    std::unique_ptr<QApplication>& application = ViewerApplicationHolder();
-    if (!application) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        setenv("LC_ALL", "de_DE.UTF-8", 1);
-        application = viewerqt::StartApplication(argc, argv);
-    }
-    return *application;
-}
-
-class ViewerApplicationEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { ViewerApplicationHolder().reset(); }
-};
-[[maybe_unused]] ::testing::Environment* const kViewerApplicationEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ViewerApplicationEnvironment);
 
 // A view that clears its lower half red and its upper half blue.
 class TwoToneView : public QV3DSGView {
@@ -73,17 +48,6 @@ public:
         glDisable(GL_SCISSOR_TEST);
     }
 };
-
-// Shows the widget and waits (up to a second) until the platform exposes its window:
-// before that a repaint paints nothing.
-void ShowExposed(QWidget& widget)
-{
-    widget.show();
-    for (int i = 0; i < 100 && !(widget.windowHandle() && widget.windowHandle()->isExposed()); ++i) {
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
 
 void SendMouse(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
