@@ -102,12 +102,8 @@ void PressDragRelease(QWidget& widget, QPointF from, QPointF to)
 
 TEST(BoatViewTest, TheReferenceBoatShowsTurnsAndExportsAtThreeScales)
 {
-    viewerqttest::ViewerApplication();
-    {
-        platform::GLDevice probe(8, 8);
-        if (!testsupport::HasDisplayOrSkip(probe))
-            return;
-    }
+    if (!viewerqttest::ViewerApplicationWithGL())
+        return;
     ReferenceBoatView view;
     QV3DSGViewWidget widget(view);
     widget.resize(320, 240);

@@ -106,12 +106,8 @@ TEST(CSave3DImageDiagTest, TypedSizesAreHeldToTheLargestSideAndCancelLeavesOne)
 
 TEST(QV3DSGViewWidgetTest, PaintsTheViewsFrameUprightAndTurnsItByADrag)
 {
-    ViewerApplication();
-    {
-        platform::GLDevice probe(8, 8);
-        if (!testsupport::HasDisplayOrSkip(probe))
-            return;
-    }
+    if (!viewerqttest::ViewerApplicationWithGL())
+        return;
     TwoToneView view;
     QV3DSGViewWidget widget(view);
     widget.resize(200, 100);

@@ -2,6 +2,8 @@
 // and shown windows waited for until the platform exposes them.
 #pragma once
 
+#include "platform/GLDevice.h"
+#include "support/GLDisplay.h"
 #include "viewer/qt/QtStartup.h"
 
 #include <QApplication>
@@ -46,6 +48,15 @@ public:
 };
 [[maybe_unused]] inline ::testing::Environment* const kViewerApplicationEnvironment =
     ::testing::AddGlobalTestEnvironment(new ViewerApplicationEnvironment);
+
+// The application, and whether an off-screen OpenGL surface can be made; without one
+// the calling test is skipped (failed where QUORR_REQUIRE_GL is set) and gets false.
+inline bool ViewerApplicationWithGL()
+{
+    ViewerApplication();
+    platform::GLDevice probe(8, 8);
+    return testsupport::HasDisplayOrSkip(probe);
+}
 
 // Shows the widget and waits (up to a second) until the platform exposes its window:
 // before that a repaint paints nothing.
