@@ -1,0 +1,130 @@
+// The aero-elastic analysis's archive.
+#include "analysis/aero/AeroElasticAnalysis.h"
+
+#include "analysis/aero/AeroMultiSail.h"
+#include "analysis/struct/StructAnalysis.h"
+#include "analysis/struct/StructAnalysisFEM.h"
+#include "platform/Archive.h"
+#include "platform/Exceptions.h"
+
+#include <memory>
+#include <utility>
+
+IMPLEMENT_SERIAL(AeroElasticAnalysis, CObject, VERSIONABLE_SCHEMA | 5)
+
+namespace {
+
+constexpr UINT kSchema = 5;
+// The least a nested record can take: a class record's back reference.
+constexpr ULONGLONG kMinRecordBytes = 2;
+
+} // namespace
+
+AeroElasticAnalysis::AeroElasticAnalysis() = default;
+
+AeroElasticAnalysis::~AeroElasticAnalysis()
+{
+    delete m_finalStruct;
+    delete m_finalAeroMulti;
+    if (m_finalStructFEM) {
+        for (StructAnalysisFEM* analysis : *m_finalStructFEM)
+            delete analysis;
+        delete m_finalStructFEM;
+    }
+}
+
+void AeroElasticAnalysis::SetFinalAeroMulti(AeroMultiSail* aero)
+{
+    if (aero == m_finalAeroMulti)
+        return;
+    delete m_finalAeroMulti;
+    m_finalAeroMulti = aero;
+}
+
+void AeroElasticAnalysis::AddFinalStructFEM(StructAnalysisFEM* analysis)
+{
+    if (!m_finalStructFEM)
+        m_finalStructFEM = new std::vector<StructAnalysisFEM*>;
+    m_finalStructFEM->push_back(analysis);
+}
+
+void AeroElasticAnalysis::SetDispTotal(std::vector<double> displacements, double largest, int node)
+{
+    m_dispTotal = std::move(displacements);
+    m_maxDispTotal = largest;
+    m_maxDispTotalNode = node;
+}
+
+void AeroElasticAnalysis::SetLoopSizes(int iterations, int nodesPerRow, int rows)
+{
+    m_nIters = iterations;
+    m_latticeNodesPerRow = nodesPerRow;
+    m_latticeRows = rows;
+}
+
+void AeroElasticAnalysis::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(AeroElasticAnalysis));
+    if (ar.IsStoring()) {
+        Store(ar);
+        return;
+    }
+    UINT schema = ar.GetObjectSchema();
+    Load(ar, schema > kSchema ? kSchema : schema);
+}
+
+void AeroElasticAnalysis::Store(CArchive& ar)
+{
+    ar << static_cast<int>(m_dispTotal.size());
+    for (double d : m_dispTotal)
+        ar << d;
+    ar << m_maxDispTotal << m_maxDispTotalNode;
+    ar << (m_finalStruct != nullptr);
+    if (m_finalStruct)
+        m_finalStruct->Serialize(ar);
+    if (m_finalAeroMulti) {
+        m_finalAeroMulti->Serialize(ar);
+    } else {
+        AeroMultiSail none;
+        none.Serialize(ar);
+    }
+    const int count = m_finalStructFEM ? static_cast<int>(m_finalStructFEM->size()) : 0;
+    ar << count;
+    for (int i = 0; i < count; ++i)
+        (*m_finalStructFEM)[static_cast<std::size_t>(i)]->Serialize(ar);
+    ar << m_nIters << m_latticeNodesPerRow << m_latticeRows;
+}
+
+void AeroElasticAnalysis::Load(CArchive& ar, UINT schema)
+{
+    if (schema == 2 || schema == 3)
+        throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName);
+    if (schema >= 3) {
+        const int n = platform::ReadStoredCount(ar, sizeof(double));
+        std::vector<double> displacements(static_cast<std::size_t>(n));
+        for (double& d : displacements)
+            ar >> d;
+        m_dispTotal = std::move(displacements);
+        ar >> m_maxDispTotal >> m_maxDispTotalNode;
+    }
+    if (schema >= 4) {
+        bool structPresent = false;
+        ar >> structPresent;
+        if (structPresent) {
+            delete m_finalStruct;
+            m_finalStruct = new StructAnalysis;
+            m_finalStruct->Serialize(ar);
+        }
+        SetFinalAeroMulti(new AeroMultiSail);
+        m_finalAeroMulti->Serialize(ar);
+        const int m = platform::ReadStoredCount(ar, kMinRecordBytes);
+        if (!m_finalStructFEM)
+            m_finalStructFEM = new std::vector<StructAnalysisFEM*>;
+        for (int i = 0; i < m; ++i) {
+            m_finalStructFEM->push_back(new StructAnalysisFEM);
+            m_finalStructFEM->back()->Serialize(ar);
+        }
+    }
+    if (schema >= 5)
+        ar >> m_nIters >> m_latticeNodesPerRow >> m_latticeRows;
+}

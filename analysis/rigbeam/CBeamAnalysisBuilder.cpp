@@ -1,0 +1,370 @@
+#include "analysis/rigbeam/CBeamAnalysisBuilder.h"
+
+#include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
+#include "rig/CRigData.h"
+#include "rig/CRigGaff.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// How tightly a node must sit inside the mast section to be tied to it, metres.
+constexpr double kSectionBoxMargin = 0.01;
+
+InternalConstraints::ConstraintType MastTieConstraintFor(BeamElem::Type type)
+{
+    switch (type) {
+    case BeamElem::Jumper:
+        return InternalConstraints::FreeAboutY;
+    case BeamElem::Boom:
+        return InternalConstraints::BoomBallJoint;
+    case BeamElem::Gaff:
+    case BeamElem::JackYard:
+    case BeamElem::TopsailYard:
+        return InternalConstraints::GaffBallJoint;
+    default:
+        return InternalConstraints::FreeAboutX;
+    }
+}
+
+long long CellCoordinate(double v) { return static_cast<long long>(std::floor(v / Nodes::NODETOL)); }
+
+// 21 bits a coordinate: cells of 0.01 m cover +-10 km before two cells share a key,
+// and a shared key only costs a distance test.
+long long CellKey(long long i, long long j, long long k)
+{
+    constexpr long long mask = (1LL << 21) - 1;
+    return ((i & mask) << 42) | ((j & mask) << 21) | (k & mask);
+}
+
+} // namespace
+
+CBeamAnalysisBuilder::CBeamAnalysisBuilder() = default;
+
+CBeamAnalysisBuilder::CBeamAnalysisBuilder(std::vector<StructAnalysisFEM*> sails_, CRigData* rig_)
+    : sails(std::move(sails_))
+{
+    rig = rig_;
+}
+
+CBeamAnalysisBuilder::CBeamAnalysisBuilder(const CBeamAnalysisBuilder& other)
+    : CBeamAnalysisBase(other), sails(other.sails), buildErrors(other.buildErrors)
+{
+}
+
+CBeamAnalysisBuilder::~CBeamAnalysisBuilder() = default;
+
+// --- Position index ---------------------------------------------------------------------
+
+void CBeamAnalysisBuilder::RefreshPositionIndex() const
+{
+    const std::vector<Node>& list = nodes.getNodes();
+    // Nodes are only appended between the builder's own clearing calls; a shorter list,
+    // or another node where the last indexed one was, means the container was remade.
+    if (indexedCount > list.size() ||
+        (indexedCount > 0 && (list[indexedCount - 1].getNodeID() != indexedTailId ||
+                              !(list[indexedCount - 1].getPosition() == indexedTailPosition))))
+        InvalidatePositionIndex();
+    for (; indexedCount < list.size(); ++indexedCount) {
+        const Point3d p = list[indexedCount].getPosition();
+        positionIndex[CellKey(CellCoordinate(p.x), CellCoordinate(p.y), CellCoordinate(p.z))].push_back(
+            static_cast<int>(indexedCount));
+    }
+    if (indexedCount > 0) {
+        indexedTailId = list[indexedCount - 1].getNodeID();
+        indexedTailPosition = list[indexedCount - 1].getPosition();
+    }
+}
+
+void CBeamAnalysisBuilder::InvalidatePositionIndex() const
+{
+    positionIndex.clear();
+    indexedCount = 0;
+}
+
+bool CBeamAnalysisBuilder::FindNodeAt(const Point3d& p, Node& out) const
+{
+    const std::vector<Node>& list = nodes.getNodes();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        RefreshPositionIndex();
+        const long long ci = CellCoordinate(p.x);
+        const long long cj = CellCoordinate(p.y);
+        const long long ck = CellCoordinate(p.z);
+        int best = -1;
+        bool stale = false;
+        for (long long i = ci - 1; i <= ci + 1 && !stale; ++i)
+            for (long long j = cj - 1; j <= cj + 1 && !stale; ++j)
+                for (long long k = ck - 1; k <= ck + 1 && !stale; ++k) {
+                    const auto cell = positionIndex.find(CellKey(i, j, k));
+                    if (cell == positionIndex.end())
+                        continue;
+                    for (int pos : cell->second) {
+                        const Point3d q = list[static_cast<size_t>(pos)].getPosition();
+                        // A node moved or reordered since it was indexed: start again.
+                        if (CellKey(CellCoordinate(q.x), CellCoordinate(q.y), CellCoordinate(q.z)) != cell->first) {
+                            stale = true;
+                            break;
+                        }
+                        if ((q - p).norm() < Nodes::NODETOL && (best < 0 || pos < best))
+                            best = pos;
+                    }
+                }
+        if (!stale) {
+            if (best < 0)
+                return false;
+            out = list[static_cast<size_t>(best)];
+            return true;
+        }
+        InvalidatePositionIndex();
+    }
+    return nodes.getNode(p, out);
+}
+
+// --- Spar polylines ---------------------------------------------------------------------
+
+bool CBeamAnalysisBuilder::InsertAtZ(std::vector<Point3d>& nodeList, const Point3d* curve, int count, double z,
+                                     Point3d& crossing)
+{
+    if (nodeList.empty())
+        return false;
+    if (!GeomUtil::PolylinePlaneIntersect(const_cast<Point3d*>(curve), count, Point2d(0.0, z), Point2d(1.0, z),
+                                          crossing))
+        return false;
+    for (size_t i = 1; i < nodeList.size(); ++i) {
+        if (nodeList[i].z <= crossing.z)
+            continue;
+        if ((crossing - nodeList[i]).norm() > Nodes::NODETOL && (crossing - nodeList[i - 1]).norm() > Nodes::NODETOL)
+            nodeList.insert(nodeList.begin() + static_cast<std::ptrdiff_t>(i), crossing);
+        break;
+    }
+    return true;
+}
+
+void CBeamAnalysisBuilder::SubDivideNodes(double L, const Point3d* curve, int count, std::vector<Point3d>& nodeList)
+{
+    // A segment length that is not a positive number leaves the chords whole.
+    if (!(L > 0.0) || nodeList.size() < 2)
+        return;
+    std::vector<Point3d> out;
+    out.reserve(nodeList.size());
+    for (size_t i = 0; i + 1 < nodeList.size(); ++i) {
+        const Point3d p = nodeList[i];
+        const Point3d q = nodeList[i + 1];
+        out.push_back(p);
+        const double d = (q - p).norm();
+        // Points closer than the node tolerance would be one node: a tiny L cannot ask
+        // for more than that.
+        const int k = modelunits::truncate(std::fmin(d / L, d / Nodes::NODETOL));
+        for (int j = 1; j <= k; ++j)
+            out.push_back(GetCorrespondingPoint(curve, count, p + (q - p) * (static_cast<double>(j) / (k + 1))));
+    }
+    out.push_back(nodeList.back());
+    nodeList = std::move(out);
+}
+
+Point3d CBeamAnalysisBuilder::GetCorrespondingPoint(const Point3d* curve, int count, const Point3d& chordPoint)
+{
+    if (count < 2)
+        return chordPoint;
+    const Point3d chord = curve[count - 1] - curve[0];
+    if (!(chord.norm() > 0.0))
+        return chordPoint;
+    const Point3d u = chord.normal();
+    for (int i = 0; i + 1 < count; ++i) {
+        Point3d hit;
+        if (GeomUtil::LinePlaneIntersect(curve[i], curve[i + 1], chordPoint, u, hit))
+            return hit;
+    }
+    return chordPoint;
+}
+
+void CBeamAnalysisBuilder::AddSolidPolyline(const std::vector<Point3d>& points, const std::vector<Point2d>& sections,
+                                            BeamElem::Type type, RigAttachmentType tie, bool swapSections,
+                                            bool firstSupported, int mastIndex, bool newTieNode, const char* keyName,
+                                            int partIndex)
+{
+    if (points.size() < 2 || sections.size() != points.size())
+        return;
+    std::vector<int> ids;
+    ids.reserve(points.size());
+    size_t start = 0;
+    Node existing;
+    if (FindNodeAt(points.front(), existing)) {
+        ids.push_back(existing.getNodeID());
+        start = 1;
+        tie = NotTied;
+    }
+    for (size_t i = start; i < points.size(); ++i) {
+        Node n(points[i], i == start && firstSupported);
+        ids.push_back(nodes.addNode(n));
+    }
+    if (tie == TiedToMast)
+        AddMastAttachment(ids.front(), newTieNode, true, MastTieConstraintFor(type));
+    else if (tie == TiedToGaff)
+        AddGaffAttachment(ids.front(), newTieNode, InternalConstraints::GaffBallJoint);
+
+    std::vector<int> elementIds;
+    elementIds.reserve(ids.size() - 1);
+    for (size_t i = 0; i + 1 < ids.size(); ++i) {
+        Point2d s((sections[i].x + sections[i + 1].x) / 2.0, (sections[i].y + sections[i + 1].y) / 2.0);
+        if (swapSections)
+            std::swap(s.x, s.y);
+        BeamElem e(type, s.x, s.y, ids[i], ids[i + 1], mastIndex, partIndex);
+        elementIds.push_back(elements.addElement(e));
+    }
+    if (keyName != nullptr) {
+        nodes.SetKeyNodePolyline(keyName, ids);
+        elements.SetKeyElemPolyline(keyName, elementIds);
+    }
+}
+
+// --- Ties ---------------------------------------------------------------------------------
+
+template <typename Candidate>
+int CBeamAnalysisBuilder::FindClosestNode(const Point3d& p, int& mastIndex, Candidate candidate) const
+{
+    int best = -1;
+    int bestMast = 0;
+    double bestDistance = 0.0;
+    for (const CBeamAnalysisMastData& md : mastData) {
+        const int m = md.GetMastIndex();
+        const int id = candidate(m);
+        Node n;
+        if (id < 0 || !nodes.getNode(id, n))
+            continue;
+        const double d = (n.getPosition() - p).norm();
+        if (best < 0 || d < bestDistance) {
+            best = id;
+            bestMast = m;
+            bestDistance = d;
+        }
+    }
+    mastIndex = bestMast;
+    return best;
+}
+
+int CBeamAnalysisBuilder::FindClosestMastNodeAtZ(const Point3d& p, int& mastIndex) const
+{
+    return FindClosestNode(p, mastIndex,
+                           [&](int m) { return nodes.GetNodeOnKeyNodePolylineAtZRef(p.z, GetMastNodeName(m)); });
+}
+
+int CBeamAnalysisBuilder::FindClosestGaffNodeAtP(const Point3d& p, int& mastIndex) const
+{
+    return FindClosestNode(p, mastIndex,
+                           [&](int m) { return nodes.GetClosestNodeOnKeyNodePolyline(p, GetNodeNameMastGaff(m)); });
+}
+
+int CBeamAnalysisBuilder::FindClosestBoomNodeAtP(const Point3d& p, int& mastIndex) const
+{
+    return FindClosestNode(p, mastIndex,
+                           [&](int m) { return nodes.GetClosestNodeOnKeyNodePolyline(p, GetBoomSparNodeName(m)); });
+}
+
+bool CBeamAnalysisBuilder::AddMastAttachment(int nodeId, bool newNode, bool skipSectionCheck,
+                                             InternalConstraints::ConstraintType constraint)
+{
+    Node tied;
+    if (rig == nullptr || !nodes.getNode(nodeId, tied))
+        return false;
+    const Point3d p = tied.getPosition();
+    int k = 0;
+    const int mastNodeId = FindClosestMastNodeAtZ(p, k);
+    Node mastNode;
+    if (mastNodeId < 0 || !nodes.getNode(mastNodeId, mastNode))
+        return false;
+    const Point3d m = mastNode.getPosition();
+    const int height = GeomUtil::FromMeters(m.z) - rig->GetMastBase(k);
+    double f = 0.5;
+    const double S = GeomUtil::ToMeters(rig->GetMastSectionLongAt(k, height, f));
+    const double T = GeomUtil::ToMeters(rig->GetMastSectionTranAt(k, height));
+    if (!skipSectionCheck) {
+        const bool inside = p.x - m.x < (1.0 - f) * S + kSectionBoxMargin && m.x - p.x < f * S + kSectionBoxMargin &&
+                            std::fabs(p.y - m.y) < T / 2.0 + kSectionBoxMargin;
+        if (!inside)
+            return false;
+    }
+    int tiedId = nodeId;
+    if (newNode) {
+        Node n(p, false);
+        tiedId = nodes.addNode(n);
+    }
+    BeamElem link(BeamElem::Attachment, S, T, mastNodeId, tiedId, k, 0);
+    elements.addElement(link);
+    if (newNode)
+        constraints.add(tiedId, nodeId, constraint);
+    return true;
+}
+
+int CBeamAnalysisBuilder::AddMastAttachment(const Point3d& p, bool newNode, bool skipSectionCheck)
+{
+    Node existing;
+    if (FindNodeAt(p, existing))
+        return existing.getNodeID();
+    Node n(p, false);
+    const int id = nodes.addNode(n);
+    if (AddMastAttachment(id, newNode, skipSectionCheck, InternalConstraints::FreeAboutX))
+        return id;
+    nodes.removeNode(id);
+    return -1;
+}
+
+void CBeamAnalysisBuilder::AddGaffAttachment(int nodeId, bool newNode, InternalConstraints::ConstraintType constraint)
+{
+    Node tied;
+    if (rig == nullptr || !nodes.getNode(nodeId, tied))
+        return;
+    const Point3d p = tied.getPosition();
+    int k = 0;
+    const int gaffNodeId = FindClosestGaffNodeAtP(p, k);
+    const CRigGaff* gaff = rig->GetGaffData(k);
+    if (gaffNodeId < 0 || gaff == nullptr)
+        return;
+    const double h = GeomUtil::ToMeters(gaff->GetSectionTran()) / 2.0;
+    int tiedId = nodeId;
+    if (newNode) {
+        Node n(p, false);
+        tiedId = nodes.addNode(n);
+    }
+    BeamElem link(BeamElem::Attachment, h, h, gaffNodeId, tiedId, k, 0);
+    elements.addElement(link);
+    if (newNode)
+        constraints.add(tiedId, nodeId, constraint);
+}
+
+int CBeamAnalysisBuilder::AddGaffAttachment(const Point3d& p)
+{
+    int k = 0;
+    return FindClosestGaffNodeAtP(p, k);
+}
+
+void CBeamAnalysisBuilder::AddMastStepLink(int m)
+{
+    const CString stepName = GetNodeNameMastStep(m);
+    const int baseId = nodes.GetKeyNodeID(GetNodeNameMastBase(m));
+    double offset = 0.0;
+    for (const CBeamAnalysisMastData& md : mastData)
+        if (md.GetMastIndex() == m) {
+            offset = md.GetMastStepOffset();
+            break;
+        }
+    Node base;
+    int stepId = baseId;
+    if (offset != 0.0 && nodes.getNode(baseId, base))
+        stepId = AddMastAttachment(base.getPosition() + Point3d(offset, 0.0, 0.0), false, true);
+    nodes.AddKeyNodeID(stepName, stepId);
+    if (stepId < 0 || !nodes.getNode(stepId, base)) {
+        CString line;
+        line.Format("%s step could not be tied to the mast base. \n", static_cast<const char*>(GetMastName(m)));
+        RecordBuildError(line);
+    }
+}
+
+bool CBeamAnalysisBuilder::CheckForBuildErrors(CString& messages) const
+{
+    for (const CString& line : buildErrors)
+        messages += line;
+    return !buildErrors.empty();
+}

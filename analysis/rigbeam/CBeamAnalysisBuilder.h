@@ -1,0 +1,145 @@
+// Builds the beam and cable model of a rig out of its spars and wires: places the nodes
+// along a spar, ties spars and wire ends to the mast or the gaff, names the mast's key
+// nodes, turns the model for heel, and finds the sails that act on the rig by role.
+// Metres in the model frame (x fore and aft, y across, z up).
+#pragma once
+
+#include "geometry/Point2d.h"
+#include "geometry/Point3d.h"
+#include "platform/CString.h"
+#include "rig/beam/BeamElem.h"
+#include "rig/beam/CBeamAnalysisBase.h"
+#include "rig/beam/InternalConstraints.h"
+
+#include <unordered_map>
+#include <vector>
+
+class CableProperties;
+class CRigData;
+class RigCable;
+class StructAnalysisFEM;
+
+class CBeamAnalysisBuilder : public CBeamAnalysisBase {
+public:
+    // How the first node of a spar polyline is tied to another spar when it does not
+    // fall on an existing node.
+    enum RigAttachmentType : int { NotTied = 0, TiedToMast = 1, TiedToGaff = 2 };
+
+    CBeamAnalysisBuilder();
+    // Neither the sails nor the rig are owned; both must outlive the builder.
+    CBeamAnalysisBuilder(std::vector<StructAnalysisFEM*> sails, CRigData* rig);
+    // The base part and the same sail pointers.
+    CBeamAnalysisBuilder(const CBeamAnalysisBuilder& other);
+    CBeamAnalysisBuilder& operator=(const CBeamAnalysisBuilder&) = delete;
+    ~CBeamAnalysisBuilder() override;
+
+    std::vector<HalyardLock> GetHalyardLock() override { return CBeamAnalysisBase::GetHalyardLock(); }
+
+    // Turns every node's positions and its sail, weight, external and final loads about
+    // the y axis through `centre` (radians); drag loads, rotations and moments stay.
+    void RotateYAbout(double angle, const Point3d& centre);
+
+    // --- Sails, looked up in list order; null when none matches ---------------------------
+    // Types 4 (gaff) and 7 (dhow) are neither mainsails nor topsails here.
+    int GetNumSails() const { return static_cast<int>(sails.size()); }
+    StructAnalysisFEM* GetSail(int i) const;
+    const std::vector<StructAnalysisFEM*>& GetSails() const { return sails; }
+    StructAnalysisFEM* GetMainsail(int n) const;
+    StructAnalysisFEM* GetHeadsail(int n) const;
+    StructAnalysisFEM* GetSpinnaker() const;
+    StructAnalysisFEM* GetMainsailByMastIndex(int m) const;
+    StructAnalysisFEM* GetTopsailByMastIndex(int m) const;
+    StructAnalysisFEM* GetHeadsailByForestayIndex(int mount, bool fisherman) const;
+    // By the stay's index on its mast; the rig maps each sail's mount to (mast, stay).
+    StructAnalysisFEM* GetHeadsailByForestayIndex(int stay, int mast, bool fisherman) const;
+    // The main or gaff-low sail of the mast, else a headsail whose stay runs forward from
+    // that mast's boom.
+    StructAnalysisFEM* GetSailByBoomIndex(int k) const;
+
+    // Appends one line per failure recorded while building (a tie that could not be
+    // made where the model needs one); true when it appended any. Like the other
+    // checks it never clears the message.
+    bool CheckForBuildErrors(CString& messages) const;
+
+protected:
+    // --- Spar polylines ------------------------------------------------------------------
+    // Inserts the curve's crossing with the plane at height z into the node list, unless
+    // a node lies within the tolerance of it; false when the list is empty or the curve
+    // does not reach z.
+    bool InsertAtZ(std::vector<Point3d>& nodeList, const Point3d* curve, int count, double z, Point3d& crossing);
+    // Splits every chord longer than L into equal parts, the new points projected onto
+    // the curve; inserted points are not split again.
+    void SubDivideNodes(double L, const Point3d* curve, int count, std::vector<Point3d>& nodeList);
+    // The first crossing of the curve's segments with the plane through the point
+    // normal to the curve's chord; the point itself when no segment meets the plane.
+    Point3d GetCorrespondingPoint(const Point3d* curve, int count, const Point3d& chordPoint);
+    // The nodes and elements of one spar: one section per point, each element the mean
+    // of its two ends' sections; nothing for fewer than two points or a count mismatch.
+    void AddSolidPolyline(const std::vector<Point3d>& points, const std::vector<Point2d>& sections,
+                          BeamElem::Type type, RigAttachmentType tie, bool swapSections, bool firstSupported,
+                          int mastIndex, bool newTieNode, const char* keyName, int partIndex);
+
+    // --- Ties ----------------------------------------------------------------------------
+    // Of each mast's candidate, the nearest to p (the first of equals); -1 and mast 0
+    // when no mast has one.
+    int FindClosestMastNodeAtZ(const Point3d& p, int& mastIndex) const;
+    int FindClosestGaffNodeAtP(const Point3d& p, int& mastIndex) const;
+    int FindClosestBoomNodeAtP(const Point3d& p, int& mastIndex) const;
+    // Ties the node (or a new node at it, constrained to it) to the mast node level with
+    // it by an attachment element; false, nothing added, when no mast node is level with
+    // it or, unless skipped, it lies outside the mast section's box.
+    bool AddMastAttachment(int nodeId, bool newNode, bool skipSectionCheck,
+                           InternalConstraints::ConstraintType constraint);
+    // The node at p, or a new node at p tied to the mast; -1, the new node removed, when
+    // the tie fails.
+    int AddMastAttachment(const Point3d& p, bool newNode, bool skipSectionCheck);
+    void AddGaffAttachment(int nodeId, bool newNode, InternalConstraints::ConstraintType constraint);
+    // The gaff node nearest p, shared by a wire end; nothing is added.
+    int AddGaffAttachment(const Point3d& p);
+    // Names mast m's step node: its base node, or a node at the offset step tied to the
+    // base. A failed tie leaves the step unnamed and records a build error.
+    void AddMastStepLink(int m);
+
+    // --- Key nodes and heel ----------------------------------------------------------------
+    void AssignKeyNodeIndices(int m);
+    // The height of the head of mast m's mainsail, when sail forces are included and
+    // that sail has results.
+    bool MainsailHeadHeight(int m, double& z) const;
+    // Turns weight, external and drag loads about x through the heeling reference point
+    // by the heel (radians); positions stay. Nothing for a heel of 0 or less.
+    void ApplyHeel();
+
+    // --- Wires (the luff-sag model's stay) ------------------------------------------------------
+    // A wire end's node by what it is attached to (RigCable::Attachment); true when the
+    // end is tied to a spar or a free point, false for a deck end and when nothing was
+    // found (the id then untouched, or -1 for a boom end).
+    bool AddCableNode(const Point3d& p, int& nodeId, int attachment, bool newNode);
+    // A wire through the points (at least two): its nodes, one wire element per chord,
+    // its entry in the cable map under the key name, and its polyline in model units.
+    void AddCablePolyline(RigCable& cable, const std::vector<Point3d>& points, const char* keyName);
+    // A stay with nodes where the headsail's luff acts on it.
+    void BuildFullForestay(RigCable& cable, StructAnalysisFEM* headsail, const CString& name, bool wholeLuff);
+
+    // The node at p (the first in container order within the tolerance), as
+    // Nodes::getNode gives it; the position index keeps chains of thousands of nodes from
+    // going quadratic. Code that moves, reorders or clears nodes invalidates the index.
+    bool FindNodeAt(const Point3d& p, Node& out) const;
+    void InvalidatePositionIndex() const;
+    void RecordBuildError(const CString& line) { buildErrors.push_back(line); }
+    void ClearBuildErrors() { buildErrors.clear(); }
+
+    std::vector<StructAnalysisFEM*> sails;
+
+private:
+    // Returns the candidate's id, or -1, for one mast.
+    template <typename Candidate>
+    int FindClosestNode(const Point3d& p, int& mastIndex, Candidate candidate) const;
+    void RefreshPositionIndex() const;
+
+    std::vector<CString> buildErrors;
+    // Node tolerance cells to container positions; checked against the container on use.
+    mutable std::unordered_map<long long, std::vector<int>> positionIndex;
+    mutable size_t indexedCount = 0;
+    mutable int indexedTailId = -1;
+    mutable Point3d indexedTailPosition;
+};

@@ -1,0 +1,134 @@
+#include "analysis/rigbeam/CBeamAnalysisNew.h"
+
+#include "analysis/rigbeam/MastBeamAnalysisDlgData.h"
+#include "rig/RigCable.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+
+#include <utility>
+
+namespace {
+
+// Degrees to radians, the factor the base's heel has always been stored with.
+constexpr double kDegreesToRadians = 0.017453292519943278;
+
+} // namespace
+
+CBeamAnalysisNew::CBeamAnalysisNew() = default;
+
+CBeamAnalysisNew::CBeamAnalysisNew(std::vector<StructAnalysisFEM*> sails_, CRigData* rig_)
+    : CBeamAnalysisBuilder(std::move(sails_), rig_)
+{
+}
+
+CBeamAnalysisNew::CBeamAnalysisNew(const CBeamAnalysisNew& other) : CBeamAnalysisBuilder(other) {}
+
+CBeamAnalysisNew::~CBeamAnalysisNew() = default;
+
+void CBeamAnalysisNew::SetSettings(bool includeShrouds_, bool includeSailForces_, bool /*unused*/,
+                                   bool includeBackstay_, bool includeForestay_, bool includeWeightForces_,
+                                   bool includeGaff_, double segmentLength_)
+{
+    includeShrouds = includeShrouds_;
+    includeSailForces = includeSailForces_;
+    includeBackstay = includeBackstay_;
+    includeForestay = includeForestay_;
+    includeWeightForces = includeWeightForces_;
+    includeGaff = includeGaff_;
+    segmentLength = segmentLength_;
+}
+
+void CBeamAnalysisNew::ApplyDlgData(const MastBeamAnalysisDlgData* d)
+{
+    if (d == nullptr)
+        return;
+    smoothingIter = d->smoothingIter;
+    usePreBend = d->usePreBend;
+    SetHalyardLock(d->halyardLocks);
+    minErr = d->minErr;
+    damping = d->damping;
+    numSteps = d->numSteps;
+    if (d->heelOn) {
+        heel = d->heel * kDegreesToRadians;
+        heelingRefPos = d->heelingRefPos;
+    } else {
+        heel = 0.0;
+        heelingRefPos = Point3d(0.0, 0.0, 0.0);
+    }
+    includeInertialLoads = d->includeInertialLoads;
+    bucklingSafetyFactor = d->bucklingSafetyFactor;
+    SetRigCablesEnabled(d->includeBackstays, RigCable::BackStay);
+    SetRigCablesEnabled(d->includeForestays, RigCable::ForeStay);
+    SetRigCablesEnabled(d->includeShrouds, RigCable::Diagonal);
+    SetRigCablesEnabled(d->includeShrouds, RigCable::Straight);
+    SetRigCablesEnabled(d->includeShrouds, RigCable::DiamondLower);
+    SetRigCablesEnabled(d->includeShrouds, RigCable::DiamondUpper);
+    SetRigCablesEnabled(d->includeGaffHalyards, RigCable::GaffHalyard);
+    SetRigCablesEnabled(d->includeVang && d->includeBoom, RigCable::Vang);
+    SetRigCablesEnabled(d->includeBoom, RigCable::Sheet);
+}
+
+void CBeamAnalysisNew::InitElements(CBeamAnalysisNew* other)
+{
+    if (other == nullptr || other == this)
+        return;
+    nodes = other->nodes;
+    elements = other->elements;
+    rigCables = other->rigCables;
+    InvalidatePositionIndex();
+}
+
+void CBeamAnalysisNew::CopyElements(CBeamAnalysisNew* other)
+{
+    if (other == nullptr || other == this)
+        return;
+    elements = other->elements;
+}
+
+bool CBeamAnalysisNew::CheckForMaterialErrors(CString& messages)
+{
+    bool found = false;
+    for (CBeamAnalysisMastData& md : mastData)
+        found = md.CheckForMaterialErrors(messages, elements) || found;
+    const RigCables enabled = rigCables.GetRigCablesEnabled(false);
+    for (const RigCable& cable : enabled.getRigCables()) {
+        const CString name = cable.getCableProperties().GetMaterialName();
+        if (GetGlobalSettings()->GetBeamMaterialLib().Find(name) == nullptr) {
+            messages += "Cable material not found: ";
+            messages += name;
+            messages += "\n";
+            found = true;
+        }
+    }
+    return found;
+}
+
+void CBeamAnalysisNew::CalculateTotalWeights(bool apply)
+{
+    // Gravity as the rig analysis has always taken it, not the analysis constants.
+    const Point3d g(0.0, 0.0, -9.81);
+    double totalMass = 0.0;
+    Point3d massMoment(0.0, 0.0, 0.0);
+    for (auto& [id, e] : elements.getElements()) {
+        Node n0;
+        Node n1;
+        if (e.type == BeamElem::Attachment || !nodes.getNode(e.node0Id, n0) || !nodes.getNode(e.node1Id, n1))
+            continue;
+        const Point3d p0 = n0.getPosition();
+        const Point3d p1 = n1.getPosition();
+        const double mass = e.GetLinearDensity() * (p1 - p0).norm();
+        const Point3d w = g * mass;
+        if (apply) {
+            n0.SetWeightLoad(n0.GetWeightLoad() + w / 2.0 + g * e.node0Weight);
+            nodes.SetNode(n0);
+            // The second node may be the first (a degenerate element): read it again.
+            nodes.getNode(e.node1Id, n1);
+            n1.SetWeightLoad(n1.GetWeightLoad() + w / 2.0 + g * e.node1Weight);
+            nodes.SetNode(n1);
+        }
+        totalMass += mass + e.node0Weight + e.node1Weight;
+        massMoment = massMoment + (p0 + p1) * (0.5 * mass) + p0 * e.node0Weight + p1 * e.node1Weight;
+    }
+    totalWeight = totalMass * 9.81;
+    centerOfMass = totalMass > 0.0 ? massMoment / totalMass : Point3d(0.0, 0.0, 0.0);
+}

@@ -1,0 +1,16 @@
+// The start-up the viewer program and its Qt tests share: the X11 OpenGL integration
+// through EGL, the application object, and the "C" numeric conventions back after Qt
+// has set the user's locale.
+#pragma once
+
+#include <memory>
+
+class QApplication;
+
+namespace viewerqt {
+
+// Creates the application (argc and argv must outlive it). QT_XCB_GL_INTEGRATION is
+// set to "xcb_egl" unless the user set it.
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
+
+} // namespace viewerqt
