@@ -59,6 +59,9 @@ public:
         // Index into the fibre materials; 0 for path pieces.
         int material = 0;
         int group = 0;
+        // Strain along the piece (a ratio) as the last structural result query left
+        // it; not stored.
+        double strain = 0.0;
     };
 
     struct MeshElem {
