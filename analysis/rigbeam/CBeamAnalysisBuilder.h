@@ -127,6 +127,7 @@ protected:
     void InvalidatePositionIndex() const;
     void RecordBuildError(const CString& line) { buildErrors.push_back(line); }
     void ClearBuildErrors() { buildErrors.clear(); }
+    void CopyBuildErrors(const CBeamAnalysisBuilder& other) { buildErrors = other.buildErrors; }
 
     std::vector<StructAnalysisFEM*> sails;
 

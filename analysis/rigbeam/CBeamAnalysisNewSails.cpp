@@ -150,6 +150,7 @@ void CBeamAnalysisNew::BuildLuffSagElements(CableProperties props, bool withWeig
     nodes.clear();
     elements.clear();
     InvalidatePositionIndex();
+    ClearBuildErrors();
     includeSailForces = false;
     includeWeightForces = withWeights;
     includeForestay = true;

@@ -3,6 +3,8 @@
 // a tie must fall in, and the mast step link.
 #include "RigModelProbe.h"
 
+#include "rig/CRigGaff.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -261,4 +263,79 @@ TEST(RigModelBuilder, PositionLookupsFindTheFirstNodeInContainerOrder)
     b.model.RotateYAbout(std::acos(-1.0), Point3d(0, 0, 0));
     ASSERT_TRUE(b.model.FindNodeAt(Point3d(-4, 4, -4), found));
     EXPECT_EQ(found.getNodeID(), id);
+}
+
+TEST(RigModelBuilder, GaffTiesLinkToTheNearestGaffNode)
+{
+    Built b;
+    b.rig.GetGaffData(0)->SetSectionTran(8000);
+    b.model.AddSolidPolyline({Point3d(0.1, 0, 9), Point3d(2, 0, 11), Point3d(4, 0, 13)},
+                             {Point2d(0.1, 0.08), Point2d(0.1, 0.08), Point2d(0.1, 0.08)}, BeamElem::Gaff,
+                             RigModelProbe::NotTied, false, false, 0, false, "GAFF", 0);
+    const std::vector<int> gaff = b.model.getNodes().GetKeyNodePolyline("GAFF");
+    // A wire end on the gaff shares its nearest node, adding nothing.
+    const size_t nodesBefore = b.model.getNodes().getNodes().size();
+    EXPECT_EQ(b.model.AddGaffAttachment(Point3d(2.2, 0, 11.5)), gaff[1]);
+    EXPECT_EQ(b.model.getNodes().getNodes().size(), nodesBefore);
+    // A yard tied to the gaff: a new node joined by an attachment of half the gaff's
+    // transverse section, and a constraint free in every rotation.
+    b.model.AddSolidPolyline({Point3d(3.9, 0.1, 13), Point3d(5, 0.1, 16)}, {Point2d(0.05, 0.05), Point2d(0.05, 0.05)},
+                             BeamElem::TopsailYard, RigModelProbe::TiedToGaff, false, false, 0, true, "YARD", 0);
+    const auto& constraints = b.model.getConstraints().GetConstraints();
+    ASSERT_EQ(constraints.size(), 1u);
+    EXPECT_EQ(constraints[0].type, InternalConstraints::GaffBallJoint);
+    EXPECT_EQ(constraints[0].node1Id, b.model.getNodes().GetKeyNodePolyline("YARD").front());
+    bool found = false;
+    for (const auto& [id, e] : b.model.getElements().getElements())
+        if (e.type == BeamElem::Attachment) {
+            found = true;
+            EXPECT_EQ(e.node0Id, gaff[2]);
+            EXPECT_EQ(e.node1Id, constraints[0].node0Id);
+            EXPECT_NEAR(e.sectionLong, 0.04, 1e-12);
+            EXPECT_NEAR(e.sectionTran, 0.04, 1e-12);
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST(RigModelBuilder, AWireThroughAPolylineSharesItsTuningLengthByLength)
+{
+    Built b;
+    RigCable wire(Point3i(300000, 0, 0), Point3i(0, 0, 1000000), RigCable::BackStay, RigCable::Hull, RigCable::Mast);
+    CableProperties props;
+    props.SetTuningUseLoad(false);
+    props.SetTuningLength(1.0);
+    props.SetLowerAttachWeight(2.0);
+    props.SetUpperAttachWeight(5.0);
+    wire.setCableProperties(props);
+    b.model.getRigCables().addCable(wire);
+    // From the deck at x = 3 up to the mast node at 10 m, through a point 3 m then 1 m
+    // from the ends: the deck end is a support, the mast end the mast's own node.
+    const Point3d deck(3, 0, 0);
+    const Point3d bend = deck + (Point3d(0, 0, 10) - deck) * 0.75;
+    b.model.AddCablePolyline(wire, {deck, bend, Point3d(0, 0, 10)}, "BACKSTAY");
+    const std::vector<int> ids = b.model.getRigCableNodeElemData().GetCableNodePolyline(wire.GetBeamDataID());
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_TRUE(b.model.NodeOf(ids[0]).getIsSupported());
+    EXPECT_EQ(ids[2], b.mast[2]);
+    const std::vector<int> elems = b.model.getRigCableNodeElemData().GetCableElemPolyline(wire.GetBeamDataID());
+    ASSERT_EQ(elems.size(), 2u);
+    BeamElem lower;
+    BeamElem upper;
+    ASSERT_TRUE(b.model.getElements().getElement(elems[0], lower));
+    ASSERT_TRUE(b.model.getElements().getElement(elems[1], upper));
+    EXPECT_NEAR(lower.preload, 0.75, 1e-12);
+    EXPECT_NEAR(upper.preload, 0.25, 1e-12);
+    // Rising from the deck: the lower fitting at the deck end, the upper at the mast.
+    EXPECT_EQ(lower.node0Weight, 2.0);
+    EXPECT_EQ(upper.node1Weight, 5.0);
+    EXPECT_EQ(b.model.getRigCables().getRigCable(0).GetPolyline().size(), 3u);
+
+    // An end with nothing to hang on (a spreader tip where no node lies) leaves the
+    // wire out, and the interior nodes with it.
+    RigCable loose(Point3i(0, 0, 0), Point3i(0, 0, 0), RigCable::Diagonal, RigCable::Spreader, RigCable::Spreader);
+    const size_t nodesBefore = b.model.getNodes().getNodes().size();
+    const size_t elementsBefore = b.model.getElements().getElements().size();
+    b.model.AddCablePolyline(loose, {Point3d(7, 0, 1), Point3d(7, 0, 2), Point3d(7, 0, 3)}, "LOOSE");
+    EXPECT_EQ(b.model.getNodes().getNodes().size(), nodesBefore);
+    EXPECT_EQ(b.model.getElements().getElements().size(), elementsBefore);
 }
