@@ -45,9 +45,11 @@ struct SolverArrays {
     std::vector<int32_t> runners;
 };
 
+} // namespace
+
 // Container positions by node id, built once per run: ids are dense from 0, so a table
 // answers each of the run's many look-ups at once.
-class NodePositions {
+class CBeamAnalysisNew::NodePositions {
 public:
     explicit NodePositions(const std::vector<Node>& nodes)
     {
@@ -69,16 +71,14 @@ private:
     std::vector<int> table;
 };
 
-} // namespace
-
 CBeamAnalysisNew::SolverEntry CBeamAnalysisNew::SetSolverEntry(SolverEntry entry)
 {
     return gSolverEntry.exchange(entry != nullptr ? entry : &MASTBEAM_mp_NLBEAM);
 }
 
-CString CBeamAnalysisNew::FindUnsolvableModel()
+CString CBeamAnalysisNew::FindUnsolvableModel(const NodePositions& position,
+                                              const std::vector<Elements::SortedElementRef>& sorted)
 {
-    const NodePositions position(nodes.getNodes());
     CString problems;
     CheckForBuildErrors(problems);
     CString line;
@@ -89,9 +89,9 @@ CString CBeamAnalysisNew::FindUnsolvableModel()
             problems += line;
         }
     }
-    for (const auto& [id, e] : elements.getElements())
-        if (position(e.node0Id) < 0 || position(e.node1Id) < 0) {
-            line.Format("Element %d names a node that is not in the model. \n", id);
+    for (const Elements::SortedElementRef& e : sorted)
+        if (position(e.element->node0Id) < 0 || position(e.element->node1Id) < 0) {
+            line.Format("Element %d names a node that is not in the model. \n", e.element->id);
             problems += line;
         }
     for (const InternalConstraints::Constraint& c : constraints.GetConstraints())
@@ -109,16 +109,16 @@ bool CBeamAnalysisNew::RunAnalysis(ThreadSharedData* d)
     // The stored solution, if any, is not this model's until the solver says so.
     hasResults = false;
     hasStressResults = false;
-    if (!FindUnsolvableModel().IsEmpty()) {
-        d->WriteSolverWord(kMastBeamBadInput);
-        return false;
-    }
     const bool buckling = isBucklingAnalysis;
     const int32_t S = nodes.SortSupportedNodes();
     InvalidatePositionIndex();
-    const std::vector<BeamElem> sorted = elements.GetSortedElements();
     const std::vector<Node>& nodeList = nodes.getNodes();
     const NodePositions position(nodeList);
+    const std::vector<Elements::SortedElementRef> sorted = elements.GetSortedElementRefs();
+    if (!FindUnsolvableModel(position, sorted).IsEmpty()) {
+        d->WriteSolverWord(kMastBeamBadInput);
+        return false;
+    }
     const int32_t N = static_cast<int32_t>(nodeList.size());
     const int32_t E = static_cast<int32_t>(sorted.size());
     SolverArrays a(N, E, S);
@@ -143,7 +143,9 @@ bool CBeamAnalysisNew::RunAnalysis(ThreadSharedData* d)
     }
 
     for (int32_t j = 0; j < E; ++j) {
-        const BeamElem& e = sorted[static_cast<size_t>(j)];
+        const BeamElem& e = *sorted[static_cast<size_t>(j)].element;
+        const int p0 = position(sorted[static_cast<size_t>(j)].Node0Id());
+        const int p1 = position(sorted[static_cast<size_t>(j)].Node1Id());
         float* v = &a.endValues[6 * static_cast<size_t>(j)];
         if (buckling) {
             v[0] = static_cast<float>(e.axialForce);
@@ -153,12 +155,14 @@ bool CBeamAnalysisNew::RunAnalysis(ThreadSharedData* d)
             v[4] = static_cast<float>(e.endMoment1.y);
             v[5] = static_cast<float>(e.endMoment1.z);
         } else {
-            v[0] = static_cast<float>(e.GetPreLoad(GetElementLength(e)));
+            const Point3d chord = nodeList[static_cast<size_t>(p1)].getPosition() -
+                                  nodeList[static_cast<size_t>(p0)].getPosition();
+            v[0] = static_cast<float>(e.GetPreLoad(chord.norm()));
             v[2] = static_cast<float>(e.initialMomentY0);
             v[4] = static_cast<float>(e.initialMomentY1);
         }
-        a.first[static_cast<size_t>(j)] = position(e.node0Id) + 1;
-        a.second[static_cast<size_t>(j)] = position(e.node1Id) + 1;
+        a.first[static_cast<size_t>(j)] = p0 + 1;
+        a.second[static_cast<size_t>(j)] = p1 + 1;
         a.kinds[static_cast<size_t>(j)] = e.solverKind;
         if (e.elasticMatrix.size() == 36) {
             // A laminate element: the solver takes its stiffness matrix, not a modulus.
@@ -274,7 +278,7 @@ bool CBeamAnalysisNew::RunAnalysis(ThreadSharedData* d)
         Node endNode;
         int element = -1;
         for (int32_t j = 0; j < E; ++j)
-            if (sorted[static_cast<size_t>(j)].id == cable.getExternalIndex()) {
+            if (sorted[static_cast<size_t>(j)].element->id == cable.getExternalIndex()) {
                 element = j;
                 break;
             }
