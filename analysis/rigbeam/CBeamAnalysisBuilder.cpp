@@ -286,15 +286,7 @@ bool CBeamAnalysisBuilder::AddMastAttachment(int nodeId, bool newNode, bool skip
         if (!inside)
             return false;
     }
-    int tiedId = nodeId;
-    if (newNode) {
-        Node n(p, false);
-        tiedId = nodes.addNode(n);
-    }
-    BeamElem link(BeamElem::Attachment, S, T, mastNodeId, tiedId, k, 0);
-    elements.addElement(link);
-    if (newNode)
-        constraints.add(tiedId, nodeId, constraint);
+    TieWithAttachment(nodeId, p, newNode, mastNodeId, S, T, k, constraint);
     return true;
 }
 
@@ -323,12 +315,19 @@ void CBeamAnalysisBuilder::AddGaffAttachment(int nodeId, bool newNode, InternalC
     if (gaffNodeId < 0 || gaff == nullptr)
         return;
     const double h = GeomUtil::ToMeters(gaff->GetSectionTran()) / 2.0;
+    TieWithAttachment(nodeId, p, newNode, gaffNodeId, h, h, k, constraint);
+}
+
+void CBeamAnalysisBuilder::TieWithAttachment(int nodeId, const Point3d& p, bool newNode, int sparNodeId,
+                                             double sectionLong, double sectionTran, int mast,
+                                             InternalConstraints::ConstraintType constraint)
+{
     int tiedId = nodeId;
     if (newNode) {
         Node n(p, false);
         tiedId = nodes.addNode(n);
     }
-    BeamElem link(BeamElem::Attachment, h, h, gaffNodeId, tiedId, k, 0);
+    BeamElem link(BeamElem::Attachment, sectionLong, sectionTran, sparNodeId, tiedId, mast, 0);
     elements.addElement(link);
     if (newNode)
         constraints.add(tiedId, nodeId, constraint);

@@ -127,6 +127,7 @@ protected:
     void InvalidatePositionIndex() const;
     void RecordBuildError(const CString& line) { buildErrors.push_back(line); }
     void ClearBuildErrors() { buildErrors.clear(); }
+    void CopyBuildErrors(const CBeamAnalysisBuilder& other) { buildErrors = other.buildErrors; }
 
     std::vector<StructAnalysisFEM*> sails;
 
@@ -135,6 +136,10 @@ private:
     template <typename Candidate>
     int FindClosestNode(const Point3d& p, int& mastIndex, Candidate candidate) const;
     void RefreshPositionIndex() const;
+    // The attachment element from the spar node to the node (or to a new node at p,
+    // constrained to the node).
+    void TieWithAttachment(int nodeId, const Point3d& p, bool newNode, int sparNodeId, double sectionLong,
+                           double sectionTran, int mast, InternalConstraints::ConstraintType constraint);
 
     std::vector<CString> buildErrors;
     // Node tolerance cells to container positions; checked against the container on use.

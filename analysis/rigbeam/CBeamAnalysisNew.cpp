@@ -76,6 +76,7 @@ void CBeamAnalysisNew::InitElements(CBeamAnalysisNew* other)
     elements = other->elements;
     rigCables = other->rigCables;
     InvalidatePositionIndex();
+    CopyBuildErrors(*other);
 }
 
 void CBeamAnalysisNew::CopyElements(CBeamAnalysisNew* other)

@@ -115,8 +115,10 @@ protected:
     void CalculateTotalWeights(bool apply);
 
 private:
-    // The first failure that makes the model unfit for the solver; empty when none.
-    CString FindUnsolvableModel();
+    // What makes the model unfit for the solver, one line each; empty when nothing.
+    // `position` gives container positions by node id, `sorted` the solver's elements.
+    class NodePositions;
+    CString FindUnsolvableModel(const NodePositions& position, const std::vector<Elements::SortedElementRef>& sorted);
 
     bool panelResultsStale = true;
     std::vector<MastPanelResults> panelResults;

@@ -47,30 +47,55 @@ struct SolverArrays {
 
 } // namespace
 
+// Container positions by node id, built once per run: ids are dense from 0, so a table
+// answers each of the run's many look-ups at once.
+class CBeamAnalysisNew::NodePositions {
+public:
+    explicit NodePositions(const std::vector<Node>& nodes)
+    {
+        int highest = -1;
+        for (const Node& n : nodes)
+            highest = std::max(highest, n.getNodeID());
+        table.assign(static_cast<size_t>(highest + 1), -1);
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i].getNodeID() >= 0)
+                table[static_cast<size_t>(nodes[i].getNodeID())] = static_cast<int>(i);
+    }
+    // -1 for an id of no node.
+    int operator()(int id) const
+    {
+        return id >= 0 && static_cast<size_t>(id) < table.size() ? table[static_cast<size_t>(id)] : -1;
+    }
+
+private:
+    std::vector<int> table;
+};
+
 CBeamAnalysisNew::SolverEntry CBeamAnalysisNew::SetSolverEntry(SolverEntry entry)
 {
     return gSolverEntry.exchange(entry != nullptr ? entry : &MASTBEAM_mp_NLBEAM);
 }
 
-CString CBeamAnalysisNew::FindUnsolvableModel()
+CString CBeamAnalysisNew::FindUnsolvableModel(const NodePositions& position,
+                                              const std::vector<Elements::SortedElementRef>& sorted)
 {
     CString problems;
     CheckForBuildErrors(problems);
     CString line;
     for (const CBeamAnalysisMastData& md : mastData) {
         const int m = md.GetMastIndex();
-        if (nodes.getNodeIndexFromID(nodes.GetKeyNodeID(GetNodeNameMastStep(m))) < 0) {
+        if (position(nodes.GetKeyNodeID(GetNodeNameMastStep(m))) < 0) {
             line.Format("%s has no mast step node. \n", static_cast<const char*>(GetMastName(m)));
             problems += line;
         }
     }
-    for (const auto& [id, e] : elements.getElements())
-        if (nodes.getNodeIndexFromID(e.node0Id) < 0 || nodes.getNodeIndexFromID(e.node1Id) < 0) {
-            line.Format("Element %d names a node that is not in the model. \n", id);
+    for (const Elements::SortedElementRef& e : sorted)
+        if (position(e.element->node0Id) < 0 || position(e.element->node1Id) < 0) {
+            line.Format("Element %d names a node that is not in the model. \n", e.element->id);
             problems += line;
         }
     for (const InternalConstraints::Constraint& c : constraints.GetConstraints())
-        if (nodes.getNodeIndexFromID(c.node0Id) < 0 || nodes.getNodeIndexFromID(c.node1Id) < 0) {
+        if (position(c.node0Id) < 0 || position(c.node1Id) < 0) {
             line.Format("A constraint names node %d or %d, which is not in the model. \n", c.node0Id, c.node1Id);
             problems += line;
         }
@@ -81,16 +106,19 @@ bool CBeamAnalysisNew::RunAnalysis(ThreadSharedData* d)
 {
     if (d == nullptr)
         return false;
+    // The stored solution, if any, is not this model's until the solver says so.
     hasResults = false;
-    if (!FindUnsolvableModel().IsEmpty()) {
-        d->WriteSolverWord(kMastBeamBadInput);
-        return false;
-    }
+    hasStressResults = false;
     const bool buckling = isBucklingAnalysis;
     const int32_t S = nodes.SortSupportedNodes();
     InvalidatePositionIndex();
-    const std::vector<BeamElem> sorted = elements.GetSortedElements();
     const std::vector<Node>& nodeList = nodes.getNodes();
+    const NodePositions position(nodeList);
+    const std::vector<Elements::SortedElementRef> sorted = elements.GetSortedElementRefs();
+    if (!FindUnsolvableModel(position, sorted).IsEmpty()) {
+        d->WriteSolverWord(kMastBeamBadInput);
+        return false;
+    }
     const int32_t N = static_cast<int32_t>(nodeList.size());
     const int32_t E = static_cast<int32_t>(sorted.size());
     SolverArrays a(N, E, S);
@@ -115,7 +143,9 @@ bool CBeamAnalysisNew::RunAnalysis(ThreadSharedData* d)
     }
 
     for (int32_t j = 0; j < E; ++j) {
-        const BeamElem& e = sorted[static_cast<size_t>(j)];
+        const BeamElem& e = *sorted[static_cast<size_t>(j)].element;
+        const int p0 = position(sorted[static_cast<size_t>(j)].Node0Id());
+        const int p1 = position(sorted[static_cast<size_t>(j)].Node1Id());
         float* v = &a.endValues[6 * static_cast<size_t>(j)];
         if (buckling) {
             v[0] = static_cast<float>(e.axialForce);
@@ -125,12 +155,14 @@ bool CBeamAnalysisNew::RunAnalysis(ThreadSharedData* d)
             v[4] = static_cast<float>(e.endMoment1.y);
             v[5] = static_cast<float>(e.endMoment1.z);
         } else {
-            v[0] = static_cast<float>(e.GetPreLoad(GetElementLength(e)));
+            const Point3d chord = nodeList[static_cast<size_t>(p1)].getPosition() -
+                                  nodeList[static_cast<size_t>(p0)].getPosition();
+            v[0] = static_cast<float>(e.GetPreLoad(chord.norm()));
             v[2] = static_cast<float>(e.initialMomentY0);
             v[4] = static_cast<float>(e.initialMomentY1);
         }
-        a.first[static_cast<size_t>(j)] = nodes.getNodeIndexFromID(e.node0Id) + 1;
-        a.second[static_cast<size_t>(j)] = nodes.getNodeIndexFromID(e.node1Id) + 1;
+        a.first[static_cast<size_t>(j)] = p0 + 1;
+        a.second[static_cast<size_t>(j)] = p1 + 1;
         a.kinds[static_cast<size_t>(j)] = e.solverKind;
         if (e.elasticMatrix.size() == 36) {
             // A laminate element: the solver takes its stiffness matrix, not a modulus.
@@ -150,8 +182,8 @@ bool CBeamAnalysisNew::RunAnalysis(ThreadSharedData* d)
     // Translations of a follow b's (1-based degree-of-freedom numbers); the type says
     // which rotations follow too.
     for (const InternalConstraints::Constraint& c : constraints.GetConstraints()) {
-        const int pa = 6 * nodes.getNodeIndexFromID(c.node0Id);
-        const int pb = 6 * nodes.getNodeIndexFromID(c.node1Id);
+        const int pa = 6 * position(c.node0Id);
+        const int pb = 6 * position(c.node1Id);
         int32_t* l = &a.links[static_cast<size_t>(pa)];
         l[0] = pb + 1, l[1] = pb + 2, l[2] = pb + 3;
         switch (c.type) {
@@ -172,7 +204,7 @@ bool CBeamAnalysisNew::RunAnalysis(ThreadSharedData* d)
 
     for (const CBeamAnalysisMastData& md : mastData) {
         const int mi = md.GetMastIndex();
-        const size_t s = 6 * static_cast<size_t>(nodes.getNodeIndexFromID(nodes.GetKeyNodeID(GetNodeNameMastStep(mi))));
+        const size_t s = 6 * static_cast<size_t>(position(nodes.GetKeyNodeID(GetNodeNameMastStep(mi))));
         const Point3i c = md.GetMastStepConstraints();
         const bool rotationHeld = md.GetZrotationType() == CBeamAnalysisMastData::HeldAtAngle;
         a.restraints[s + 0] = a.restraints[s + 1] = a.restraints[s + 2] = 1;
@@ -192,7 +224,7 @@ bool CBeamAnalysisNew::RunAnalysis(ThreadSharedData* d)
             a.restraints[s + 2] = 0;
         }
         a.prescribed[s + 5] = rotationHeld ? static_cast<float>(md.GetZrotationAngle()) : 0.0f;
-        const int collar = nodes.getNodeIndexFromID(nodes.GetKeyNodeID(GetNodeNameMastCollar(mi)));
+        const int collar = position(nodes.GetKeyNodeID(GetNodeNameMastCollar(mi)));
         if (collar >= 0 && md.GetUseCollarConstraint()) {
             const size_t k = 6 * static_cast<size_t>(collar);
             a.restraints[k + 0] = a.restraints[k + 1] = 1;
@@ -204,7 +236,7 @@ bool CBeamAnalysisNew::RunAnalysis(ThreadSharedData* d)
 
     // Gaff corners are held athwartships; the names number the masts by list position.
     auto holdAthwartships = [&](int nodeId) {
-        const int p = nodes.getNodeIndexFromID(nodeId);
+        const int p = position(nodeId);
         if (p >= 0)
             a.restraints[6 * static_cast<size_t>(p) + 1] = 1;
     };
@@ -246,12 +278,12 @@ bool CBeamAnalysisNew::RunAnalysis(ThreadSharedData* d)
         Node endNode;
         int element = -1;
         for (int32_t j = 0; j < E; ++j)
-            if (sorted[static_cast<size_t>(j)].id == cable.getExternalIndex()) {
+            if (sorted[static_cast<size_t>(j)].element->id == cable.getExternalIndex()) {
                 element = j;
                 break;
             }
-        const int endPosition = FindNodeAt(end, endNode) ? nodes.getNodeIndexFromID(endNode.getNodeID()) : -1;
-        const int basePosition = nodes.getNodeIndexFromID(nodes.GetKeyNodeID(GetNodeNameMastBase(mast)));
+        const int endPosition = FindNodeAt(end, endNode) ? position(endNode.getNodeID()) : -1;
+        const int basePosition = position(nodes.GetKeyNodeID(GetNodeNameMastBase(mast)));
         if (element >= 0 && endPosition >= 0 && basePosition >= 0)
             a.runners.insert(a.runners.end(), {endPosition + 1, basePosition + 1, element + 1});
         else

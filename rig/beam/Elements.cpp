@@ -4,6 +4,7 @@
 #include "platform/Archive.h"
 #include "rig/beam/BeamArchive.h"
 
+#include <iterator>
 #include <utility>
 
 IMPLEMENT_SERIAL(Elements, CObject, VERSIONABLE_SCHEMA | 1)
@@ -74,22 +75,42 @@ void Elements::clear()
     keyElemPolylines.clear();
 }
 
-std::vector<BeamElem> Elements::GetSortedElements() const
+std::vector<Elements::SortedElementRef> Elements::GetSortedElementRefs() const
 {
     static constexpr BeamElem::Type kOrder[] = {
         BeamElem::MastSegment, BeamElem::Crane, BeamElem::Attachment, BeamElem::Spreader,
         BeamElem::Diamond,     BeamElem::Jumper, BeamElem::Gaff,      BeamElem::Boom,
         BeamElem::TopsailYard, BeamElem::JackYard, BeamElem::Cable,
     };
-    std::vector<BeamElem> sorted;
-    for (BeamElem::Type type : kOrder)
-        for (const auto& [id, e] : elements)
-            if (e.type == type)
-                sorted.push_back(e);
+    constexpr int kKinds = static_cast<int>(std::size(kOrder));
+    // One pass over the map: each kind's elements keep their id order.
+    int rank[BeamElem::TopsailYard + 1];
+    for (int k = 0; k < kKinds; ++k)
+        rank[kOrder[k]] = k;
+    std::vector<const BeamElem*> byKind[kKinds];
+    for (const auto& [id, e] : elements)
+        if (e.type >= 0 && e.type <= BeamElem::TopsailYard)
+            byKind[rank[e.type]].push_back(&e);
+    std::vector<SortedElementRef> sorted;
+    sorted.reserve(elements.size());
+    for (const std::vector<const BeamElem*>& kind : byKind)
+        for (const BeamElem* e : kind)
+            sorted.push_back({e, false});
     // The comparison runs on across the boundary between two kinds.
     for (size_t i = 1; i < sorted.size(); ++i)
-        if (sorted[i].node1Id == sorted[i - 1].node1Id)
-            std::swap(sorted[i].node0Id, sorted[i].node1Id);
+        if (sorted[i].Node1Id() == sorted[i - 1].Node1Id())
+            sorted[i].turned = true;
+    return sorted;
+}
+
+std::vector<BeamElem> Elements::GetSortedElements() const
+{
+    std::vector<BeamElem> sorted;
+    for (const SortedElementRef& ref : GetSortedElementRefs()) {
+        sorted.push_back(*ref.element);
+        if (ref.turned)
+            std::swap(sorted.back().node0Id, sorted.back().node1Id);
+    }
     return sorted;
 }
 

@@ -44,6 +44,15 @@ public:
     // oriented head to tail: an element whose second node is the previous one's
     // second node is turned round. Other kinds are left out.
     std::vector<BeamElem> GetSortedElements() const;
+    // The same list without copies: each element with whether the list turns it round.
+    // Valid until the container changes.
+    struct SortedElementRef {
+        const BeamElem* element;
+        bool turned;
+        int Node0Id() const { return turned ? element->node1Id : element->node0Id; }
+        int Node1Id() const { return turned ? element->node0Id : element->node1Id; }
+    };
+    std::vector<SortedElementRef> GetSortedElementRefs() const;
     bool MastHasElemType(BeamElem::Type type, int mastIndex) const;
 
     // The elements (count, then id and record each), the key ids and polylines, then
