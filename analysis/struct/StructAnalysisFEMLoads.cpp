@@ -247,7 +247,8 @@ Point3d StructAnalysisFEM::ComputeHalyardLoad()
     if (!m_mesh || !m_finalLoads || !m_displacedNodes)
         return result;
     int count = 0;
-    std::unique_ptr<int[]> luff(m_mesh->GetLuffCurveNodeIndices(count));
+    // The mesh's own list, not a copy.
+    const int* luff = m_mesh->GetLuffCurveNodeIndices(count);
     std::vector<Point3d> positions;
     std::vector<Point3d> loads;
     const bool mainOrGenoa = GetSailType() == CBasicSail::Main || GetSailType() == CBasicSail::Genoa;
@@ -274,7 +275,8 @@ Point3d StructAnalysisFEM::ComputeHalyardLoadTopsail()
     if (!m_mesh || !m_finalLoads || !m_displacedNodes)
         return result;
     int count = 0;
-    std::unique_ptr<int[]> luff(m_mesh->GetLuffCurveNodeIndices(count));
+    // The mesh's own list, not a copy.
+    const int* luff = m_mesh->GetLuffCurveNodeIndices(count);
     std::vector<Point3d> positions;
     std::vector<Point3d> loads;
     for (int i = 0; luff && i < count; ++i) {
@@ -351,7 +353,8 @@ void StructAnalysisFEM::GetCableLoads(Point3d& sheet, Point3d& vang, Point3d& go
     Point3d sumF;
     Point3d sumM;
     int count = 0;
-    std::unique_ptr<int[]> foot(m_mesh->GetFootCurveNodeIndices(count));
+    // The mesh's own list, not a copy.
+    const int* foot = m_mesh->GetFootCurveNodeIndices(count);
     for (int i = 1; foot && i < count - 1; ++i) {
         const int node = foot[i];
         if (node < 0 || node >= m_numNodes)
