@@ -293,8 +293,22 @@ void StructAnalysisFEM::SetDeformedMesh(Point3d* nodes, int count)
 
 void StructAnalysisFEM::SetDispNodesPrev(Point3d* nodes) { m_dispNodesPrev = CopyArray(nodes, m_numNodes); }
 
+bool StructAnalysisFEM::HasCorners() const
+{
+    if (!m_mesh)
+        return false;
+    const int n = m_mesh->GetNumNodes();
+    for (int corner : {m_mesh->GetTackIndex(), m_mesh->GetClewIndex(), m_mesh->GetHeadLuffIndex(),
+                       m_mesh->GetHeadLeechIndex()})
+        if (corner < 0 || corner >= n)
+            return false;
+    return true;
+}
+
 double StructAnalysisFEM::GetBoomAngleVert() const
 {
+    if (!HasCorners())
+        return 0.0;
     const Point3d tack = m_mesh->GetTack();
     const Point3d clew = m_mesh->GetClew();
     if (clew.x - tack.x == 0.0)
@@ -304,7 +318,7 @@ double StructAnalysisFEM::GetBoomAngleVert() const
 
 double StructAnalysisFEM::GetBoomAngleHorz()
 {
-    if (GetSailType() != CBasicSail::Genoa)
+    if (!HasCorners() || GetSailType() != CBasicSail::Genoa)
         return m_sheetingAngle;
     Point3d clew = m_mesh->GetClew();
     Point3d none;
@@ -361,7 +375,7 @@ Point3d* StructAnalysisFEM::GetDisplacedNodes(Point3d* grid, int perRow, int row
 {
     const int total = perRow > 0 && rows > 0 ? perRow * rows : 0;
     std::vector<Point3d> out(grid, grid + total);
-    if (!m_mesh || !m_displacedNodes || total == 0)
+    if (!HasCorners() || !m_displacedNodes || total == 0)
         return newarray::Copy(out);
     const int n = m_numNodes;
     const Point3d* reference = m_dispNodesPrev ? m_dispNodesPrev.get() : m_mesh->GetNodes3d();

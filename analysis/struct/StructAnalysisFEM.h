@@ -321,6 +321,9 @@ protected:
         RANGE_COUNT
     };
 
+    // Whether the mesh is there with its four corners among its nodes: what every
+    // operation that reads a corner needs.
+    bool HasCorners() const;
     // The settings calls' shared part, after the mode's own material is stored.
     void StoreSettings(Point3d* loads, int steps, float minErr, float damping, int solver, float prex, float prey,
                        StructLoadSource source, StructAnalysisMode mode, float wrinklingFactor,

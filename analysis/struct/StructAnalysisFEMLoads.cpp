@@ -100,6 +100,8 @@ std::vector<int> StructAnalysisFEM::GroupNodes(int group) const
 
 double StructAnalysisFEM::GetLuffAngle() const
 {
+    if (!HasCorners())
+        return 0.0;
     return (m_mesh->GetHeadLuff() - m_mesh->GetTack()).get_angleXZ() - modelunits::kHalfPi;
 }
 
@@ -192,7 +194,7 @@ double AutoHalyardLoad(CStructMesh& mesh, const Material* material, StructAnalys
 
 double StructAnalysisFEM::GetAutoHalyardLoad()
 {
-    if (!m_mesh)
+    if (!HasCorners())
         return 0.0;
     const Material* material = m_mode == STRUCT_ISOTROPIC ? &m_isoMaterial
                                : m_orthoMaterials.empty() ? nullptr
@@ -202,7 +204,7 @@ double StructAnalysisFEM::GetAutoHalyardLoad()
 
 double StructAnalysisFEM::GetAutoHalyardLoad(Material& material, Point3d* loads)
 {
-    return m_mesh ? AutoHalyardLoad(*m_mesh, &material, m_mode, loads, m_numNodes) : 0.0;
+    return HasCorners() ? AutoHalyardLoad(*m_mesh, &material, m_mode, loads, m_numNodes) : 0.0;
 }
 
 void StructAnalysisFEM::SetHalyardLoad(double value) { m_appliedLoads[GROUP_HEAD].m_load.z = value; }
@@ -211,6 +213,8 @@ double StructAnalysisFEM::GetHalyardLoad() const { return GetAppliedLoad(GROUP_H
 
 void StructAnalysisFEM::AdustForSheetingAngle(Point3d& point, Point3d& vector) const
 {
+    if (!HasCorners())
+        return;
     const Point3d tack = m_mesh->GetTack();
     const Point3d head = m_mesh->GetHeadLuff();
     const Point3d along = UnitOrZero(head - tack);
@@ -310,7 +314,7 @@ Point3d StructAnalysisFEM::ComputeOuthaulLoadTopsail(CRigData* rig)
 void StructAnalysisFEM::GetCableLoads(Point3d& sheet, Point3d& vang, Point3d& gooseneck, Point3d& outhaul,
                                       CRigData* rig)
 {
-    if (!m_mesh || rig == nullptr || GetSailType() != CBasicSail::Main)
+    if (!HasCorners() || rig == nullptr || GetSailType() != CBasicSail::Main)
         return;
     if (!m_finalLoads || !m_displacedNodes) {
         sheet = vang = gooseneck = outhaul = Point3d();
@@ -406,7 +410,7 @@ Point3d MastPointAt(CRigData* rig, int mount, int z, int zb)
 
 void StructAnalysisFEM::AttachToMast(CRigData* rig)
 {
-    if (rig == nullptr || !m_mesh)
+    if (rig == nullptr || !HasCorners())
         return;
     const int k = m_rigMountIndex;
     const int zb = rig->GetMastBase(k);
@@ -421,7 +425,7 @@ void StructAnalysisFEM::AttachToMast(CRigData* rig)
 
 void StructAnalysisFEM::SetMastLuffDisplacements(CRigData* rig)
 {
-    if (rig == nullptr || !m_displacements || !m_mesh)
+    if (rig == nullptr || !m_displacements || !HasCorners())
         return;
     AttachToMast(rig);
     const int zb = rig->GetMastBase(m_rigMountIndex);

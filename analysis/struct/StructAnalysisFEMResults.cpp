@@ -735,7 +735,7 @@ StructuralResults* StructAnalysisFEM::GetResults()
 
 void StructAnalysisFEM::RotateYAboutTack(double angle)
 {
-    if (std::fabs(angle) <= kNegligibleTurn || !m_mesh)
+    if (std::fabs(angle) <= kNegligibleTurn || !HasCorners())
         return;
     const Point3d tack = m_mesh->GetTack();
     Point3d* nodes = m_mesh->GetNodes3d();

@@ -5,6 +5,7 @@
 // fill.
 #include "analysis/struct/StructAnalysisFEM.h"
 
+#include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "analysis/struct/CStructMesh.h"
 #include "platform/Archive.h"
 #include "settings/Material.h"
@@ -262,6 +263,27 @@ TEST(StructAnalysisFEMArchive, ConfiguredAnalysisWithResultsComesBackWhole)
     EXPECT_TRUE(read->GetUseLuffSlides());
     EXPECT_FALSE(read->GetBattensEnabled());
     EXPECT_FALSE(read->GetUseLuffSag());
+}
+
+TEST(StructAnalysisFEMArchive, LuffSagModelIsStoredWithItsTensionAndReadIntoANewModel)
+{
+    FemAnalysis analysis(FemLattice(3, 3, 2.0, 3.0, 0.0).release(), "Genoa", 0.0, 0, false);
+    analysis.m_luffSagModel.reset(new CBeamAnalysisNew());
+    analysis.SetUseLuffSag(true);
+    analysis.SetLuffSagForestayTension(true);
+    analysis.SetLuffSagForestayTensionVal(4200.0);
+    const std::vector<BYTE> bytes = testsupport::Store(analysis);
+    const std::unique_ptr<FemAnalysis> read = SfaLoad(bytes);
+    EXPECT_TRUE(read->GetUseLuffSag());
+    EXPECT_NE(read->GetLuffSagModel(), nullptr);
+    EXPECT_TRUE(read->GetLuffSagForestayTension());
+    EXPECT_EQ(read->GetLuffSagForestayTensionVal(), 4200.0);
+    EXPECT_EQ(testsupport::Store(*read), bytes);
+    // Not asked for: the model stays out and so does its tension.
+    analysis.SetUseLuffSag(false);
+    const std::unique_ptr<FemAnalysis> without = SfaLoad(testsupport::Store(analysis));
+    EXPECT_EQ(without->GetLuffSagModel(), nullptr);
+    EXPECT_EQ(without->GetLuffSagForestayTensionVal(), 0.0);
 }
 
 TEST(StructAnalysisFEMArchive, Schema3SetsTheModeSolverAndStepsItDoesNotHold)

@@ -99,6 +99,7 @@ public:
     using StructAnalysisFEM::m_displacedNodes;
     using StructAnalysisFEM::m_dispNodesPrev;
     using StructAnalysisFEM::m_finalLoads;
+    using StructAnalysisFEM::m_luffSagModel;
     using StructAnalysisFEM::m_maxDisplacement;
     using StructAnalysisFEM::m_maxStressPos;
     using StructAnalysisFEM::m_mode;
