@@ -73,7 +73,7 @@ StructAnalysisFEM::StructAnalysisFEM(const StructAnalysisFEM& other) : CObject()
     m_prey = other.m_prey;
     m_maxStress = other.m_maxStress;
     m_maxDisplacement = other.m_maxDisplacement;
-    hasResults = other.hasResults;
+    m_hasResults = other.m_hasResults;
     m_rigMountIndex = other.m_rigMountIndex;
     m_loadSource = other.m_loadSource;
     m_sailName = other.m_sailName;
@@ -89,7 +89,7 @@ StructAnalysisFEM::StructAnalysisFEM(const StructAnalysisFEM& other) : CObject()
     m_displayLuffAngle = other.m_displayLuffAngle;
     if (other.m_mesh)
         m_mesh = std::make_unique<CStructMesh>(*other.m_mesh);
-    if (other.hasResults) {
+    if (other.m_hasResults) {
         const int n = m_numNodes;
         const int e = m_numElems;
         m_displacedNodes = CopyIfPresent(other.m_displacedNodes, n);
@@ -334,7 +334,7 @@ void StructAnalysisFEM::ClearResultData()
     m_prinAngle.reset();
     m_displacedNodes.reset();
     m_finalLoads.reset();
-    hasResults = false;
+    m_hasResults = false;
 }
 
 // ---- Moving another grid by the displacements

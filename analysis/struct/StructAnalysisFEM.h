@@ -111,7 +111,7 @@ public:
     void SetDeformedMesh(Point3d* nodes, int count);
     void SetDispNodesPrev(Point3d* nodes);
     Point3d* GetDispNodesPrev() const { return m_dispNodesPrev.get(); }
-    bool GetValidStateForAeroElastic() const { return hasResults && m_constraints; }
+    bool GetValidStateForAeroElastic() const { return m_hasResults && m_constraints; }
     // Degrees.
     double GetBoomAngleVert() const;
     double GetBoomAngleHorz();
@@ -233,7 +233,7 @@ public:
 
     // ---- Accessors.
     // A run finished and the result arrays are valid.
-    bool hasResults = false;
+    bool hasResults() const { return m_hasResults; }
     bool GetHasStrainData() const { return m_prinStrain1 && m_prinStrain2; }
     bool GetHasNonPrincipalStrainData() const { return m_strainComponents != nullptr; }
     int GetNumNodes() const { return m_numNodes; }
@@ -386,6 +386,7 @@ protected:
     Point3d m_maxStressPos;
     Point3d m_maxDisplacementPos;
     StructLoadSource m_loadSource = AERO_OUTPUT;
+    bool m_hasResults = false;
     CString m_sailName;
     int m_rigMountIndex = 0;
     StructAnalysisMode m_mode = STRUCT_ISOTROPIC;

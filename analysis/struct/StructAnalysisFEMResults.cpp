@@ -698,7 +698,7 @@ Point3i StructAnalysisFEM::GetFootConstraint() const
 
 StructuralResults* StructAnalysisFEM::GetResults()
 {
-    if (!hasResults || !m_mesh)
+    if (!m_hasResults || !m_mesh)
         return nullptr;
     const int n = m_mesh->GetNumNodes();
     const int e = m_mesh->GetNumElems();

@@ -186,7 +186,7 @@ TEST(StructAnalysisFEMArchive, NeverConfiguredAnalysisKeepsItsMaterialsOutOfTheA
     other->SetMaterialCount(3);
     StructAnalysisFEM target(other.release(), "Other", 0.0, 0, false);
     testsupport::Load(target, bytes);
-    EXPECT_FALSE(target.hasResults);
+    EXPECT_FALSE(target.hasResults());
     EXPECT_EQ(target.GetConstraints(), nullptr);
     ASSERT_EQ(target.GetOrthoMats().size(), 3u);
     EXPECT_EQ(target.GetOrthoMats()[0].GetName(), "");
@@ -238,7 +238,7 @@ TEST(StructAnalysisFEMArchive, ConfiguredAnalysisWithResultsComesBackWhole)
     const std::vector<BYTE> bytes = testsupport::Store(analysis);
     const std::unique_ptr<FemAnalysis> read = SfaLoad(bytes);
     EXPECT_EQ(testsupport::Store(*read), bytes);
-    EXPECT_TRUE(read->hasResults);
+    EXPECT_TRUE(read->hasResults());
     EXPECT_EQ(read->GetMode(), STRUCT_ORTHOTROPIC);
     EXPECT_EQ(read->GetSolver(), 2);
     EXPECT_EQ(read->GetNumSteps(), 6);
@@ -298,7 +298,7 @@ TEST(StructAnalysisFEMArchive, Schema3SetsTheModeSolverAndStepsItDoesNotHold)
     EXPECT_EQ(read->GetNumSteps(), 0);
     EXPECT_EQ(read->GetDamping(), 100.0);
     EXPECT_EQ(read->GetMinErr(), 1e-6);
-    EXPECT_TRUE(read->hasResults);
+    EXPECT_TRUE(read->hasResults());
     EXPECT_EQ(read->GetLoadSource(), StructAnalysisFEM::MEDIUM_WIND);
     EXPECT_EQ(read->GetSheetingAngle(), 12.5);
     SfaExpectPoint(read->GetDeformedMeshNodes()[8], 108.0, 0.5, -8.0);
