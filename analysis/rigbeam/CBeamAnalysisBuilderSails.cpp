@@ -1,0 +1,163 @@
+// The builder's sails by role, the mainsail's head height and the stay of a headsail
+// laid through its luff nodes.
+#include "analysis/rigbeam/CBeamAnalysisBuilder.h"
+
+#include "analysis/struct/CStructMesh.h"
+#include "analysis/struct/StructAnalysisFEM.h"
+#include "geometry/GeomUtil.h"
+#include "rig/CForeTriangle.h"
+#include "rig/CRigData.h"
+#include "rig/RigCable.h"
+
+#include <utility>
+
+namespace {
+
+// Sail types of the mesh (CBasicSail::SailType_t) that the look-ups test.
+constexpr int kMain = 0;
+constexpr int kGenoa = 1;
+constexpr int kSpinnaker = 2;
+constexpr int kAsymmetric = 3;
+constexpr int kGaffLow = 5;
+constexpr int kGaffTopsail = 9;
+
+bool IsMainsail(int type) { return type == kMain || type == kGaffLow; }
+
+template <typename Match>
+StructAnalysisFEM* FindSail(const std::vector<StructAnalysisFEM*>& sails, int ordinal, Match match)
+{
+    for (StructAnalysisFEM* sail : sails)
+        if (sail != nullptr && match(*sail) && ordinal-- == 0)
+            return sail;
+    return nullptr;
+}
+
+} // namespace
+
+StructAnalysisFEM* CBeamAnalysisBuilder::GetSail(int i) const
+{
+    if (i < 0 || i >= GetNumSails())
+        return nullptr;
+    return sails[static_cast<size_t>(i)];
+}
+
+StructAnalysisFEM* CBeamAnalysisBuilder::GetMainsail(int n) const
+{
+    if (n < 0)
+        return nullptr;
+    return FindSail(sails, n, [](StructAnalysisFEM& s) { return IsMainsail(s.GetSailType()); });
+}
+
+StructAnalysisFEM* CBeamAnalysisBuilder::GetHeadsail(int n) const
+{
+    if (n < 0)
+        return nullptr;
+    return FindSail(sails, n, [](StructAnalysisFEM& s) { return s.GetSailType() == kGenoa; });
+}
+
+StructAnalysisFEM* CBeamAnalysisBuilder::GetSpinnaker() const
+{
+    return FindSail(sails, 0, [](StructAnalysisFEM& s) {
+        return s.GetSailType() == kSpinnaker || s.GetSailType() == kAsymmetric;
+    });
+}
+
+StructAnalysisFEM* CBeamAnalysisBuilder::GetMainsailByMastIndex(int m) const
+{
+    return FindSail(sails, 0,
+                    [m](StructAnalysisFEM& s) { return IsMainsail(s.GetSailType()) && s.GetRigMountIndex() == m; });
+}
+
+StructAnalysisFEM* CBeamAnalysisBuilder::GetTopsailByMastIndex(int m) const
+{
+    return FindSail(sails, 0,
+                    [m](StructAnalysisFEM& s) { return s.GetSailType() == kGaffTopsail && s.GetRigMountIndex() == m; });
+}
+
+StructAnalysisFEM* CBeamAnalysisBuilder::GetHeadsailByForestayIndex(int mount, bool fisherman) const
+{
+    return FindSail(sails, 0, [&](StructAnalysisFEM& s) {
+        return s.GetSailType() == kGenoa && s.GetRigMountIndex() == mount && s.GetFisherman() == fisherman;
+    });
+}
+
+StructAnalysisFEM* CBeamAnalysisBuilder::GetHeadsailByForestayIndex(int stay, int mast, bool fisherman) const
+{
+    if (rig == nullptr)
+        return nullptr;
+    return FindSail(sails, 0, [&](StructAnalysisFEM& s) {
+        if (s.GetSailType() != kGenoa || s.GetFisherman() != fisherman)
+            return false;
+        int sailMast = 0;
+        int sailStay = 0;
+        rig->GetMountLocation(s.GetRigMountIndex(), sailMast, sailStay);
+        return sailMast == mast && sailStay == stay;
+    });
+}
+
+StructAnalysisFEM* CBeamAnalysisBuilder::GetSailByBoomIndex(int k) const
+{
+    if (StructAnalysisFEM* main = GetMainsailByMastIndex(k))
+        return main;
+    if (rig == nullptr)
+        return nullptr;
+    // A headsail whose stay runs forward from the boom of the mast behind it.
+    return FindSail(sails, 0, [&](StructAnalysisFEM& s) {
+        if (s.GetSailType() != kGenoa)
+            return false;
+        int mast = 0;
+        int stay = 0;
+        rig->GetMountLocation(s.GetRigMountIndex(), mast, stay);
+        const CForeTriangle* forestay = rig->GetForestay(s.GetRigMountIndex() - 1);
+        return mast > 0 && forestay != nullptr && forestay->GetForwardMastAttachment() != 0 &&
+               forestay->GetForwardBoomAttachment() && mast - 1 == k;
+    });
+}
+
+bool CBeamAnalysisBuilder::MainsailHeadHeight(int m, double& z) const
+{
+    StructAnalysisFEM* sail = GetMainsailByMastIndex(m);
+    if (sail == nullptr || !sail->hasResults() || !includeSailForces || sail->GetStartingMesh() == nullptr)
+        return false;
+    CStructMesh* mesh = sail->GetStartingMesh();
+    int count = 0;
+    const int* luff = mesh->GetLuffCurveNodeIndices(count);
+    if (luff == nullptr || count < 1 || luff[0] < 0 || luff[0] >= mesh->GetNumNodes())
+        return false;
+    z = mesh->GetNodes3d()[luff[0]].z;
+    return true;
+}
+
+void CBeamAnalysisBuilder::BuildFullForestay(RigCable& cable, StructAnalysisFEM* headsail, const CString& name,
+                                             bool wholeLuff)
+{
+    if (headsail == nullptr || headsail->GetStartingMesh() == nullptr)
+        return;
+    Point3d a = GeomUtil::ToMeters(cable.getEndPoint0());
+    Point3d b = GeomUtil::ToMeters(cable.getEndPoint1());
+    if (a.z > b.z)
+        std::swap(a, b);
+    CStructMesh* mesh = headsail->GetStartingMesh();
+    int count = 0;
+    const int* luff = mesh->GetLuffCurveNodeIndices(count);
+    const Point3d* positions = headsail->GetDispNodesPrev() != nullptr ? headsail->GetDispNodesPrev()
+                                                                         : mesh->GetNodes3d();
+    std::vector<Point3d> luffPoints;
+    for (int i = count - 1; i >= 0; --i)
+        if (luff[i] >= 0 && luff[i] < mesh->GetNumNodes())
+            luffPoints.push_back(positions[luff[i]]);
+    if (luffPoints.empty())
+        return;
+    std::vector<Point3d> points;
+    if (wholeLuff) {
+        points = luffPoints;
+    } else {
+        points.push_back(a);
+        if (luffPoints.front().z > a.z + Nodes::NODETOL)
+            points.push_back(luffPoints.front());
+        for (size_t i = 1; i < luffPoints.size(); ++i)
+            points.push_back(GeomUtil::FindClosestPointOnLine(a, b, luffPoints[i]));
+        points.push_back(b);
+    }
+    AddCablePolyline(cable, points, name);
+}
