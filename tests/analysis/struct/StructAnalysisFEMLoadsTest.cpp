@@ -317,6 +317,27 @@ TEST_F(StructAnalysisFEMRig, CableLoadsOfAMainBalanceTheFootAndLeaveAGenoasOutpu
         EXPECT_EQ(p, untouched);
 }
 
+TEST_F(StructAnalysisFEMRig, GaffTopsailIsHoistedByItsFootAndHeldAtItsHeadCorners)
+{
+    const std::unique_ptr<FemAnalysis> topsail = Reference(SailKind::GaffTopsail, CBasicSail::GaffTopsail);
+    SflSet(*topsail, AppliedLoadDisplacement(), StructAnalysisFEM::GROUP_FOOT);
+    SflSet(*topsail, AppliedLoadDisplacement(), StructAnalysisFEM::GROUP_HEAD);
+    SflSettle(*topsail, Point3d(0, 3, 0));
+    const CStructMesh& mesh = *topsail->GetStartingMesh();
+    for (int corner : {mesh.GetHeadLuffIndex(), mesh.GetHeadLeechIndex()}) {
+        const Point3i held = topsail->GetConstraints()[corner];
+        EXPECT_EQ(held.x + held.y + held.z, 3) << corner;
+    }
+    const double hoist = topsail->GetAppliedLoad(StructAnalysisFEM::GROUP_FOOT).GetLoad().z;
+    EXPECT_GT(hoist, 0.0);
+    EXPECT_TRUE(std::isfinite(hoist));
+    EXPECT_EQ(topsail->GetAppliedLoad(StructAnalysisFEM::GROUP_HEAD).GetLoad(), Point3d());
+    // The whole foot shares the hoist: its first and last nodes too.
+    const std::vector<int>& foot = const_cast<CStructMesh&>(mesh).GetFootNodeVec();
+    EXPECT_GT(topsail->GetLoads()[foot.front()].z, 0.0);
+    EXPECT_GT(topsail->GetLoads()[foot.back()].z, 0.0);
+}
+
 TEST_F(StructAnalysisFEMRig, LuffSagModelIsBuiltForAGenoaOnly)
 {
     const std::unique_ptr<FemAnalysis> main = Reference(SailKind::Main, CBasicSail::Main);
@@ -326,6 +347,12 @@ TEST_F(StructAnalysisFEMRig, LuffSagModelIsBuiltForAGenoaOnly)
     const std::unique_ptr<FemAnalysis> genoa = Reference(SailKind::Genoa, CBasicSail::Genoa);
     genoa->BuildLuffSagModel(nullptr);
     EXPECT_EQ(genoa->GetLuffSagModel(), nullptr);
+    SflSettle(*genoa, Point3d(0, 5, 0));
+    genoa->BuildLuffSagModel(boat.rig.get());
+    ASSERT_NE(genoa->GetLuffSagModel(), nullptr);
+    // The model turns with the sail.
+    genoa->RotateYAboutTack(0.1);
+    genoa->RotateYAboutTack(-0.1);
 }
 
 TEST_F(StructAnalysisFEMRig, AttachingToTheMastPutsTheTackAtTheGooseneckAndTheHeadOnTheMast)
