@@ -231,15 +231,19 @@ void StructAnalysisFEM::SetAnalysisSettings(Point3d* loads, StructAnalysisFEM& o
 
 // ---- Pre-stress, strain correction, batten pre-stress
 
-float* StructAnalysisFEM::GetPreStress(int& count)
+namespace {
+
+// A copy of an array of three values per element, count the element count; null with a
+// count of 0 when it is absent.
+float* CopyElementTriples(const std::unique_ptr<float[]>& values, int elements, int& count)
 {
-    if (!m_preStress) {
-        count = 0;
-        return nullptr;
-    }
-    count = m_numElems;
-    return CopyArray(m_preStress.get(), 3 * m_numElems).release();
+    count = values ? elements : 0;
+    return values ? CopyArray(values.get(), 3 * elements).release() : nullptr;
 }
+
+} // namespace
+
+float* StructAnalysisFEM::GetPreStress(int& count) { return CopyElementTriples(m_preStress, m_numElems, count); }
 
 void StructAnalysisFEM::SetPreStress(float* values, int count)
 {
@@ -250,12 +254,7 @@ void StructAnalysisFEM::SetPreStress(float* values, int count)
 
 float* StructAnalysisFEM::GetStrainCorrection(int& count)
 {
-    if (!m_strainCorrection) {
-        count = 0;
-        return nullptr;
-    }
-    count = m_numElems;
-    return CopyArray(m_strainCorrection.get(), 3 * m_numElems).release();
+    return CopyElementTriples(m_strainCorrection, m_numElems, count);
 }
 
 void StructAnalysisFEM::SetStrainCorrection(float* values, int count)

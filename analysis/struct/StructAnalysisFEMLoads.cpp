@@ -245,56 +245,42 @@ Point3d LuffPull(const std::vector<Point3d>& positions, const std::vector<Point3
 
 } // namespace
 
-Point3d StructAnalysisFEM::ComputeHalyardLoad()
+Point3d StructAnalysisFEM::HalyardPull(bool topsail)
 {
-    Point3d result;
     if (!m_mesh || !m_finalLoads || !m_displacedNodes)
-        return result;
+        return Point3d();
     int count = 0;
     // The mesh's own list, not a copy.
     const int* luff = m_mesh->GetLuffCurveNodeIndices(count);
     std::vector<Point3d> positions;
     std::vector<Point3d> loads;
-    const bool mainOrGenoa = GetSailType() == CBasicSail::Main || GetSailType() == CBasicSail::Genoa;
+    const bool headTension = !topsail && (GetSailType() == CBasicSail::Main || GetSailType() == CBasicSail::Genoa);
     for (int i = 0; luff && i < count; ++i) {
         const int node = luff[i];
         if (node < 0 || node >= m_numNodes)
             continue;
         Point3d p = m_mesh->GetNodes3d()[node];
         Point3d f = m_finalLoads[node];
-        if (i == 0 && mainOrGenoa)
+        // The corners carry their tensions in place of their reactions.
+        if (i == 0 && headTension)
             f = GetHeadTension();
         else if (i == count - 1)
-            f = GetTackTension();
+            f = topsail ? GetTackTensionTopsail() : GetTackTension();
         AdustForSheetingAngle(p, f);
         positions.push_back(p);
         loads.push_back(f);
     }
-    return positions.size() < 2 ? result : LuffPull(positions, loads, 0, positions.size() - 1);
+    if (positions.size() < 2)
+        return Point3d();
+    // A main's or genoa's pull is summed over all but the tack, a topsail's over all
+    // but the head.
+    return topsail ? LuffPull(positions, loads, 1, positions.size())
+                   : LuffPull(positions, loads, 0, positions.size() - 1);
 }
 
-Point3d StructAnalysisFEM::ComputeHalyardLoadTopsail()
-{
-    Point3d result;
-    if (!m_mesh || !m_finalLoads || !m_displacedNodes)
-        return result;
-    int count = 0;
-    // The mesh's own list, not a copy.
-    const int* luff = m_mesh->GetLuffCurveNodeIndices(count);
-    std::vector<Point3d> positions;
-    std::vector<Point3d> loads;
-    for (int i = 0; luff && i < count; ++i) {
-        const int node = luff[i];
-        if (node < 0 || node >= m_numNodes)
-            continue;
-        Point3d p = m_mesh->GetNodes3d()[node];
-        Point3d f = i == count - 1 ? GetTackTensionTopsail() : m_finalLoads[node];
-        AdustForSheetingAngle(p, f);
-        positions.push_back(p);
-        loads.push_back(f);
-    }
-    return positions.size() < 2 ? result : LuffPull(positions, loads, 1, positions.size());
-}
+Point3d StructAnalysisFEM::ComputeHalyardLoad() { return HalyardPull(false); }
+
+Point3d StructAnalysisFEM::ComputeHalyardLoadTopsail() { return HalyardPull(true); }
 
 Point3d StructAnalysisFEM::ComputeOuthaulLoadTopsail(CRigData* rig)
 {
