@@ -372,15 +372,18 @@ bool Bracket(const std::vector<int>& list, bool descending, const Point3d* nodes
 Point3d* StructAnalysisFEM::GetDisplacedNodes(Point3d* grid, int perRow, int rows, bool mapEdges, double angleX,
                                               double angleLuff)
 {
-    const int total = perRow > 0 && rows > 0 ? perRow * rows : 0;
+    const int total = grid != nullptr && perRow > 0 && rows > 0 ? perRow * rows : 0;
     std::vector<Point3d> out(grid, grid + total);
     if (!HasCorners() || !m_displacedNodes || total == 0)
         return newarray::Copy(out);
-    const int n = m_numNodes;
+    const int n = m_dispNodesPrev ? m_numNodes : MeasuredNodes();
     const Point3d* reference = m_dispNodesPrev ? m_dispNodesPrev.get() : m_mesh->GetNodes3d();
-    std::vector<double> dx(static_cast<size_t>(n));
-    std::vector<double> dy(static_cast<size_t>(n));
-    std::vector<double> dz(static_cast<size_t>(n));
+    // The element interpolation reads every node of the mesh: nodes beyond the result
+    // stay still.
+    const size_t slots = static_cast<size_t>(std::max(n, m_mesh->GetNumNodes()));
+    std::vector<double> dx(slots);
+    std::vector<double> dy(slots);
+    std::vector<double> dz(slots);
     for (int i = 0; i < n; ++i) {
         const Point3d d = m_displacedNodes[i] - reference[i];
         dx[static_cast<size_t>(i)] = d.x;

@@ -347,6 +347,8 @@ protected:
     Point3d SumFinalLoads(const std::vector<int>& nodes) const;
     // A corner's node index, -1 without a mesh.
     int CornerNode(int (CM2Mesh::*corner)() const) const;
+    // The nodes a displacement is measured on: those of the result that the mesh has too.
+    int MeasuredNodes() const;
     double* DisplacementComponent(int axis, int& n) const;
     void MinMaxDisplacement(int axis, double& min, double& max) const;
     // The luff-sag model's own file defines these, beside the model's class.

@@ -98,12 +98,14 @@ CString StructAnalysisFEM::GetOrthoMatName(int i) const
 
 // ---- Maxima
 
+int StructAnalysisFEM::MeasuredNodes() const { return m_mesh ? std::min(m_numNodes, m_mesh->GetNumNodes()) : 0; }
+
 double StructAnalysisFEM::GetMaxDisplacement()
 {
     if (!m_displacedNodes || !m_mesh)
         return m_maxDisplacement;
     const Point3d* nodes = m_mesh->GetNodes3d();
-    for (int i = 0; i < m_numNodes; ++i) {
+    for (int i = 0; i < MeasuredNodes(); ++i) {
         const double d = (m_displacedNodes[i] - nodes[i]).norm();
         if (d > m_maxDisplacement) {
             m_maxDisplacement = d;
@@ -140,11 +142,11 @@ Point3d StructAnalysisFEM::GetMaxDisplacementPosition()
 
 double StructAnalysisFEM::GetMaxDisplacementPreviousIteration() const
 {
-    if (m_numNodes < 1 || !m_displacedNodes || !m_mesh)
+    if (MeasuredNodes() < 1 || !m_displacedNodes || !m_mesh)
         return 0.0;
     const Point3d* previous = m_dispNodesPrev ? m_dispNodesPrev.get() : m_mesh->GetNodes3d();
     double max = 0.0;
-    for (int i = 0; i < m_numNodes; ++i)
+    for (int i = 0; i < MeasuredNodes(); ++i)
         max = std::max(max, (m_displacedNodes[i] - previous[i]).norm());
     return max;
 }
@@ -177,7 +179,7 @@ double* StructAnalysisFEM::GetDisplacementTotal(int& n) const
     if (!m_displacedNodes || !m_mesh)
         return nullptr;
     const Point3d* nodes = m_mesh->GetNodes3d();
-    n = m_numNodes;
+    n = MeasuredNodes();
     return NewArray<double>(n, [&](int i) { return (m_displacedNodes[i] - nodes[i]).norm(); });
 }
 
@@ -197,7 +199,7 @@ double* StructAnalysisFEM::DisplacementComponent(int axis, int& n) const
     if (!m_displacedNodes || !m_mesh)
         return nullptr;
     const Point3d* nodes = m_mesh->GetNodes3d();
-    n = m_numNodes;
+    n = MeasuredNodes();
     return NewArray<double>(n, [&](int i) { return m_displacedNodes[i][axis] - nodes[i][axis]; });
 }
 
@@ -210,7 +212,7 @@ Point3d* StructAnalysisFEM::GetDisplacementVectors(int& n) const
     if (!m_displacedNodes || !m_mesh)
         return nullptr;
     const Point3d* nodes = m_mesh->GetNodes3d();
-    n = m_numNodes;
+    n = MeasuredNodes();
     return NewArray<Point3d>(n, [&](int i) { return m_displacedNodes[i] - nodes[i]; });
 }
 
@@ -344,7 +346,7 @@ void StructAnalysisFEM::MinMaxDisplacement(int axis, double& min, double& max) c
 {
     if (m_displacedNodes && m_mesh) {
         const Point3d* nodes = m_mesh->GetNodes3d();
-        MinMaxOf(m_numNodes, [&](int i) { return m_displacedNodes[i][axis] - nodes[i][axis]; }, min, max);
+        MinMaxOf(MeasuredNodes(), [&](int i) { return m_displacedNodes[i][axis] - nodes[i][axis]; }, min, max);
     }
 }
 
