@@ -155,8 +155,9 @@ TEST(StructAnalysisFEMLoads, LeechRecordChangesNoNodeButStaysInTheMap)
     for (int i = 0; i < a->GetNumNodes(); ++i) {
         EXPECT_EQ(a->GetLoads()[i], Point3d());
         EXPECT_EQ(a->GetDisplacements()[i], Point3d());
-        if (i != 12)
+        if (i != 12) {
             EXPECT_EQ(a->GetConstraints()[i].x, 0) << i;
+        }
     }
     EXPECT_EQ(a->GetAppliedLoads().size(), 1u);
 }
