@@ -73,7 +73,7 @@ StructAnalysisFEM::StructAnalysisFEM(const StructAnalysisFEM& other) : CObject()
     m_prey = other.m_prey;
     m_maxStress = other.m_maxStress;
     m_maxDisplacement = other.m_maxDisplacement;
-    hasResults = other.hasResults;
+    m_hasResults = other.m_hasResults;
     m_rigMountIndex = other.m_rigMountIndex;
     m_loadSource = other.m_loadSource;
     m_sailName = other.m_sailName;
@@ -89,7 +89,7 @@ StructAnalysisFEM::StructAnalysisFEM(const StructAnalysisFEM& other) : CObject()
     m_displayLuffAngle = other.m_displayLuffAngle;
     if (other.m_mesh)
         m_mesh = std::make_unique<CStructMesh>(*other.m_mesh);
-    if (other.hasResults) {
+    if (other.m_hasResults) {
         const int n = m_numNodes;
         const int e = m_numElems;
         m_displacedNodes = CopyIfPresent(other.m_displacedNodes, n);
@@ -231,15 +231,19 @@ void StructAnalysisFEM::SetAnalysisSettings(Point3d* loads, StructAnalysisFEM& o
 
 // ---- Pre-stress, strain correction, batten pre-stress
 
-float* StructAnalysisFEM::GetPreStress(int& count)
+namespace {
+
+// A copy of an array of three values per element, count the element count; null with a
+// count of 0 when it is absent.
+float* CopyElementTriples(const std::unique_ptr<float[]>& values, int elements, int& count)
 {
-    if (!m_preStress) {
-        count = 0;
-        return nullptr;
-    }
-    count = m_numElems;
-    return CopyArray(m_preStress.get(), 3 * m_numElems).release();
+    count = values ? elements : 0;
+    return values ? CopyArray(values.get(), 3 * elements).release() : nullptr;
 }
+
+} // namespace
+
+float* StructAnalysisFEM::GetPreStress(int& count) { return CopyElementTriples(m_preStress, m_numElems, count); }
 
 void StructAnalysisFEM::SetPreStress(float* values, int count)
 {
@@ -250,12 +254,7 @@ void StructAnalysisFEM::SetPreStress(float* values, int count)
 
 float* StructAnalysisFEM::GetStrainCorrection(int& count)
 {
-    if (!m_strainCorrection) {
-        count = 0;
-        return nullptr;
-    }
-    count = m_numElems;
-    return CopyArray(m_strainCorrection.get(), 3 * m_numElems).release();
+    return CopyElementTriples(m_strainCorrection, m_numElems, count);
 }
 
 void StructAnalysisFEM::SetStrainCorrection(float* values, int count)
@@ -293,8 +292,22 @@ void StructAnalysisFEM::SetDeformedMesh(Point3d* nodes, int count)
 
 void StructAnalysisFEM::SetDispNodesPrev(Point3d* nodes) { m_dispNodesPrev = CopyArray(nodes, m_numNodes); }
 
+bool StructAnalysisFEM::HasCorners() const
+{
+    if (!m_mesh)
+        return false;
+    const int n = m_mesh->GetNumNodes();
+    for (int corner : {m_mesh->GetTackIndex(), m_mesh->GetClewIndex(), m_mesh->GetHeadLuffIndex(),
+                       m_mesh->GetHeadLeechIndex()})
+        if (corner < 0 || corner >= n)
+            return false;
+    return true;
+}
+
 double StructAnalysisFEM::GetBoomAngleVert() const
 {
+    if (!HasCorners())
+        return 0.0;
     const Point3d tack = m_mesh->GetTack();
     const Point3d clew = m_mesh->GetClew();
     if (clew.x - tack.x == 0.0)
@@ -304,7 +317,7 @@ double StructAnalysisFEM::GetBoomAngleVert() const
 
 double StructAnalysisFEM::GetBoomAngleHorz()
 {
-    if (GetSailType() != CBasicSail::Genoa)
+    if (!HasCorners() || GetSailType() != CBasicSail::Genoa)
         return m_sheetingAngle;
     Point3d clew = m_mesh->GetClew();
     Point3d none;
@@ -320,7 +333,7 @@ void StructAnalysisFEM::ClearResultData()
     m_prinAngle.reset();
     m_displacedNodes.reset();
     m_finalLoads.reset();
-    hasResults = false;
+    m_hasResults = false;
 }
 
 // ---- Moving another grid by the displacements
@@ -359,15 +372,18 @@ bool Bracket(const std::vector<int>& list, bool descending, const Point3d* nodes
 Point3d* StructAnalysisFEM::GetDisplacedNodes(Point3d* grid, int perRow, int rows, bool mapEdges, double angleX,
                                               double angleLuff)
 {
-    const int total = perRow > 0 && rows > 0 ? perRow * rows : 0;
+    const int total = grid != nullptr && perRow > 0 && rows > 0 ? perRow * rows : 0;
     std::vector<Point3d> out(grid, grid + total);
-    if (!m_mesh || !m_displacedNodes || total == 0)
+    if (!HasCorners() || !m_displacedNodes || total == 0)
         return newarray::Copy(out);
-    const int n = m_numNodes;
+    const int n = m_dispNodesPrev ? m_numNodes : MeasuredNodes();
     const Point3d* reference = m_dispNodesPrev ? m_dispNodesPrev.get() : m_mesh->GetNodes3d();
-    std::vector<double> dx(static_cast<size_t>(n));
-    std::vector<double> dy(static_cast<size_t>(n));
-    std::vector<double> dz(static_cast<size_t>(n));
+    // The element interpolation reads every node of the mesh: nodes beyond the result
+    // stay still.
+    const size_t slots = static_cast<size_t>(std::max(n, m_mesh->GetNumNodes()));
+    std::vector<double> dx(slots);
+    std::vector<double> dy(slots);
+    std::vector<double> dz(slots);
     for (int i = 0; i < n; ++i) {
         const Point3d d = m_displacedNodes[i] - reference[i];
         dx[static_cast<size_t>(i)] = d.x;

@@ -29,6 +29,7 @@
 #include <vector>
 
 class CBeamAnalysisNew;
+class CM2Mesh;
 class CRigData;
 class CStructMesh;
 class StructuralResults;
@@ -111,7 +112,7 @@ public:
     void SetDeformedMesh(Point3d* nodes, int count);
     void SetDispNodesPrev(Point3d* nodes);
     Point3d* GetDispNodesPrev() const { return m_dispNodesPrev.get(); }
-    bool GetValidStateForAeroElastic() const { return hasResults && m_constraints; }
+    bool GetValidStateForAeroElastic() const { return m_hasResults && m_constraints; }
     // Degrees.
     double GetBoomAngleVert() const;
     double GetBoomAngleHorz();
@@ -233,7 +234,7 @@ public:
 
     // ---- Accessors.
     // A run finished and the result arrays are valid.
-    bool hasResults = false;
+    bool hasResults() const { return m_hasResults; }
     bool GetHasStrainData() const { return m_prinStrain1 && m_prinStrain2; }
     bool GetHasNonPrincipalStrainData() const { return m_strainComponents != nullptr; }
     int GetNumNodes() const { return m_numNodes; }
@@ -321,19 +322,35 @@ protected:
         RANGE_COUNT
     };
 
+    // Whether the mesh is there with its four corners among its nodes: what every
+    // operation that reads a corner needs.
+    bool HasCorners() const;
     // The settings calls' shared part, after the mode's own material is stored.
     void StoreSettings(Point3d* loads, int steps, float minErr, float damping, int solver, float prex, float prey,
                        StructLoadSource source, StructAnalysisMode mode, float wrinklingFactor,
                        bool wrinklingEnabled);
+    // The luff's loads (the corners' tensions at its ends) projected on the luff line and
+    // summed: a main's or genoa's halyard, or a gaff topsail's.
+    Point3d HalyardPull(bool topsail);
     // The nodes a load group acts on.
     std::vector<int> GroupNodes(int group) const;
+    // One of the mesh's edge-segment directions at a corner, on given node positions.
+    using EdgeDirection = Point3d (CM2Mesh::*)(const Point3d*) const;
     // Corner tension: the force minus the group's applied load (turned into the mesh
-    // frame), fitted onto the two edge directions with components pulling the other way
-    // dropped.
-    // net receives the force less the applied load.
-    Point3d CornerTension(const Point3d& force, int group, const Point3d& l, const Point3d& f, Point3d* net) const;
-    double CornerTensionAngle(const Point3d& tension, const Point3d& l, const Point3d& f, bool& valid) const;
+    // frame), fitted onto the two edge directions (on the displaced nodes) with
+    // components pulling the other way dropped; net receives the force less the applied
+    // load. Zero without a result.
+    Point3d CornerTension(const Point3d& force, int group, EdgeDirection first, EdgeDirection second,
+                          Point3d* net) const;
+    double CornerTensionAngle(const Point3d& tension, EdgeDirection first, EdgeDirection second, bool& valid) const;
+    // The sum of the nodes' final loads; nodes outside the mesh add nothing.
     Point3d SumFinalLoads(const std::vector<int>& nodes) const;
+    // A corner's node index, -1 without a mesh.
+    int CornerNode(int (CM2Mesh::*corner)() const) const;
+    // The nodes a displacement is measured on: those of the result that the mesh has too.
+    int MeasuredNodes() const;
+    double* DisplacementComponent(int axis, int& n) const;
+    void MinMaxDisplacement(int axis, double& min, double& max) const;
     // The luff-sag model's own file defines these, beside the model's class.
     struct LuffSagModelDeleter {
         void operator()(CBeamAnalysisNew* model) const;
@@ -383,6 +400,7 @@ protected:
     Point3d m_maxStressPos;
     Point3d m_maxDisplacementPos;
     StructLoadSource m_loadSource = AERO_OUTPUT;
+    bool m_hasResults = false;
     CString m_sailName;
     int m_rigMountIndex = 0;
     StructAnalysisMode m_mode = STRUCT_ISOTROPIC;

@@ -119,7 +119,7 @@ void StructAnalysisFEM::Serialize(CArchive& ar)
     m_mesh = std::move(mesh);
     m_numNodes = m_mesh->GetNumNodes();
     m_numElems = m_mesh->GetNumElems();
-    hasResults = false;
+    m_hasResults = false;
     m_stress1.reset();
     m_stress2.reset();
     m_vonMises.reset();
@@ -145,8 +145,8 @@ void StructAnalysisFEM::Serialize(CArchive& ar)
 
 void StructAnalysisFEM::StoreResults(CArchive& ar) const
 {
-    ar << hasResults;
-    if (!hasResults)
+    ar << m_hasResults;
+    if (!m_hasResults)
         return;
     const int n = m_numNodes;
     const int e = m_numElems;
@@ -254,7 +254,7 @@ void StructAnalysisFEM::LoadResults(CArchive& ar, UINT schema)
         if (flag)
             m_strainComponents = ReadArray<float>(ar, 3 * e);
     }
-    hasResults = true;
+    m_hasResults = true;
 }
 
 void StructAnalysisFEM::LoadSettings(CArchive& ar, UINT schema)

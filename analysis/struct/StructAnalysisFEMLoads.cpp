@@ -100,6 +100,8 @@ std::vector<int> StructAnalysisFEM::GroupNodes(int group) const
 
 double StructAnalysisFEM::GetLuffAngle() const
 {
+    if (!HasCorners())
+        return 0.0;
     return (m_mesh->GetHeadLuff() - m_mesh->GetTack()).get_angleXZ() - modelunits::kHalfPi;
 }
 
@@ -192,7 +194,7 @@ double AutoHalyardLoad(CStructMesh& mesh, const Material* material, StructAnalys
 
 double StructAnalysisFEM::GetAutoHalyardLoad()
 {
-    if (!m_mesh)
+    if (!HasCorners())
         return 0.0;
     const Material* material = m_mode == STRUCT_ISOTROPIC ? &m_isoMaterial
                                : m_orthoMaterials.empty() ? nullptr
@@ -202,7 +204,7 @@ double StructAnalysisFEM::GetAutoHalyardLoad()
 
 double StructAnalysisFEM::GetAutoHalyardLoad(Material& material, Point3d* loads)
 {
-    return m_mesh ? AutoHalyardLoad(*m_mesh, &material, m_mode, loads, m_numNodes) : 0.0;
+    return HasCorners() ? AutoHalyardLoad(*m_mesh, &material, m_mode, loads, m_numNodes) : 0.0;
 }
 
 void StructAnalysisFEM::SetHalyardLoad(double value) { m_appliedLoads[GROUP_HEAD].m_load.z = value; }
@@ -211,6 +213,8 @@ double StructAnalysisFEM::GetHalyardLoad() const { return GetAppliedLoad(GROUP_H
 
 void StructAnalysisFEM::AdustForSheetingAngle(Point3d& point, Point3d& vector) const
 {
+    if (!HasCorners())
+        return;
     const Point3d tack = m_mesh->GetTack();
     const Point3d head = m_mesh->GetHeadLuff();
     const Point3d along = UnitOrZero(head - tack);
@@ -241,54 +245,42 @@ Point3d LuffPull(const std::vector<Point3d>& positions, const std::vector<Point3
 
 } // namespace
 
-Point3d StructAnalysisFEM::ComputeHalyardLoad()
+Point3d StructAnalysisFEM::HalyardPull(bool topsail)
 {
-    Point3d result;
     if (!m_mesh || !m_finalLoads || !m_displacedNodes)
-        return result;
+        return Point3d();
     int count = 0;
-    std::unique_ptr<int[]> luff(m_mesh->GetLuffCurveNodeIndices(count));
+    // The mesh's own list, not a copy.
+    const int* luff = m_mesh->GetLuffCurveNodeIndices(count);
     std::vector<Point3d> positions;
     std::vector<Point3d> loads;
-    const bool mainOrGenoa = GetSailType() == CBasicSail::Main || GetSailType() == CBasicSail::Genoa;
+    const bool headTension = !topsail && (GetSailType() == CBasicSail::Main || GetSailType() == CBasicSail::Genoa);
     for (int i = 0; luff && i < count; ++i) {
         const int node = luff[i];
         if (node < 0 || node >= m_numNodes)
             continue;
         Point3d p = m_mesh->GetNodes3d()[node];
         Point3d f = m_finalLoads[node];
-        if (i == 0 && mainOrGenoa)
+        // The corners carry their tensions in place of their reactions.
+        if (i == 0 && headTension)
             f = GetHeadTension();
         else if (i == count - 1)
-            f = GetTackTension();
+            f = topsail ? GetTackTensionTopsail() : GetTackTension();
         AdustForSheetingAngle(p, f);
         positions.push_back(p);
         loads.push_back(f);
     }
-    return positions.size() < 2 ? result : LuffPull(positions, loads, 0, positions.size() - 1);
+    if (positions.size() < 2)
+        return Point3d();
+    // A main's or genoa's pull is summed over all but the tack, a topsail's over all
+    // but the head.
+    return topsail ? LuffPull(positions, loads, 1, positions.size())
+                   : LuffPull(positions, loads, 0, positions.size() - 1);
 }
 
-Point3d StructAnalysisFEM::ComputeHalyardLoadTopsail()
-{
-    Point3d result;
-    if (!m_mesh || !m_finalLoads || !m_displacedNodes)
-        return result;
-    int count = 0;
-    std::unique_ptr<int[]> luff(m_mesh->GetLuffCurveNodeIndices(count));
-    std::vector<Point3d> positions;
-    std::vector<Point3d> loads;
-    for (int i = 0; luff && i < count; ++i) {
-        const int node = luff[i];
-        if (node < 0 || node >= m_numNodes)
-            continue;
-        Point3d p = m_mesh->GetNodes3d()[node];
-        Point3d f = i == count - 1 ? GetTackTensionTopsail() : m_finalLoads[node];
-        AdustForSheetingAngle(p, f);
-        positions.push_back(p);
-        loads.push_back(f);
-    }
-    return positions.size() < 2 ? result : LuffPull(positions, loads, 1, positions.size());
-}
+Point3d StructAnalysisFEM::ComputeHalyardLoad() { return HalyardPull(false); }
+
+Point3d StructAnalysisFEM::ComputeHalyardLoadTopsail() { return HalyardPull(true); }
 
 Point3d StructAnalysisFEM::ComputeOuthaulLoadTopsail(CRigData* rig)
 {
@@ -308,7 +300,7 @@ Point3d StructAnalysisFEM::ComputeOuthaulLoadTopsail(CRigData* rig)
 void StructAnalysisFEM::GetCableLoads(Point3d& sheet, Point3d& vang, Point3d& gooseneck, Point3d& outhaul,
                                       CRigData* rig)
 {
-    if (!m_mesh || rig == nullptr || GetSailType() != CBasicSail::Main)
+    if (!HasCorners() || rig == nullptr || GetSailType() != CBasicSail::Main)
         return;
     if (!m_finalLoads || !m_displacedNodes) {
         sheet = vang = gooseneck = outhaul = Point3d();
@@ -351,7 +343,8 @@ void StructAnalysisFEM::GetCableLoads(Point3d& sheet, Point3d& vang, Point3d& go
     Point3d sumF;
     Point3d sumM;
     int count = 0;
-    std::unique_ptr<int[]> foot(m_mesh->GetFootCurveNodeIndices(count));
+    // The mesh's own list, not a copy.
+    const int* foot = m_mesh->GetFootCurveNodeIndices(count);
     for (int i = 1; foot && i < count - 1; ++i) {
         const int node = foot[i];
         if (node < 0 || node >= m_numNodes)
@@ -403,7 +396,7 @@ Point3d MastPointAt(CRigData* rig, int mount, int z, int zb)
 
 void StructAnalysisFEM::AttachToMast(CRigData* rig)
 {
-    if (rig == nullptr || !m_mesh)
+    if (rig == nullptr || !HasCorners())
         return;
     const int k = m_rigMountIndex;
     const int zb = rig->GetMastBase(k);
@@ -418,7 +411,7 @@ void StructAnalysisFEM::AttachToMast(CRigData* rig)
 
 void StructAnalysisFEM::SetMastLuffDisplacements(CRigData* rig)
 {
-    if (rig == nullptr || !m_displacements || !m_mesh)
+    if (rig == nullptr || !m_displacements || !HasCorners())
         return;
     AttachToMast(rig);
     const int zb = rig->GetMastBase(m_rigMountIndex);

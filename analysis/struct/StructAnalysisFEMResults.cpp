@@ -8,8 +8,7 @@
 #include "document/StructuralResults.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "rig/CForeTriangle.h"
-#include "rig/CRigData.h"
+#include "rig/BoomMountedHeadsail.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -99,12 +98,14 @@ CString StructAnalysisFEM::GetOrthoMatName(int i) const
 
 // ---- Maxima
 
+int StructAnalysisFEM::MeasuredNodes() const { return m_mesh ? std::min(m_numNodes, m_mesh->GetNumNodes()) : 0; }
+
 double StructAnalysisFEM::GetMaxDisplacement()
 {
     if (!m_displacedNodes || !m_mesh)
         return m_maxDisplacement;
     const Point3d* nodes = m_mesh->GetNodes3d();
-    for (int i = 0; i < m_numNodes; ++i) {
+    for (int i = 0; i < MeasuredNodes(); ++i) {
         const double d = (m_displacedNodes[i] - nodes[i]).norm();
         if (d > m_maxDisplacement) {
             m_maxDisplacement = d;
@@ -141,11 +142,11 @@ Point3d StructAnalysisFEM::GetMaxDisplacementPosition()
 
 double StructAnalysisFEM::GetMaxDisplacementPreviousIteration() const
 {
-    if (m_numNodes < 1 || !m_displacedNodes || !m_mesh)
+    if (MeasuredNodes() < 1 || !m_displacedNodes || !m_mesh)
         return 0.0;
     const Point3d* previous = m_dispNodesPrev ? m_dispNodesPrev.get() : m_mesh->GetNodes3d();
     double max = 0.0;
-    for (int i = 0; i < m_numNodes; ++i)
+    for (int i = 0; i < MeasuredNodes(); ++i)
         max = std::max(max, (m_displacedNodes[i] - previous[i]).norm());
     return max;
 }
@@ -178,7 +179,7 @@ double* StructAnalysisFEM::GetDisplacementTotal(int& n) const
     if (!m_displacedNodes || !m_mesh)
         return nullptr;
     const Point3d* nodes = m_mesh->GetNodes3d();
-    n = m_numNodes;
+    n = MeasuredNodes();
     return NewArray<double>(n, [&](int i) { return (m_displacedNodes[i] - nodes[i]).norm(); });
 }
 
@@ -193,39 +194,25 @@ double* StructAnalysisFEM::GetDisplacementTotal(int& n, StructAnalysisFEM* other
     return NewArray<double>(n, [&](int i) { return (m_displacedNodes[i] - nodes[i]).norm(); });
 }
 
-double* StructAnalysisFEM::GetDisplacementX(int& n) const
+double* StructAnalysisFEM::DisplacementComponent(int axis, int& n) const
 {
     if (!m_displacedNodes || !m_mesh)
         return nullptr;
     const Point3d* nodes = m_mesh->GetNodes3d();
-    n = m_numNodes;
-    return NewArray<double>(n, [&](int i) { return m_displacedNodes[i].x - nodes[i].x; });
+    n = MeasuredNodes();
+    return NewArray<double>(n, [&](int i) { return m_displacedNodes[i][axis] - nodes[i][axis]; });
 }
 
-double* StructAnalysisFEM::GetDisplacementY(int& n) const
-{
-    if (!m_displacedNodes || !m_mesh)
-        return nullptr;
-    const Point3d* nodes = m_mesh->GetNodes3d();
-    n = m_numNodes;
-    return NewArray<double>(n, [&](int i) { return m_displacedNodes[i].y - nodes[i].y; });
-}
-
-double* StructAnalysisFEM::GetDisplacementZ(int& n) const
-{
-    if (!m_displacedNodes || !m_mesh)
-        return nullptr;
-    const Point3d* nodes = m_mesh->GetNodes3d();
-    n = m_numNodes;
-    return NewArray<double>(n, [&](int i) { return m_displacedNodes[i].z - nodes[i].z; });
-}
+double* StructAnalysisFEM::GetDisplacementX(int& n) const { return DisplacementComponent(0, n); }
+double* StructAnalysisFEM::GetDisplacementY(int& n) const { return DisplacementComponent(1, n); }
+double* StructAnalysisFEM::GetDisplacementZ(int& n) const { return DisplacementComponent(2, n); }
 
 Point3d* StructAnalysisFEM::GetDisplacementVectors(int& n) const
 {
     if (!m_displacedNodes || !m_mesh)
         return nullptr;
     const Point3d* nodes = m_mesh->GetNodes3d();
-    n = m_numNodes;
+    n = MeasuredNodes();
     return NewArray<Point3d>(n, [&](int i) { return m_displacedNodes[i] - nodes[i]; });
 }
 
@@ -327,53 +314,45 @@ Point3d* StructAnalysisFEM::GetStressTotalPincipleVectors(int& n) const
 
 // ---- Minimum and maximum
 
-void StructAnalysisFEM::GetMinMaxVonm(double& min, double& max) const
+namespace {
+
+void MinMaxElements(const std::unique_ptr<float[]>& values, int count, double& min, double& max)
 {
-    if (m_vonMises)
-        MinMaxOf(m_numElems, [&](int e) { return static_cast<double>(m_vonMises[e]); }, min, max);
+    if (values)
+        MinMaxOf(count, [&](int e) { return static_cast<double>(values[e]); }, min, max);
 }
 
+} // namespace
+
+void StructAnalysisFEM::GetMinMaxVonm(double& min, double& max) const { MinMaxElements(m_vonMises, m_numElems, min, max); }
 void StructAnalysisFEM::GetMinMaxStress1(double& min, double& max) const
 {
-    if (m_stress1)
-        MinMaxOf(m_numElems, [&](int e) { return static_cast<double>(m_stress1[e]); }, min, max);
+    MinMaxElements(m_stress1, m_numElems, min, max);
 }
-
 void StructAnalysisFEM::GetMinMaxStress2(double& min, double& max) const
 {
-    if (m_stress2)
-        MinMaxOf(m_numElems, [&](int e) { return static_cast<double>(m_stress2[e]); }, min, max);
+    MinMaxElements(m_stress2, m_numElems, min, max);
 }
-
 void StructAnalysisFEM::GetMinMaxStrain1(double& min, double& max) const
 {
-    if (m_prinStrain1)
-        MinMaxOf(m_numElems, [&](int e) { return static_cast<double>(m_prinStrain1[e]); }, min, max);
+    MinMaxElements(m_prinStrain1, m_numElems, min, max);
 }
-
 void StructAnalysisFEM::GetMinMaxStrain2(double& min, double& max) const
 {
-    if (m_prinStrain2)
-        MinMaxOf(m_numElems, [&](int e) { return static_cast<double>(m_prinStrain2[e]); }, min, max);
+    MinMaxElements(m_prinStrain2, m_numElems, min, max);
 }
 
-void StructAnalysisFEM::GetMinMaxDispX(double& min, double& max) const
+void StructAnalysisFEM::MinMaxDisplacement(int axis, double& min, double& max) const
 {
-    if (m_displacedNodes && m_mesh)
-        MinMaxOf(m_numNodes, [&](int i) { return m_displacedNodes[i].x - m_mesh->GetNodes3d()[i].x; }, min, max);
+    if (m_displacedNodes && m_mesh) {
+        const Point3d* nodes = m_mesh->GetNodes3d();
+        MinMaxOf(MeasuredNodes(), [&](int i) { return m_displacedNodes[i][axis] - nodes[i][axis]; }, min, max);
+    }
 }
 
-void StructAnalysisFEM::GetMinMaxDispY(double& min, double& max) const
-{
-    if (m_displacedNodes && m_mesh)
-        MinMaxOf(m_numNodes, [&](int i) { return m_displacedNodes[i].y - m_mesh->GetNodes3d()[i].y; }, min, max);
-}
-
-void StructAnalysisFEM::GetMinMaxDispZ(double& min, double& max) const
-{
-    if (m_displacedNodes && m_mesh)
-        MinMaxOf(m_numNodes, [&](int i) { return m_displacedNodes[i].z - m_mesh->GetNodes3d()[i].z; }, min, max);
-}
+void StructAnalysisFEM::GetMinMaxDispX(double& min, double& max) const { MinMaxDisplacement(0, min, max); }
+void StructAnalysisFEM::GetMinMaxDispY(double& min, double& max) const { MinMaxDisplacement(1, min, max); }
+void StructAnalysisFEM::GetMinMaxDispZ(double& min, double& max) const { MinMaxDisplacement(2, min, max); }
 
 // ---- Strain along fibres
 
@@ -485,14 +464,18 @@ Point3d StructAnalysisFEM::SumFinalLoads(const std::vector<int>& nodes) const
 {
     Point3d sum;
     for (int n : nodes)
-        if (n >= 0 && n < m_numNodes)
+        if (m_finalLoads && n >= 0 && n < m_numNodes)
             sum += m_finalLoads[n];
     return sum;
 }
 
-Point3d StructAnalysisFEM::CornerTension(const Point3d& force, int group, const Point3d& l, const Point3d& f,
+Point3d StructAnalysisFEM::CornerTension(const Point3d& force, int group, EdgeDirection first, EdgeDirection second,
                                          Point3d* net) const
 {
+    if (!m_finalLoads || !m_displacedNodes || !m_mesh)
+        return Point3d();
+    const Point3d l = (m_mesh.get()->*first)(m_displacedNodes.get());
+    const Point3d f = (m_mesh.get()->*second)(m_displacedNodes.get());
     // The applied load is given with the luff vertical.
     const Point3d applied = GetAppliedLoad(group).m_load.rotateY(-GetLuffAngle());
     const Point3d t = force - applied;
@@ -508,15 +491,17 @@ Point3d StructAnalysisFEM::CornerTension(const Point3d& force, int group, const 
     return tension;
 }
 
-double StructAnalysisFEM::CornerTensionAngle(const Point3d& tension, const Point3d& l, const Point3d& f,
+double StructAnalysisFEM::CornerTensionAngle(const Point3d& tension, EdgeDirection first, EdgeDirection second,
                                              bool& valid) const
 {
     valid = false;
-    if (!m_finalLoads || !m_displacedNodes)
+    if (!m_finalLoads || !m_displacedNodes || !m_mesh)
         return 0.0;
     const double length = tension.norm();
     if (length == 0.0)
         return 0.0;
+    const Point3d l = (m_mesh.get()->*first)(m_displacedNodes.get());
+    const Point3d f = (m_mesh.get()->*second)(m_displacedNodes.get());
     const Point3d t = tension / length;
     const double dot = l.dot(t);
     const double denominator = l.norm() * t.norm();
@@ -528,38 +513,30 @@ double StructAnalysisFEM::CornerTensionAngle(const Point3d& tension, const Point
     return angle;
 }
 
-namespace {
-
-int NodeOrNone(int node, int count) { return node >= 0 && node < count ? node : -1; }
-
-} // namespace
+int StructAnalysisFEM::CornerNode(int (CM2Mesh::*corner)() const) const
+{
+    return m_mesh ? (m_mesh.get()->*corner)() : -1;
+}
 
 Point3d StructAnalysisFEM::GetTackTension() const
 {
-    if (!m_finalLoads || !m_displacedNodes || !m_mesh)
-        return Point3d();
-    const Point3d* d = m_displacedNodes.get();
-    return CornerTension(SumFinalLoads({NodeOrNone(m_mesh->GetTackIndex(), m_numNodes)}), GROUP_TACK,
-                         m_mesh->GetFirstLuffSegmentDir(d), m_mesh->GetFirstFootSegmentDir(d), nullptr);
+    return CornerTension(SumFinalLoads({CornerNode(&CM2Mesh::GetTackIndex)}), GROUP_TACK,
+                         &CM2Mesh::GetFirstLuffSegmentDir, &CM2Mesh::GetFirstFootSegmentDir, nullptr);
 }
 
 Point3d StructAnalysisFEM::GetClewTension() const
 {
-    if (!m_finalLoads || !m_displacedNodes || !m_mesh)
-        return Point3d();
-    const Point3d* d = m_displacedNodes.get();
-    return CornerTension(SumFinalLoads({m_mesh->GetClewIndex()}), GROUP_CLEW, m_mesh->GetFirstLeechSegmentDir(d),
-                         m_mesh->GetLastFootSegmentDir(d), nullptr);
+    return CornerTension(SumFinalLoads({CornerNode(&CM2Mesh::GetClewIndex)}), GROUP_CLEW,
+                         &CM2Mesh::GetFirstLeechSegmentDir, &CM2Mesh::GetLastFootSegmentDir, nullptr);
 }
 
 Point3d StructAnalysisFEM::GetHeadTension() const
 {
-    if (!m_finalLoads || !m_displacedNodes || !m_mesh)
+    if (!m_mesh)
         return Point3d();
-    const Point3d* d = m_displacedNodes.get();
     Point3d net;
     Point3d tension = CornerTension(SumFinalLoads(m_mesh->GetHeadNodeVec()), GROUP_HEAD,
-                                    m_mesh->GetLastLuffSegmentDir(d), m_mesh->GetFirstHeadSegmentDir(d), &net);
+                                    &CM2Mesh::GetLastLuffSegmentDir, &CM2Mesh::GetFirstHeadSegmentDir, &net);
     // The head keeps the whole lateral force.
     tension.y = net.y;
     return tension;
@@ -567,89 +544,58 @@ Point3d StructAnalysisFEM::GetHeadTension() const
 
 Point3d StructAnalysisFEM::GetTackTensionTopsail() const
 {
-    if (!m_finalLoads || !m_displacedNodes || !m_mesh)
+    if (!m_mesh)
         return Point3d();
-    const Point3d* d = m_displacedNodes.get();
-    return CornerTension(SumFinalLoads(m_mesh->GetFootNodeVec()), GROUP_TACK, m_mesh->GetFirstLuffSegmentDir(d),
-                         m_mesh->GetFirstFootSegmentDir(d), nullptr);
+    return CornerTension(SumFinalLoads(m_mesh->GetFootNodeVec()), GROUP_TACK, &CM2Mesh::GetFirstLuffSegmentDir,
+                         &CM2Mesh::GetFirstFootSegmentDir, nullptr);
 }
 
 Point3d StructAnalysisFEM::GetClewTensionTopsail() const
 {
-    if (!m_finalLoads || !m_displacedNodes || !m_mesh)
-        return Point3d();
-    const Point3d* d = m_displacedNodes.get();
-    return CornerTension(SumFinalLoads({m_mesh->GetHeadLeechIndex()}), GROUP_CLEW,
-                         m_mesh->GetFirstHeadSegmentDir(d), m_mesh->GetLastLeechSegmentDir(d), nullptr);
+    return CornerTension(SumFinalLoads({CornerNode(&CM2Mesh::GetHeadLeechIndex)}), GROUP_CLEW,
+                         &CM2Mesh::GetFirstHeadSegmentDir, &CM2Mesh::GetLastLeechSegmentDir, nullptr);
 }
 
 Point3d StructAnalysisFEM::GetHeadTensionTopsail() const
 {
-    if (!m_finalLoads || !m_displacedNodes || !m_mesh)
-        return Point3d();
-    const Point3d* d = m_displacedNodes.get();
-    return CornerTension(SumFinalLoads({m_mesh->GetHeadLuffIndex()}), GROUP_HEAD, m_mesh->GetLastLuffSegmentDir(d),
-                         m_mesh->GetFirstHeadSegmentDir(d), nullptr);
+    return CornerTension(SumFinalLoads({CornerNode(&CM2Mesh::GetHeadLuffIndex)}), GROUP_HEAD,
+                         &CM2Mesh::GetLastLuffSegmentDir, &CM2Mesh::GetFirstHeadSegmentDir, nullptr);
 }
 
 double StructAnalysisFEM::GetTackTensionAngle(bool& valid) const
 {
-    valid = false;
-    if (!m_displacedNodes || !m_mesh)
-        return 0.0;
-    const Point3d* d = m_displacedNodes.get();
-    return CornerTensionAngle(GetTackTension(), m_mesh->GetFirstLuffSegmentDir(d), m_mesh->GetFirstFootSegmentDir(d),
+    return CornerTensionAngle(GetTackTension(), &CM2Mesh::GetFirstLuffSegmentDir, &CM2Mesh::GetFirstFootSegmentDir,
                               valid);
 }
 
 double StructAnalysisFEM::GetClewTensionAngle(bool& valid) const
 {
-    valid = false;
-    if (!m_displacedNodes || !m_mesh)
-        return 0.0;
-    const Point3d* d = m_displacedNodes.get();
-    return CornerTensionAngle(GetClewTension(), m_mesh->GetFirstLeechSegmentDir(d), m_mesh->GetLastFootSegmentDir(d),
+    return CornerTensionAngle(GetClewTension(), &CM2Mesh::GetFirstLeechSegmentDir, &CM2Mesh::GetLastFootSegmentDir,
                               valid);
 }
 
 double StructAnalysisFEM::GetHeadTensionAngle(bool& valid) const
 {
-    valid = false;
-    if (!m_displacedNodes || !m_mesh)
-        return 0.0;
-    const Point3d* d = m_displacedNodes.get();
-    return CornerTensionAngle(GetHeadTension(), m_mesh->GetLastLuffSegmentDir(d), m_mesh->GetFirstHeadSegmentDir(d),
+    return CornerTensionAngle(GetHeadTension(), &CM2Mesh::GetLastLuffSegmentDir, &CM2Mesh::GetFirstHeadSegmentDir,
                               valid);
 }
 
 double StructAnalysisFEM::GetTackTensionAngleTopsail(bool& valid) const
 {
-    valid = false;
-    if (!m_displacedNodes || !m_mesh)
-        return 0.0;
-    const Point3d* d = m_displacedNodes.get();
-    return CornerTensionAngle(GetTackTensionTopsail(), m_mesh->GetFirstLuffSegmentDir(d),
-                              m_mesh->GetFirstFootSegmentDir(d), valid);
+    return CornerTensionAngle(GetTackTensionTopsail(), &CM2Mesh::GetFirstLuffSegmentDir,
+                              &CM2Mesh::GetFirstFootSegmentDir, valid);
 }
 
 double StructAnalysisFEM::GetClewTensionAngleTopsail(bool& valid) const
 {
-    valid = false;
-    if (!m_displacedNodes || !m_mesh)
-        return 0.0;
-    const Point3d* d = m_displacedNodes.get();
-    return CornerTensionAngle(GetClewTensionTopsail(), m_mesh->GetLastLeechSegmentDir(d),
-                              m_mesh->GetLastHeadSegmentDir(d), valid);
+    return CornerTensionAngle(GetClewTensionTopsail(), &CM2Mesh::GetLastLeechSegmentDir,
+                              &CM2Mesh::GetLastHeadSegmentDir, valid);
 }
 
 double StructAnalysisFEM::GetHeadTensionAngleTopsail(bool& valid) const
 {
-    valid = false;
-    if (!m_displacedNodes || !m_mesh)
-        return 0.0;
-    const Point3d* d = m_displacedNodes.get();
-    return CornerTensionAngle(GetHeadTensionTopsail(), m_mesh->GetLastLuffSegmentDir(d),
-                              m_mesh->GetFirstHeadSegmentDir(d), valid);
+    return CornerTensionAngle(GetHeadTensionTopsail(), &CM2Mesh::GetLastLuffSegmentDir,
+                              &CM2Mesh::GetFirstHeadSegmentDir, valid);
 }
 
 // ---- Holds of corners and edges
@@ -698,7 +644,7 @@ Point3i StructAnalysisFEM::GetFootConstraint() const
 
 StructuralResults* StructAnalysisFEM::GetResults()
 {
-    if (!hasResults || !m_mesh)
+    if (!m_hasResults || !m_mesh)
         return nullptr;
     const int n = m_mesh->GetNumNodes();
     const int e = m_mesh->GetNumElems();
@@ -735,7 +681,7 @@ StructuralResults* StructAnalysisFEM::GetResults()
 
 void StructAnalysisFEM::RotateYAboutTack(double angle)
 {
-    if (std::fabs(angle) <= kNegligibleTurn || !m_mesh)
+    if (std::fabs(angle) <= kNegligibleTurn || !HasCorners())
         return;
     const Point3d tack = m_mesh->GetTack();
     Point3d* nodes = m_mesh->GetNodes3d();
@@ -783,13 +729,5 @@ int StructAnalysisFEM::GetBoomMountedGenoaMastIndex(CRigData& rig) const
 {
     if (!m_mesh || GetSailType() != CBasicSail::Genoa)
         return -1;
-    int mast = 0;
-    int stay = 0;
-    rig.GetMountLocation(m_rigMountIndex, mast, stay);
-    if (mast <= 0)
-        return -1;
-    const CForeTriangle* forestay = rig.GetForestay(m_rigMountIndex - 1);
-    if (forestay && forestay->GetForwardMastAttachment() != 0 && forestay->GetForwardBoomAttachment())
-        return mast - 1;
-    return -1;
+    return boommountedheadsail::MastIndex(rig, m_rigMountIndex);
 }

@@ -5,6 +5,7 @@
 // fill.
 #include "analysis/struct/StructAnalysisFEM.h"
 
+#include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "analysis/struct/CStructMesh.h"
 #include "platform/Archive.h"
 #include "settings/Material.h"
@@ -185,7 +186,7 @@ TEST(StructAnalysisFEMArchive, NeverConfiguredAnalysisKeepsItsMaterialsOutOfTheA
     other->SetMaterialCount(3);
     StructAnalysisFEM target(other.release(), "Other", 0.0, 0, false);
     testsupport::Load(target, bytes);
-    EXPECT_FALSE(target.hasResults);
+    EXPECT_FALSE(target.hasResults());
     EXPECT_EQ(target.GetConstraints(), nullptr);
     ASSERT_EQ(target.GetOrthoMats().size(), 3u);
     EXPECT_EQ(target.GetOrthoMats()[0].GetName(), "");
@@ -237,7 +238,7 @@ TEST(StructAnalysisFEMArchive, ConfiguredAnalysisWithResultsComesBackWhole)
     const std::vector<BYTE> bytes = testsupport::Store(analysis);
     const std::unique_ptr<FemAnalysis> read = SfaLoad(bytes);
     EXPECT_EQ(testsupport::Store(*read), bytes);
-    EXPECT_TRUE(read->hasResults);
+    EXPECT_TRUE(read->hasResults());
     EXPECT_EQ(read->GetMode(), STRUCT_ORTHOTROPIC);
     EXPECT_EQ(read->GetSolver(), 2);
     EXPECT_EQ(read->GetNumSteps(), 6);
@@ -264,6 +265,27 @@ TEST(StructAnalysisFEMArchive, ConfiguredAnalysisWithResultsComesBackWhole)
     EXPECT_FALSE(read->GetUseLuffSag());
 }
 
+TEST(StructAnalysisFEMArchive, LuffSagModelIsStoredWithItsTensionAndReadIntoANewModel)
+{
+    FemAnalysis analysis(FemLattice(3, 3, 2.0, 3.0, 0.0).release(), "Genoa", 0.0, 0, false);
+    analysis.m_luffSagModel.reset(new CBeamAnalysisNew());
+    analysis.SetUseLuffSag(true);
+    analysis.SetLuffSagForestayTension(true);
+    analysis.SetLuffSagForestayTensionVal(4200.0);
+    const std::vector<BYTE> bytes = testsupport::Store(analysis);
+    const std::unique_ptr<FemAnalysis> read = SfaLoad(bytes);
+    EXPECT_TRUE(read->GetUseLuffSag());
+    EXPECT_NE(read->GetLuffSagModel(), nullptr);
+    EXPECT_TRUE(read->GetLuffSagForestayTension());
+    EXPECT_EQ(read->GetLuffSagForestayTensionVal(), 4200.0);
+    EXPECT_EQ(testsupport::Store(*read), bytes);
+    // Not asked for: the model stays out and so does its tension.
+    analysis.SetUseLuffSag(false);
+    const std::unique_ptr<FemAnalysis> without = SfaLoad(testsupport::Store(analysis));
+    EXPECT_EQ(without->GetLuffSagModel(), nullptr);
+    EXPECT_EQ(without->GetLuffSagForestayTensionVal(), 0.0);
+}
+
 TEST(StructAnalysisFEMArchive, Schema3SetsTheModeSolverAndStepsItDoesNotHold)
 {
     testsupport::RecordBytes r = SfaPrefix(3);
@@ -276,7 +298,7 @@ TEST(StructAnalysisFEMArchive, Schema3SetsTheModeSolverAndStepsItDoesNotHold)
     EXPECT_EQ(read->GetNumSteps(), 0);
     EXPECT_EQ(read->GetDamping(), 100.0);
     EXPECT_EQ(read->GetMinErr(), 1e-6);
-    EXPECT_TRUE(read->hasResults);
+    EXPECT_TRUE(read->hasResults());
     EXPECT_EQ(read->GetLoadSource(), StructAnalysisFEM::MEDIUM_WIND);
     EXPECT_EQ(read->GetSheetingAngle(), 12.5);
     SfaExpectPoint(read->GetDeformedMeshNodes()[8], 108.0, 0.5, -8.0);

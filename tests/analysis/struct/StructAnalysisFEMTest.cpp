@@ -58,7 +58,7 @@ TEST(StructAnalysisFEM, MainConstructorTakesTheMeshAndTheTableDefaults)
     EXPECT_EQ(a->GetLoadSource(), StructAnalysisFEM::AERO_OUTPUT);
     EXPECT_EQ(a->GetMode(), STRUCT_ISOTROPIC);
     EXPECT_TRUE(a->GetBattensEnabled());
-    EXPECT_FALSE(a->hasResults);
+    EXPECT_FALSE(a->hasResults());
     EXPECT_EQ(a->GetMaxDisplacement(), -1.0);
     EXPECT_EQ(a->GetUsrMaxStrain2().x, -DBL_MAX);
     EXPECT_EQ(a->GetUsrMaxFiberStrainGlobal().y, DBL_MAX);
@@ -90,7 +90,7 @@ TEST(StructAnalysisFEM, ResultsCopyTakesSettingsAndResultsButNotMaterialsOrGroup
     EXPECT_NE(copy.GetStartingMesh(), a->GetStartingMesh());
     EXPECT_EQ(copy.GetNumSteps(), 5);
     EXPECT_EQ(copy.GetSolver(), 1);
-    EXPECT_TRUE(copy.hasResults);
+    EXPECT_TRUE(copy.hasResults());
     ASSERT_NE(copy.GetDeformedMeshNodes(), nullptr);
     EXPECT_NE(copy.GetDeformedMeshNodes(), a->GetDeformedMeshNodes());
     EXPECT_EQ(copy.GetDeformedMeshNodes()[14].y, a->GetDeformedMeshNodes()[14].y);
@@ -323,7 +323,7 @@ TEST(StructAnalysisFEM, ClearingResultsKeepsStrainsAndTheAeroElasticStateNeedsHo
     a->m_prinStrain1 = FemAnalysis::ElementArray(16, 1, [](int) { return 1.0; });
     a->m_prinStrain2 = FemAnalysis::ElementArray(16, 1, [](int) { return 1.0; });
     a->ClearResultData();
-    EXPECT_FALSE(a->hasResults);
+    EXPECT_FALSE(a->hasResults());
     EXPECT_EQ(a->GetDeformedMeshNodes(), nullptr);
     EXPECT_EQ(a->GetFinalLoads(), nullptr);
     int n = 0;

@@ -82,7 +82,7 @@ public:
             m_displacedNodes[i] = nodes[i] + shift(i);
             m_finalLoads[i] = load(i);
         }
-        hasResults = true;
+        m_hasResults = true;
     }
     // One element array filled by value(e), count entries per element.
     template <class Value>
@@ -99,6 +99,8 @@ public:
     using StructAnalysisFEM::m_displacedNodes;
     using StructAnalysisFEM::m_dispNodesPrev;
     using StructAnalysisFEM::m_finalLoads;
+    using StructAnalysisFEM::m_hasResults;
+    using StructAnalysisFEM::m_luffSagModel;
     using StructAnalysisFEM::m_maxDisplacement;
     using StructAnalysisFEM::m_maxStressPos;
     using StructAnalysisFEM::m_mode;
