@@ -7,7 +7,7 @@
 #include "analysis/aero/Constants.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "rig/CForeTriangle.h"
+#include "rig/BoomMountedHeadsail.h"
 #include "rig/CRigData.h"
 
 #include <cfloat>
@@ -232,15 +232,7 @@ int CAeroSailData::GetBoomMountedGenoaMastIndex(CRigData& rig) const
 {
     if (m_sailType != CBasicSail::Genoa)
         return -1;
-    int mast = 0;
-    int stay = 0;
-    rig.GetMountLocation(m_rigMountIndex, mast, stay);
-    if (mast <= 0)
-        return -1;
-    const CForeTriangle* forestay = rig.GetForestay(m_rigMountIndex - 1);
-    if (forestay && forestay->GetForwardMastAttachment() != 0 && forestay->GetForwardBoomAttachment())
-        return mast - 1;
-    return -1;
+    return boommountedheadsail::MastIndex(rig, m_rigMountIndex);
 }
 
 Point3d* CAeroSailData::GetInputMesh(int& perRow, int& rows)
