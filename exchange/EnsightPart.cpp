@@ -98,16 +98,27 @@ void AddCellLoad(const std::vector<Point3d>& nodes, std::span<const int> element
     forces.push_back(n * (-pressure * area));
 }
 
+// Whether every element of a fixed-size kind names a node below nodeCount. Without an
+// early way out the loop runs without branches over millions of elements; a damaged
+// part is the rare case.
+template <class List>
+bool FixedElementsInRange(size_t nodeCount, const List& elements)
+{
+    bool inRange = true;
+    for (const auto& element : elements)
+        for (int i : element.node)
+            inRange &= i >= 0 && static_cast<size_t>(i) < nodeCount;
+    return inRange;
+}
+
 // Whether every element names a node of the nodeCount the part holds.
-bool ElementsInRange(size_t nodeCount, const std::vector<EnsightPart::Triangle>& triangles,
-                     const std::vector<EnsightPart::Quad>& quads, const std::vector<EnsightPart::Polygon>& polygons)
+bool ElementsInRange(size_t nodeCount, const EnsightPart::TriangleList& triangles, const EnsightPart::QuadList& quads,
+                     const std::vector<EnsightPart::Polygon>& polygons)
 {
     const auto inRange = [nodeCount](int i) { return i >= 0 && static_cast<size_t>(i) < nodeCount; };
-    const auto allIn = [&inRange](const auto& element) {
-        return std::all_of(element.node.begin(), element.node.end(), inRange);
-    };
-    return std::all_of(triangles.begin(), triangles.end(), allIn) && std::all_of(quads.begin(), quads.end(), allIn) &&
-           std::all_of(polygons.begin(), polygons.end(), allIn);
+    return FixedElementsInRange(nodeCount, triangles) && FixedElementsInRange(nodeCount, quads) &&
+           std::all_of(polygons.begin(), polygons.end(),
+                       [&inRange](const EnsightPart::Polygon& p) { return std::all_of(p.node.begin(), p.node.end(), inRange); });
 }
 
 } // namespace
@@ -164,9 +175,11 @@ bool EnsightPart::ReadNodes(std::istream& in)
         return false;
     if (!Holds(in, 3LL * n))
         return false;
-    m_nodes.assign(static_cast<size_t>(n), Point3d());
-    // x, then y (whose sign changes), then z, each a block of n floats.
-    return ensight::ReadEach<float>(in, n, [this](size_t i, float v) { m_nodes[i].x = v; }) &&
+    // x, then y (whose sign changes), then z, each a block of n floats: the x block
+    // makes the nodes, so that each is written where it lies from the first.
+    m_nodes.clear();
+    m_nodes.reserve(static_cast<size_t>(n));
+    return ensight::ReadEach<float>(in, n, [this](size_t, float v) { m_nodes.emplace_back(v, 0.0, 0.0); }) &&
            ensight::ReadEach<float>(in, n, [this](size_t i, float v) { m_nodes[i].y = -static_cast<double>(v); }) &&
            ensight::ReadEach<float>(in, n, [this](size_t i, float v) { m_nodes[i].z = v; });
 }
@@ -176,9 +189,13 @@ bool EnsightPart::ReadElemsTri(std::istream& in)
     int n = 0;
     if (!ReadElementCount(in, m_elementIdsPresent, n) || !Holds(in, 3LL * n))
         return false;
-    m_triangles.assign(static_cast<size_t>(n), Triangle());
-    return ensight::ReadEach<std::int32_t>(
-        in, 3LL * n, [this](size_t i, std::int32_t v) { m_triangles[i / 3].node[i % 3] = NodeIndex(v); });
+    // Each triangle is written once, whole; a block cut short damages the part, which
+    // is then not used.
+    m_triangles.clear();
+    m_triangles.reserve(static_cast<size_t>(n));
+    return ensight::ReadGroups<std::int32_t>(in, n, 3, [this](const std::int32_t* v) {
+        m_triangles.push_back(Triangle{{NodeIndex(v[0]), NodeIndex(v[1]), NodeIndex(v[2])}, 0.0});
+    });
 }
 
 bool EnsightPart::ReadElemsAsQuads(std::istream& in, int nodes, std::array<int, 4> taken)
@@ -186,17 +203,13 @@ bool EnsightPart::ReadElemsAsQuads(std::istream& in, int nodes, std::array<int, 
     int n = 0;
     if (!ReadElementCount(in, m_elementIdsPresent, n) || !Holds(in, static_cast<long long>(nodes) * n))
         return false;
-    m_quads.assign(static_cast<size_t>(n), Quad());
-    // Where each of an element's node numbers goes in its quad entry; -1 for those left out.
-    std::array<int, 8> slot;
-    slot.fill(-1);
-    for (int k = 0; k < 4; ++k)
-        slot[static_cast<size_t>(taken[static_cast<size_t>(k)])] = k;
-    const auto each = static_cast<size_t>(nodes);
-    return ensight::ReadEach<std::int32_t>(in, static_cast<long long>(nodes) * n, [&](size_t i, std::int32_t v) {
-        const int k = slot[i % each];
-        if (k >= 0)
-            m_quads[i / each].node[static_cast<size_t>(k)] = NodeIndex(v);
+    m_quads.clear();
+    m_quads.reserve(static_cast<size_t>(n));
+    return ensight::ReadGroups<std::int32_t>(in, n, nodes, [&](const std::int32_t* v) {
+        Quad q;
+        for (int k = 0; k < 4; ++k)
+            q.node[static_cast<size_t>(k)] = NodeIndex(v[taken[static_cast<size_t>(k)]]);
+        m_quads.push_back(q);
     });
 }
 
@@ -563,10 +576,10 @@ void EnsightPart::Serialize(CArchive& ar)
     constexpr ULONGLONG kPolygonLeastBytes = 4 + 8;
     std::vector<Point3d> nodes = m_nodes;
     storedvectors::ReadAppend(ar, nodes);
-    std::vector<Triangle> triangles(static_cast<size_t>(platform::ReadStoredCount(ar, kTriangleBytes)));
+    TriangleList triangles(static_cast<size_t>(platform::ReadStoredCount(ar, kTriangleBytes)));
     for (Triangle& t : triangles)
         ar >> t.node[0] >> t.node[1] >> t.node[2] >> t.pressure;
-    std::vector<Quad> quads(static_cast<size_t>(platform::ReadStoredCount(ar, kQuadBytes)));
+    QuadList quads(static_cast<size_t>(platform::ReadStoredCount(ar, kQuadBytes)));
     for (Quad& q : quads)
         ar >> q.node[0] >> q.node[1] >> q.node[2] >> q.node[3] >> q.pressure;
     std::vector<Polygon> polygons(static_cast<size_t>(platform::ReadStoredCount(ar, kPolygonLeastBytes)));
