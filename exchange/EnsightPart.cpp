@@ -111,20 +111,28 @@ bool FixedElementsInRange(size_t nodeCount, const List& elements)
     return inRange;
 }
 
+bool PolygonsInRange(size_t nodeCount, const std::vector<EnsightPart::Polygon>& polygons)
+{
+    const auto inRange = [nodeCount](int i) { return i >= 0 && static_cast<size_t>(i) < nodeCount; };
+    return std::all_of(polygons.begin(), polygons.end(), [&inRange](const EnsightPart::Polygon& p) {
+        return std::all_of(p.node.begin(), p.node.end(), inRange);
+    });
+}
+
 // Whether every element names a node of the nodeCount the part holds.
 bool ElementsInRange(size_t nodeCount, const EnsightPart::TriangleList& triangles, const EnsightPart::QuadList& quads,
                      const std::vector<EnsightPart::Polygon>& polygons)
 {
-    const auto inRange = [nodeCount](int i) { return i >= 0 && static_cast<size_t>(i) < nodeCount; };
     return FixedElementsInRange(nodeCount, triangles) && FixedElementsInRange(nodeCount, quads) &&
-           std::all_of(polygons.begin(), polygons.end(),
-                       [&inRange](const EnsightPart::Polygon& p) { return std::all_of(p.node.begin(), p.node.end(), inRange); });
+           PolygonsInRange(nodeCount, polygons);
 }
 
 } // namespace
 
 bool EnsightPart::ReadPart(std::istream& in, bool nodeIdsPresent, bool elementIdsPresent)
 {
+    m_triangleSpan = NodeSpan();
+    m_quadSpan = NodeSpan();
     m_nodeIdsPresent = nodeIdsPresent;
     m_elementIdsPresent = elementIdsPresent;
     int number = 0;
@@ -193,9 +201,15 @@ bool EnsightPart::ReadElemsTri(std::istream& in)
     // is then not used.
     m_triangles.clear();
     m_triangles.reserve(static_cast<size_t>(n));
-    return ensight::ReadGroups<std::int32_t>(in, n, 3, [this](const std::int32_t* v) {
-        m_triangles.push_back(Triangle{{NodeIndex(v[0]), NodeIndex(v[1]), NodeIndex(v[2])}, 0.0});
+    NodeSpan span{true, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    const bool whole = ensight::ReadGroups<std::int32_t>(in, n, 3, [&](const std::int32_t* v) {
+        const Triangle t{{NodeIndex(v[0]), NodeIndex(v[1]), NodeIndex(v[2])}, 0.0};
+        for (int i : t.node)
+            span.Take(i);
+        m_triangles.push_back(t);
     });
+    m_triangleSpan = span;
+    return whole;
 }
 
 bool EnsightPart::ReadElemsAsQuads(std::istream& in, int nodes, std::array<int, 4> taken)
@@ -205,12 +219,17 @@ bool EnsightPart::ReadElemsAsQuads(std::istream& in, int nodes, std::array<int, 
         return false;
     m_quads.clear();
     m_quads.reserve(static_cast<size_t>(n));
-    return ensight::ReadGroups<std::int32_t>(in, n, nodes, [&](const std::int32_t* v) {
+    NodeSpan span{true, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    const bool whole = ensight::ReadGroups<std::int32_t>(in, n, nodes, [&](const std::int32_t* v) {
         Quad q;
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < 4; ++k) {
             q.node[static_cast<size_t>(k)] = NodeIndex(v[taken[static_cast<size_t>(k)]]);
+            span.Take(q.node[static_cast<size_t>(k)]);
+        }
         m_quads.push_back(q);
     });
+    m_quadSpan = span;
+    return whole;
 }
 
 bool EnsightPart::ReadElemsQuad(std::istream& in) { return ReadElemsAsQuads(in, 4, {0, 1, 2, 3}); }
@@ -265,7 +284,14 @@ bool EnsightPart::ReadElemsNFaced(std::istream& in)
 
 bool EnsightPart::ElementNodesInRange() const
 {
-    return ElementsInRange(m_nodes.size(), m_triangles, m_quads, m_polygons);
+    // A list this reading filled is judged by the span of what it read.
+    const auto inRange = [this](const NodeSpan& span, const auto& elements) {
+        if (!span.read)
+            return FixedElementsInRange(m_nodes.size(), elements);
+        return elements.empty() || (span.lo >= 0 && static_cast<size_t>(span.hi) < m_nodes.size());
+    };
+    return inRange(m_triangleSpan, m_triangles) && inRange(m_quadSpan, m_quads) &&
+           PolygonsInRange(m_nodes.size(), m_polygons);
 }
 
 void EnsightPart::ReadPressure(std::istream& in)

@@ -111,6 +111,19 @@ private:
     bool ReadElemsAsQuads(std::istream& in, int nodes, std::array<int, 4> taken);
     bool ElementNodesInRange() const;
 
+    // The smallest and largest node index a block read by ReadPart named, taken as the
+    // block is read, so that the range check needs no second pass over its list.
+    struct NodeSpan {
+        bool read = false;
+        int lo = 0;
+        int hi = -1;
+        void Take(int i)
+        {
+            lo = i < lo ? i : lo;
+            hi = i > hi ? i : hi;
+        }
+    };
+
     std::vector<NodeElemCount> GetNodeElemCount() const;
     void FindCorners();
     void FindTackCorner(const std::vector<NodeElemCount>& chain, double angle);
@@ -133,4 +146,7 @@ private:
     int m_head = -1;
     bool m_nodeIdsPresent = false;
     bool m_elementIdsPresent = false;
+    // Read state of the current ReadPart only.
+    NodeSpan m_triangleSpan;
+    NodeSpan m_quadSpan;
 };
