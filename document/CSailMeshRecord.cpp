@@ -172,8 +172,8 @@ void CSailMeshRecord::Load(CArchive& ar, UINT schema)
     const int count = platform::ReadStoredCount(ar, kPointBytes);
     if (nu < 0 || nv < 0 || static_cast<long long>(nu) * nv != count)
         throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-    std::vector<Point3d> grid(static_cast<size_t>(count));
-    storedvectors::ReadElements(ar, grid.data(), grid.size());
+    std::vector<Point3d> grid;
+    storedvectors::AppendElements(ar, grid, static_cast<size_t>(count));
     CString name;
     int reserved = 0;
     int type = 0;

@@ -98,22 +98,41 @@ void AddCellLoad(const std::vector<Point3d>& nodes, std::span<const int> element
     forces.push_back(n * (-pressure * area));
 }
 
-// Whether every element names a node of the nodeCount the part holds.
-bool ElementsInRange(size_t nodeCount, const std::vector<EnsightPart::Triangle>& triangles,
-                     const std::vector<EnsightPart::Quad>& quads, const std::vector<EnsightPart::Polygon>& polygons)
+// Whether every element of a fixed-size kind names a node below nodeCount. Without an
+// early way out the loop runs without branches over millions of elements; a damaged
+// part is the rare case.
+template <class List>
+bool FixedElementsInRange(size_t nodeCount, const List& elements)
+{
+    bool inRange = true;
+    for (const auto& element : elements)
+        for (int i : element.node)
+            inRange &= i >= 0 && static_cast<size_t>(i) < nodeCount;
+    return inRange;
+}
+
+bool PolygonsInRange(size_t nodeCount, const std::vector<EnsightPart::Polygon>& polygons)
 {
     const auto inRange = [nodeCount](int i) { return i >= 0 && static_cast<size_t>(i) < nodeCount; };
-    const auto allIn = [&inRange](const auto& element) {
-        return std::all_of(element.node.begin(), element.node.end(), inRange);
-    };
-    return std::all_of(triangles.begin(), triangles.end(), allIn) && std::all_of(quads.begin(), quads.end(), allIn) &&
-           std::all_of(polygons.begin(), polygons.end(), allIn);
+    return std::all_of(polygons.begin(), polygons.end(), [&inRange](const EnsightPart::Polygon& p) {
+        return std::all_of(p.node.begin(), p.node.end(), inRange);
+    });
+}
+
+// Whether every element names a node of the nodeCount the part holds.
+bool ElementsInRange(size_t nodeCount, const EnsightPart::TriangleList& triangles, const EnsightPart::QuadList& quads,
+                     const std::vector<EnsightPart::Polygon>& polygons)
+{
+    return FixedElementsInRange(nodeCount, triangles) && FixedElementsInRange(nodeCount, quads) &&
+           PolygonsInRange(nodeCount, polygons);
 }
 
 } // namespace
 
 bool EnsightPart::ReadPart(std::istream& in, bool nodeIdsPresent, bool elementIdsPresent)
 {
+    m_triangleSpan = NodeSpan();
+    m_quadSpan = NodeSpan();
     m_nodeIdsPresent = nodeIdsPresent;
     m_elementIdsPresent = elementIdsPresent;
     int number = 0;
@@ -164,9 +183,11 @@ bool EnsightPart::ReadNodes(std::istream& in)
         return false;
     if (!Holds(in, 3LL * n))
         return false;
-    m_nodes.assign(static_cast<size_t>(n), Point3d());
-    // x, then y (whose sign changes), then z, each a block of n floats.
-    return ensight::ReadEach<float>(in, n, [this](size_t i, float v) { m_nodes[i].x = v; }) &&
+    // x, then y (whose sign changes), then z, each a block of n floats: the x block
+    // makes the nodes, so that each is written where it lies from the first.
+    m_nodes.clear();
+    m_nodes.reserve(static_cast<size_t>(n));
+    return ensight::ReadEach<float>(in, n, [this](size_t, float v) { m_nodes.emplace_back(v, 0.0, 0.0); }) &&
            ensight::ReadEach<float>(in, n, [this](size_t i, float v) { m_nodes[i].y = -static_cast<double>(v); }) &&
            ensight::ReadEach<float>(in, n, [this](size_t i, float v) { m_nodes[i].z = v; });
 }
@@ -176,9 +197,19 @@ bool EnsightPart::ReadElemsTri(std::istream& in)
     int n = 0;
     if (!ReadElementCount(in, m_elementIdsPresent, n) || !Holds(in, 3LL * n))
         return false;
-    m_triangles.assign(static_cast<size_t>(n), Triangle());
-    return ensight::ReadEach<std::int32_t>(
-        in, 3LL * n, [this](size_t i, std::int32_t v) { m_triangles[i / 3].node[i % 3] = NodeIndex(v); });
+    // Each triangle is written once, whole; a block cut short damages the part, which
+    // is then not used.
+    m_triangles.clear();
+    m_triangles.reserve(static_cast<size_t>(n));
+    NodeSpan span{true, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    const bool whole = ensight::ReadGroups<std::int32_t>(in, n, 3, [&](const std::int32_t* v) {
+        const Triangle t{{NodeIndex(v[0]), NodeIndex(v[1]), NodeIndex(v[2])}, 0.0};
+        for (int i : t.node)
+            span.Take(i);
+        m_triangles.push_back(t);
+    });
+    m_triangleSpan = span;
+    return whole;
 }
 
 bool EnsightPart::ReadElemsAsQuads(std::istream& in, int nodes, std::array<int, 4> taken)
@@ -186,18 +217,19 @@ bool EnsightPart::ReadElemsAsQuads(std::istream& in, int nodes, std::array<int, 
     int n = 0;
     if (!ReadElementCount(in, m_elementIdsPresent, n) || !Holds(in, static_cast<long long>(nodes) * n))
         return false;
-    m_quads.assign(static_cast<size_t>(n), Quad());
-    // Where each of an element's node numbers goes in its quad entry; -1 for those left out.
-    std::array<int, 8> slot;
-    slot.fill(-1);
-    for (int k = 0; k < 4; ++k)
-        slot[static_cast<size_t>(taken[static_cast<size_t>(k)])] = k;
-    const auto each = static_cast<size_t>(nodes);
-    return ensight::ReadEach<std::int32_t>(in, static_cast<long long>(nodes) * n, [&](size_t i, std::int32_t v) {
-        const int k = slot[i % each];
-        if (k >= 0)
-            m_quads[i / each].node[static_cast<size_t>(k)] = NodeIndex(v);
+    m_quads.clear();
+    m_quads.reserve(static_cast<size_t>(n));
+    NodeSpan span{true, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    const bool whole = ensight::ReadGroups<std::int32_t>(in, n, nodes, [&](const std::int32_t* v) {
+        Quad q;
+        for (int k = 0; k < 4; ++k) {
+            q.node[static_cast<size_t>(k)] = NodeIndex(v[taken[static_cast<size_t>(k)]]);
+            span.Take(q.node[static_cast<size_t>(k)]);
+        }
+        m_quads.push_back(q);
     });
+    m_quadSpan = span;
+    return whole;
 }
 
 bool EnsightPart::ReadElemsQuad(std::istream& in) { return ReadElemsAsQuads(in, 4, {0, 1, 2, 3}); }
@@ -252,7 +284,14 @@ bool EnsightPart::ReadElemsNFaced(std::istream& in)
 
 bool EnsightPart::ElementNodesInRange() const
 {
-    return ElementsInRange(m_nodes.size(), m_triangles, m_quads, m_polygons);
+    // A list this reading filled is judged by the span of what it read.
+    const auto inRange = [this](const NodeSpan& span, const auto& elements) {
+        if (!span.read)
+            return FixedElementsInRange(m_nodes.size(), elements);
+        return elements.empty() || (span.lo >= 0 && static_cast<size_t>(span.hi) < m_nodes.size());
+    };
+    return inRange(m_triangleSpan, m_triangles) && inRange(m_quadSpan, m_quads) &&
+           PolygonsInRange(m_nodes.size(), m_polygons);
 }
 
 void EnsightPart::ReadPressure(std::istream& in)
@@ -563,10 +602,10 @@ void EnsightPart::Serialize(CArchive& ar)
     constexpr ULONGLONG kPolygonLeastBytes = 4 + 8;
     std::vector<Point3d> nodes = m_nodes;
     storedvectors::ReadAppend(ar, nodes);
-    std::vector<Triangle> triangles(static_cast<size_t>(platform::ReadStoredCount(ar, kTriangleBytes)));
+    TriangleList triangles(static_cast<size_t>(platform::ReadStoredCount(ar, kTriangleBytes)));
     for (Triangle& t : triangles)
         ar >> t.node[0] >> t.node[1] >> t.node[2] >> t.pressure;
-    std::vector<Quad> quads(static_cast<size_t>(platform::ReadStoredCount(ar, kQuadBytes)));
+    QuadList quads(static_cast<size_t>(platform::ReadStoredCount(ar, kQuadBytes)));
     for (Quad& q : quads)
         ar >> q.node[0] >> q.node[1] >> q.node[2] >> q.node[3] >> q.pressure;
     std::vector<Polygon> polygons(static_cast<size_t>(platform::ReadStoredCount(ar, kPolygonLeastBytes)));

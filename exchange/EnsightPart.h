@@ -8,6 +8,7 @@
 
 #include "geometry/Point3d.h"
 #include "platform/CString.h"
+#include "platform/LargeBlocks.h"
 #include "platform/Object.h"
 
 #include <array>
@@ -32,6 +33,9 @@ public:
         std::vector<int> node;
         double pressure = 0.0;
     };
+    // A part may hold millions of elements: their lists take blocks of their own.
+    using TriangleList = std::vector<Triangle, platform::LargeBlockAllocator<Triangle>>;
+    using QuadList = std::vector<Quad, platform::LargeBlockAllocator<Quad>>;
     // A node and the number of elements it belongs to.
     struct NodeElemCount {
         int node = 0;
@@ -55,8 +59,8 @@ public:
     const CString& GetPartName() const { return m_name; }
     int GetPartNumber() const { return m_partNumber; }
     const std::vector<Point3d>& GetNodes() const { return m_nodes; }
-    const std::vector<Triangle>& GetTriangles() const { return m_triangles; }
-    const std::vector<Quad>& GetQuads() const { return m_quads; }
+    const TriangleList& GetTriangles() const { return m_triangles; }
+    const QuadList& GetQuads() const { return m_quads; }
     const std::vector<Polygon>& GetPolygons() const { return m_polygons; }
     int GetTack() const { return m_tack; }
     int GetClew() const { return m_clew; }
@@ -107,6 +111,19 @@ private:
     bool ReadElemsAsQuads(std::istream& in, int nodes, std::array<int, 4> taken);
     bool ElementNodesInRange() const;
 
+    // The smallest and largest node index a block read by ReadPart named, taken as the
+    // block is read, so that the range check needs no second pass over its list.
+    struct NodeSpan {
+        bool read = false;
+        int lo = 0;
+        int hi = -1;
+        void Take(int i)
+        {
+            lo = i < lo ? i : lo;
+            hi = i > hi ? i : hi;
+        }
+    };
+
     std::vector<NodeElemCount> GetNodeElemCount() const;
     void FindCorners();
     void FindTackCorner(const std::vector<NodeElemCount>& chain, double angle);
@@ -117,8 +134,8 @@ private:
     void UndoSheetRotation();
 
     std::vector<Point3d> m_nodes;
-    std::vector<Triangle> m_triangles;
-    std::vector<Quad> m_quads;
+    TriangleList m_triangles;
+    QuadList m_quads;
     std::vector<Polygon> m_polygons;
     std::vector<Point3d> m_cellPoints;
     std::vector<Point3d> m_forces;
@@ -129,4 +146,7 @@ private:
     int m_head = -1;
     bool m_nodeIdsPresent = false;
     bool m_elementIdsPresent = false;
+    // Read state of the current ReadPart only.
+    NodeSpan m_triangleSpan;
+    NodeSpan m_quadSpan;
 };

@@ -2,6 +2,7 @@
 // segments, infinite lines, rays and other polylines, mostly in the side view (x, z).
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/SegmentPlaneCrossing.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -147,8 +148,12 @@ void Append(std::vector<T>& to, const std::vector<T>& from)
 
 bool GeomUtil::PolylinePlaneIntersect(Point3i* pts, int n, Point2d a, Point2d b, Point3i& out)
 {
+    // One plane for every segment, formed once.
+    Point3i planePoint;
+    Point3i normal;
+    segmentplanecrossing::SideViewPlane(a, b, planePoint, normal);
     return FirstSegmentHit(pts, n, [&](const Point3i& p, const Point3i& q) {
-        return LinePlaneIntersect(p, q, a, b, out);
+        return segmentplanecrossing::CrossingIntNormal(p, q, planePoint, normal, out);
     });
 }
 

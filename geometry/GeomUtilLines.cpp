@@ -529,21 +529,7 @@ bool GeomUtil::LinePlaneIntersect(const Point3d& a, const Point3d& b, const Poin
 bool GeomUtil::LinePlaneIntersect(const Point3i& a, const Point3i& b, const Point3i& p, const Point3i& n,
                                   Point3i& out)
 {
-    const double den = n.dot(b - a);
-    if (std::fabs(den) <= kParallelTol) {
-        // A segment in a parallel plane meets it only when it starts at the plane point.
-        if (a == p) {
-            out = p;
-            return true;
-        }
-        return false;
-    }
-    const double t = n.dot(p - a) / den;
-    if ((std::fabs(t) < kIntPlaneSlack || t >= 0.0) && (t <= 1.0 || std::fabs(t - 1.0) < kIntPlaneSlack)) {
-        out = a + (b - a) * t;
-        return true;
-    }
-    return false;
+    return segmentplanecrossing::CrossingIntNormal(a, b, p, n, out);
 }
 
 bool GeomUtil::LinePlaneIntersect(const Point3i& a, const Point3i& b, const Point3i& p, const Point3d& n,
@@ -555,9 +541,10 @@ bool GeomUtil::LinePlaneIntersect(const Point3i& a, const Point3i& b, const Poin
 bool GeomUtil::LinePlaneIntersect(const Point3i& a, const Point3i& b, const Point2d& p0, const Point2d& p1,
                                   Point3i& out)
 {
-    const Point2i q0(truncate(p0.x), truncate(p0.y));
-    const Point2i q1(truncate(p1.x), truncate(p1.y));
-    return LinePlaneIntersect(a, b, Point3i(q0.x, 0, q0.y), Point3i(-(q1.y - q0.y), 0, q1.x - q0.x), out);
+    Point3i p;
+    Point3i n;
+    segmentplanecrossing::SideViewPlane(p0, p1, p, n);
+    return segmentplanecrossing::CrossingIntNormal(a, b, p, n, out);
 }
 
 bool GeomUtil::LinePlaneIntersect(const Point3d& a, const Point3d& b, const Point2d& p0, const Point2d& p1,

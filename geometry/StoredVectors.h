@@ -9,6 +9,7 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -81,13 +82,35 @@ void Write(CArchive& ar, const std::vector<T>& values)
     WriteElements(ar, values.data(), values.size());
 }
 
+// Appends count elements read from the archive, the count already checked against the
+// bytes left.
+template <class T>
+void AppendElements(CArchive& ar, std::vector<T>& values, size_t count)
+{
+    if constexpr (kStoredAsMemory<T>) {
+        // Through a small buffer into reserved room: each new element is written once,
+        // instead of being set to zero and then read over.
+        values.reserve(values.size() + count);
+        constexpr size_t kChunk = 8192 / sizeof(T);
+        std::array<T, kChunk> chunk;
+        for (size_t left = count; left > 0;) {
+            const size_t n = std::min(left, kChunk);
+            ReadElements(ar, chunk.data(), n);
+            values.insert(values.end(), chunk.data(), chunk.data() + n);
+            left -= n;
+        }
+    } else {
+        const size_t first = values.size();
+        values.resize(first + count);
+        ReadElements(ar, values.data() + first, count);
+    }
+}
+
 template <class T>
 void ReadAppend(CArchive& ar, std::vector<T>& values)
 {
     const int count = platform::ReadStoredCount(ar, StoredBytes<T>());
-    const size_t first = values.size();
-    values.resize(first + static_cast<size_t>(count));
-    ReadElements(ar, values.data() + first, static_cast<size_t>(count));
+    AppendElements(ar, values, static_cast<size_t>(count));
 }
 
 } // namespace storedvectors

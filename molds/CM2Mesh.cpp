@@ -18,7 +18,7 @@ CM2Mesh::CM2Mesh(const CM2Mesh& o)
     : CObject(), m_sailType(o.m_sailType), m_inputHeadFrac(o.m_inputHeadFrac), m_inputLuffSeg(o.m_inputLuffSeg),
       m_hasFibres(o.m_hasFibres), m_hasMaterials(o.m_hasMaterials), m_hasTape(o.m_hasTape),
       m_minHorizontalSegments(o.m_minHorizontalSegments), m_inputTolerance(o.m_inputTolerance), m_nodes(o.m_nodes),
-      m_elems(o.m_elems), m_nodeElems(o.m_nodeElems), m_neighbours(o.m_neighbours), m_luffNodes(o.m_luffNodes),
+      m_elems(o.m_elems), m_nodeElems(o.SpreadNodeElems()), m_neighbours(o.m_neighbours), m_luffNodes(o.m_luffNodes),
       m_footNodes(o.m_footNodes), m_headNodes(o.m_headNodes), m_leechNodes(o.m_leechNodes), m_tack(o.m_tack),
       m_clew(o.m_clew), m_headLeech(o.m_headLeech), m_headLuff(o.m_headLuff), m_cunningham(o.m_cunningham),
       m_halyard(o.m_halyard), m_materialColours(o.m_materialColours), m_fibreMaterials(o.m_fibreMaterials),
@@ -69,11 +69,7 @@ void CM2Mesh::GetPointsConnectedToClew(Point3d& foot, Point3d& leech) const
 const int* CM2Mesh::GetElemsConnectedToNode(int node, int& count) const
 {
     // A mesh built without its node-to-element lists has no elements around any node.
-    if (node < 0 || static_cast<size_t>(node) >= m_nodeElems.size()) {
-        count = 0;
-        return nullptr;
-    }
-    const std::vector<int>& list = m_nodeElems[static_cast<size_t>(node)];
+    const std::span<const int> list = NodeElemList(node);
     count = list.empty() ? 0 : list[0];
     return list.empty() ? nullptr : list.data() + 1;
 }

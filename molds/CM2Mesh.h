@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <span>
 #include <vector>
 
 class MeshWriter;
@@ -82,8 +83,9 @@ public:
     // A mesh that is not valid is stored as absent. Loading rebuilds normals, Voronoi
     // nodes and edge lists, and appends to the lists it finds; a damaged archive
     // throws and leaves the mesh invalid. The normals and Voronoi nodes of a loaded
-    // mesh are worked out from its loaded nodes when first asked for: a mesh loaded
-    // only to be drawn or stored again never pays for them.
+    // mesh are worked out from its loaded nodes when first asked for, and its
+    // node-to-element lists are kept as read until then: a mesh loaded only to be
+    // drawn or stored again never pays for them.
     void Serialize(CArchive& ar) override;
 
 
@@ -304,6 +306,14 @@ private:
     void CheckLoadedIndices(CArchive& ar, bool listsOutside) const;
     void BuildPendingDerived() const;
     void ElemNormalsInto(std::vector<Point3d>& out) const;
+    // A node's list [c, e1, ..., ec], wherever it is kept now; empty for a node
+    // without one.
+    std::span<const int> NodeElemList(int node) const;
+    const std::vector<std::vector<int>>& SpreadNodeElems() const
+    {
+        EnsureDerived();
+        return m_nodeElems;
+    }
 
 protected:
 
@@ -329,7 +339,8 @@ protected:
     mutable std::vector<Point3d> m_normals;
     mutable std::vector<Point3d> m_voronoiNodes;
     // Per node [c, e1, ..., ec]: the count, then the elements that use the node.
-    std::vector<std::vector<int>> m_nodeElems;
+    // After a load the entries stay empty until derived data is built (EnsureDerived).
+    mutable std::vector<std::vector<int>> m_nodeElems;
     RectArray<int> m_neighbours;
     std::vector<int> m_luffNodes;
     std::vector<int> m_footNodes;
@@ -356,6 +367,12 @@ protected:
     double m_cosineLuffFraction = 0.3;
 
 private:
+    // A load's node-to-element lists as stored, node after node, and where each
+    // node's list starts: two blocks instead of a heap block per node, spread into
+    // m_nodeElems with the rest of the derived data. Unchanged once read, so readers
+    // may use them while another thread spreads them.
+    std::vector<int> m_loadedNodeElems;
+    std::vector<size_t> m_loadedNodeElemStart;
     mutable std::atomic<bool> m_derivedPending{false};
     mutable std::mutex m_derivedLock;
 };

@@ -10,6 +10,7 @@
 #include "settings/LibQuorrbase.h"
 #include "settings/LibraryTemplate.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
     throw CArchiveException(CArchiveException::genericException, ar.GetFilePath());
 }
 
-int ReadCount(CArchive& ar)
+inline int ReadCount(CArchive& ar)
 {
     int n = 0;
     ar >> n;
@@ -29,6 +30,8 @@ int ReadCount(CArchive& ar)
 
 // The least a stored element takes: its nodes and three counts.
 constexpr ULONGLONG kLeastElemBytes = 5 * sizeof(int);
+// Node lists up to this long are read without first checking the bytes left.
+constexpr int kShortNodeList = 64;
 
 // Appends count values stored as their bytes (points, ints) in one block. A count the
 // archive cannot hold ends the read at its end, as reading one by one would.
@@ -36,9 +39,7 @@ template <class T>
 void ReadBlock(CArchive& ar, std::vector<T>& out, long long count)
 {
     platform::CheckStoredCount(ar, count, sizeof(T));
-    const size_t first = out.size();
-    out.resize(first + static_cast<size_t>(count));
-    storedvectors::ReadElements(ar, out.data() + first, static_cast<size_t>(count));
+    storedvectors::AppendElements(ar, out, static_cast<size_t>(count));
 }
 
 void StorePoint(CArchive& ar, const Point3d& p) { ar << p.x << p.y << p.z; }
@@ -52,9 +53,9 @@ void StoreFibre(CArchive& ar, const CM2Mesh::fibSegment& f)
     ar << f.angle << f.group;
 }
 
-void LoadFibres(CArchive& ar, std::vector<CM2Mesh::fibSegment>& out, bool withGroup)
+// n pieces, their count already read.
+void LoadFibres(CArchive& ar, std::vector<CM2Mesh::fibSegment>& out, int n, bool withGroup)
 {
-    const int n = ReadCount(ar);
     for (int i = 0; i < n; ++i) {
         CM2Mesh::fibSegment f;
         ar >> f.length >> f.material;
@@ -154,13 +155,11 @@ void CM2Mesh::StoreMesh(CArchive& ar)
         }
     }
     for (int i = 0; i < GetNumNodes(); ++i) {
-        const size_t k = static_cast<size_t>(i);
-        if (k < m_nodeElems.size() && !m_nodeElems[k].empty()) {
-            for (int v : m_nodeElems[k])
-                ar << v;
-        } else {
+        const std::span<const int> list = NodeElemList(i);
+        if (list.empty())
             ar << 0;
-        }
+        else
+            storedvectors::WriteElements(ar, list.data(), list.size());
     }
     const bool haveNeighbours = m_neighbours.rows == GetNumElems() && m_neighbours.cols >= 3;
     for (int e = 0; e < GetNumElems(); ++e)
@@ -191,9 +190,13 @@ void CM2Mesh::LoadElem(CArchive& ar, MeshElem& e, UINT s)
         ar >> p.material >> p.angle;
         e.plies.push_back(p);
     }
-    LoadFibres(ar, e.fibreStrings, s > 13);
-    if (s > 13)
-        LoadFibres(ar, e.fibrePaths, true);
+    // Most elements carry no pieces: only a count of 0 to read.
+    if (const int n = ReadCount(ar); n > 0)
+        LoadFibres(ar, e.fibreStrings, n, s > 13);
+    if (s > 13) {
+        if (const int n = ReadCount(ar); n > 0)
+            LoadFibres(ar, e.fibrePaths, n, true);
+    }
     if (s > 16) {
         const int tapes = ReadCount(ar);
         for (int k = 0; k < tapes; ++k) {
@@ -210,6 +213,8 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
 {
     // A load that fails part way keeps what an earlier load derived, from its nodes.
     EnsureDerived();
+    m_loadedNodeElems.clear();
+    m_loadedNodeElemStart.clear();
     const int n = ReadCount(ar);
     m_nodes.clear();
     ReadBlock(ar, m_nodes, n);
@@ -273,16 +278,28 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
         }
         outside = outside || notIn(e.nodes[0], n) || notIn(e.nodes[1], n) || notIn(e.nodes[2], n);
     }
+    // The lists go into one block, as stored; m_nodeElems takes them when derived
+    // data is built.
     m_nodeElems.clear();
-    m_nodeElems.reserve(static_cast<size_t>(n));
+    std::vector<size_t> listStart;
+    std::vector<int> lists;
+    listStart.reserve(static_cast<size_t>(n));
+    // Most meshes are triangles: a count and about three entries per element.
+    lists.reserve(static_cast<size_t>(std::min<ULONGLONG>(ar.BytesLeft() / sizeof(int), n + 3ULL * m)));
     for (int i = 0; i < n; ++i) {
         const int c = ReadCount(ar);
-        platform::CheckStoredCount(ar, c, sizeof(int));
-        std::vector<int>& list = m_nodeElems.emplace_back(static_cast<size_t>(c) + 1);
-        list[0] = c;
-        storedvectors::ReadElements(ar, list.data() + 1, static_cast<size_t>(c));
-        for (int k = 1; k <= c; ++k)
-            outside = outside || notIn(list[static_cast<size_t>(k)], m);
+        // A long list is checked against the bytes left before the block grows for it;
+        // a short one (every list of a triangle mesh) meets the archive's end as it is read.
+        if (c > kShortNodeList)
+            platform::CheckStoredCount(ar, c, sizeof(int));
+        listStart.push_back(lists.size());
+        lists.push_back(c);
+        for (int k = 0; k < c; ++k) {
+            int e = 0;
+            ar >> e;
+            outside = outside || notIn(e, m);
+            lists.push_back(e);
+        }
     }
     m_neighbours = RectArray<int>();
     std::vector<int> rowWise;
@@ -314,6 +331,9 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
     }
     CheckLoadedIndices(ar, outside);
     m_builderNodes.clear();
+    m_nodeElems.assign(static_cast<size_t>(n), std::vector<int>());
+    m_loadedNodeElems = std::move(lists);
+    m_loadedNodeElemStart = std::move(listStart);
     m_derivedPending.store(true, std::memory_order_release);
 
     if (s > 5) {

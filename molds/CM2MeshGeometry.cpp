@@ -69,8 +69,10 @@ void CM2Mesh::build_edge_indices()
 
 int CM2Mesh::get_next_edge_index(const Point3d& target, int current) const
 {
-    std::vector<int> candidates;
-    const std::vector<int>& around = m_nodeElems[static_cast<size_t>(current)];
+    // One list per thread, kept between the steps of a walk instead of made at each.
+    thread_local std::vector<int> candidates;
+    candidates.clear();
+    const std::span<const int> around = NodeElemList(current);
     for (size_t i = 1; i < around.size(); ++i)
         get_valid_next_points(candidates, around[i], current);
     const Point3d& here = m_nodes[static_cast<size_t>(current)];
@@ -148,7 +150,27 @@ void CM2Mesh::BuildPendingDerived() const
     ElemNormalsInto(m_normals);
     m_voronoiNodes.resize(m_elems.size());
     ElemIncentres(m_nodes, m_elems, m_voronoiNodes.data());
+    for (size_t i = 0; i < m_loadedNodeElemStart.size() && i < m_nodeElems.size(); ++i) {
+        const int* list = m_loadedNodeElems.data() + m_loadedNodeElemStart[i];
+        m_nodeElems[i].assign(list, list + 1 + list[0]);
+    }
     m_derivedPending.store(false, std::memory_order_release);
+}
+
+std::span<const int> CM2Mesh::NodeElemList(int node) const
+{
+    if (node < 0)
+        return {};
+    const auto k = static_cast<size_t>(node);
+    if (m_derivedPending.load(std::memory_order_acquire)) {
+        if (k >= m_loadedNodeElemStart.size())
+            return {};
+        const int* list = m_loadedNodeElems.data() + m_loadedNodeElemStart[k];
+        return {list, static_cast<size_t>(list[0]) + 1};
+    }
+    if (k >= m_nodeElems.size())
+        return {};
+    return m_nodeElems[k];
 }
 
 Point3d* CM2Mesh::get_voronoi_elem_areas() const

@@ -89,14 +89,23 @@ std::vector<Point3i> CentreLine(MastCore& core, ActiveMast state)
 
 // The mast's frame: raked, then set on the boom position and the mast base.
 struct MastFrame {
-    double angle = 0.0;
     Point3i boom;
     int base = 0;
+    void SetAngle(double a)
+    {
+        cosA = std::cos(a);
+        sinA = std::sin(a);
+    }
+    // Point3i::rotateY's turn, its cosine and sine worked out once for the whole line.
     Point3i Place(const Point3i& p) const
     {
-        const Point3i r = p.rotateY(angle);
+        const Point3i r(truncate(p.x * cosA + p.z * sinA), p.y, truncate(-p.x * sinA + p.z * cosA));
         return Point3i(r.x + boom.x, r.y + boom.y, r.z + boom.z + base);
     }
+
+private:
+    double cosA = 1.0;
+    double sinA = 0.0;
 };
 
 // The view's mapping: u is x in the side view and y in the front view; only the side
@@ -118,6 +127,8 @@ std::vector<Point2i> MastBand(CRigData& rig, int mast, const std::vector<Point3i
     const std::size_t n = c.size();
     std::vector<Point2i> outer;
     std::vector<Point2i> centre;
+    outer.reserve(n);
+    centre.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Point3i& a = c[i == 0 ? 0 : i == n - 1 ? n - 2 : i - 1];
         const Point3i& b = c[i == 0 ? 1 : i == n - 1 ? n - 1 : i + 1];
@@ -134,9 +145,8 @@ std::vector<Point2i> MastBand(CRigData& rig, int mast, const std::vector<Point3i
         }
         outer.push_back(Point2i(roundHalfUp(at.x - dz * L * v.su / len), roundHalfUp(at.y + du * L * v.s / len)));
     }
-    std::vector<Point2i> band(outer);
-    band.insert(band.end(), centre.rbegin(), centre.rend());
-    return band;
+    outer.insert(outer.end(), centre.rbegin(), centre.rend());
+    return outer;
 }
 
 // Where the unplaced centre line crosses height z (relative to the boom), placed.
@@ -170,18 +180,21 @@ RigPicture BuildRig(CBasicSail& sail, int view, ActiveMast state, bool spreaders
         v.origin.x = truncate(v.origin.x - rig.GetDhowTack(sail.GetRigMount()).x * v.su);
 
     MastFrame f;
-    f.angle = rig.GetMastAngle(mast, state);
+    f.SetAngle(rig.GetMastAngle(mast, state));
     f.boom = rig.GetBoomPosition(mast, state);
     f.base = rig.GetMastBase(mast);
     std::vector<Point3i> raw = CentreLine(core, state);
     if (raw.empty())
         return pic;
     std::vector<Point3i> P;
+    P.reserve(raw.size());
     for (const Point3i& p : raw)
         P.push_back(f.Place(p));
     if (!side)
         v.origin.x += roundHalfUp(P[0].x * v.s);
-    std::vector<Point3i> c{Point3i(P[0].x, P[0].y, P[0].z - f.boom.z)};
+    std::vector<Point3i> c;
+    c.reserve(P.size() + 1);
+    c.emplace_back(P[0].x, P[0].y, P[0].z - f.boom.z);
     c.insert(c.end(), P.begin(), P.end());
     pic.band = MastBand(rig, mast, c, v);
 
@@ -307,7 +320,7 @@ RigPicture BuildRigAsym(CBasicSail& sail, int view, ActiveMast state, bool sprea
     const auto swung = [&](const Point3i& p) { return p.rotateY(-gamma).rotateAbout(Point3i(), axis, psi) - pole; };
 
     MastFrame f;
-    f.angle = rig.GetMastAngle(0, rig.GetActiveMast());
+    f.SetAngle(rig.GetMastAngle(0, rig.GetActiveMast()));
     f.boom = rig.GetBoomPosition(0, rig.GetActiveMast());
     f.base = rig.GetMastBase(0);
     // The mid-bend state is drawn from the mid-bend line, as DrawRig draws it.

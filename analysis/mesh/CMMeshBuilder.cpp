@@ -171,6 +171,9 @@ void CMMeshBuilder::WriteBoundarySegments(CString path) const
 
 void CMMeshBuilder::ClearMesh()
 {
+    // Settle what a load left pending first, so that it cannot later be built over
+    // the new mesh's lists.
+    EnsureDerived();
     m_builderNodes.clear();
     m_nodes.clear();
     m_elems.clear();

@@ -51,6 +51,30 @@ bool ReadEach(std::istream& in, long long count, Each each)
     return true;
 }
 
+// Hands groups of groupSize 4-byte values (an element's node numbers) one group at a
+// time to each (pointer to the group's first value), read through a small buffer of
+// whole groups; the same checks and the same result as ReadEach.
+template <class T, class Each>
+bool ReadGroups(std::istream& in, long long groups, int groupSize, Each each)
+{
+    static_assert(sizeof(T) == 4);
+    if (groups < 0 || groupSize <= 0 || groups > BytesLeft(in) / 4 / groupSize)
+        return false;
+    constexpr long long kChunk = 4096;
+    T chunk[kChunk];
+    const long long perChunk = kChunk / groupSize;
+    for (long long first = 0; first < groups; first += perChunk) {
+        const long long n = groups - first < perChunk ? groups - first : perChunk;
+        const auto bytes = static_cast<std::streamsize>(n * groupSize * 4);
+        in.read(reinterpret_cast<char*>(chunk), bytes);
+        if (in.gcount() != bytes)
+            return false;
+        for (long long i = 0; i < n; ++i)
+            each(chunk + i * groupSize);
+    }
+    return true;
+}
+
 // Passes over count 4-byte values; the same checks.
 bool Skip(std::istream& in, long long count);
 

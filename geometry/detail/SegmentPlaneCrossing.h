@@ -3,6 +3,7 @@
 // loops carry no call, and the toolbox's segment-plane test of that form.
 #pragma once
 
+#include "geometry/Point2d.h"
 #include "geometry/Point3d.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/Point3i.h"
@@ -84,6 +85,44 @@ inline bool CrossingParameter(const Point3i& a, const Point3i& b, const Point3i&
         return false;
     toPlane = n.dot(p - a);
     return MeetsFrom(den, toPlane, t);
+}
+
+// Whether the segment a-b meets the plane through p with the model-unit normal n, ends
+// included within the slack (strictly); out is then the meeting point. A segment in a
+// parallel plane meets it only when it starts at the plane point.
+inline bool CrossingIntNormal(const Point3i& a, const Point3i& b, const Point3i& p, const Point3i& n, Point3i& out)
+{
+    // Point3i::dot's sum, formed here so that a polyline's loop carries no call.
+    const auto dot = [](const Point3i& u, const Point3i& v) {
+        return static_cast<double>(u.x) * v.x + static_cast<double>(u.y) * v.y + static_cast<double>(u.z) * v.z;
+    };
+    const double den = dot(n, b - a);
+    if (std::fabs(den) <= kParallelTol) {
+        if (a == p) {
+            out = p;
+            return true;
+        }
+        return false;
+    }
+    const double t = dot(n, p - a) / den;
+    if ((std::fabs(t) < kIntPlaneSlack || t >= 0.0) && (t <= 1.0 || std::fabs(t - 1.0) < kIntPlaneSlack)) {
+        out = a + (b - a) * t;
+        return true;
+    }
+    return false;
+}
+
+// The plane of a side-view line p0-p1 (x, z), as the integer line tests take it: the
+// ends cut to whole units, the normal in the x-z plane.
+inline void SideViewPlane(const Point2d& p0, const Point2d& p1, Point3i& p, Point3i& n)
+{
+    using modelunits::truncate;
+    const int x0 = truncate(p0.x);
+    const int z0 = truncate(p0.y);
+    const int x1 = truncate(p1.x);
+    const int z1 = truncate(p1.y);
+    p = Point3i(x0, 0, z0);
+    n = Point3i(-(z1 - z0), 0, x1 - x0);
 }
 
 } // namespace segmentplanecrossing

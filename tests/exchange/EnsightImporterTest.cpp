@@ -197,6 +197,19 @@ TEST(EnsightImporterTest, ADamagedPartIsNotAddedAndTheImportSaysSo)
     cases.push_back({"node number 0",
                      EnsBytes().Rec("part").Int(2).Rec("bad").Coordinates(EnsGridNodes(2, 2)).Rec("quad4").Int(1).Ints(
                          {0, 1, 2, 3})});
+    cases.push_back({"quad node past the list",
+                     EnsBytes().Rec("part").Int(2).Rec("bad").Coordinates(EnsGridNodes(2, 2)).Rec("quad4").Int(1).Ints(
+                         {1, 2, 3, 5})});
+    cases.push_back({"fewer nodes after the elements",
+                     EnsBytes()
+                         .Rec("part")
+                         .Int(2)
+                         .Rec("bad")
+                         .Coordinates(EnsGridNodes(2, 2))
+                         .Rec("tria3")
+                         .Int(1)
+                         .Ints({1, 2, 4})
+                         .Coordinates(EnsGridNodes(1, 3))});
     cases.push_back({"count beyond the file",
                      EnsBytes().Rec("part").Int(2).Rec("bad").Coordinates(EnsGridNodes(2, 2)).Rec("tria3").Int(
                          1 << 30)});

@@ -225,6 +225,45 @@ TEST(CM2MeshArchiveTest, DerivedDataOfALoadedMeshIsThatOfItsLoadedNodes)
     EXPECT_EQ(testsupport::Store(read), bytes);
 }
 
+class LoadedNodeListsMesh : public CM2Mesh {
+public:
+    using CM2Mesh::m_nodeElems;
+};
+
+// A loaded mesh keeps its node-to-element lists as read until its derived data is
+// built: every reader sees the stored lists before, after and in a copy.
+TEST(CM2MeshArchiveTest, NodeListsOfALoadedMeshAreTheStoredOnesBeforeAndAfterDerivedData)
+{
+    HandMesh source;
+    source.m_nodeElems[1] = {0}; // a node no element uses
+    const std::vector<BYTE> bytes = testsupport::Store(source);
+    const auto listsOf = [](const CM2Mesh& m) {
+        std::vector<std::vector<int>> lists;
+        for (int i = 0; i < m.GetNumNodes(); ++i) {
+            int count = -1;
+            const int* around = m.GetElemsConnectedToNode(i, count);
+            lists.push_back(around != nullptr ? std::vector<int>(around, around + count) : std::vector<int>{});
+        }
+        return lists;
+    };
+    const std::vector<std::vector<int>> expected = {{0, 1}, {}, {0, 1}, {1}};
+    ASSERT_EQ(listsOf(source), expected);
+
+    LoadedNodeListsMesh read;
+    testsupport::Load(read, bytes);
+    EXPECT_EQ(listsOf(read), expected);
+    EXPECT_EQ(testsupport::Store(read), bytes);
+    const CM2Mesh copy(read);
+    EXPECT_EQ(listsOf(copy), expected);
+    EXPECT_EQ(testsupport::Store(const_cast<CM2Mesh&>(copy)), bytes);
+    // Once derived data is built the lists are the members the builder fills.
+    read.GetElemNormals();
+    EXPECT_EQ(read.m_nodeElems, source.m_nodeElems);
+    EXPECT_EQ(listsOf(read), expected);
+    read.TranslateMesh(Point3d(1, 0, 0));
+    EXPECT_EQ(testsupport::Store(read).size(), bytes.size());
+}
+
 TEST(CM2MeshArchiveTest, FirstSchemasSkipLegacyListsAndHoldNoColours)
 {
     for (int schema : {1, 2}) {
