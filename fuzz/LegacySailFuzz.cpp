@@ -1,0 +1,159 @@
+// Any bytes as a legacy sail's record or one of its parts: the zone manager, a panel
+// layout of any kind, the details of either sail type, or the whole sail record of a
+// mainsail or headsail of either generation with its trailing record (the first byte
+// chooses; see Form). The zone manager and the older layout absorb their damage; every
+// other part may only ever raise CArchiveException. What reads whole stores, reads
+// back and stores again to the same bytes.
+#include "FuzzSupport.h"
+#include "legacy/model/CPanels.h"
+#include "legacy/model/CSail.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "support/ArchiveBytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The first byte: bits 0-1 the record, bit 2 the new format, bit 3 a mainsail (else a
+// headsail), bits 4-5 the layout kind, bits 6-7 the details' file version (5 to 8,
+// or 11 for the whole record).
+enum Form : uint8_t { kZoneManager, kLayout, kDetails, kSail };
+
+using Bytes = std::vector<BYTE>;
+using Step = std::function<void(CArchive&)>;
+
+bool ReadWith(const uint8_t* data, size_t size, const Step& step)
+{
+    try {
+        CMemFile mem(data, static_cast<UINT>(size));
+        CArchive ar(&mem, CArchive::load);
+        step(ar);
+    } catch (const CArchiveException&) {
+        return false;
+    }
+    return true;
+}
+
+void MustStoreAgainTheSame(const Bytes& first, const std::function<void(CArchive&)>& read,
+                           const std::function<Bytes()>& store)
+{
+    fuzzsupport::MustHold(ReadWith(first.data(), first.size(), read), "a stored record reads back");
+    fuzzsupport::MustHold(store() == first, "a record read back stores the same bytes");
+}
+
+void FuzzZoneManager(const uint8_t* data, size_t size)
+{
+    CZoneManager manager;
+    fuzzsupport::MustHold(ReadWith(data, size, [&](CArchive& ar) { manager.Serialize(ar); }),
+                          "the zone record absorbs its damage");
+    (void)manager.HasNoZones();
+    const Bytes first = testsupport::Store(manager);
+    CZoneManager again;
+    MustStoreAgainTheSame(first, [&](CArchive& ar) { again.Serialize(ar); }, [&] { return testsupport::Store(again); });
+}
+
+std::unique_ptr<CPanels> MakeLayout(int kind)
+{
+    switch (kind) {
+    case 1: return std::make_unique<CMainPanels>();
+    case 2: return std::make_unique<CSpinPanels>();
+    case 3: return std::make_unique<CASpinPanels>();
+    default: return std::make_unique<CPanels>();
+    }
+}
+
+void FuzzLayout(const uint8_t* data, size_t size, int kind, int newFormat)
+{
+    std::unique_ptr<CPanels> layout = MakeLayout(kind);
+    layout->SetNewFormat(newFormat);
+    if (!ReadWith(data, size, [&](CArchive& ar) { layout->Serialize(ar); }))
+        return;
+    layout->SetNewFormat(1);
+    const Bytes first = testsupport::Store(*layout);
+    std::unique_ptr<CPanels> again = MakeLayout(kind);
+    MustStoreAgainTheSame(first, [&](CArchive& ar) { again->Serialize(ar); },
+                          [&] { return testsupport::Store(*again); });
+}
+
+void FuzzDetails(const uint8_t* data, size_t size, int type, int newFormat, int version)
+{
+    CDetails details;
+    details.newFormat = newFormat;
+    details.fileVersion = version;
+    if (!ReadWith(data, size, [&](CArchive& ar) { details.SerializeWithKind(ar, type); }))
+        return;
+    (void)details.CountDetails();
+    details.newFormat = 1;
+    const auto store = [type](CDetails& d) {
+        return testsupport::StoreWith([&](CArchive& ar) { d.SerializeWithKind(ar, type); });
+    };
+    const Bytes first = store(details);
+    CDetails again;
+    MustStoreAgainTheSame(first, [&](CArchive& ar) { again.SerializeWithKind(ar, type); },
+                          [&] { return store(again); });
+}
+
+std::unique_ptr<CSail> MakeSail(bool main)
+{
+    if (main)
+        return std::make_unique<CMainSail>();
+    return std::make_unique<CGenoaSail>();
+}
+
+Bytes StoreWholeSail(CSail& sail)
+{
+    return testsupport::StoreWith([&](CArchive& ar) {
+        sail.SerializeSail(ar, -1);
+        sail.SerializeExtra(ar);
+    });
+}
+
+void FuzzSail(const uint8_t* data, size_t size, bool main, int newFormat)
+{
+    std::unique_ptr<CSail> sail = MakeSail(main);
+    sail->fileKind = newFormat ? CSail::kCurrentFile : CSail::kOlderFile;
+    if (!ReadWith(data, size, [&](CArchive& ar) {
+            sail->SerializeSail(ar, -1);
+            sail->SerializeExtra(ar);
+        }))
+        return;
+    sail->base.UpdateStatus();
+    (void)sail->IsBattenedMain();
+    (void)sail->base.details.CountDetails();
+    sail->PromoteFileKind();
+    const Bytes first = StoreWholeSail(*sail);
+    std::unique_ptr<CSail> again = MakeSail(main);
+    again->fileKind = CSail::kCurrentFile;
+    MustStoreAgainTheSame(first, [&](CArchive& ar) {
+        again->SerializeSail(ar, -1);
+        again->SerializeExtra(ar);
+    }, [&] { return StoreWholeSail(*again); });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const uint8_t form = data[0];
+    ++data;
+    --size;
+    const int newFormat = (form >> 2) & 1;
+    const bool main = ((form >> 3) & 1) != 0;
+    const int kind = (form >> 4) & 3;
+    const int version = 5 + ((form >> 6) & 3);
+    switch (form & 3) {
+    case kZoneManager: FuzzZoneManager(data, size); break;
+    case kLayout: FuzzLayout(data, size, kind, newFormat); break;
+    case kDetails: FuzzDetails(data, size, main ? 1 : 0, newFormat, version); break;
+    case kSail: FuzzSail(data, size, main, newFormat); break;
+    default: break;
+    }
+    return 0;
+}
