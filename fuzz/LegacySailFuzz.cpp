@@ -126,13 +126,19 @@ void FuzzSail(const uint8_t* data, size_t size, bool main, int newFormat)
     (void)sail->IsBattenedMain();
     (void)sail->base.details.CountDetails();
     sail->PromoteFileKind();
-    const Bytes first = StoreWholeSail(*sail);
-    std::unique_ptr<CSail> again = MakeSail(main);
-    again->fileKind = CSail::kCurrentFile;
-    MustStoreAgainTheSame(first, [&](CArchive& ar) {
-        again->SerializeSail(ar, -1);
-        again->SerializeExtra(ar);
-    }, [&] { return StoreWholeSail(*again); });
+    // Arbitrary bytes may hold values the station record normalises when it is read
+    // again; a record stored from a design read back must store the same bytes.
+    const auto readBack = [main](const Bytes& bytes) {
+        std::unique_ptr<CSail> read = MakeSail(main);
+        read->fileKind = CSail::kCurrentFile;
+        fuzzsupport::MustHold(ReadWith(bytes.data(), bytes.size(), [&](CArchive& ar) {
+            read->SerializeSail(ar, -1);
+            read->SerializeExtra(ar);
+        }), "a stored record reads back");
+        return read;
+    };
+    const Bytes first = StoreWholeSail(*readBack(StoreWholeSail(*sail)));
+    fuzzsupport::MustHold(StoreWholeSail(*readBack(first)) == first, "a record read back stores the same bytes");
 }
 
 } // namespace
