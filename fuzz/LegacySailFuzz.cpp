@@ -4,7 +4,7 @@
 // chooses; see Form). The zone manager and the older layout absorb their damage; every
 // other part may only ever raise CArchiveException. What reads whole stores, reads
 // back and stores again to the same bytes.
-#include "FuzzSupport.h"
+#include "LegacyFuzz.h"
 #include "legacy/model/CPanels.h"
 #include "legacy/model/CSail.h"
 #include "platform/Archive.h"
@@ -24,27 +24,9 @@ namespace {
 // or 11 for the whole record).
 enum Form : uint8_t { kZoneManager, kLayout, kDetails, kSail };
 
-using Bytes = std::vector<BYTE>;
-using Step = std::function<void(CArchive&)>;
-
-bool ReadWith(const uint8_t* data, size_t size, const Step& step)
-{
-    try {
-        CMemFile mem(data, static_cast<UINT>(size));
-        CArchive ar(&mem, CArchive::load);
-        step(ar);
-    } catch (const CArchiveException&) {
-        return false;
-    }
-    return true;
-}
-
-void MustStoreAgainTheSame(const Bytes& first, const std::function<void(CArchive&)>& read,
-                           const std::function<Bytes()>& store)
-{
-    fuzzsupport::MustHold(ReadWith(first.data(), first.size(), read), "a stored record reads back");
-    fuzzsupport::MustHold(store() == first, "a record read back stores the same bytes");
-}
+using legacyfuzz::Bytes;
+using legacyfuzz::MustRoundTrip;
+using legacyfuzz::ReadWith;
 
 void FuzzZoneManager(const uint8_t* data, size_t size)
 {
@@ -52,9 +34,8 @@ void FuzzZoneManager(const uint8_t* data, size_t size)
     fuzzsupport::MustHold(ReadWith(data, size, [&](CArchive& ar) { manager.Serialize(ar); }),
                           "the zone record absorbs its damage");
     (void)manager.HasNoZones();
-    const Bytes first = testsupport::Store(manager);
-    CZoneManager again;
-    MustStoreAgainTheSame(first, [&](CArchive& ar) { again.Serialize(ar); }, [&] { return testsupport::Store(again); });
+    MustRoundTrip<CZoneManager>(manager, [] { return std::make_unique<CZoneManager>(); },
+                                [](CZoneManager& m, CArchive& ar) { m.Serialize(ar); });
 }
 
 std::unique_ptr<CPanels> MakeLayout(int kind)
@@ -74,10 +55,8 @@ void FuzzLayout(const uint8_t* data, size_t size, int kind, int newFormat)
     if (!ReadWith(data, size, [&](CArchive& ar) { layout->Serialize(ar); }))
         return;
     layout->SetNewFormat(1);
-    const Bytes first = testsupport::Store(*layout);
-    std::unique_ptr<CPanels> again = MakeLayout(kind);
-    MustStoreAgainTheSame(first, [&](CArchive& ar) { again->Serialize(ar); },
-                          [&] { return testsupport::Store(*again); });
+    MustRoundTrip<CPanels>(*layout, [kind] { return MakeLayout(kind); },
+                           [](CPanels& p, CArchive& ar) { p.Serialize(ar); });
 }
 
 void FuzzDetails(const uint8_t* data, size_t size, int type, int newFormat, int version)
@@ -89,13 +68,8 @@ void FuzzDetails(const uint8_t* data, size_t size, int type, int newFormat, int 
         return;
     (void)details.CountDetails();
     details.newFormat = 1;
-    const auto store = [type](CDetails& d) {
-        return testsupport::StoreWith([&](CArchive& ar) { d.SerializeWithKind(ar, type); });
-    };
-    const Bytes first = store(details);
-    CDetails again;
-    MustStoreAgainTheSame(first, [&](CArchive& ar) { again.SerializeWithKind(ar, type); },
-                          [&] { return store(again); });
+    MustRoundTrip<CDetails>(details, [] { return std::make_unique<CDetails>(); },
+                            [type](CDetails& d, CArchive& ar) { d.SerializeWithKind(ar, type); });
 }
 
 std::unique_ptr<CSail> MakeSail(bool main)
