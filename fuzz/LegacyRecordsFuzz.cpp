@@ -3,7 +3,7 @@
 // map or the rigging text (the first byte chooses; see Form). Damage may only ever
 // raise CArchiveException; what reads whole stores, reads back and stores again to
 // the same bytes, and answers the questions its owner asks of it.
-#include "FuzzSupport.h"
+#include "LegacyFuzz.h"
 #include "legacy/curves/CPoly.h"
 #include "legacy/curves/Splines3d.h"
 #include "legacy/model/CRSSize.h"
@@ -24,34 +24,9 @@ namespace {
 // The first byte: bits 0-2 the record, bits 3-4 the sail type, bit 5 the new format.
 enum Record : uint8_t { kShape, kSizes, kPoly, kPoly3, kRigging, kPointArray, kCrossOver, kRecordCount };
 
-using Bytes = std::vector<BYTE>;
-using Step = std::function<void(CArchive&)>;
-
-// Runs step over the bytes; false when the archive raised.
-bool ReadWith(const uint8_t* data, size_t size, const Step& step)
-{
-    try {
-        CMemFile mem(data, static_cast<UINT>(size));
-        CArchive ar(&mem, CArchive::load);
-        step(ar);
-    } catch (const CArchiveException&) {
-        return false;
-    }
-    return true;
-}
-
-// Stores, reads the stored bytes into a fresh object and stores that again.
-template <class T>
-void MustRoundTrip(T& read, const std::function<std::unique_ptr<T>()>& make,
-                   const std::function<void(T&, CArchive&)>& serialize)
-{
-    const Bytes first = testsupport::StoreWith([&](CArchive& ar) { serialize(read, ar); });
-    std::unique_ptr<T> again = make();
-    const bool ok = ReadWith(first.data(), first.size(), [&](CArchive& ar) { serialize(*again, ar); });
-    fuzzsupport::MustHold(ok, "a stored record reads back");
-    const Bytes second = testsupport::StoreWith([&](CArchive& ar) { serialize(*again, ar); });
-    fuzzsupport::MustHold(second == first, "a record read back stores the same bytes");
-}
+using legacyfuzz::Bytes;
+using legacyfuzz::MustRoundTrip;
+using legacyfuzz::ReadWith;
 
 std::unique_ptr<CShape> MakeShape(int type, int newFormat)
 {

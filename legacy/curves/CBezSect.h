@@ -7,6 +7,8 @@
 #include "legacy/curves/LegacyPoints.h"
 #include "platform/Object.h"
 
+class CSail;
+
 class CBezSect : public CObject {
     DECLARE_DYNCREATE(CBezSect)
 
@@ -14,6 +16,11 @@ public:
     static constexpr int kControlPoints = 7;
 
     CBezSect() = default;
+    // The section of a head or main sail at height ref.z from its tables, blended
+    // towards the foot depth below the sail's foot blend height when blend is set, and
+    // placed in plan between the sail's luff and leech points there. Any other sail
+    // leaves the section at zero. Built with the legacy sail.
+    CBezSect(point3d ref, CSail* sail, int blend);
     CBezSect(const CBezSect&) = default;
     CBezSect& operator=(const CBezSect&) = default;
 

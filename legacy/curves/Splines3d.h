@@ -52,6 +52,8 @@ public:
     void Init(CArray<point3d>& knots, int axis);
     void Build();
     bool IsBuilt() const { return m_count != 0; }
+    // The number of knots of the last build (0 before one).
+    int GetBuiltCount() const { return m_count; }
     // The axis coordinate is t itself; (0, 0, 0) on a zero-width interval or before a
     // build; an axis other than 0, 1, 2 gives (0, 0, 0).
     point3d Evaluate(const double& t) const;
@@ -117,6 +119,9 @@ public:
     point3d Evaluate(const double& t) const { return m_spline.Evaluate(t); }
     const CPoly3& GetKnots() const { return m_knots; }
     int GetAxis() const { return m_axis; }
+    // The spline's data was built on the knots it holds now (a build with three knots
+    // or fewer keeps the previous data).
+    bool IsBuiltForKnots() const { return m_spline.IsBuilt() && m_spline.GetBuiltCount() == m_knots.GetSize(); }
 
 private:
     CPoly3 m_knots;
