@@ -2,6 +2,7 @@
 #include "rig/beam/CBeamAnalysisBase.h"
 
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/colourRef.h"
 #include "render/UiUtils.h"
 #include "rig/CRigData.h"
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr double kModelUnitsPerMetre = 100000.0;
-constexpr double kPi = 3.14159265358979;
+using modelunits::kPi;
 
 Point3d Metres(const Point3i& p)
 {

@@ -5,6 +5,7 @@
 
 #include "cutting/development/CSailZoneContents.h"
 #include "cutting/panels/CrossPanel2d.h"
+#include "geometry/ModelRounding.h"
 #include "cutting/panels/Panel2d.h"
 #include "cutting/zones/CSailCut.h"
 #include "cutting/zones/CSailCuttingPattern.h"
@@ -29,7 +30,7 @@ namespace {
 using Record = CSailMeasure::BroadseamData;
 using Get3d = Point3i* (Panel2d::*)(int&);
 
-constexpr double kPi = 3.14159265358979;
+using modelunits::kPi;
 
 // A copy of what the panel keeps.
 template <class T>

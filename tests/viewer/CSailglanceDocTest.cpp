@@ -7,6 +7,7 @@
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/struct/StructAnalysisFEM.h"
 #include "cutting/zones/CSailCuttingPattern.h"
+#include "geometry/ModelRounding.h"
 #include "fibres/CSailFiberBundle.h"
 #include "fibres/CSailFiberLayout.h"
 #include "hull/CHullData.h"
@@ -397,7 +398,7 @@ TEST(CSailglanceDocTest, AccessorsIgnoreIndexesOutsideTheListsAndShowFlagsExclud
     EXPECT_TRUE(doc.IsDesignMode());
 
     doc.SetPoleAngle(90.0);
-    EXPECT_EQ(doc.GetRig()->GetSpinPoleAngle(), 90.0 * 3.14159265358979 / 180.0);
+    EXPECT_EQ(doc.GetRig()->GetSpinPoleAngle(), 90.0 * modelunits::kDegree);
     doc.SetSheetingAngle(0, 12.5);
     EXPECT_EQ(doc.GetSail(0)->GetSheetingAngle(), 12.5);
 

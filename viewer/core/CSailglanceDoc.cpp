@@ -3,6 +3,7 @@
 
 #include "analysis/aero/AeroElasticAnalysis.h"
 #include "analysis/aero/AeroMultiSail.h"
+#include "geometry/ModelRounding.h"
 #include "analysis/struct/StructAnalysisFEM.h"
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "fibres/CSailFiberLayout.h"
@@ -30,8 +31,6 @@ constexpr ULONGLONG kMinRecordBytes = 2;
 constexpr ULONGLONG kMinSailEntryBytes = 2 * kMinRecordBytes + 2;
 // An analysis set: an empty name and three absent flags.
 constexpr ULONGLONG kMinAnalysisSetBytes = 4;
-// The pole angle's degrees to radians, pi with the 15 digits the viewer always used.
-constexpr double kPoleDegreesToRadians = 3.14159265358979 / 180.0;
 
 template <class T>
 void DeleteEach(std::vector<T*>& items)
@@ -373,7 +372,7 @@ void CSailglanceDoc::SetSheetingAngle(int i, double angle)
 void CSailglanceDoc::SetPoleAngle(double degrees)
 {
     if (m_rig)
-        m_rig->SetSpinPoleAngle(degrees * kPoleDegreesToRadians);
+        m_rig->SetSpinPoleAngle(degrees * modelunits::kDegree);
 }
 
 const AnalysisSet* CSailglanceDoc::GetAnalysisSet(int j) const

@@ -1,6 +1,7 @@
 #include "analysis/aero/AeroAnalysisModule.h"
 
 #include "analysis/aero/AeroAnalysisModuleProbe.h"
+#include "geometry/ModelRounding.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ TEST(AeroAnalysisModuleTest, TwistedFlowGrowsWithTheLogOfTheLuffNodesDistance)
     // Wind from astern of the beam: the one-argument arctangent folds it forward.
     a->SetWindAngle(150);
     a->Initalise(false);
-    EXPECT_LT(std::fabs(a->GetStripWindAngles()[0]), 3.14159265358979 / 2);
+    EXPECT_LT(std::fabs(a->GetStripWindAngles()[0]), modelunits::kHalfPi);
 }
 
 TEST(AeroAnalysisModuleTest, HeelTurnsBothLatticesAboutX)
