@@ -11,6 +11,7 @@
 
 #include "support/ArchiveBytes.h"
 #include "support/GlFixture.h"
+#include "support/CapturedFile.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -44,17 +45,6 @@ const std::string kPanelFile = "DidArev panel\n"
                                "i\n0,800,0\no\n1900,800,0\ni\n0,2000,0\n"
                                "comment line\n";
 
-std::string CrLf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 struct PanelFile {
     testsupport::ScratchFolder folder;
     std::string path;
@@ -77,7 +67,7 @@ Point3d PanelMoldAt(double x, double height, double depth) { return Point3d(x * 
 
 TEST(CDidArevSailMoldFile, ReadsGridPanelsBattensAndDetailsInModelUnits)
 {
-    for (const std::string& text : {kPanelFile, CrLf(kPanelFile)}) {
+    for (const std::string& text : {kPanelFile, testsupport::WithCrLf(kPanelFile)}) {
         platform::CapturingMessageSink sink;
         const std::unique_ptr<CDidArevSailMold> mold = ReadPanelMold(text);
         EXPECT_TRUE(mold->GetReadError().IsEmpty()) << mold->GetReadError().GetString();

@@ -3,6 +3,7 @@
 // resamplings, LF and CR LF alike, and counts and sections the file cannot back.
 #include "output/imports/ReadTarnelXYZ.h"
 
+#include "support/CapturedFile.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -37,17 +38,6 @@ std::string XyzSail(const std::string& name, const std::vector<int>& counts, int
     return s;
 }
 
-std::string XyzCrLf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 struct XyzFile {
     testsupport::ScratchFolder folder;
     std::string path;
@@ -62,7 +52,7 @@ struct XyzFile {
 TEST(ReadTarnelXYZFile, ThreeSectionsOfTenGiveFiveRowsResampledEitherWay)
 {
     const std::string text = "XYZ export\n2\n" + XyzSail("Main sail", {10, 10, 10}, 10) + XyzSail("Jib", {4, 0, 4}, 4);
-    for (const std::string& file : {text, XyzCrLf(text)}) {
+    for (const std::string& file : {text, testsupport::WithCrLf(text)}) {
         XyzFile xyz(file);
         ReadTarnelXYZ reader(CString(xyz.path.c_str()));
         CString* names = nullptr;
