@@ -112,7 +112,7 @@ void FuzzSail(const uint8_t* data, size_t size, bool main, int newFormat)
         return read;
     };
     const Bytes first = StoreWholeSail(*readBack(StoreWholeSail(*sail)));
-    fuzzsupport::MustHold(StoreWholeSail(*readBack(first)) == first, "a record read back stores the same bytes");
+    legacyfuzz::MustStoreSame(first, [&](const Bytes& bytes) { return StoreWholeSail(*readBack(bytes)); });
 }
 
 } // namespace

@@ -48,7 +48,12 @@ public:
         if (bytes >= kLargeBlockBytes)
             UnmapLargeBlock(p, bytes);
         else
+#if defined(__cpp_sized_deallocation)
             ::operator delete(p, bytes);
+#else
+            // clang before 17 leaves sized deallocation off unless asked.
+            ::operator delete(p);
+#endif
     }
 
     template <class U>
