@@ -29,12 +29,25 @@ Point3i RoundedPoint(const Point3d& p)
 
 // A key point's record: class record, index, type, point and value.
 constexpr ULONGLONG kKeyPointBytes = 2 + 4 + 4 + 12 + 8;
+
+// The lengths and the tack map a curve's fractions to model units.
+void CheckLengths(const CArchive& ar, double luff, double foot, const Point3d& tack)
+{
+    platform::CheckStoredLength(ar, luff);
+    platform::CheckStoredLength(ar, foot);
+    platform::CheckStoredLength(ar, tack.x);
+    platform::CheckStoredLength(ar, tack.y);
+    platform::CheckStoredLength(ar, tack.z);
+}
 } // namespace
 
 void FiberKeyPt::Serialize(CArchive& ar)
 {
     ar.SerializeClass(RUNTIME_CLASS(FiberKeyPt));
     if (ar.IsStoring()) {
+        // What the reader would refuse is refused here, so a save never leaves a file
+        // that cannot be opened again.
+        platform::CheckStoredMoldFraction(ar, value);
         ar << index << static_cast<int>(type) << point.x << point.y << point.z << value;
         return;
     }
@@ -50,6 +63,8 @@ void FiberKeyPoints::Serialize(CArchive& ar)
 {
     ar.SerializeClass(RUNTIME_CLASS(FiberKeyPoints));
     if (ar.IsStoring()) {
+        // Checked before anything of the set is written, as the reader checks it.
+        CheckLengths(ar, luffLength, footLength, tack);
         ar << static_cast<int>(keyPoints.size());
         for (FiberKeyPt* k : keyPoints)
             k->Serialize(ar);
@@ -80,12 +95,7 @@ void FiberKeyPoints::Serialize(CArchive& ar)
     };
     checkPairs(battens, &FiberKeyPt::IsBattenPoint);
     checkPairs(reefs, &FiberKeyPt::IsReefPoint);
-    // The lengths and the tack map a curve's fractions to model units.
-    platform::CheckStoredLength(ar, luff);
-    platform::CheckStoredLength(ar, foot);
-    platform::CheckStoredLength(ar, corner.x);
-    platform::CheckStoredLength(ar, corner.y);
-    platform::CheckStoredLength(ar, corner.z);
+    CheckLengths(ar, luff, foot, corner);
     for (std::unique_ptr<FiberKeyPt>& k : read)
         keyPoints.push_back(k.release());
     battenCount = battens;

@@ -37,7 +37,8 @@ public:
     ~FiberKeyPt() override = default;
 
     // Index before type, then the point and the value. A value that is no number or
-    // lies beyond the farthest stored mold fraction raises the archive exception.
+    // lies beyond the farthest stored mold fraction raises the archive exception, in
+    // storing as in reading.
     void Serialize(CArchive& ar) override;
 
     bool IsReefPoint() const { return type == PT_REEF_LEECH || type == PT_REEF_LUFF; }
@@ -66,7 +67,8 @@ public:
     // appends the key points read, and takes nothing when the record is refused with
     // the archive exception: batten or reef counts other than half the batten or reef
     // points read, or a length or tack coordinate that is no number or beyond the
-    // longest stored length.
+    // longest stored length. Storing refuses such a length or tack the same way before
+    // writing anything of the set.
     void Serialize(CArchive& ar) override;
 
     // The corners, then every reef's luff and leech ends, then every batten's.

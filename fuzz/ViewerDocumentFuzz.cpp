@@ -1,6 +1,6 @@
 // Any bytes as the viewer's project file: damage may only raise CArchiveException,
 // and what a failed read leaves is an empty document; a document read whole answers
-// its look-ups and stores itself again, and that store reads back.
+// its look-ups and stores itself again or refuses to, and a store reads back.
 #include "FuzzSupport.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -38,7 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)doc.GetAeroAnalysis(j);
         (void)doc.GetStructAnalyses(j);
     }
-    const std::vector<BYTE> stored = testsupport::Store(doc);
+    // A design the reader would refuse (a fibre layout's tack placed beyond the longest
+    // length) is refused on storing too; whatever stores reads back.
+    std::vector<BYTE> stored;
+    try {
+        stored = testsupport::Store(doc);
+    } catch (const CArchiveException&) {
+        return 0;
+    }
     CSailglanceDoc again;
     testsupport::Load(again, stored);
     MustHold(again.GetNumSails() == doc.GetNumSails());

@@ -157,6 +157,22 @@ TEST(FiberKeyPointsTest, RecordTakesCountsItsPointsBearOutAndLengthsInTheModelRa
     }
 }
 
+TEST(FiberKeyPointsTest, ASetItsReaderWouldRefuseIsNotStored)
+{
+    // A tack over a kilometre off (a mold placed at an absurd mast bend) or a key point
+    // beyond 100 mold lengths would make a file that cannot be opened again.
+    struct KeyPointsFarTackMold : testsupport::TestMold {
+        KeyPointsFarTackMold() : TestMold(400000.0, 1000000.0, 20000.0) {}
+        Point3d GetTack() override { return Point3d(0.0, 0.0, 100000000.0 + 1.0); }
+    } farMold;
+    FiberKeyPoints farTack(&farMold);
+    EXPECT_THROW(testsupport::Store(farTack), CArchiveException);
+
+    FiberKeyPt farPoint;
+    farPoint.value = 100.5;
+    EXPECT_THROW(testsupport::Store(farPoint), CArchiveException);
+}
+
 TEST(FiberKeyPointsTest, CurvesMoveWithTheirLandmarks)
 {
     TestMold mold(kFoot, kLuff, 200000.0);
