@@ -8,6 +8,7 @@
 #include "analysis/struct/CStructMesh.h"
 #include "analysis/struct/MeshLoadTransfer.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "settings/FiberMaterial.h"
 
 #include <Eigen/Dense>
@@ -84,7 +85,7 @@ void StructMeshFiberDMatricesEigenReference(benchmark::State& state)
                    thickness[static_cast<size_t>(e)];
         for (const CStructMesh::fibGroup& g : grid.GroupFibres(e)) {
             const FiberMaterial* m = grid.GetFiberMaterial(g.material);
-            const double r = m->GetDiameter() / 2.0, section = 3.14159265358979 * r * r;
+            const double r = m->GetDiameter() / 2.0, section = modelunits::kPi * r * r;
             double angle = 0.0;
             for (double a : g.angles)
                 angle += a;
