@@ -4,6 +4,7 @@
 #include "analysis/struct/CStructMesh.h"
 
 #include "fibres/library/CFiberScrim.h"
+#include "geometry/ModelRounding.h"
 #include "platform/CapturingMessageSink.h"
 #include "settings/FiberMaterial.h"
 #include "settings/GlobalSettings.h"
@@ -356,7 +357,7 @@ TEST(StructMeshMaterials, ThicknessAndSurfaceDensityOfEachModel)
     mesh.Elem(0).tapes.push_back(SmmTape(0.0, 0.6, -1));
     const Material cloth = SmmCloth(1e9, 1e9, 0.3, 1e8, 0.25, 180.0);
     const double r = aramid.GetDiameter() / 2.0;
-    const double pi = 3.14159265358979;
+    const double pi = modelunits::kPi;
     struct Case {
         StructAnalysisMode mode;
         double thickness;
@@ -458,7 +459,7 @@ protected:
         return q;
     }
     static DMatrix Film() { return SmmLayer(3e9, 3e9, 0.38, 0.31 * 3e9 / (1 - 0.38 * 0.38)); }
-    double Section() const { return 3.14159265358979 * m_diameter * m_diameter / 4.0; }
+    double Section() const { return modelunits::kPi * m_diameter * m_diameter / 4.0; }
 
     CFiberScrim m_scrim;
     int m_fibreId = 0;
@@ -494,8 +495,8 @@ TEST_F(StructMeshScrim, FibresAndScrimAreTurnedFromTheClewTackDirectionAndDivide
     const DMatrix scrim1 = SmmSum(SmmScaled(FibreTurned(1e10, kSmmHalfTurn - 0.3), Section() / 0.01), Film(), 5e-5);
     // Element 0's own aramid, a bare fibre layer weighted by its volume per area.
     const double dA = aramid.GetDiameter(), rA = dA / 2.0;
-    const double own = 3.14159265358979 * dA * dA / 4.0 * 0.5;
-    const float fibreThickness = static_cast<float>(3.14159265358979 * rA * rA * 0.5);
+    const double own = modelunits::kPi * dA * dA / 4.0 * 0.5;
+    const float fibreThickness = static_cast<float>(modelunits::kPi * rA * rA * 0.5);
     SmmExpectMatrix(d[0], SmmScaled(SmmSum(scrim0, FibreTurned(1e11, 0.0), own), 1.0 / (fibreThickness + scrimThickness)),
                     "with its own fibres", 1e-9);
     // Without fibres of its own, the scrim still over the scrim's thickness.
