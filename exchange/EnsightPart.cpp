@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 IMPLEMENT_SERIAL(EnsightPart, CObject, VERSIONABLE_SCHEMA | 1)
@@ -183,14 +184,66 @@ bool EnsightPart::ReadNodes(std::istream& in)
         return false;
     if (!Holds(in, 3LL * n))
         return false;
-    // x, then y (whose sign changes), then z, each a block of n floats: the x block
-    // makes the nodes, so that each is written where it lies from the first.
+    // x, then y (whose sign changes), then z, each a block of n floats: read whole, so
+    // that each node is written once, where it lies.
+    std::optional<platform::LargeBuffer<float>> xyz;
+    if (!ensight::ReadFloats(in, 3LL * n, xyz))
+        return false;
+    const float* x = xyz->data();
+    const float* y = x + n;
+    const float* z = y + n;
     m_nodes.clear();
     m_nodes.reserve(static_cast<size_t>(n));
-    return ensight::ReadEach<float>(in, n, [this](size_t, float v) { m_nodes.emplace_back(v, 0.0, 0.0); }) &&
-           ensight::ReadEach<float>(in, n, [this](size_t i, float v) { m_nodes[i].y = -static_cast<double>(v); }) &&
-           ensight::ReadEach<float>(in, n, [this](size_t i, float v) { m_nodes[i].z = v; });
+    for (int i = 0; i < n; ++i)
+        m_nodes.emplace_back(x[i], -static_cast<double>(y[i]), z[i]);
+    return true;
 }
+
+namespace {
+
+// The smallest and largest of count raw node numbers, taken sixteen at a time in four
+// independent vector lanes: a block of millions is then bounded at about the speed of
+// its copy.
+void TakeRawSpan(const std::int32_t* v, long long count, std::int32_t& lo, std::int32_t& hi)
+{
+    using Lanes = std::int32_t __attribute__((vector_size(16)));
+    constexpr long long kLanes = 4;
+    constexpr int kChains = 4;
+    std::array<Lanes, kChains> l;
+    std::array<Lanes, kChains> h;
+    l.fill(Lanes{lo, lo, lo, lo});
+    h.fill(Lanes{hi, hi, hi, hi});
+    long long k = 0;
+    for (; k + kLanes * kChains <= count; k += kLanes * kChains)
+        for (size_t c = 0; c < kChains; ++c) {
+            Lanes x;
+            std::memcpy(&x, v + k + static_cast<long long>(c) * kLanes, sizeof x);
+            const Lanes below = x < l[c];
+            const Lanes above = x > h[c];
+            l[c] = (x & below) | (l[c] & ~below);
+            h[c] = (x & above) | (h[c] & ~above);
+        }
+    for (size_t c = 0; c < kChains; ++c)
+        for (int j = 0; j < kLanes; ++j) {
+            lo = std::min(lo, l[c][j]);
+            hi = std::max(hi, h[c][j]);
+        }
+    for (; k < count; ++k) {
+        lo = std::min(lo, v[k]);
+        hi = std::max(hi, v[k]);
+    }
+}
+
+// The node-index span of the raw numbers lo..hi that a block read (none read: an empty span).
+template <class Span>
+Span SpanOfNumbers(std::int32_t lo, std::int32_t hi)
+{
+    if (lo > hi)
+        return Span{true, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    return Span{true, NodeIndex(lo), NodeIndex(hi)};
+}
+
+} // namespace
 
 bool EnsightPart::ReadElemsTri(std::istream& in)
 {
@@ -198,17 +251,21 @@ bool EnsightPart::ReadElemsTri(std::istream& in)
     if (!ReadElementCount(in, m_elementIdsPresent, n) || !Holds(in, 3LL * n))
         return false;
     // Each triangle is written once, whole; a block cut short damages the part, which
-    // is then not used.
+    // is then not used. A list of millions is filled a buffer at a time through a plain
+    // pointer: a call or a size check per triangle would cost more than the copy.
     m_triangles.clear();
     m_triangles.reserve(static_cast<size_t>(n));
-    NodeSpan span{true, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
-    const bool whole = ensight::ReadGroups<std::int32_t>(in, n, 3, [&](const std::int32_t* v) {
-        const Triangle t{{NodeIndex(v[0]), NodeIndex(v[1]), NodeIndex(v[2])}, 0.0};
-        for (int i : t.node)
-            span.Take(i);
-        m_triangles.push_back(t);
+    std::int32_t lo = std::numeric_limits<std::int32_t>::max();
+    std::int32_t hi = std::numeric_limits<std::int32_t>::min();
+    const bool whole = ensight::ReadGroups<std::int32_t>(in, n, 3, [&](const std::int32_t* v, long long count) {
+        TakeRawSpan(v, 3 * count, lo, hi);
+        const size_t start = m_triangles.size();
+        m_triangles.resize(start + static_cast<size_t>(count));
+        Triangle* out = m_triangles.data() + start;
+        for (long long i = 0; i < count; ++i, v += 3)
+            out[i] = Triangle{{NodeIndex(v[0]), NodeIndex(v[1]), NodeIndex(v[2])}, 0.0};
     });
-    m_triangleSpan = span;
+    m_triangleSpan = SpanOfNumbers<NodeSpan>(lo, hi);
     return whole;
 }
 
@@ -220,13 +277,15 @@ bool EnsightPart::ReadElemsAsQuads(std::istream& in, int nodes, std::array<int, 
     m_quads.clear();
     m_quads.reserve(static_cast<size_t>(n));
     NodeSpan span{true, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
-    const bool whole = ensight::ReadGroups<std::int32_t>(in, n, nodes, [&](const std::int32_t* v) {
-        Quad q;
-        for (int k = 0; k < 4; ++k) {
-            q.node[static_cast<size_t>(k)] = NodeIndex(v[taken[static_cast<size_t>(k)]]);
-            span.Take(q.node[static_cast<size_t>(k)]);
+    const bool whole = ensight::ReadGroups<std::int32_t>(in, n, nodes, [&](const std::int32_t* v, long long count) {
+        for (long long e = 0; e < count; ++e, v += nodes) {
+            Quad q;
+            for (int k = 0; k < 4; ++k) {
+                q.node[static_cast<size_t>(k)] = NodeIndex(v[taken[static_cast<size_t>(k)]]);
+                span.Take(q.node[static_cast<size_t>(k)]);
+            }
+            m_quads.push_back(q);
         }
-        m_quads.push_back(q);
     });
     m_quadSpan = span;
     return whole;

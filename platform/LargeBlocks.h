@@ -4,7 +4,8 @@
 // tens of microseconds a 4 KB page (a third of a second for a million-triangle part);
 // and a block of its own goes back whole when freed, instead of growing the shared
 // heap whose release then makes the next large list pay again. Smaller lists take the
-// ordinary heap.
+// ordinary heap. A few blocks freed lately are kept for the next large lists, with
+// their pages left to the kernel to take back when memory runs short.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +16,7 @@ namespace platform {
 // Blocks of at least this many bytes are mapped.
 inline constexpr std::size_t kLargeBlockBytes = std::size_t(4) << 20;
 
-// A mapping of at least bytes, zero-filled on first touch; throws std::bad_alloc.
+// A mapping of at least bytes, its contents undefined; throws std::bad_alloc.
 void* MapLargeBlock(std::size_t bytes);
 // Returns a block from MapLargeBlock with the size it was asked for.
 void UnmapLargeBlock(void* block, std::size_t bytes) noexcept;
@@ -61,6 +62,30 @@ public:
     {
         return true;
     }
+};
+
+// count values of T, left uninitialised, in storage of the allocator above: a block
+// read whole and dropped soon after, such as a part's coordinates on their way into
+// its nodes, takes kept pages instead of paying for fresh ones.
+template <class T>
+class LargeBuffer {
+public:
+    LargeBuffer() = default;
+    explicit LargeBuffer(std::size_t count) : m_data(LargeBlockAllocator<T>().allocate(count)), m_count(count) {}
+    LargeBuffer(const LargeBuffer&) = delete;
+    LargeBuffer& operator=(const LargeBuffer&) = delete;
+    ~LargeBuffer()
+    {
+        if (m_data != nullptr)
+            LargeBlockAllocator<T>().deallocate(m_data, m_count);
+    }
+
+    T* data() const { return m_data; }
+    std::size_t size() const { return m_count; }
+
+private:
+    T* m_data = nullptr;
+    std::size_t m_count = 0;
 };
 
 } // namespace platform

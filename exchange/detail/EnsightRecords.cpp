@@ -77,6 +77,21 @@ bool ReadInts(std::istream& in, long long count, std::unique_ptr<std::int32_t[]>
     return ReadValues(in, count, values);
 }
 
+bool ReadFloats(std::istream& in, long long count, std::optional<platform::LargeBuffer<float>>& values)
+{
+    values.reset();
+    if (count < 0 || count > BytesLeft(in) / 4)
+        return false;
+    values.emplace(static_cast<size_t>(count));
+    const auto bytes = static_cast<std::streamsize>(count * 4);
+    in.read(reinterpret_cast<char*>(values->data()), bytes);
+    if (in.gcount() != bytes) {
+        values.reset();
+        return false;
+    }
+    return true;
+}
+
 bool Skip(std::istream& in, long long count)
 {
     if (count < 0 || count > BytesLeft(in) / 4)

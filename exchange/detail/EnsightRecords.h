@@ -3,9 +3,12 @@
 // the file announces before anything is allocated for it.
 #pragma once
 
+#include "platform/LargeBlocks.h"
+
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ensight {
@@ -28,6 +31,8 @@ bool ReadInt(std::istream& in, int& value);
 // run to millions of values); false when count is negative, the bytes left cannot hold
 // them or the stream ends first.
 bool ReadInts(std::istream& in, long long count, std::unique_ptr<std::int32_t[]>& values);
+// count floats in one block, for a block that is read whole; the same checks.
+bool ReadFloats(std::istream& in, long long count, std::optional<platform::LargeBuffer<float>>& values);
 // Hands count 4-byte values one by one to each (index, value), read through a small
 // buffer so that a block of millions of values needs no copy of its own; the same
 // checks before anything is read. False when the stream ends first (each has then seen
@@ -51,9 +56,10 @@ bool ReadEach(std::istream& in, long long count, Each each)
     return true;
 }
 
-// Hands groups of groupSize 4-byte values (an element's node numbers) one group at a
-// time to each (pointer to the group's first value), read through a small buffer of
-// whole groups; the same checks and the same result as ReadEach.
+// Hands groups of groupSize 4-byte values (an element's node numbers) a buffer at a
+// time to each (pointer to the first value, number of whole groups in the buffer), so
+// that the caller's loop over a buffer can run without a call per element; the same
+// checks and the same result as ReadEach.
 template <class T, class Each>
 bool ReadGroups(std::istream& in, long long groups, int groupSize, Each each)
 {
@@ -69,8 +75,7 @@ bool ReadGroups(std::istream& in, long long groups, int groupSize, Each each)
         in.read(reinterpret_cast<char*>(chunk), bytes);
         if (in.gcount() != bytes)
             return false;
-        for (long long i = 0; i < n; ++i)
-            each(chunk + i * groupSize);
+        each(static_cast<const T*>(chunk), n);
     }
     return true;
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -28,6 +30,33 @@ TEST(LargeBlockAllocator, ListsGrowingPastTheMappedSizeKeepTheirValues)
         list.shrink_to_fit();
         EXPECT_EQ(list, LargeBlockList(copy.begin(), copy.begin() + 5));
     }
+}
+
+// Blocks given back are kept and handed out again; lists filled from several threads
+// at once, over blocks that go round between them, each keep their own values.
+TEST(LargeBlockAllocator, KeptBlocksServeListsOnSeveralThreadsWithoutMixingThem)
+{
+    const std::size_t perBlock = platform::kLargeBlockBytes / sizeof(std::int64_t);
+    std::vector<std::thread> threads;
+    std::array<bool, 4> intact{};
+    for (std::size_t t = 0; t < intact.size(); ++t)
+        threads.emplace_back([&intact, t, perBlock] {
+            bool ok = true;
+            for (int round = 0; round < 8; ++round) {
+                const std::size_t n = perBlock * (1 + (t + static_cast<std::size_t>(round)) % 3);
+                LargeBlockList list;
+                list.reserve(n);
+                for (std::size_t i = 0; i < n; ++i)
+                    list.push_back(static_cast<std::int64_t>(i * 31 + t));
+                for (std::size_t i = 0; i < n; i += 4093)
+                    ok = ok && list[i] == static_cast<std::int64_t>(i * 31 + t);
+            }
+            intact[t] = ok;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (bool ok : intact)
+        EXPECT_TRUE(ok);
 }
 
 TEST(LargeBlockAllocator, ASizeBeyondAddressesIsRefused)
