@@ -62,7 +62,12 @@ std::vector<Point2d> SplineNodes(const std::vector<Point3d>& ctrl, const std::ve
     indices.push_back(static_cast<unsigned>(k - 1));
     cm2::dense1D<unsigned> nodes;
     cm2::dense1D<double> params;
-    cm2::meshtools1D::mesh_spline(pos, indices, lengths, false, nodes, params, kSplinePasses);
+    // Sizes the spline refuses leave the control points as the nodes.
+    if (cm2::meshtools1D::mesh_spline(pos, indices, lengths, false, nodes, params, kSplinePasses) != 0) {
+        for (const Point3d& p : ctrl)
+            out.emplace_back(p.x, p.z);
+        return out;
+    }
     out.reserve(nodes.size());
     for (size_t i = 0; i < nodes.size(); ++i)
         out.emplace_back(pos(0, nodes[i]), pos(1, nodes[i]));

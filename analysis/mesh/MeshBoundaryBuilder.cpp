@@ -200,7 +200,12 @@ void MeshBoundaryBuilder::AddBoundaryPoints(std::vector<Point2d>& out, const std
     }
     cm2::dense1D<unsigned> nodes;
     cm2::dense1D<double> params;
-    cm2::meshtools1D::mesh_spline(coords, indices, sizes, false, nodes, params, kSplinePasses);
+    // Sizes the spline refuses leave the edge's own points as its nodes.
+    if (cm2::meshtools1D::mesh_spline(coords, indices, sizes, false, nodes, params, kSplinePasses) != 0) {
+        for (int j = a; j < b; ++j)
+            out.push_back(Plane(points[static_cast<size_t>(j)]));
+        return;
+    }
     for (size_t k = 0; k + 1 < nodes.size(); ++k)
         out.emplace_back(coords(0, nodes[k]), coords(1, nodes[k]));
 }

@@ -165,6 +165,21 @@ TEST(MeshBoundaryBuilder, BoundaryIsOneLoopWithItsCornersAndFixedPointsAsNodes)
     EXPECT_EQ(fixed[3].edge, MeshFixedPoint::Luff);
 }
 
+// A size that would cut each edge into more nodes than memory holds (as a surface folded
+// flat gives) leaves the edges' own points as the boundary, at once.
+TEST(MeshBoundaryBuilder, VanishingSizeKeepsTheEdgesOwnPoints)
+{
+    MeshBoundaryBuilder b = HandBuilder();
+    b.BuildSizeFunction(1e-30, 0.5, 3, false);
+    cm2::dense2D<double> nodes;
+    cm2::dense2D<unsigned> segs;
+    b.GetBoundary2D(nodes, segs);
+    // Foot, leech and luff of 11 points and a head of 3, each corner once.
+    EXPECT_EQ(nodes.cols(), 32u);
+    EXPECT_TRUE(HasNode(nodes, 150000.0, 0.0));
+    EXPECT_TRUE(HasNode(nodes, 0.0, 500000.0));
+}
+
 TEST(MeshBoundaryBuilder, BattenNearAnExistingPointReusesItAndClearanceGates)
 {
     MeshBoundaryBuilder b = HandBuilder();

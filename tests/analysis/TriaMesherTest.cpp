@@ -310,6 +310,13 @@ TEST(MeshSpline, EndsStayExactAndSpacingFollowsTheSizes)
     // Fewer than two indices is a fault.
     dense1D<unsigned> one(1, 0u);
     EXPECT_EQ(cm2::meshtools1D::mesh_spline(graded, one, growing, false, out, params, 20), -1);
+    // Sizes a collapsed surface gives would cut the line into ~1e30 elements: refused
+    // at once, nothing appended.
+    dense1D<float> vanishing(2, 1e-29f);
+    const size_t columns = graded.cols();
+    EXPECT_EQ(cm2::meshtools1D::mesh_spline(graded, ends, vanishing, false, out, params, 20), -1);
+    EXPECT_EQ(graded.cols(), columns);
+    EXPECT_TRUE(out.empty());
 }
 
 TEST(MeshSpline, SplinePassesThroughItsPointsAndChainsBecomeEdges)

@@ -6,6 +6,9 @@
 namespace cm2::meshtools1D {
 namespace {
 
+// The most elements one spline is cut into.
+constexpr double kMostElements = 1 << 20;
+
 struct Xy {
     double x = 0.0;
     double y = 0.0;
@@ -161,6 +164,11 @@ int mesh_spline(dense2D<double>& pos, const dense1D<unsigned>& indices, const de
         samples.push_back(SampleSpan(spans.back(), size(points[k], chord), size(points[k + 1], chord), maxPasses));
         total += samples.back().count.back();
     }
+    // Sizes a folded or collapsed surface can give (a few millionths of the curve, or
+    // less) would ask for more nodes than memory holds: such a request is refused
+    // before anything is appended, not run until memory runs out.
+    if (!std::isfinite(total) || total > kMostElements)
+        return -1;
     const long elements = std::max(1L, std::lround(total));
     indicesOut.push_back(first);
     params.push_back(0.0);

@@ -15,7 +15,8 @@ namespace cm2::meshtools1D {
 // column; params the node positions along the curve as fractions of its element count.
 // The curve length is refined for at most maxPasses passes. closed is not supported
 // and must be false. Returns 0, or -1 when fewer than two indices are given, an index
-// names no column, or a size is missing.
+// names no column, a size is missing, or the sizes would cut the curve into more than
+// about a million elements (pos is then unchanged).
 int mesh_spline(dense2D<double>& pos, const dense1D<unsigned>& indices, const dense1D<float>& sizes, bool closed,
                 dense1D<unsigned>& indicesOut, dense1D<double>& params, unsigned maxPasses = 20);
 
