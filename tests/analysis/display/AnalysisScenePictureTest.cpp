@@ -44,7 +44,7 @@ protected:
         camera.m_zoom = 1.2f;
         // Looking at the sails' side: z up the view, y into it, turned a little.
         camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.45f) *
-                            Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 0.35f);
+                            Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 0.9f);
         camera.UpdateViewMatrices();
         for (float& c : camera.m_background)
             c = 1.0f;
@@ -107,6 +107,9 @@ TEST_F(AnalysisScenePictureTest, PressureOnThreeSailsWithTheCentreOfEffortAndFor
 {
     const std::unique_ptr<AeroMultiSail> aero = analysisscene::ThreeSailSet();
     Frame(9.0, -1.0, 4.5);
+    // The sphere's radius is 0.01 over the scene scale: a host's scale of 2e-7 makes it
+    // half a metre, large enough to see beside 9 m of sails.
+    scene->SetGlobalScale(2e-7);
     Show(MeshConsts::AeroPressure, nullptr, aero.get());
     scene->RebuildAeroPressure(*aero);
     EXPECT_TRUE(testsupport::MatchesGoldenImage(Picture(), "analysis/display/pressure-view27.png"));
@@ -117,6 +120,10 @@ TEST_F(AnalysisScenePictureTest, DeformedAndOriginalMeshes)
     auto fem = analysisscene::StructWithResults(6, 8, 3.0, 7.0, 0.0);
     std::vector<StructAnalysisFEM*> analyses{fem.get()};
     Frame(8.0, 1.5, 3.5);
+    // From the side the displaced nodes moved to, so that both meshes show.
+    camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.45f) *
+                        Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 3.6f);
+    camera.UpdateViewMatrices();
     Show(MeshConsts::StructDeformedMesh, &analyses, nullptr);
     scene->RebuildStructDeformedMesh(MeshConsts::DeformedAndOriginal);
     EXPECT_TRUE(testsupport::MatchesGoldenImage(Picture(), "analysis/display/deformed-view13.png"));

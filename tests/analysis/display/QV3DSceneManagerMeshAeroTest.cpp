@@ -188,7 +188,7 @@ TEST_F(AeroDisplayTest, CoefficientStripsSpanTheFrameOnATurnedCopyAndLeaveTheAna
         EXPECT_NEAR(top, hi * 0.5 / (hi - lo) / g, 1e-4);
         // The skewed lattice is drawn with its foot along +x, the analysis's lattice is untouched.
         const LineList3D& grid = *scene.LinesOf({47, 1003})[0]->m_lines;
-        EXPECT_NEAR(grid.GetData()[perRow - 1].y, grid.GetData()[0].y, 1e-5) << "pass " << pass;
+        EXPECT_NEAR(grid.GetData()[2 * perRow - 3].y, grid.GetData()[0].y, 1e-5) << "pass " << pass;
         for (size_t k = 0; k < before.size(); ++k)
             EXPECT_EQ(lattice[k], before[k]);
     }
@@ -203,6 +203,7 @@ TEST_F(AeroDisplayTest, CoefficientStripsSpanTheFrameOnATurnedCopyAndLeaveTheAna
 
 TEST_F(AeroDisplayTest, WakeShapeDrawsTheSurfaceAndRibbonsAroundEachWakeSegment)
 {
+    aero->GetSail(0)->build_wakemats();
     scene.RebuildAeroWakeShape(*aero);
     for (int i = 0; i < 3; ++i) {
         const auto models = scene.EntitiesOf({47, 1000 + i});

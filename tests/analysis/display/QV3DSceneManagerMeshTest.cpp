@@ -349,6 +349,7 @@ TEST_F(SceneManagerTest, ADhowTurnsAboutTackToHoistByTheAngleAsGivenAndACoincide
     // Tack and head at one place: no turn at all.
     mesh->m_sailType = CBasicSail::Main;
     mesh->SetCorners(0, 2, 8, 0);
+    rig.SetShowStarboardTack(false);
     const Point3d p(2.0, 0.5, 1.0);
     ExpectNearPoint(InMetres(scene.GetTransform(rig, *fem, 0.5, 0.0), p), p);
 }
