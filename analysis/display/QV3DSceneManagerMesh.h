@@ -16,6 +16,7 @@
 #include "render/Matrix4x4.h"
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
+#include <functional>
 #include <vector>
 
 class AeroMultiSail;
@@ -157,6 +158,16 @@ protected:
     // unless a drawing says otherwise.
     static QV3DLinesStyle AnalysisLineStyle(const colourRef& colour) { return LineStyle(colour, 1.0f, -0.0005f); }
 
+    // What a structural rebuild draws for sail i into its node.
+    using StructDraw = std::function<void(int i, StructAnalysisFEM& fem, CStructMesh& mesh, QV3DSceneNodeHandle node)>;
+    // Empties every sail's structural node and draws into those whose analysis has a mesh
+    // (and results, when they are needed).
+    void RebuildStructNodes(bool needResults, const StructDraw& draw);
+    // What an aero rebuild draws for sail i of the set into its node.
+    using AeroDraw = std::function<void(int i, CAeroSailData& sail, QV3DSceneNodeHandle node)>;
+    // Empties the aero node of every sail of the set that has an entry, and draws each
+    // sail the set holds.
+    void RebuildAeroNodes(AeroMultiSail& aero, const AeroDraw& draw);
     // New line list of all element edges over the nodes, or the mesh's own when null.
     LineList3D* BuildLineList(CStructMesh& mesh, const Point3d* nodes);
     // New model of the elements, both faces; the textured form takes one coordinate

@@ -47,25 +47,31 @@ std::vector<Point3d> FootAlongX(const Point3d* lattice, int perRow, int rows)
 
 } // namespace
 
+void QV3DSceneManagerMesh::RebuildAeroNodes(AeroMultiSail& aero, const AeroDraw& draw)
+{
+    // Sails beyond the entries have no node to draw into.
+    const int n = std::min(aero.GetNumSails(), GetNumSailEntries());
+    for (int i = 0; i < n; ++i) {
+        const QV3DSceneNodeHandle node = GetAeroSailHandle(i);
+        ClearRenderGroup(node);
+        if (CAeroSailData* sail = aero.GetSail(i))
+            draw(i, *sail, node);
+    }
+}
+
 void QV3DSceneManagerMesh::RebuildAeroPressure(AeroMultiSail& aero)
 {
     double lo = aero.GetMinPressure(), hi = aero.GetMaxPressure();
     if (GetEnableUsrMax())
         colourrange::ApplyUserRange(m_userRange, lo, hi);
-    const int n = std::min(aero.GetNumSails(), GetNumSailEntries());
-    for (int i = 0; i < n; ++i) {
-        const QV3DSceneNodeHandle node = GetAeroSailHandle(i);
-        ClearRenderGroup(node);
-        CAeroSailData* sail = aero.GetSail(i);
-        if (!sail)
-            continue;
+    RebuildAeroNodes(aero, [&](int i, CAeroSailData& sail, QV3DSceneNodeHandle node) {
         int count = 0, perRow = 0, rows = 0, densePerRow = 0, denseRows = 0;
-        const std::unique_ptr<double[]> values(sail->GetPressureExpandedScalar(&count));
-        const Point3d* grid = sail->GetInputMesh(perRow, rows);
-        const Point3d* dense = sail->GetDenseNodes(&densePerRow, &denseRows);
+        const std::unique_ptr<double[]> values(sail.GetPressureExpandedScalar(&count));
+        const Point3d* grid = sail.GetInputMesh(perRow, rows);
+        const Point3d* dense = sail.GetDenseNodes(&densePerRow, &denseRows);
         const int nodes = perRow * rows;
         if (!grid || !dense || nodes <= 0 || densePerRow * denseRows < nodes)
-            continue;
+            return;
         unsigned char* rawBuffer = nullptr;
         int width = kPressureTextureSide, height = kPressureTextureSide;
         Point3d offset(0, 0, 0);
@@ -95,7 +101,7 @@ void QV3DSceneManagerMesh::RebuildAeroPressure(AeroMultiSail& aero)
         model->AddBackFacingSurface();
         if (CreateEntity(model.get(), entry.m_colourMaterial, node, nullptr, 0, 0))
             model.release();
-    }
+    });
 
     ClearRenderGroup(kCentreOfEffort);
     // The radius is 0.01 of the view over the scene scale: with no usable scale there is
@@ -172,16 +178,9 @@ void QV3DSceneManagerMesh::RebuildAeroPCoeff(AeroMultiSail&)
 
 void QV3DSceneManagerMesh::RebuildAeroWakeShape(AeroMultiSail& aero)
 {
-    // Sails beyond the entries have no node to draw into.
-    const int n = std::min(aero.GetNumSails(), GetNumSailEntries());
-    for (int i = 0; i < n; ++i) {
-        const QV3DSceneNodeHandle node = GetAeroSailHandle(i);
-        ClearRenderGroup(node);
-        CAeroSailData* sail = aero.GetSail(i);
-        if (!sail)
-            continue;
+    RebuildAeroNodes(aero, [&](int, CAeroSailData& sail, QV3DSceneNodeHandle node) {
         int perRow = 0, rows = 0;
-        if (const Point3d* dense = sail->GetDenseNodes(&perRow, &rows)) {
+        if (const Point3d* dense = sail.GetDenseNodes(&perRow, &rows)) {
             auto* surface = new Model3D;
             surface->PushSurfaceGrid(dense, perRow, rows);
             surface->RecalculateNormals();
@@ -189,7 +188,7 @@ void QV3DSceneManagerMesh::RebuildAeroWakeShape(AeroMultiSail& aero)
             AddModel(surface, m_meshMaterials[WakeSurfaceMaterial], node);
         }
         int count = 0;
-        const std::unique_ptr<Point3d[]> lines(sail->GetWakeLines(&count));
+        const std::unique_ptr<Point3d[]> lines(sail.GetWakeLines(&count));
         Model3DBuilder builder;
         builder.Begin(Model3DBuilder::Quads);
         // An odd last point has no partner: it is not drawn.
@@ -204,7 +203,7 @@ void QV3DSceneManagerMesh::RebuildAeroWakeShape(AeroMultiSail& aero)
         auto* ribbons = new Model3D;
         builder.End(*ribbons, true, true);
         AddModel(ribbons, m_meshMaterials[WakeRibbonMaterial], node);
-    }
+    });
 }
 
 void QV3DSceneManagerMesh::RebuildElementsAnalysisQuadMesh(CAeroSailData& sail, QV3DSceneNodeHandle node)

@@ -55,30 +55,24 @@ double LuffLength(const CStructMesh& mesh)
 
 void QV3DSceneManagerMesh::RebuildStructPrincStress(bool fibres, MeshConsts::StructPrinVecMode mode)
 {
-    for (int i = 0; i < GetNumSailEntries(); ++i) {
-        const QV3DSceneNodeHandle node = GetStructSailHandle(i);
-        ClearRenderGroup(node);
-        StructAnalysisFEM* fem = m_sailEntries[static_cast<size_t>(i)].m_structAnalysis;
-        CStructMesh* mesh = meshdisplay::MeshWithResults(fem);
-        if (!mesh)
-            continue;
-        BuildMeshLines(*mesh, node, true, fibres, nullptr);
+    RebuildStructNodes(true, [&](int, StructAnalysisFEM& fem, CStructMesh& mesh, QV3DSceneNodeHandle node) {
+        BuildMeshLines(mesh, node, true, fibres, nullptr);
         int firstCount = 0, secondCount = 0;
-        const std::unique_ptr<Point3d[]> first(fem->GetStress1PincipleVectors(firstCount));
-        const std::unique_ptr<Point3d[]> second(fem->GetStress2PincipleVectors(secondCount));
-        const std::unique_ptr<Point3d[]> centres(mesh->GetElemCentres());
+        const std::unique_ptr<Point3d[]> first(fem.GetStress1PincipleVectors(firstCount));
+        const std::unique_ptr<Point3d[]> second(fem.GetStress2PincipleVectors(secondCount));
+        const std::unique_ptr<Point3d[]> centres(mesh.GetElemCentres());
         auto crosses = [&](const Point3d* vectors, int count, const colourRef& colour) {
             if (!vectors || !centres)
                 return;
             auto* list = new LineList3D;
             list->Begin(LineList3D::Lines, 0);
-            for (int e = 0; e < std::min(count, mesh->GetNumElems()); ++e) {
+            for (int e = 0; e < std::min(count, mesh.GetNumElems()); ++e) {
                 const double length = vectors[e].norm();
                 // A zero stress has no direction to draw.
                 if (!(length > 0.0))
                     continue;
                 // Each arm a sixth of the longest edge, whatever the stress.
-                const Point3d d = vectors[e] * (mesh->GetElemMaxEdgeLength(e) / 6 / length);
+                const Point3d d = vectors[e] * (mesh.GetElemMaxEdgeLength(e) / 6 / length);
                 list->Vertex3(centres[e] - d);
                 list->Vertex3(centres[e] + d);
             }
@@ -88,20 +82,14 @@ void QV3DSceneManagerMesh::RebuildStructPrincStress(bool fibres, MeshConsts::Str
             crosses(first.get(), firstCount, colourRef(static_cast<unsigned char>(245), 15, 10, 255));
         if (mode == MeshConsts::BothPrincipal || mode == MeshConsts::SecondPrincipal)
             crosses(second.get(), secondCount, colourRef(static_cast<unsigned char>(70), 70, 70, 255));
-    }
+    });
 }
 
 void QV3DSceneManagerMesh::RebuildStructCornerTensions()
 {
-    for (int i = 0; i < GetNumSailEntries(); ++i) {
-        const QV3DSceneNodeHandle node = GetStructSailHandle(i);
-        ClearRenderGroup(node);
-        StructAnalysisFEM* fem = m_sailEntries[static_cast<size_t>(i)].m_structAnalysis;
-        CStructMesh* mesh = meshdisplay::MeshWithResults(fem);
-        if (!mesh)
-            continue;
-        AddModel(BuildModel(*mesh, nullptr), m_meshMaterials[CornerMeshMaterial], node);
-        const bool topsail = mesh->GetSailType() == CBasicSail::GaffTopsail;
+    RebuildStructNodes(true, [&](int, StructAnalysisFEM& fem, CStructMesh& mesh, QV3DSceneNodeHandle node) {
+        AddModel(BuildModel(mesh, nullptr), m_meshMaterials[CornerMeshMaterial], node);
+        const bool topsail = mesh.GetSailType() == CBasicSail::GaffTopsail;
         struct Corner {
             Point3d at;
             Point3d tension;
@@ -109,20 +97,20 @@ void QV3DSceneManagerMesh::RebuildStructCornerTensions()
             MeshMaterialSlot material;
         };
         Corner corners[3];
-        corners[0] = {mesh->GetTack(), topsail ? fem->GetTackTensionTopsail() : fem->GetTackTension(), false,
+        corners[0] = {mesh.GetTack(), topsail ? fem.GetTackTensionTopsail() : fem.GetTackTension(), false,
                       TackArrowMaterial};
-        corners[1] = {topsail ? mesh->GetHeadLeech() : mesh->GetClew(),
-                      topsail ? fem->GetClewTensionTopsail() : fem->GetClewTension(), false, ClewArrowMaterial};
-        corners[2] = {mesh->GetHeadLuff(), topsail ? fem->GetHeadTensionTopsail() : fem->GetHeadTension(), false,
+        corners[1] = {topsail ? mesh.GetHeadLeech() : mesh.GetClew(),
+                      topsail ? fem.GetClewTensionTopsail() : fem.GetClewTension(), false, ClewArrowMaterial};
+        corners[2] = {mesh.GetHeadLuff(), topsail ? fem.GetHeadTensionTopsail() : fem.GetHeadTension(), false,
                       HeadArrowMaterial};
         if (topsail) {
-            fem->GetTackTensionAngleTopsail(corners[0].valid);
-            fem->GetClewTensionAngleTopsail(corners[1].valid);
-            fem->GetHeadTensionAngleTopsail(corners[2].valid);
+            fem.GetTackTensionAngleTopsail(corners[0].valid);
+            fem.GetClewTensionAngleTopsail(corners[1].valid);
+            fem.GetHeadTensionAngleTopsail(corners[2].valid);
         } else {
-            fem->GetTackTensionAngle(corners[0].valid);
-            fem->GetClewTensionAngle(corners[1].valid);
-            fem->GetHeadTensionAngle(corners[2].valid);
+            fem.GetTackTensionAngle(corners[0].valid);
+            fem.GetClewTensionAngle(corners[1].valid);
+            fem.GetHeadTensionAngle(corners[2].valid);
         }
         double lo = corners[0].tension.norm(), hi = lo;
         for (const Corner& c : corners) {
@@ -145,33 +133,27 @@ void QV3DSceneManagerMesh::RebuildStructCornerTensions()
             arrow->PushArrow(c.at, c.at + c.tension * (5.0 / m), 0.1);
             AddModel(arrow, material, node);
         }
-    }
+    });
 }
 
 void QV3DSceneManagerMesh::RebuildStructWrinkles()
 {
-    for (int i = 0; i < GetNumSailEntries(); ++i) {
-        const QV3DSceneNodeHandle node = GetStructSailHandle(i);
-        ClearRenderGroup(node);
-        StructAnalysisFEM* fem = m_sailEntries[static_cast<size_t>(i)].m_structAnalysis;
-        CStructMesh* mesh = meshdisplay::MeshWithResults(fem);
-        if (!mesh)
-            continue;
-        const Point3d* deformed = meshdisplay::DeformedNodes(*fem);
-        const Point3d* p = deformed ? deformed : mesh->GetNodes3d();
-        AddLinesUnlessEmpty(BuildLineList(*mesh, p), AnalysisLineStyle(colourRef(1.0f, 0.0f, 0.0f)), node);
+    RebuildStructNodes(true, [&](int, StructAnalysisFEM& fem, CStructMesh& mesh, QV3DSceneNodeHandle node) {
+        const Point3d* deformed = meshdisplay::DeformedNodes(fem);
+        const Point3d* p = deformed ? deformed : mesh.GetNodes3d();
+        AddLinesUnlessEmpty(BuildLineList(mesh, p), AnalysisLineStyle(colourRef(1.0f, 0.0f, 0.0f)), node);
         int count = 0;
-        const std::unique_ptr<Point2d[]> wrinkle(fem->GetWrinkleData(count));
-        const double luffLength = LuffLength(*mesh);
+        const std::unique_ptr<Point2d[]> wrinkle(fem.GetWrinkleData(count));
+        const double luffLength = LuffLength(mesh);
         auto* list = new LineList3D;
         list->Begin(LineList3D::Lines, 0);
-        const CM2Mesh::MeshElem* elems = mesh->GetElems();
-        for (int e = 0; wrinkle && e < std::min(count, mesh->GetNumElems()); ++e)
+        const CM2Mesh::MeshElem* elems = mesh.GetElems();
+        for (int e = 0; wrinkle && e < std::min(count, mesh.GetNumElems()); ++e)
             if (wrinkle[e].x > 0)
                 GetWrinkledElementLines(list, p[elems[e].nodes[0]], p[elems[e].nodes[1]], p[elems[e].nodes[2]],
                                         wrinkle[e], luffLength);
         AddLinesUnlessEmpty(list, AnalysisLineStyle(colourRef(0.0f, 0.0f, 1.0f)), node);
-    }
+    });
 }
 
 void QV3DSceneManagerMesh::GetWrinkledElementLines(LineList3D* list, Point3d a, Point3d b, Point3d c,
@@ -237,39 +219,34 @@ void QV3DSceneManagerMesh::RebuildStructVonMises()
     double lo = 0.0, hi = 0.0;
     GetMinMaxVonm(lo, hi);
     colourrange::ApplyUserRange(m_userRange, lo, hi);
-    for (int i = 0; i < GetNumSailEntries(); ++i) {
-        const QV3DSceneNodeHandle node = GetStructSailHandle(i);
-        ClearRenderGroup(node);
+    RebuildStructNodes(true, [&](int i, StructAnalysisFEM& fem, CStructMesh& mesh, QV3DSceneNodeHandle node) {
         AnalysisSailEntry& entry = m_sailEntries[static_cast<size_t>(i)];
-        CStructMesh* mesh = meshdisplay::MeshWithResults(entry.m_structAnalysis);
-        if (!mesh)
-            continue;
         int count = 0;
-        const std::unique_ptr<double[]> values(entry.m_structAnalysis->GetVonMises(count));
+        const std::unique_ptr<double[]> values(fem.GetVonMises(count));
         // The node values are interpolated from every element's value.
-        if (!values || count < mesh->GetNumElems())
-            continue;
+        if (!values || count < mesh.GetNumElems())
+            return;
         std::vector<Point2d> texCoords;
-        const unsigned tex = CreateColourMapForElemWiseVals(mesh, values.get(), lo, hi, texCoords);
+        const unsigned tex = CreateColourMapForElemWiseVals(&mesh, values.get(), lo, hi, texCoords);
         if (tex == 0)
-            continue;
-        if (texCoords.size() != static_cast<size_t>(mesh->GetNumNodes())) {
+            return;
+        if (texCoords.size() != static_cast<size_t>(mesh.GetNumNodes())) {
             m_renderSystem->DeleteTexture(tex);
-            continue;
+            return;
         }
         if (entry.m_colourMaterial == 0)
             entry.m_colourMaterial = m_renderSystem->AddMaterial();
         ModelMaterial* material = m_renderSystem->GetMaterial(entry.m_colourMaterial);
         if (!material) {
             m_renderSystem->DeleteTexture(tex);
-            continue;
+            return;
         }
         material->m_specular = 0.0f;
         if (material->m_textureId != 0)
             m_renderSystem->DeleteTexture(material->m_textureId);
         material->m_textureId = tex;
-        AddModel(BuildModel(*mesh, texCoords.data(), nullptr), entry.m_colourMaterial, node);
-    }
+        AddModel(BuildModel(mesh, texCoords.data(), nullptr), entry.m_colourMaterial, node);
+    });
 }
 
 unsigned QV3DSceneManagerMesh::CreateColourMapForElemWiseVals(CStructMesh* mesh, const double* values, double min,
@@ -329,34 +306,28 @@ unsigned QV3DSceneManagerMesh::CreateColourMapForElemWiseVals(CStructMesh* mesh,
 void QV3DSceneManagerMesh::RebuildStructFiberElongation(double min, double max)
 {
     const bool discrete = GetGlobalSettings()->GetUseDiscreteColourMap();
-    for (int i = 0; i < GetNumSailEntries(); ++i) {
-        const QV3DSceneNodeHandle node = GetStructSailHandle(i);
-        ClearRenderGroup(node);
-        StructAnalysisFEM* fem = m_sailEntries[static_cast<size_t>(i)].m_structAnalysis;
-        CStructMesh* mesh = meshdisplay::MeshWithResults(fem);
-        if (!mesh)
-            continue;
-        const double step = LuffLength(*mesh) / 100;
-        BuildMeshLines(*mesh, node, true, false, nullptr);
-        const std::vector<int> groups = fem->GetSelectedFiberGroups();
+    RebuildStructNodes(true, [&](int, StructAnalysisFEM& fem, CStructMesh& mesh, QV3DSceneNodeHandle node) {
+        const double step = LuffLength(mesh) / 100;
+        BuildMeshLines(mesh, node, true, false, nullptr);
+        const std::vector<int> groups = fem.GetSelectedFiberGroups();
         const ColourMapUtils::color_map map =
             ColourMapUtils::GetDefaultColorMap(static_cast<float>(min), static_cast<float>(max));
         auto* list = new LineList3D;
-        for (int k = 0; k < mesh->GetNumElems(); ++k)
-            for (const CM2Mesh::fibSegment& segment : mesh->GetElems()[k].fibrePaths) {
+        for (int k = 0; k < mesh.GetNumElems(); ++k)
+            for (const CM2Mesh::fibSegment& segment : mesh.GetElems()[k].fibrePaths) {
                 if (std::find(groups.begin(), groups.end(), segment.group) == groups.end())
                     continue;
                 const Point3d a = segment.start, b = segment.end;
                 const double length = (b - a).norm();
                 if (!(length > 0.0))
                     continue;
-                const std::unique_ptr<double[]> values(fem->GetFiberElongationNodeVals(b - a, k));
+                const std::unique_ptr<double[]> values(fem.GetFiberElongationNodeVals(b - a, k));
                 if (!values)
                     continue;
                 // A short segment gets more pieces: the step over its length.
                 const int n = static_cast<int>(std::min(step / length, double(kMaxElongationPieces))) + 1;
                 auto percent = [&](const Point3d& p) {
-                    return 100 * mesh->GetInterpolatedFromValuesOnNodesWithBarycentricInterpolation(
+                    return 100 * mesh.GetInterpolatedFromValuesOnNodesWithBarycentricInterpolation(
                                      Point2d(p.x, p.z), values.get(), k);
                 };
                 auto at = [&](int r) { return GeomUtil::PointOnVector(a, b, static_cast<double>(r) / n); };
@@ -380,5 +351,5 @@ void QV3DSceneManagerMesh::RebuildStructFiberElongation(double min, double max)
                 }
             }
         AddLinesUnlessEmpty(list, AnalysisLineStyle(colourRef(1.0f, 1.0f, 1.0f)), node);
-    }
+    });
 }

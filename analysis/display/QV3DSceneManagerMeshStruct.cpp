@@ -159,72 +159,66 @@ void QV3DSceneManagerMesh::RebuildElementsAnalysisTriMesh(CStructMesh& mesh, QV3
     AddLinesUnlessEmpty(BuildLineList(mesh, nullptr), AnalysisLineStyle(kLatticeLines), node);
 }
 
-void QV3DSceneManagerMesh::RebuildStructDeformedMesh(MeshConsts::DeformedMeshView view)
+void QV3DSceneManagerMesh::RebuildStructNodes(bool needResults, const StructDraw& draw)
 {
     for (int i = 0; i < GetNumSailEntries(); ++i) {
         const QV3DSceneNodeHandle node = GetStructSailHandle(i);
         ClearRenderGroup(node);
         StructAnalysisFEM* fem = m_sailEntries[static_cast<size_t>(i)].m_structAnalysis;
         CStructMesh* mesh = fem ? fem->GetStartingMesh() : nullptr;
-        if (!mesh)
-            continue;
+        if (mesh && (fem->hasResults() || !needResults))
+            draw(i, *fem, *mesh, node);
+    }
+}
+
+void QV3DSceneManagerMesh::RebuildStructDeformedMesh(MeshConsts::DeformedMeshView view)
+{
+    RebuildStructNodes(false, [&](int, StructAnalysisFEM& fem, CStructMesh& mesh, QV3DSceneNodeHandle node) {
         if (view == MeshConsts::DeformedAndOriginal || view == MeshConsts::DeformedOnly) {
             // Without results the undeformed nodes stand in.
-            const Point3d* deformed = meshdisplay::DeformedNodes(*fem);
-            AddModel(BuildModel(*mesh, deformed), m_meshMaterials[DeformedMeshMaterial], node);
-            AddLinesUnlessEmpty(BuildLineList(*mesh, deformed),
+            const Point3d* deformed = meshdisplay::DeformedNodes(fem);
+            AddModel(BuildModel(mesh, deformed), m_meshMaterials[DeformedMeshMaterial], node);
+            AddLinesUnlessEmpty(BuildLineList(mesh, deformed),
                                 AnalysisLineStyle(colourRef(static_cast<unsigned char>(10), 150, 10, 255)), node);
         }
         if (view == MeshConsts::DeformedAndOriginal || view == MeshConsts::OriginalOnly) {
-            AddModel(BuildModel(*mesh, nullptr), m_meshMaterials[OriginalMeshMaterial], node);
-            AddLinesUnlessEmpty(BuildLineList(*mesh, nullptr),
+            AddModel(BuildModel(mesh, nullptr), m_meshMaterials[OriginalMeshMaterial], node);
+            AddLinesUnlessEmpty(BuildLineList(mesh, nullptr),
                                 AnalysisLineStyle(colourRef(static_cast<unsigned char>(140), 10, 10, 255)), node);
         }
-    }
+    });
 }
 
 void QV3DSceneManagerMesh::RebuildStructDisplacementTotal()
 {
-    for (int i = 0; i < GetNumSailEntries(); ++i) {
-        const QV3DSceneNodeHandle node = GetStructSailHandle(i);
-        ClearRenderGroup(node);
-        StructAnalysisFEM* fem = m_sailEntries[static_cast<size_t>(i)].m_structAnalysis;
-        CStructMesh* mesh = meshdisplay::MeshWithResults(fem);
-        if (!mesh)
-            continue;
-        BuildMeshLines(*mesh, node, true, false, nullptr);
-        const Point3d* deformed = meshdisplay::DeformedNodes(*fem);
+    RebuildStructNodes(true, [&](int, StructAnalysisFEM& fem, CStructMesh& mesh, QV3DSceneNodeHandle node) {
+        BuildMeshLines(mesh, node, true, false, nullptr);
+        const Point3d* deformed = meshdisplay::DeformedNodes(fem);
         if (!deformed)
-            continue;
-        const Point3d* p = mesh->GetNodes3d();
+            return;
+        const Point3d* p = mesh.GetNodes3d();
         auto* list = new LineList3D;
-        list->Begin(LineList3D::Lines, 2 * mesh->GetNumNodes());
-        for (int k = 0; k < mesh->GetNumNodes(); ++k) {
+        list->Begin(LineList3D::Lines, 2 * mesh.GetNumNodes());
+        for (int k = 0; k < mesh.GetNumNodes(); ++k) {
             list->Vertex3(p[k]);
             list->Vertex3(deformed[k]);
         }
         AddLinesUnlessEmpty(list, AnalysisLineStyle(kDisplacementLines), node);
-    }
+    });
 }
 
 void QV3DSceneManagerMesh::RebuildStructDebug()
 {
-    for (int i = 0; i < GetNumSailEntries(); ++i) {
-        const QV3DSceneNodeHandle node = GetStructSailHandle(i);
-        ClearRenderGroup(node);
-        StructAnalysisFEM* fem = m_sailEntries[static_cast<size_t>(i)].m_structAnalysis;
-        CStructMesh* mesh = meshdisplay::MeshWithResults(fem);
-        if (!mesh)
-            continue;
-        BuildMeshLines(*mesh, node, false, false, nullptr);
-        const Point3d* p = mesh->GetNodes3d();
-        const CM2Mesh::MeshElem* elems = mesh->GetElems();
-        const int nodeCount = mesh->GetNumNodes();
+    RebuildStructNodes(true, [&](int, StructAnalysisFEM& fem, CStructMesh& mesh, QV3DSceneNodeHandle node) {
+        BuildMeshLines(mesh, node, false, false, nullptr);
+        const Point3d* p = mesh.GetNodes3d();
+        const CM2Mesh::MeshElem* elems = mesh.GetElems();
+        const int nodeCount = mesh.GetNumNodes();
 
         auto* list = new LineList3D;
         list->Begin(LineList3D::Lines, 0);
         list->Color(colourRef(static_cast<unsigned char>(200), 160, 0, 255));
-        for (int e = 0; e < mesh->GetNumElems(); ++e) {
+        for (int e = 0; e < mesh.GetNumElems(); ++e) {
             const Point3d a = p[elems[e].nodes[0]], b = p[elems[e].nodes[1]], c = p[elems[e].nodes[2]];
             Point3d v = (b - a) / 2;
             const Point3d centre = (a + b) / 2;
@@ -237,10 +231,10 @@ void QV3DSceneManagerMesh::RebuildStructDebug()
             }
         }
         // Without a result array its lines are not drawn: nothing to read them from.
-        const bool nodeArrays = fem->GetNumNodes() >= nodeCount;
-        const Point3d* displacements = nodeArrays ? fem->GetDisplacements() : nullptr;
-        const Point3d* loads = nodeArrays ? fem->GetLoads() : nullptr;
-        const Point3d* finalLoads = nodeArrays ? fem->GetFinalLoads() : nullptr;
+        const bool nodeArrays = fem.GetNumNodes() >= nodeCount;
+        const Point3d* displacements = nodeArrays ? fem.GetDisplacements() : nullptr;
+        const Point3d* loads = nodeArrays ? fem.GetLoads() : nullptr;
+        const Point3d* finalLoads = nodeArrays ? fem.GetFinalLoads() : nullptr;
         list->Begin(LineList3D::Lines, 0);
         for (int k = 0; k < nodeCount; ++k) {
             if (displacements) {
@@ -262,10 +256,10 @@ void QV3DSceneManagerMesh::RebuildStructDebug()
         AddLinesUnlessEmpty(list, AnalysisLineStyle(colourRef(1.0f, 1.0f, 1.0f)), node);
 
         double meanEdge = 0.0;
-        for (int e = 0; e < mesh->GetNumElems(); ++e)
-            meanEdge += mesh->GetElemMaxEdgeLength(e);
-        const double h = mesh->GetNumElems() > 0 ? 0.075 * meanEdge / mesh->GetNumElems() : 0.0;
-        const Point3i* constraints = nodeArrays ? fem->GetConstraints() : nullptr;
+        for (int e = 0; e < mesh.GetNumElems(); ++e)
+            meanEdge += mesh.GetElemMaxEdgeLength(e);
+        const double h = mesh.GetNumElems() > 0 ? 0.075 * meanEdge / mesh.GetNumElems() : 0.0;
+        const Point3i* constraints = nodeArrays ? fem.GetConstraints() : nullptr;
         auto* supports = new LineList3D;
         supports->Begin(LineList3D::Lines, 0);
         for (int k = 0; constraints && k < nodeCount; ++k) {
@@ -280,5 +274,5 @@ void QV3DSceneManagerMesh::RebuildStructDebug()
         style.width = 5.0f;
         style.noDepthTest = true;
         AddLinesUnlessEmpty(supports, style, node);
-    }
+    });
 }

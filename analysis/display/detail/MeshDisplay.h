@@ -1,18 +1,11 @@
-// What the analysis scene's rebuilds read from a structural analysis before drawing:
-// the mesh of an analysis with results, and its deformed nodes where they cover the
-// mesh.
+// The deformed nodes of a structural analysis as the analysis scene's rebuilds read
+// them: only where they cover the mesh.
 #pragma once
 
 #include "analysis/struct/CStructMesh.h"
 #include "analysis/struct/StructAnalysisFEM.h"
 
 namespace meshdisplay {
-
-// The analysis's mesh when it has results; null for no analysis, no results or no mesh.
-inline CStructMesh* MeshWithResults(StructAnalysisFEM* fem)
-{
-    return fem && fem->hasResults() ? fem->GetStartingMesh() : nullptr;
-}
 
 // The deformed nodes when the analysis holds one for every mesh node; null otherwise,
 // so that a result of another mesh is never read past its end.
