@@ -21,6 +21,7 @@
 namespace analysisaerodisplaytest {
 
 using analysisscene::AnalysisSceneTest;
+using analysisscene::MeshScene;
 
 class AeroDisplayTest : public AnalysisSceneTest {
 protected:
@@ -192,6 +193,19 @@ TEST_F(AeroDisplayTest, CoefficientStripsSpanTheFrameOnATurnedCopyAndLeaveTheAna
         for (size_t k = 0; k < before.size(); ++k)
             EXPECT_EQ(lattice[k], before[k]);
     }
+
+    // No coefficients at all: the frame and the lattice only.
+    AeroMultiSail bare;
+    std::vector<Point3d> square{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}};
+    bare.AddSail(new CAeroSailData(square.data(), 2, 2, nullptr, 0, 0, nullptr));
+    MeshScene other(&system);
+    other.InitMaterials();
+    other.InitSceneGraph();
+    other.SetGlobalScale(1e-5);
+    other.InitAnalysisNodes(nullptr, &bare);
+    other.RebuildAeroPCoeff(bare);
+    EXPECT_EQ(other.LinesOf(QV3DSceneManagerMesh::kPressureCoeff).size(), 1u);
+    EXPECT_EQ(other.LinesOf({47, 1000}).size(), 1u);
 
     // No scene scale: the frame and the lattices only.
     scene.SetGlobalScale(0.0);

@@ -187,6 +187,20 @@ TEST_F(ResultsDisplayTest, VonMisesRangeSpansTheSailsWithResultsAndTakesTheUserR
         << "the user range applies with the switch off";
 }
 
+TEST_F(ResultsDisplayTest, AVonMisesRangeOfZeroWidthPaintsOneColour)
+{
+    auto fem = analysisscene::StructWithResults(4, 3, 3.0, 6.0, 10.0);
+    fem->m_vonMises = structtest::FemAnalysis::ElementArray(fem->GetNumElems(), 1, [](int) { return 5000.0; });
+    Use({fem.get()});
+    scene.RebuildStructVonMises();
+    const std::vector<unsigned char>& pixels = system.GetTexture(scene.ColourTexture(0))->m_pixels;
+    std::set<std::vector<unsigned char>> colours;
+    for (size_t p = 0; p + 3 < pixels.size(); p += 4)
+        if (pixels[p + 3] == 255)
+            colours.insert({pixels[p], pixels[p + 1], pixels[p + 2]});
+    EXPECT_EQ(colours.size(), 1u);
+}
+
 TEST_F(ResultsDisplayTest, PressureAndVonMisesShareTheEntrysMaterialAndANarrowMeshGetsNoTexture)
 {
     auto fem = analysisscene::StructWithResults(4, 3, 3.0, 6.0, 10.0);
