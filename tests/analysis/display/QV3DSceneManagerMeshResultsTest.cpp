@@ -112,6 +112,37 @@ TEST_F(ResultsDisplayTest, CornerArrowsTakeThePaletteColourOfTheirTensionAndNeed
     }
 }
 
+TEST_F(ResultsDisplayTest, AGaffTopsailTakesTheTopsailTensionsWithItsClewAtTheHeadLeech)
+{
+    auto fem = analysisscene::StructWithResults(5, 4, 3.0, 6.0, 10.0);
+    fem->Mesh().m_sailType = CBasicSail::GaffTopsail;
+    Use({fem.get()});
+    bool valid = false;
+    fem->GetClewTensionAngleTopsail(valid);
+    const Point3d tension = fem->GetClewTensionTopsail();
+    if (!valid || !(tension.norm() > 0))
+        GTEST_SKIP() << "the lattice's loads give the topsail's clew no tension";
+    scene.RebuildStructCornerTensions();
+    const unsigned clewMaterial = scene.GetMeshMaterialId(QV3DSceneManagerMesh::ClewArrowMaterial);
+    const Point3d headLeech = fem->GetStartingMesh()->GetHeadLeech();
+    const Point3d clew = fem->GetStartingMesh()->GetClew();
+    int arrows = 0;
+    for (QV3DModelEntity* entity : scene.EntitiesOf({46, 1000})) {
+        if (entity->m_materialId != clewMaterial)
+            continue;
+        ++arrows;
+        double nearest = 1e300, nearestClew = 1e300;
+        for (const ModelVertex& v : entity->m_resource->m_model->Vertices()) {
+            const Point3d p(v.position.x, v.position.y, v.position.z);
+            nearest = std::min(nearest, (p - headLeech).norm());
+            nearestClew = std::min(nearestClew, (p - clew).norm());
+        }
+        EXPECT_LT(nearest, 0.2);
+        EXPECT_GT(nearestClew, 1.0);
+    }
+    EXPECT_EQ(arrows, 1);
+}
+
 TEST_F(ResultsDisplayTest, AWrinkleHatchRunsAcrossItsDirectionAtTheLuffsThousandthOverTheAmount)
 {
     struct Case {
