@@ -18,6 +18,7 @@
 #include "analysis/aero/AeroMeshWriter.h"
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/aero/CAeroSailData.h"
+#include "analysis/display/QV3DSceneManagerMesh.h"
 #include "analysis/mesh/CMMeshBuilder.h"
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
 #include "analysis/mesh/CMeshPanelZone.h"
@@ -71,6 +72,7 @@
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 #include "render/ColourMapUtils.h"
+#include "render/FontFaceFile.h"
 #include "render/QV3DCADCamera.h"
 #include "render/QV3DRenderSystem.h"
 #include "render/UiUtils.h"
@@ -434,6 +436,8 @@ public:
         const std::vector<CBasicSail*> sails = {m_main->sail.get(), genoa.get()};
         const char* names[] = {"main", "genoa"};
         AeroMultiSail analysis;
+        // The main and the genoa analysed together for the pressure view.
+        AeroMultiSail pair;
         for (int k = 0; k < 2; ++k) {
             std::unique_ptr<CAeroSailData> lattice(settings.GetNewAeroMesh(sails, m_main->boat.rig.get(), k));
             if (!lattice)
@@ -448,6 +452,7 @@ public:
             int rows = 0;
             lattice->GetInputMesh(perRow, rows);
             std::printf("  the %s's lattice of %d by %d nodes in %s\n", names[k], perRow, rows, path.c_str());
+            pair.AddSail(new CAeroSailData(*lattice));
             if (k == 0)
                 analysis.AddSail(lattice.release());
         }
@@ -505,6 +510,80 @@ public:
         if (!canvas.SavePng(path.c_str(), &error))
             throw StepFailed("cannot write " + path + ": " + error);
         std::printf("  its cells coloured by pressure coefficient (%.3f to %.3f) in %s\n", lo, hi, path.c_str());
+        DrawPressureView(pair);
+    }
+
+    // The main and the genoa analysed together, shown as the analysis display's pressure
+    // view (view 27) on the OpenGL 3.3 path: each sail's pressures as a texture, the
+    // centre of effort and the force, and the legend.
+    void DrawPressureView(AeroMultiSail& pair)
+    {
+        for (int k = 0; k < pair.GetNumSails(); ++k) {
+            pair.GetSail(k)->SetWindAngle(30);
+            pair.GetSail(k)->SetWindSpeed(8);
+        }
+        pair.Initalise(false);
+        if (!pair.DoAnalysis())
+            throw StepFailed("the main and genoa's lattice analysis failed");
+        platform::GLDevice device(kBoatPictureWidth, kBoatPictureHeight);
+        std::unique_ptr<QV3DRenderSystem> system(QV3DRenderSystem::GenerateContext(&device));
+        if (!system)
+            throw StepFailed("no OpenGL context: " + device.Error());
+        if (!system->MakeCurrentContext(&device))
+            throw StepFailed("the OpenGL context cannot be made current");
+        platform::RgbaImage picture(kBoatPictureWidth, kBoatPictureHeight);
+        {
+            QV3DCADCamera camera;
+            camera.m_width = kBoatPictureWidth;
+            camera.m_height = kBoatPictureHeight;
+            camera.m_pan[2] = -4.0;
+            camera.m_zoom = 1.5f;
+            camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.35f) *
+                                Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 2.3f);
+            camera.UpdateViewMatrices();
+            QV3DSceneManagerMesh scene(system.get());
+            scene.InitMaterials();
+            scene.InitSceneGraph();
+            scene.InitStandardLighting();
+            scene.UpdateMaterials(m_main->boat.hull.get());
+            const Point3i middle(static_cast<int>(-kBoatHeight * 0.1), 0, static_cast<int>(-kBoatHeight * 0.45));
+            scene.SetGlobalOffsetScale(2.0 / kBoatHeight, middle, 0.0);
+            // The centre-of-effort sphere's radius is 0.01 over the scene scale: this one
+            // makes it a third of a metre.
+            scene.SetGlobalScale(3e-7);
+            scene.InitAnalysisNodes(nullptr, &pair);
+            scene.SetAnalysisNodeVisibility(MeshConsts::AeroPressure, -1);
+            scene.SetAnalysisMeshTransforms(*m_main->boat.rig, MeshConsts::AeroPressure, 0.0, Point3d());
+            // The legend applies the user range whatever the switch: the analysis's own
+            // range, so that it explains the colours the sails are painted in.
+            scene.SetUserMax(Point2d(pair.GetMinPressure(), pair.GetMaxPressure()));
+            scene.SetEnableUsrMax(false);
+            scene.RebuildAeroPressure(pair);
+            const std::string face = FontFaceFile("sans-serif", 400, false);
+            const unsigned font = face.empty() ? 0 : system->AddFont(CString(face.c_str()), 14);
+            scene.RebuildOverlaysAero(font, pair, MeshConsts::AeroPressure, camera);
+            scene.ProcessSceneGraph();
+            scene.Render(camera, 3, -1);
+            scene.RenderOverlays(camera);
+            glFinish();
+            platform::RgbaImage upward(kBoatPictureWidth, kBoatPictureHeight);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, kBoatPictureWidth, kBoatPictureHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                         upward.pixels.data());
+            for (int y = 0; y < kBoatPictureHeight; ++y)
+                std::copy_n(upward.At(0, kBoatPictureHeight - 1 - y), kBoatPictureWidth * 4, picture.At(0, y));
+            scene.ClearAll();
+        }
+        system->ReleaseContext();
+        system->DestroyContext(&device);
+        const std::string file = platform::JoinPath(m_pictures.c_str(), "boat-pressure.png").str();
+        std::string error;
+        if (!platform::SaveImageFile(file.c_str(), picture, &error))
+            throw StepFailed("cannot write " + file + ": " + error);
+        std::printf("  main and genoa together: pressures %.1f to %.1f Pa, force (%.0f, %.0f, %.0f) N, drawn with "
+                    "the legend in %s\n",
+                    pair.GetMinPressure(), pair.GetMaxPressure(), pair.GetForce().x, pair.GetForce().y,
+                    pair.GetForce().z, file.c_str());
     }
 
     // The reference main's analysis mesh in its own plane, its cross-cut seams and three
