@@ -61,6 +61,9 @@ double CBeamAnalysisBuilder::MastHeightAt(int m, double h) const
 
 void CBeamAnalysisBuilder::BuildSparsAndCables(double L, bool withSails)
 {
+    // Every mast query below answers for the rig's current bend state.
+    if (rig != nullptr)
+        rig->SetActiveMast(usePreBend ? MAST_PRE_BEND : MAST_MAX_BEND);
     nodes.clear();
     elements.clear();
     constraints = InternalConstraints();
