@@ -31,7 +31,8 @@ void ExpectElementsOnNodes(RigModelProbe& model)
 // element, a chain by its entry.
 void ExpectStandingWiresBuilt(RigModelProbe& model)
 {
-    for (const RigCable& c : model.getRigCables().GetRigCablesStandingRigging().getRigCables()) {
+    const RigCables standing = model.getRigCables().GetRigCablesStandingRigging();
+    for (const RigCable& c : standing.getRigCables()) {
         if (!(c.GetLength() > 0.0))
             continue;
         BeamElem e;
