@@ -20,6 +20,7 @@
 #include "analysis/aero/CAeroSailData.h"
 #include "analysis/display/QV3DSceneManagerMesh.h"
 #include "analysis/mesh/CMMeshBuilder.h"
+#include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
 #include "analysis/mesh/CMeshPanelZone.h"
 #include "analysis/struct/CStructMesh.h"
@@ -1454,6 +1455,43 @@ public:
         std::printf("  %d head paths drawn in %s\n", mold.GetFiberGroup(0)->GetNumHeadPaths(), png.c_str());
     }
 
+    // The reference rig's beam and cable model at 0.25 m chords, before any sail acts on
+    // it: its nodes, its elements by kind, and the model drawn from abeam.
+    void BuildReferenceRigModel()
+    {
+        std::unique_ptr<CRigData> rig = referencedesigns::MakeRig();
+        CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
+        model.Init(nullptr);
+        model.SetUsePreBend(false);
+        model.BuildSparsAndCables(0.25, false);
+        CString errors;
+        if (model.CheckForBuildErrors(errors))
+            throw StepFailed(std::string("the rig model has build errors: ") + errors.GetString());
+        std::map<int, int> byType;
+        for (const auto& [id, e] : model.getElements().getElements())
+            ++byType[e.type];
+        std::printf("  %d nodes, %d elements:", static_cast<int>(model.getNodes().getNodes().size()),
+                    static_cast<int>(model.getElements().getElements().size()));
+        for (const auto& [type, count] : byType) {
+            BeamElem kind;
+            kind.type = static_cast<BeamElem::Type>(type);
+            std::printf(" %d %s", count, kind.GetTypeString().GetString());
+        }
+        std::printf("\n");
+
+        constexpr int kRigPictureWidth = 320;
+        constexpr int kRigPictureHeight = 480;
+        platform::HeadlessGLContext context(kRigPictureWidth, kRigPictureHeight);
+        if (!context.IsValid())
+            throw StepFailed("no OpenGL context: " + context.Error());
+        referencedesigns::DrawRigModelFromAbeam(model);
+        const std::string png = platform::JoinPath(m_pictures.c_str(), "rig-model.png").str();
+        std::string error;
+        if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
+            throw StepFailed("cannot write " + png + ": " + error);
+        std::printf("  drawn in %s\n", png.c_str());
+    }
+
 private:
     // How many entities of the kind (a value line of its own) the DXF file holds.
     static int CountDxfEntities(const std::string& path, const char* kind)
@@ -1783,6 +1821,7 @@ int main(int argc, char** argv)
         {"STEP boat and CFD result", &DemoJob::WriteStepBoatAndCfd},
         {"DXF sail mold", &DemoJob::BuildDxfMold},
         {"Design document", &DemoJob::SaveDesignDocument},
+        {"Rig beam model", &DemoJob::BuildReferenceRigModel},
     };
     int number = 0;
     for (const auto& step : steps) {

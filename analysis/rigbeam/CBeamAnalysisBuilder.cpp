@@ -343,12 +343,8 @@ void CBeamAnalysisBuilder::AddMastStepLink(int m)
 {
     const CString stepName = GetNodeNameMastStep(m);
     const int baseId = nodes.GetKeyNodeID(GetNodeNameMastBase(m));
-    double offset = 0.0;
-    for (const CBeamAnalysisMastData& md : mastData)
-        if (md.GetMastIndex() == m) {
-            offset = md.GetMastStepOffset();
-            break;
-        }
+    const CBeamAnalysisMastData* md = FindMastData(m);
+    const double offset = md != nullptr ? md->GetMastStepOffset() : 0.0;
     Node base;
     int stepId = baseId;
     if (offset != 0.0 && nodes.getNode(baseId, base))

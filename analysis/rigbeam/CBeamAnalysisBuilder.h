@@ -16,6 +16,8 @@
 
 class CableProperties;
 class CRigData;
+class CRigSpreader;
+class MastCore;
 class RigCable;
 class StructAnalysisFEM;
 
@@ -55,6 +57,22 @@ public:
     // The main or gaff-low sail of the mast, else a headsail whose stay runs forward from
     // that mast's boom.
     StructAnalysisFEM* GetSailByBoomIndex(int k) const;
+
+    // --- The whole model ------------------------------------------------------------------
+    // Empties the model and builds every spar and wire of the rig, chords no longer than
+    // L metres; with sails, the sails' analyses add their edge nodes and stays carry
+    // their headsails' luffs. The mast data and the model's wire list must be set
+    // (Init); no loads are applied.
+    void BuildSparsAndCables(double L, bool withSails);
+    // Every spar of every mast of the analysis, mast by mast: mast, cranes, then (with
+    // the flag) spreaders, diamonds and jumpers, the gaff and its yards, the boom.
+    void BuildSolidElements(double L, bool withSpreaders);
+    // The enabled wires as wire elements, after the spars they end on; then the
+    // shroud offset.
+    void BuildCableElements(bool withSails);
+    // A stay with nodes where the headsail's luff acts on it: the luff itself with
+    // `wholeLuff`, else the luff nodes carried onto the stay's chord.
+    void BuildFullForestay(RigCable& cable, StructAnalysisFEM* headsail, const CString& name, bool wholeLuff);
 
     // Appends one line per failure recorded while building (a tie that could not be
     // made where the model needs one); true when it appended any. Like the other
@@ -117,8 +135,22 @@ protected:
     // A wire through the points (at least two): its nodes, one wire element per chord,
     // its entry in the cable map under the key name, and its polyline in model units.
     void AddCablePolyline(RigCable& cable, const std::vector<Point3d>& points, const char* keyName);
-    // A stay with nodes where the headsail's luff acts on it.
-    void BuildFullForestay(RigCable& cable, StructAnalysisFEM* headsail, const CString& name, bool wholeLuff);
+    // Moves the end-1 nodes of each mast's diagonal pair just above its spreaders fore
+    // and aft by the mast's shroud offset.
+    void ApplyShroudLongitudinalOffset();
+
+    // --- Gaff ---------------------------------------------------------------------------
+    // Each gaff's twist, degrees in [0, 360), from the head of its gaff topsail (from
+    // the clew) or else of its gaff-low sail (from the head-luff corner).
+    void SetGaffAngles();
+
+    // The mast data of rig mast m; null when the analysis has none.
+    CBeamAnalysisMastData* FindMastData(int m);
+    // The rig's main mast for 0, extra mast m for m > 0; null when there is none.
+    MastCore* StrutOwner(int m) const;
+    // The z (metres, absolute) of mast m's centre line at model height h along it, h
+    // truncated to whole model units.
+    double MastHeightAt(int m, double h) const;
 
     // The node at p (the first in container order within the tolerance), as
     // Nodes::getNode gives it; the position index keeps chains of thousands of nodes from
@@ -130,6 +162,43 @@ protected:
     void CopyBuildErrors(const CBeamAnalysisBuilder& other) { buildErrors = other.buildErrors; }
 
     std::vector<StructAnalysisFEM*> sails;
+
+    // --- Spreaders, diamonds and jumpers --------------------------------------------------
+    void BuildSpreaders(double L, int m);
+    void BuildSpreader(CRigSpreader& strut, double L, int i, int m);
+    void BuildDiamonds(double L, int m);
+    void BuildJumpers(double L, int m);
+    // One strut side from the mast outward, its section running linearly from inner to
+    // outer, tied to the mast at its root; a curved strut is resampled by L.
+    void BuildSpreaderNodes(const Point3d* points, int count, Point2d inner, Point2d outer, double L,
+                            BeamElem::Type type, const char* keyName, int partIndex, int mastIndex);
+    // Both sides of a spreader or diamond strut, port first.
+    void BuildStrutSides(CRigSpreader& strut, double L, int i, int m, BeamElem::Type type, const CString& portName,
+                         const CString& starboardName);
+
+    // --- Gaff, yards and boom ----------------------------------------------------------------
+    std::vector<Point3d> BuildUpperGaffNodes(double L, int m);
+    std::vector<Point3d> BuildLowerGaffNodes(double L, int m);
+    void BuildGaff(double L, int m);
+    void BuildTopsailYard(double L, int m);
+    void BuildJackYard(double L, int m);
+    void BuildBoom(double L, int m);
+
+    // --- Mast and cranes --------------------------------------------------------------------
+    // Heights (metres, absolute) that must become mast nodes, in a fixed order, neither
+    // sorted nor cleaned.
+    std::vector<double> GetMastInsertionPointHeights(int m);
+    std::vector<Point3d> BuildMastPoints(double L, int m);
+    std::vector<Point2d> BuildMastSection(const std::vector<Point3d>& nodeList, int m);
+    void BuildMast(double L, int m);
+    void BuildCrane(int m);
+
+    // --- Wires ----------------------------------------------------------------------------
+    // A wire between its two end points; false, nothing kept, when an end found no node.
+    bool BuildStraightCable(RigCable& cable);
+    // Removes the nodes appended since the container held `nodeCount`, with the elements
+    // on them: a wire left out leaves nothing of itself behind.
+    void RemoveNodesFrom(size_t nodeCount);
 
 private:
     // Returns the candidate's id, or -1, for one mast.

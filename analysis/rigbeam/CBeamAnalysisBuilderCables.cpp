@@ -1,10 +1,199 @@
-// The builder's wires: a wire end's node by what it is attached to, and a wire laid
-// through a polyline of nodes.
+// The builder's wires: every enabled wire of the rig as wire elements, a wire end's node
+// by what it is attached to, a wire laid through a polyline of nodes (runners over their
+// junctions, stays through their headsails' luffs), and the shroud offset.
 #include "analysis/rigbeam/CBeamAnalysisBuilder.h"
 
 #include "geometry/GeomUtil.h"
 #include "rig/CRigData.h"
 #include "rig/RigCable.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// Whether b lies "above" a for the wire's fittings: at the first of z, x and y in which
+// they differ, b's is the greater; equal points rise.
+bool Rising(const Point3d& a, const Point3d& b)
+{
+    if (a.z != b.z)
+        return b.z > a.z;
+    if (a.x != b.x)
+        return b.x > a.x;
+    if (a.y != b.y)
+        return b.y > a.y;
+    return true;
+}
+
+// A forestay carries its headsail's luff only as the one forestay, the first of three or
+// the second of two: the stay the sail was designed on in the rig's split forestays.
+bool ForestayCarriesLuff(int ordinal, int total)
+{
+    return (total == 1 && ordinal == 0) || (total == 3 && ordinal == 0) || (total == 2 && ordinal == 1);
+}
+
+CString UnattachedLine(const RigCable& cable)
+{
+    CString line;
+    line.Format("%s has an end with nothing to attach to. \n", static_cast<const char*>(cable.getName()));
+    return line;
+}
+
+CString UpperName(const RigCable& cable)
+{
+    CString name = cable.getName();
+    name.MakeUpper();
+    return name;
+}
+
+} // namespace
+
+void CBeamAnalysisBuilder::BuildCableElements(bool withSails)
+{
+    const std::vector<RigCable> list = rigCables.GetRigCablesEnabled(false).getRigCables();
+    const int forestays = static_cast<int>(
+        std::count_if(list.begin(), list.end(), [](const RigCable& c) { return c.getCableType() == RigCable::ForeStay; }));
+    int forestayOrdinal = -1;
+    for (size_t i = 0; i < list.size(); ++i) {
+        RigCable cable = list[i];
+        const RigCable::CableType type = cable.getCableType();
+        if (type == RigCable::ForeStay)
+            ++forestayOrdinal;
+        if (!(cable.GetLength() > 0.0))
+            continue;
+        if (withSails && (type == RigCable::ForeStay || type == RigCable::InnerStay || type == RigCable::FishermanStay)) {
+            StructAnalysisFEM* headsail = nullptr;
+            if (type != RigCable::ForeStay || ForestayCarriesLuff(forestayOrdinal, forestays)) {
+                int stay = 0;
+                if (type == RigCable::InnerStay)
+                    stay = cable.GetMastIndex0() == 0 ? cable.getCableIndex() + 1 : cable.getCableIndex();
+                headsail = GetHeadsailByForestayIndex(stay, cable.GetMastIndex0(), type == RigCable::FishermanStay);
+            }
+            if (headsail != nullptr) {
+                BuildFullForestay(cable, headsail, UpperName(cable), false);
+                continue;
+            }
+        }
+        if (type == RigCable::Runner || type == RigCable::CheckStay) {
+            std::vector<Point3d> junctions;
+            for (size_t j = i + 1; j < list.size(); ++j) {
+                const RigCable::CableType branch = list[j].getCableType();
+                if (branch != RigCable::Deflector && branch != RigCable::RunnerLower)
+                    break;
+                if (branch == RigCable::Deflector)
+                    junctions.push_back(GeomUtil::ToMeters(list[j].getEndPoint1()));
+            }
+            const Point3d P0 = GeomUtil::ToMeters(cable.getEndPoint0());
+            const Point3d P1 = GeomUtil::ToMeters(cable.getEndPoint1());
+            std::vector<Point3d> polyline = {P1};
+            if (P0.z <= P1.z) {
+                std::sort(junctions.begin(), junctions.end(), [](const Point3d& a, const Point3d& b) { return a.x > b.x; });
+                for (const Point3d& q : junctions)
+                    if (P0.x < q.x && q.x < P1.x)
+                        polyline.push_back(q);
+            } else {
+                std::sort(junctions.begin(), junctions.end(), Point3d::CompareZAscending);
+                for (const Point3d& q : junctions)
+                    if (P1.z < q.z && q.z < P0.z)
+                        polyline.push_back(q);
+            }
+            polyline.push_back(P0);
+            AddCablePolyline(cable, polyline, UpperName(cable));
+            continue;
+        }
+        BuildStraightCable(cable);
+    }
+    ApplyShroudLongitudinalOffset();
+}
+
+bool CBeamAnalysisBuilder::BuildStraightCable(RigCable& cable)
+{
+    const Point3d P0 = GeomUtil::ToMeters(cable.getEndPoint0());
+    const Point3d P1 = GeomUtil::ToMeters(cable.getEndPoint1());
+    // A boom end hangs only on the boom of its own mast; without that boom (a model
+    // without sails has none) the wire is left out, as the rig means it to be.
+    auto boomMissing = [&](const Point3d& p, RigCable::Attachment attachment, int mast) {
+        int k = 0;
+        return attachment == RigCable::Boom && !(FindClosestBoomNodeAtP(p, k) > 0 && k == mast);
+    };
+    if (boomMissing(P0, cable.GetAttachment0(), cable.GetMastIndex0()) ||
+        boomMissing(P1, cable.GetAttachment1(), cable.GetMastIndex1()))
+        return false;
+    const size_t nodeCount = nodes.getNodes().size();
+    int E0 = -1;
+    int E1 = -1;
+    const bool tied0 = AddCableNode(P0, E0, cable.GetAttachment0(), false);
+    const bool tied1 = AddCableNode(P1, E1, cable.GetAttachment1(), false);
+    Node n0;
+    Node n1;
+    // An end that found nothing to hang on leaves the wire out, and says so: no element
+    // may name a node that is not there.
+    if (!nodes.getNode(E0, n0) || !nodes.getNode(E1, n1)) {
+        RemoveNodesFrom(nodeCount);
+        RecordBuildError(UnattachedLine(cable));
+        return false;
+    }
+    if (!(tied0 || tied1) || E0 == E1)
+        return true;
+    const CableProperties& props = cable.getCableProperties();
+    BeamElem e(props, E0, E1);
+    const bool rising = Rising(n0.getPosition(), n1.getPosition());
+    const double lower = props.GetLowerAttachWeight().value;
+    const double upper = props.GetUpperAttachWeight().value;
+    e.SetNode0Weight(rising ? lower : upper);
+    e.SetNode1Weight(rising ? upper : lower);
+    cable.setIndex(elements.addElement(e));
+    rigCables.SetRigCable(cable);
+    return true;
+}
+
+void CBeamAnalysisBuilder::RemoveNodesFrom(size_t nodeCount)
+{
+    const std::vector<Node>& list = nodes.getNodes();
+    if (list.size() <= nodeCount)
+        return;
+    std::set<int> gone;
+    for (size_t i = nodeCount; i < list.size(); ++i)
+        gone.insert(list[i].getNodeID());
+    std::vector<int> links;
+    for (const auto& [id, e] : elements.getElements())
+        if (gone.count(e.node0Id) != 0 || gone.count(e.node1Id) != 0)
+            links.push_back(id);
+    for (int id : links)
+        elements.removeElement(id);
+    for (int id : gone)
+        nodes.removeNode(id);
+    InvalidatePositionIndex();
+}
+
+void CBeamAnalysisBuilder::ApplyShroudLongitudinalOffset()
+{
+    for (const CBeamAnalysisMastData& md : mastData) {
+        const int m = md.GetMastIndex();
+        MastCore* owner = StrutOwner(m);
+        if (owner == nullptr)
+            continue;
+        // The diagonal pair just above the top spreaders: the cap shrouds' lower ends.
+        const int n = static_cast<int>(owner->GetSpreaders().size());
+        RigCable port;
+        RigCable starboard;
+        Node a;
+        Node b;
+        if (!rigCables.GetRigCable(port, RigCable::Diagonal, n, RigCable::Port, m) ||
+            !rigCables.GetRigCable(starboard, RigCable::Diagonal, n, RigCable::Starboard, m) ||
+            !FindNodeAt(GeomUtil::ToMeters(port.getEndPoint1()), a) ||
+            !FindNodeAt(GeomUtil::ToMeters(starboard.getEndPoint1()), b))
+            continue;
+        const Point3d shift(md.GetShroudLongitudinalOffset(), 0.0, 0.0);
+        a.setPosition(a.getPosition() + shift);
+        nodes.SetNode(a);
+        // Both ends may be one node: read it again after the first move.
+        nodes.getNode(b.getNodeID(), b);
+        b.setPosition(b.getPosition() + shift);
+        nodes.SetNode(b);
+        InvalidatePositionIndex();
+    }
+}
 
 bool CBeamAnalysisBuilder::AddCableNode(const Point3d& p, int& nodeId, int attachment, bool newNode)
 {
@@ -75,6 +264,7 @@ void CBeamAnalysisBuilder::AddCablePolyline(RigCable& cable, const std::vector<P
         lastKind = cable.GetAttachment1();
     }
 
+    const size_t nodeCount = nodes.getNodes().size();
     std::vector<int> ids(points.size(), -1);
     AddCableNode(points.front(), ids.front(), firstKind, false);
     for (size_t i = 1; i + 1 < points.size(); ++i) {
@@ -87,19 +277,11 @@ void CBeamAnalysisBuilder::AddCablePolyline(RigCable& cable, const std::vector<P
     // An end that found nothing to hang on leaves the wire out: no element may name a
     // node that is not there.
     if (!nodes.getNode(ids.front(), first) || !nodes.getNode(ids.back(), last)) {
-        for (size_t i = 1; i + 1 < points.size(); ++i)
-            nodes.removeNode(ids[i]);
+        RemoveNodesFrom(nodeCount);
+        RecordBuildError(UnattachedLine(cable));
         return;
     }
-    const Point3d a = first.getPosition();
-    const Point3d b = last.getPosition();
-    bool rising = true;
-    if (a.z != b.z)
-        rising = b.z > a.z;
-    else if (a.x != b.x)
-        rising = b.x > a.x;
-    else if (a.y != b.y)
-        rising = b.y > a.y;
+    const bool rising = Rising(first.getPosition(), last.getPosition());
 
     CableProperties& props = cable.getCableProperties();
     std::vector<Point3d> chain(points);

@@ -2,7 +2,6 @@
 #include "analysis/rigbeam/CBeamAnalysisBuilder.h"
 
 #include "geometry/GeomUtil.h"
-#include "geometry/ModelRounding.h"
 #include "rig/CRigData.h"
 
 void CBeamAnalysisBuilder::AssignKeyNodeIndices(int m)
@@ -13,17 +12,9 @@ void CBeamAnalysisBuilder::AssignKeyNodeIndices(int m)
     const std::vector<int> mastIds = nodes.GetKeyNodePolyline(polyline);
     if (mastIds.empty())
         return;
-    CBeamAnalysisMastData* md = nullptr;
-    for (CBeamAnalysisMastData& candidate : mastData)
-        if (candidate.GetMastIndex() == m) {
-            md = &candidate;
-            break;
-        }
+    CBeamAnalysisMastData* md = FindMastData(m);
     const double base = GeomUtil::ToMeters(rig->GetMastBase(m));
-    // Heights along the mast are whole model units: the fraction is dropped.
-    auto pos = [&](double h) {
-        return GeomUtil::ToMeters(rig->GetMastPositionAt(m, modelunits::truncate(h), false).z) + base;
-    };
+    auto pos = [&](double h) { return MastHeightAt(m, h); };
     auto lookup = [&](double z) { return nodes.GetNodeOnKeyNodePolylineAtZRef(z, polyline); };
     // The mast's first node is its base: no other key name may fall on it.
     auto assign = [&](const CString& name, double z) {

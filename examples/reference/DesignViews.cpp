@@ -3,8 +3,11 @@
 #include "geometry/selectPoint.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"
+#include "rig/beam/CBeamAnalysisBase.h"
 #include "sail/CBasicSail.h"
 #include "settings/ViewOptions.h"
+
+#include <GL/gl.h>
 
 #include <list>
 
@@ -51,6 +54,21 @@ void DrawCamberPlot(CDC* dc, CBasicSail& sail, int width, int height)
     std::list<selectPoint*> picks;
     sail.DrawCamber(dc, width, height, &picks);
     Free(picks);
+}
+
+void DrawRigModelFromAbeam(CBeamAnalysisBase& model)
+{
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-6.0, 7.0, -1.0, 18.5, -100.0, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // The model's z up becomes the picture's up.
+    glRotated(-90.0, 1.0, 0.0, 0.0);
+    model.DrawNodesGL(false, false);
+    glFinish();
 }
 
 } // namespace referencedesigns

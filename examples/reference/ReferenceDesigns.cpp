@@ -3,6 +3,8 @@
 
 #include "hull/CHullData.h"
 #include "hull/real_boat_data.h"
+#include "rig/CMastData.h"
+#include "rig/CRigCheckStay.h"
 #include "rig/CRigData.h"
 #include "rig/CRigSpreader.h"
 #include "sail/CAsymQuickData.h"
@@ -219,6 +221,26 @@ std::unique_ptr<CRigData> MakeRig()
         spreader->SetLength(size.length);
         rig->GetSpreaders().push_back(spreader);
     }
+    return rig;
+}
+
+std::unique_ptr<CRigData> MakeTwoMastRig()
+{
+    auto rig = MakeRig();
+    CRigCheckStay& runner = rig->GetMainRunner();
+    runner.SetAttachHeight(1300000);
+    runner.SetChainplateMastDist(400000);
+    runner.SetIncludeCheck(true);
+    runner.SetCheckAttachHeight(1100000);
+    runner.SetCheckAttachDist(150000);
+    runner.SetRunnerDeflector(900000);
+    rig->SetMultiMast(true);
+    CMastData* mizzen = rig->AddMast();
+    mizzen->SetMastOffset(900000);
+    mizzen->SetMastHeight(1000000);
+    mizzen->SetHasBackstay(true);
+    mizzen->SetShroudBaseHalfWidth(40000);
+    rig->SetGeomDirty();
     return rig;
 }
 

@@ -28,6 +28,10 @@ inline constexpr SailKind kGaffFamilySails[] = {SailKind::GaffTopsail, SailKind:
 const char* Name(SailKind kind);
 
 std::unique_ptr<CRigData> MakeRig();
+// The reference rig with a 10 m mizzen 9 m aft of the main mast, and on the main mast a
+// runner to 13 m over a block 1.5 m up from its chain plate, a check stay to 11 m and a
+// runner deflector at 9 m: the two-mast rig of the rig analysis' tests and benches.
+std::unique_ptr<CRigData> MakeTwoMastRig();
 std::unique_ptr<CHullData> MakeHull();
 // A sail of that kind set on the rig and hull, which it does not own: both must
 // outlive it.

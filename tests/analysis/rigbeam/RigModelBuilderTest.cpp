@@ -339,3 +339,13 @@ TEST(RigModelBuilder, AWireThroughAPolylineSharesItsTuningLengthByLength)
     EXPECT_EQ(b.model.getNodes().getNodes().size(), nodesBefore);
     EXPECT_EQ(b.model.getElements().getElements().size(), elementsBefore);
 }
+
+TEST(RigModelBuilder, AChordPointWhosePlaneMissesTheCurveStaysWhereItIs)
+{
+    Built b;
+    const Point3d curve[] = {Point3d(0, 0, 0), Point3d(0.1, 0, 1), Point3d(0, 0, 2)};
+    // The plane through a point beyond the curve's end, normal to its chord, meets none
+    // of its segments: the point itself, never a point of the curve.
+    EXPECT_EQ(b.model.GetCorrespondingPoint(curve, 3, Point3d(0.3, 0, 5)), Point3d(0.3, 0, 5));
+    EXPECT_EQ(b.model.GetCorrespondingPoint(curve, 3, Point3d(0.3, 0, 0.5)), Point3d(0.05, 0, 0.5));
+}

@@ -25,6 +25,21 @@ struct RigModelProbe : CBeamAnalysisNew {
     using CBeamAnalysisBuilder::GetCorrespondingPoint;
     using CBeamAnalysisBuilder::InsertAtZ;
     using CBeamAnalysisBuilder::SubDivideNodes;
+    using CBeamAnalysisBuilder::ApplyShroudLongitudinalOffset;
+    using CBeamAnalysisBuilder::BuildBoom;
+    using CBeamAnalysisBuilder::BuildCrane;
+    using CBeamAnalysisBuilder::BuildDiamonds;
+    using CBeamAnalysisBuilder::BuildGaff;
+    using CBeamAnalysisBuilder::BuildJackYard;
+    using CBeamAnalysisBuilder::BuildJumpers;
+    using CBeamAnalysisBuilder::BuildMast;
+    using CBeamAnalysisBuilder::BuildMastPoints;
+    using CBeamAnalysisBuilder::BuildSpreaderNodes;
+    using CBeamAnalysisBuilder::BuildSpreaders;
+    using CBeamAnalysisBuilder::BuildTopsailYard;
+    using CBeamAnalysisBuilder::GetMastInsertionPointHeights;
+    using CBeamAnalysisBuilder::MastHeightAt;
+    using CBeamAnalysisBuilder::SetGaffAngles;
     using CBeamAnalysisNew::CalculateTotalWeights;
     using CBeamAnalysisNew::ComputeMoments;
 
@@ -44,6 +59,25 @@ struct RigModelProbe : CBeamAnalysisNew {
         AddSolidPolyline(points, sections, BeamElem::MastSegment, NotTied, false, true, m, false, GetMastNodeName(m),
                          0);
         return getNodes().GetKeyNodePolyline(GetMastNodeName(m));
+    }
+
+    // The elements of a kind, in id order.
+    std::vector<BeamElem> ElementsOf(BeamElem::Type type)
+    {
+        std::vector<BeamElem> out;
+        for (const auto& [id, e] : getElements().getElements())
+            if (e.type == type)
+                out.push_back(e);
+        return out;
+    }
+
+    // The positions of the nodes a key polyline names, in its order.
+    std::vector<Point3d> PolylinePoints(const CString& name)
+    {
+        std::vector<Point3d> out;
+        for (int id : getNodes().GetKeyNodePolyline(name))
+            out.push_back(NodeOf(id).getPosition());
+        return out;
     }
 
     Node NodeOf(int id)

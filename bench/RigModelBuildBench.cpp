@@ -1,0 +1,64 @@
+// Building a whole rig's beam and cable model (every spar, then every wire) of the
+// reference sloop and of the two-mast rig with runners, at segment lengths of 1, 0.1 and
+// 0.02 m; beside a plain loop that places the same node positions into a vector.
+#include "ReferenceDesigns.h"
+#include "analysis/rigbeam/CBeamAnalysisNew.h"
+#include "rig/CRigData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kSegmentLengths[] = {1.0, 0.1, 0.02};
+
+std::unique_ptr<CRigData> BenchRig(int kind)
+{
+    return kind == 0 ? referencedesigns::MakeRig() : referencedesigns::MakeTwoMastRig();
+}
+
+void BM_RigModelBuildSparsAndCables(benchmark::State& state)
+{
+    std::unique_ptr<CRigData> rig = BenchRig(static_cast<int>(state.range(0)));
+    const double L = kSegmentLengths[state.range(1)];
+    CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
+    model.Init(nullptr);
+    for (auto _ : state) {
+        model.BuildSparsAndCables(L, false);
+        benchmark::DoNotOptimize(model.getElements().getElements().size());
+    }
+    state.counters["nodes"] = static_cast<double>(model.getNodes().getNodes().size());
+    state.SetComplexityN(static_cast<int64_t>(model.getNodes().getNodes().size()));
+}
+BENCHMARK(BM_RigModelBuildSparsAndCables)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"rig", "L"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The reference: the same model's node positions, taken before the timing, pushed one
+// by one into a fresh vector, as the builder's lists grow.
+void BM_PlainLoopNodePlacement(benchmark::State& state)
+{
+    std::unique_ptr<CRigData> rig = BenchRig(static_cast<int>(state.range(0)));
+    CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
+    model.Init(nullptr);
+    model.BuildSparsAndCables(kSegmentLengths[state.range(1)], false);
+    std::vector<Point3d> positions;
+    for (const Node& n : model.getNodes().getNodes())
+        positions.push_back(n.getPosition());
+    for (auto _ : state) {
+        std::vector<Point3d> placed;
+        for (const Point3d& p : positions)
+            placed.push_back(p);
+        benchmark::DoNotOptimize(placed.data());
+    }
+    state.counters["nodes"] = static_cast<double>(positions.size());
+}
+BENCHMARK(BM_PlainLoopNodePlacement)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"rig", "L"})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
