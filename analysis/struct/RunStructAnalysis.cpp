@@ -32,7 +32,8 @@ Point3d* PointsOf(const std::vector<double>& v, int n)
     return newarray::CopyOrNull(points);
 }
 
-// An analysis object's optional array as a vector of count values; empty when absent.
+// An analysis object's optional array (taken over) as a vector of its count values;
+// empty when absent.
 std::vector<float> Taken(float* values, int count)
 {
     const std::unique_ptr<float[]> owned(values);
@@ -253,7 +254,8 @@ void RunStructAnalysis::InitBattenData()
         }
     }
     int stored = 0;
-    std::vector<float> kept = Taken(m_analysis->GetBattenPreStress(stored), stored);
+    float* held = m_analysis->GetBattenPreStress(stored);
+    const std::vector<float> kept = Taken(held, 6 * stored);
     if (!kept.empty())
         std::copy_n(kept.begin(), std::min(kept.size(), m_battenPreStress.size()), m_battenPreStress.begin());
 }
@@ -267,7 +269,8 @@ void RunStructAnalysis::InitOutputArrays()
         v->assign(E, 0.0f);
     m_finalLoads.assign(3 * N, 0.0);
     int count = 0;
-    m_preStress = Taken(m_analysis->GetPreStress(count), count);
+    float* held = m_analysis->GetPreStress(count);
+    m_preStress = Taken(held, 3 * count);
     if (m_preStress.size() != 3 * E) {
         // The third value is prex again: the analysis object's stored form has always
         // held the pair that way.
@@ -278,7 +281,8 @@ void RunStructAnalysis::InitOutputArrays()
             m_preStress[3 * e + 2] = m_analysis->GetPrex();
         }
     }
-    m_strainCorrection = Taken(m_analysis->GetStrainCorrection(count), count);
+    held = m_analysis->GetStrainCorrection(count);
+    m_strainCorrection = Taken(held, 3 * count);
     if (m_strainCorrection.size() != 3 * E)
         m_strainCorrection.assign(3 * E, 0.0f);
     m_strainComponents.assign(3 * E, 0.0f);

@@ -107,10 +107,16 @@ public:
 private:
     ElementState Evaluate(const Element& e, const std::vector<double>& x) const;
     // Internal forces into f; the tangent into triplets when wanted.
+    // With `stabilised` the geometric part takes only the tensile stress plus the start
+    // pre-tension (positive definite wherever the model is held); otherwise the whole
+    // stress (Newton's own tangent, indefinite where the membrane is compressed).
     void Assemble(const std::vector<double>& x, std::vector<double>& f,
-                  std::vector<Eigen::Triplet<double>>* triplets) const;
+                  std::vector<Eigen::Triplet<double>>* triplets, bool stabilised = true) const;
     double Residual(const std::vector<double>& x, double lambda, std::vector<double>& f,
                     std::vector<double>& r) const;
+    // The potential energy of the model at x under lambda times the loads: what the
+    // line search lowers, as every stabilised Newton step is a descent direction of it.
+    double Energy(const std::vector<double>& x, double lambda) const;
 
     const Problem& p_;
     int dofs_ = 0;
@@ -130,7 +136,7 @@ private:
     std::vector<char> held_;
     std::vector<int> equation_;
     std::vector<double> external_;
-    double loadScale_ = 1.0;
+    double loadScale_ = 1.0;  // the largest applied nodal force, 1 N at least
     int equations_ = 0;
 };
 
@@ -358,7 +364,13 @@ ElementState Model::Evaluate(const Element& e, const std::vector<double>& x) con
     const double sigma = m.dot(s.strain) / k;
     s.wrinkle = 1;
     s.resultant = sigma * m;
+    // The tension's own stiffness and the turning of its direction with the strain (the
+    // second term; exact for an isotropic sheet), and the kept fraction of the full one.
+    const Vec3 turn(-2.0 * c * sn, 2.0 * c * sn, c * c - sn * sn);
+    const double spread = e1 - e2;
     s.tangent = (m * m.transpose()) / k + wrinklingFactor_ * e.C;
+    if (spread > 1e-12)
+        s.tangent += (sigma / (2.0 * spread)) * (turn * turn.transpose());
     s.tensionAngle = strainAngle;
     // The contraction across the tension beyond what the tension itself causes.
     const Vec3 across(-sn, c, 0.0);
@@ -370,7 +382,7 @@ ElementState Model::Evaluate(const Element& e, const std::vector<double>& x) con
 }
 
 void Model::Assemble(const std::vector<double>& x, std::vector<double>& f,
-                     std::vector<Eigen::Triplet<double>>* triplets) const
+                     std::vector<Eigen::Triplet<double>>* triplets, bool stabilised) const
 {
     f.assign(static_cast<size_t>(dofs_), 0.0);
     auto add = [&](int i, int j, double v) {
@@ -394,11 +406,26 @@ void Model::Assemble(const std::vector<double>& x, std::vector<double>& f,
         if (triplets == nullptr)
             continue;
         Eigen::Matrix<double, 9, 9> K = e.area * Bm.transpose() * s.tangent * Bm;
-        // The geometric part takes the start pre-tension as well: it gives a flat,
-        // slack membrane the out-of-plane stiffness it lacks; the forces do not see it.
-        const double sxx = std::max(s.resultant(0), 0.0) + preTension_;
-        const double syy = std::max(s.resultant(1), 0.0) + preTension_;
-        const double sxy = s.resultant(2);
+        // The geometric part takes the tensile part of the stress only (compression would
+        // make the tangent indefinite where the membrane buckles) plus the start
+        // pre-tension, which gives a flat, slack membrane the out-of-plane stiffness it
+        // lacks; the forces see neither, so the equilibrium is the exact one.
+        double sxx = s.resultant(0);
+        double syy = s.resultant(1);
+        double sxy = s.resultant(2);
+        if (stabilised) {
+            double n1 = 0.0;
+            double n2 = 0.0;
+            double direction = 0.0;
+            Principal(sxx, syy, sxy, n1, n2, direction);
+            n1 = std::max(n1, 0.0);
+            n2 = std::max(n2, 0.0);
+            const double c = std::cos(direction);
+            const double sn = std::sin(direction);
+            sxx = n1 * c * c + n2 * sn * sn + preTension_;
+            syy = n1 * sn * sn + n2 * c * c + preTension_;
+            sxy = (n1 - n2) * c * sn;
+        }
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
                 const double g = e.area * (e.gx[i] * (sxx * e.gx[j] + sxy * e.gy[j]) +
@@ -428,7 +455,8 @@ void Model::Assemble(const std::vector<double>& x, std::vector<double>& f,
         }
         if (triplets == nullptr)
             return;
-        const Mat3 Kb = kAxial * t * t.transpose() + (std::max(N, 0.0) / l) * (Mat3::Identity() - t * t.transpose());
+        const double geometric = stabilised ? std::max(N, 0.0) : N;
+        const Mat3 Kb = kAxial * t * t.transpose() + (geometric / l) * (Mat3::Identity() - t * t.transpose());
         const int ends[2] = {b.a, b.b};
         for (int p = 0; p < 2; ++p)
             for (int q = 0; q < 2; ++q)
@@ -476,14 +504,55 @@ double Model::Residual(const std::vector<double>& x, double lambda, std::vector<
     Assemble(x, f, nullptr);
     r.assign(static_cast<size_t>(equations_), 0.0);
     double largest = 0.0;
+    // Measured against the largest force acting: applied loads, or the reactions of a
+    // model driven by its prescribed displacements; 1 N at least.
+    double scale = std::max(1.0, lambda * loadScale_);
     for (int k = 0; k < dofs_; ++k) {
         const int q = equation_[k];
-        if (q < 0)
+        if (q < 0) {
+            scale = std::max(scale, std::fabs(f[k]));
             continue;
+        }
         r[q] = lambda * external_[k] - f[k];
         largest = std::max(largest, std::fabs(r[q]));
     }
-    return largest / loadScale_;
+    return largest / scale;
+}
+
+double Model::Energy(const std::vector<double>& x, double lambda) const
+{
+    double energy = 0.0;
+    for (const Element& e : elements_) {
+        const ElementState s = Evaluate(e, x);
+        double w = 0.0;
+        if (s.wrinkle == 0)
+            w = 0.5 * s.strain.dot(e.C * s.strain) + e.initialResultant.dot(s.strain);
+        else if (s.wrinkle == 1)
+            w = 0.5 * s.resultant.dot(e.Cinv * s.resultant);
+        energy += e.area * w;
+    }
+    auto bar = [&](const Bar& b) {
+        const double stretch = (Vec3(&x[3 * b.b]) - Vec3(&x[3 * b.a])).norm() - b.length0;
+        const double k = b.EA / b.length0;
+        double w = b.preLoad * stretch + 0.5 * k * stretch * stretch;
+        // A slack cable stores the energy of the length at which its force vanished.
+        if (b.tensionOnly && b.preLoad + k * stretch < 0.0)
+            w = -0.5 * b.preLoad * b.preLoad / k;
+        energy += w;
+    };
+    for (const Bar& b : battenBars_)
+        bar(b);
+    for (const Bar& b : cableBars_)
+        bar(b);
+    for (const BendSpring& sp : springs_) {
+        const Vec3 d = Vec3(&x[3 * sp.a]) - 2.0 * Vec3(&x[3 * sp.b]) + Vec3(&x[3 * sp.c]) - sp.rest;
+        energy += 0.5 * sp.k * d.squaredNorm();
+    }
+    for (const Coupling& c : couplings_)
+        energy += 0.5 * c.k * (Vec3(&x[3 * c.b]) - Vec3(&x[3 * c.a])).squaredNorm();
+    for (int k = 0; k < dofs_; ++k)
+        energy -= lambda * external_[k] * x[k];
+    return energy;
 }
 
 int32_t Model::SolveSteps(const Progress& progress)
@@ -516,31 +585,44 @@ int32_t Model::SolveSteps(const Progress& progress)
                 return kTensolveNotConverged;
             if (progress.iteration != nullptr)
                 progress.iteration->store(iteration, std::memory_order_relaxed);
-            const auto t0 = Clock::now();
-            triplets.clear();
-            Assemble(x_, f, &triplets);
-            Eigen::SparseMatrix<double> K(equations_, equations_);
-            K.setFromTriplets(triplets.begin(), triplets.end());
-            const auto t1 = Clock::now();
-            if (!analysed) {
-                solver.analyzePattern(K);
-                analysed = true;
+            // Newton's own tangent first; where it is not positive definite (a slack
+            // start, compression) the stabilised one.
+            bool factorised = false;
+            for (const bool stabilised : {false, true}) {
+                const auto t0 = Clock::now();
+                triplets.clear();
+                Assemble(x_, f, &triplets, stabilised);
+                Eigen::SparseMatrix<double> K(equations_, equations_);
+                K.setFromTriplets(triplets.begin(), triplets.end());
+                const auto t1 = Clock::now();
+                if (!analysed) {
+                    solver.analyzePattern(K);
+                    analysed = true;
+                }
+                solver.factorize(K);
+                const auto t2 = Clock::now();
+                gFigures.assemblySeconds += std::chrono::duration<double>(t1 - t0).count();
+                gFigures.factorSeconds += std::chrono::duration<double>(t2 - t1).count();
+                if (solver.info() != Eigen::Success)
+                    continue;
+                const Eigen::VectorXd& pivots = solver.vectorD();
+                if (pivots.size() > 0 && !(pivots.minCoeff() > 1e-12 * pivots.cwiseAbs().maxCoeff()))
+                    continue;
+                factorised = true;
+                break;
             }
-            solver.factorize(K);
-            const auto t2 = Clock::now();
-            gFigures.assemblySeconds += std::chrono::duration<double>(t1 - t0).count();
-            gFigures.factorSeconds += std::chrono::duration<double>(t2 - t1).count();
             ++gFigures.iterations;
-            if (solver.info() != Eigen::Success)
-                return kTensolveSingular;
-            const Eigen::VectorXd& pivots = solver.vectorD();
-            if (pivots.size() > 0 && !(pivots.minCoeff() > 1e-12 * pivots.cwiseAbs().maxCoeff()))
+            if (!factorised)
                 return kTensolveSingular;
             const Eigen::Map<const Eigen::VectorXd> rhs(r.data(), equations_);
             const Eigen::VectorXd du = solver.solve(rhs);
             if (!du.allFinite())
                 return kTensolveSingular;
-            // Backtracking: a step that raises the out-of-balance force is halved.
+            // Backtracking: a step is halved until it lowers the energy enough (Armijo) or
+            // the out-of-balance force; near the answer the energy's changes drown in its
+            // rounding, and the force decides.
+            const double energy = Energy(x_, lambda);
+            const double slope = -rhs.dot(du);
             double alpha = 1.0;
             double trialError = error;
             for (int h = 0; h <= kLineSearchHalvings; ++h) {
@@ -549,7 +631,8 @@ int32_t Model::SolveSteps(const Progress& progress)
                     if (equation_[k] >= 0)
                         trial[k] += alpha * du(equation_[k]);
                 trialError = Residual(trial, lambda, fTrial, rTrial);
-                if (trialError < error || h == kLineSearchHalvings)
+                if (trialError < error || Energy(trial, lambda) <= energy + 1e-4 * alpha * slope ||
+                    h == kLineSearchHalvings)
                     break;
                 alpha *= 0.5;
             }
@@ -558,7 +641,7 @@ int32_t Model::SolveSteps(const Progress& progress)
             f.swap(fTrial);
             error = trialError;
             if (progress.residual != nullptr)
-                progress.residual->store(error * loadScale_, std::memory_order_relaxed);
+                progress.residual->store(error, std::memory_order_relaxed);
         }
         ++gFigures.loadSteps;
     }

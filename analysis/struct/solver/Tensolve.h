@@ -13,35 +13,51 @@
 // The solver's own choices:
 // - Element frame: x along the first edge (node 1 to node 2), z the normal; the
 //   principal angle is measured from the first edge about the normal.
-// - Material: the element's D matrix (mode > 1 analysis types) or the isotropic plane
+// - Material: the element's D matrix (analysis types 2 and 3) or the isotropic plane
 //   stress matrix of E and nu, times the element's thickness (stress resultants in N/m;
-//   stresses are given back in pascals).
+//   stresses are given back in pascals). The strain correction (3 per element) is
+//   taken off the element's strain and comes back unchanged.
 // - A flat, slack start has no out-of-plane stiffness and this entry receives no
-//   pre-stress, so the solver adds a small pre-tension of its own: an isotropic membrane
-//   force of kStartPreTension times the membrane stiffness E t (N/m) during the first
-//   iterations of the first load step, removed before convergence is judged. It never
-//   remains in the answer.
-// - Wrinkling (analysis type odd): a tension-field law per element on the principal
-//   strains: taut (both principal stresses >= 0) keeps the full stiffness; wrinkled
-//   (one principal stress < 0) carries uniaxial tension along the first principal
-//   direction only, with the wrinkling factor as the remaining fraction of the full
-//   stiffness; slack (first principal strain <= 0) keeps only that fraction. Wrinkled
-//   elements carry no compression beyond it. The amount is the missing compressive
-//   strain, the direction the angle of the wrinkles (the tension direction) from the
-//   first edge.
-// - Battens: chains of axial bars with rotational springs between consecutive
-//   segments (no rotation unknowns): a spring of stiffness coefficient * E I / L on the
-//   change of angle between the two segments. Per segment the batten pre-stress comes
-//   back as P, 0, m1y, m1z, m2y, m2z (axial force and end moments).
-// - Load stepping over the given steps (at least 1), Newton iterations per step with a
-//   backtracking line search; damping > 0 adds a diagonal stabiliser of damping /
-//   (1 + iteration) times the mean diagonal, removed as the iterations converge. The
-//   step has converged when the largest out-of-balance force, relative to the largest
-//   applied nodal force (or 1 N), is below the minimum error.
-// - The luff-sag cable model: bars of the cable model's elements (tension-only for
-//   cables, kinds 2 and 3) with their ends on the cable nodes; every coupled cable
-//   node is tied to its sail node by a stiff spring. Its supported nodes (the last
-//   `supportCount`) are held.
+//   pre-stress, so the solver starts from a small pre-tension of its own: an isotropic
+//   membrane force of kStartPreTension times the mean membrane stiffness (N/m), taken
+//   into the tangent's geometric part only (with the tensile part of the current
+//   stress; compression is left out so that the tangent stays positive definite where
+//   the membrane buckles). The forces never see it: the answer is the exact equilibrium.
+// - Wrinkling (analysis type odd): a tension-field law per element: taut (both principal
+//   stress resultants >= 0) keeps the full stiffness; wrinkled carries uniaxial tension
+//   along the first principal strain direction, free to contract across it; slack
+//   (first principal strain <= 0) carries nothing. Neither carries compression; the
+//   wrinkling factor (0 to 1) is the fraction of the full stiffness the tangent keeps
+//   for them. Outputs: the amount is the contraction across the tension beyond the
+//   elastic one (slack: minus the second principal strain), the direction the angle of
+//   the tension from the first edge (radians); both 0 for taut elements.
+// - Battens: a bar per segment (E w t axial) and, at each joint of consecutive
+//   segments, a bending spring of E I / L^3 (I = w t^3 / 12, L the mean segment
+//   length) on the joint's second difference of positions from its rest shape: no
+//   rotation unknowns. The axial pre-load P in the batten pre-stress is the bars'
+//   initial force. Per segment the pre-stress comes back as P (the final axial force),
+//   0, m1y, m1z, m2y, m2z: the joint moments at its ends in the segment's frame (x
+//   along it, y normal to it and the world's y). The batten coefficient is accepted
+//   and not used.
+// - Load stepping over the given steps (at least 1); the held axes move to their
+//   prescribed positions in the same proportion. Newton iterations per step over an
+//   LDL^T factorisation (Eigen's simplicial one, the pattern analysed once) of Newton's
+//   own tangent, or of the stabilised one above where that is not positive definite,
+//   with a backtracking line search (halving a step until it lowers the potential
+//   energy enough or the out-of-balance force) in place of damping, which is accepted
+//   and not used. A step has converged when the largest out-of-balance force over the
+//   free axes, over the largest force acting (applied load or reaction, 1 N at least),
+//   is below the minimum error (1e-6 when it is not above 0); 200 iterations without
+//   that is kTensolveNotConverged.
+// - The luff-sag cable model: a bar per cable element (tension-only for kinds 2 and 3,
+//   its pre-load the initial force; beams and attachments as bars, without bending),
+//   its last `supportCount` nodes held, every coupled cable node tied to its sail node
+//   by a spring 1000 times stiffer than the stiffest bar. Per node the results are its
+//   force (x, y, z, then three zeros); per element the loads come back as the axial
+//   force and five zeros. The solver option, the index and the solver choice are not
+//   used.
+// - Progress: the load step (1-based), the iteration within it and the out-of-balance
+//   force (newtons) of the last iteration, stored relaxed as they change.
 #pragma once
 
 #include <atomic>
