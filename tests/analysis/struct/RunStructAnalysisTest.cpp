@@ -406,3 +406,44 @@ TEST(RunStructAnalysis, SharedBlockStartsZeroedAndCopiesEveryMember)
         EXPECT_TRUE(s->callerFlag22);
     }
 }
+
+TEST(RunStructAnalysis, LuffSagModelPassesItsCablesAndCouplesTheLuffFromItsLastNode)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    FemAnalysis a(structtest::FemReferenceMesh(referencedesigns::SailKind::Genoa).release(), "Genoa", 0.0, 0, false);
+    a.SetBattensEnabled(false);
+    RsaSettle(a, Point3d(0, 1, 0));
+    a.SetUseLuffSag(true);
+    TensolveRecord r;
+    RecordingTensolveScope scope(r);
+    StructSharedData shared;
+    shared.rig = boat.rig.get();
+    a.RunStructuralAnalysis(&shared, 0);
+    ASSERT_EQ(r.calls, 1);
+    ASSERT_GT(r.M, 0);
+    ASSERT_GT(r.B, 0);
+    ASSERT_GT(r.L, 0);
+    EXPECT_GT(r.supportCount, 0);
+    EXPECT_EQ(r.cableKind.values.size(), static_cast<size_t>(r.B));
+    // Cable nodes: x, y, z and three zeros; element numbers 1-based within the nodes.
+    for (int j = 0; j < r.M; ++j)
+        for (int k = 3; k < 6; ++k)
+            EXPECT_EQ(r.cableNodes.values[static_cast<size_t>(6 * j + k)], 0.0);
+    for (int e = 0; e < r.B; ++e) {
+        EXPECT_GE(r.cableFirst.values[static_cast<size_t>(e)], 1);
+        EXPECT_LE(r.cableSecond.values[static_cast<size_t>(e)], r.M);
+    }
+    // The first coupling is the luff's last node (the tack end); each coupled cable
+    // node's reference position is its sail node's mesh position (as the solver saw
+    // the mesh, luff vertical).
+    int count = 0;
+    const int* luff = a.GetStartingMesh()->GetLuffCurveNodeIndices(count);
+    EXPECT_EQ(r.luffCouplings.values[1], luff[count - 1] + 1);
+    for (int c = 0; c < r.L; ++c) {
+        const int j = r.luffCouplings.values[static_cast<size_t>(2 * c)] - 1;
+        const int s = r.luffCouplings.values[static_cast<size_t>(2 * c + 1)] - 1;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(r.cableReference.values[static_cast<size_t>(6 * j + k)],
+                      r.meshNodes.values[static_cast<size_t>(3 * s + k)]);
+    }
+}
