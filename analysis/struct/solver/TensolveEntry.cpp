@@ -2,6 +2,54 @@
 #include "analysis/struct/solver/MembraneSolver.h"
 #include "analysis/struct/solver/Tensolve.h"
 
+namespace {
+
+template <class T>
+T ValueAt(const T* p, T fallback)
+{
+    return p != nullptr ? *p : fallback;
+}
+
+// What both entries hand the core alike: the run's settings, the mesh, its loads and
+// holds, the material and the battens.
+membrane::Problem CommonProblem(const int32_t* analysisType, const int32_t* loadSteps, const double* damping,
+                                const double* minimumError, const int32_t* nodeCount, const int32_t* elementCount,
+                                double* nodes, const int32_t* connectivity, const float* loads,
+                                const int32_t* constraints, const float* youngs, const float* poisson,
+                                const float* thickness, const double* dMatrices, const float* elementThickness,
+                                const float* wrinklingFactor, const int32_t* battenSegmentCount,
+                                const int32_t* battenNodes, const float* battenSections, const float* battenYoungs,
+                                const float* battenCoefficient, float* battenPreStress)
+{
+    membrane::Problem p;
+    p.analysisType = ValueAt(analysisType, 0);
+    p.damping = ValueAt(damping, 0.0);
+    p.minimumError = ValueAt(minimumError, 0.0);
+    p.loadSteps = ValueAt(loadSteps, 1);
+    p.nodeCount = ValueAt(nodeCount, 0);
+    p.elementCount = ValueAt(elementCount, 0);
+    p.nodes = nodes;
+    p.connectivity = connectivity;
+    p.loads = loads;
+    p.constraints = constraints;
+    p.youngs = ValueAt(youngs, 0.0f);
+    p.poisson = ValueAt(poisson, 0.0f);
+    p.thickness = ValueAt(thickness, 0.0f);
+    p.dMatrices = dMatrices;
+    p.elementThickness = elementThickness;
+    p.wrinklingFactor = ValueAt(wrinklingFactor, 0.0f);
+    p.battenSegmentCount = ValueAt(battenSegmentCount, 0);
+    p.battenNodes = battenNodes;
+    p.battenSections = battenSections;
+    p.battenYoungs = battenYoungs;
+    p.battenCoefficient = ValueAt(battenCoefficient, 0.0f);
+    p.battenPreStress = battenPreStress;
+    return p;
+}
+
+} // namespace
+
+
 extern "C" void SAILRIG_mp_RUNSAILRIG(
     const int32_t* analysisType, const int32_t* solver, const double* damping, const double* minimumError,
     const int32_t* solverOption, const int32_t* indexCopy, const int32_t* loadSteps, std::atomic<int32_t>* iteration,
@@ -27,35 +75,17 @@ extern "C" void SAILRIG_mp_RUNSAILRIG(
     (void)solver;
     (void)battenNodeCount;
     (void)cableReference;
-    membrane::Problem p;
-    p.analysisType = analysisType ? *analysisType : 0;
-    p.damping = damping ? *damping : 0.0;
-    p.minimumError = minimumError ? *minimumError : 0.0;
-    p.loadSteps = loadSteps ? *loadSteps : 1;
-    p.nodeCount = nodeCount ? *nodeCount : 0;
-    p.elementCount = elementCount ? *elementCount : 0;
-    p.nodes = nodes;
+    membrane::Problem p = CommonProblem(analysisType, loadSteps, damping, minimumError, nodeCount, elementCount,
+                                        nodes, connectivity, loads, constraints, youngs, poisson, thickness,
+                                        dMatrices, elementThickness, wrinklingFactor, battenSegmentCount,
+                                        battenNodes, battenSections, battenYoungs, battenCoefficient,
+                                        battenPreStress);
     p.meshNodes = meshNodes;
-    p.connectivity = connectivity;
-    p.loads = loads;
-    p.constraints = constraints;
     p.prescribed = prescribed;
-    p.youngs = youngs ? *youngs : 0.0f;
-    p.poisson = poisson ? *poisson : 0.0f;
-    p.thickness = thickness ? *thickness : 0.0f;
-    p.dMatrices = dMatrices;
-    p.elementThickness = elementThickness;
-    p.wrinklingFactor = wrinklingFactor ? *wrinklingFactor : 0.0f;
     p.strainCorrection = strainCorrection;
-    p.battenSegmentCount = battenSegmentCount ? *battenSegmentCount : 0;
-    p.battenNodes = battenNodes;
-    p.battenSections = battenSections;
-    p.battenYoungs = battenYoungs;
-    p.battenCoefficient = battenCoefficient ? *battenCoefficient : 0.0f;
-    p.battenPreStress = battenPreStress;
-    p.cableNodeCount = cableNodeCount ? *cableNodeCount : 0;
-    p.cableElementCount = cableElementCount ? *cableElementCount : 0;
-    p.cableSupportCount = supportCount ? *supportCount : 0;
+    p.cableNodeCount = ValueAt(cableNodeCount, 0);
+    p.cableElementCount = ValueAt(cableElementCount, 0);
+    p.cableSupportCount = ValueAt(supportCount, 0);
     p.cableArea = cableArea;
     p.cableYoungs = cableYoungs;
     p.cableKind = cableKind;
@@ -65,7 +95,7 @@ extern "C" void SAILRIG_mp_RUNSAILRIG(
     p.cableElementLoads = cableElementLoads;
     p.cableNodeResults = cableNodeResults;
     p.luffCouplings = luffCouplings;
-    p.luffCouplingCount = luffCouplingCount ? *luffCouplingCount : 0;
+    p.luffCouplingCount = ValueAt(luffCouplingCount, 0);
     membrane::Outputs o{finalLoads, stress1,           stress2,           vonMises, principalAngle,
                         strain1,    strain2,           wrinklingAmount,   wrinklingDirection, strainComponents};
     membrane::Progress progress{iteration, loadStep, residual, cableResidual};
@@ -86,30 +116,12 @@ extern "C" void TENSOLVE_mp_RUNSAILANALYSIS(
     const int32_t* battenNodes, const float* battenYoungs, const float* battenCoefficient,
     const float* battenSections, float* battenPreStress, float* strain1, float* strain2)
 {
-    membrane::Problem p;
-    p.analysisType = analysisType ? *analysisType : 0;
-    p.damping = damping ? *damping : 0.0;
-    p.minimumError = minimumError ? *minimumError : 0.0;
-    p.loadSteps = loadSteps ? *loadSteps : 1;
-    p.nodeCount = nodeCount ? *nodeCount : 0;
-    p.elementCount = elementCount ? *elementCount : 0;
-    p.nodes = nodes;
-    p.connectivity = connectivity;
-    p.loads = loads;
-    p.constraints = constraints;
-    p.youngs = youngs ? *youngs : 0.0f;
-    p.poisson = poisson ? *poisson : 0.0f;
-    p.thickness = thickness ? *thickness : 0.0f;
-    p.dMatrices = dMatrices;
-    p.elementThickness = elementThickness;
-    p.wrinklingFactor = wrinklingFactor ? *wrinklingFactor : 0.0f;
+    membrane::Problem p = CommonProblem(analysisType, loadSteps, damping, minimumError, nodeCount, elementCount,
+                                        nodes, connectivity, loads, constraints, youngs, poisson, thickness,
+                                        dMatrices, elementThickness, wrinklingFactor, battenSegmentCount,
+                                        battenNodes, battenSections, battenYoungs, battenCoefficient,
+                                        battenPreStress);
     p.initialStress = preStress;
-    p.battenSegmentCount = battenSegmentCount ? *battenSegmentCount : 0;
-    p.battenNodes = battenNodes;
-    p.battenSections = battenSections;
-    p.battenYoungs = battenYoungs;
-    p.battenCoefficient = battenCoefficient ? *battenCoefficient : 0.0f;
-    p.battenPreStress = battenPreStress;
     membrane::Outputs o{finalLoads, stress1, stress2, vonMises, principalAngle, strain1, strain2,
                         nullptr,    nullptr, nullptr};
     membrane::Progress progress{iteration, loadStep, residual, nullptr};
