@@ -25,6 +25,8 @@
 #include "analysis/mesh/CMeshPanelZone.h"
 #include "analysis/struct/CStructMesh.h"
 #include "analysis/struct/StructAnalysis.h"
+#include "analysis/struct/StructAnalysisFEM.h"
+#include "analysis/struct/StructSharedData.h"
 #include "molds/MeshReefingOptions.h"
 #include "settings/Material.h"
 #include "cutting/zones/CSailCuttingPattern.h"
@@ -731,6 +733,96 @@ public:
         if (!canvas.SavePng(path.c_str(), &error))
             throw StepFailed("cannot write " + path + ": " + error);
         std::printf("  drawn in the sail plane in %s\n", path.c_str());
+    }
+
+    // The reference main's analysis mesh as a membrane of the demo cloth under a uniform
+    // pressure (each node's share of its elements' areas along its surface normal), held
+    // at its luff, tack and clew, solved by our membrane solver: the largest
+    // displacement and von Mises stress, the three corner tensions, and the deformed
+    // mesh coloured by von Mises stress in main-stress.png.
+    void AnalyseReferenceMainStress()
+    {
+        if (!m_main)
+            throw StepFailed("the reference main was not designed");
+        auto mesh = std::make_unique<CStructMesh>();
+        mesh->BuildMesh(m_main->sail.get(), 20, false, true, 0.01, 1.0, false, false, false, false, false, nullptr, 0,
+                        0.0, 1, MeshReefingOptions(), 1.0, false, 0.3, false);
+        if (!mesh->GetIsValid())
+            throw StepFailed("the main could not be meshed (code " + std::to_string(mesh->GetValidityCode()) + ")");
+        const int n = mesh->GetNumNodes();
+        const Point3d* nodes = mesh->GetNodes3d();
+        constexpr double kPressure = 40.0;  // pascals
+        auto* loads = new Point3d[static_cast<size_t>(n)];
+        for (int e = 0; e < mesh->GetNumElems(); ++e) {
+            const int* k = mesh->GetElems()[e].nodes;
+            // Half the cross product: the element's area along its normal.
+            const Point3d areaVector = (nodes[k[1]] - nodes[k[0]]).cross_prod(nodes[k[2]] - nodes[k[0]]) * 0.5;
+            for (int c = 0; c < 3; ++c)
+                loads[k[c]] += areaVector * (kPressure / 3.0);
+        }
+        StructAnalysisFEM analysis(mesh.release(), "Main", 0.0, 0, false);
+        analysis.SetBattensEnabled(false);
+        Material cloth("Demo polyester", 1e9, 0.3, 0.3, 0.35 * 1000.0 / Material::SMOZTOGSM_FACTOR,
+                       Material::ISOTROPIC, false);
+        analysis.SetAnalysisSettingsIso(loads, 5, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT, cloth,
+                                        0.01f, true);
+        CStructMesh& sailMesh = *analysis.GetStartingMesh();
+        Point3i* holds = analysis.GetConstraints();
+        for (int node : sailMesh.GetLuffNodeVec())
+            holds[node] = Point3i(1, 1, 1);
+        for (int node : {sailMesh.GetTackIndex(), sailMesh.GetClewIndex()})
+            holds[node] = Point3i(1, 1, 1);
+        StructSharedData shared;
+        analysis.RunStructuralAnalysis(&shared, 0);
+        if (!analysis.hasResults())
+            throw StepFailed("the membrane solver gave status " + std::to_string(shared.status.load()));
+        std::printf("main membrane: %d nodes, %d elements, %.0f Pa, isotropic %s, wrinkling on\n", n,
+                    sailMesh.GetNumElems(), kPressure, Text(cloth.GetName()).c_str());
+        const Point3d at = analysis.GetMaxDisplacementPosition();
+        std::printf("  largest displacement %.4f m at (%.3f, %.3f, %.3f) m\n", analysis.GetMaxDisplacement(), at.x, at.y,
+                    at.z);
+        std::printf("  largest von Mises stress %.3f MPa\n", analysis.GetMaxStress() / 1e6);
+        // The corners' final loads are the forces of their holds on the sail: the
+        // tensions the corners pull with.
+        const Point3d* held = analysis.GetFinalLoads();
+        std::printf("  corner tensions: tack %.1f N, clew %.1f N, head %.1f N\n", held[sailMesh.GetTackIndex()].norm(),
+                    held[sailMesh.GetClewIndex()].norm(), held[sailMesh.GetHeadLuffIndex()].norm());
+
+        // The displaced mesh seen from the side, z up, each element in its stress's colour.
+        const Point3d* shown = analysis.GetDeformedMeshNodes();
+        double minX = shown[0].x, maxX = minX, minZ = shown[0].z, maxZ = minZ;
+        for (int i = 0; i < n; ++i) {
+            minX = std::min(minX, shown[i].x), maxX = std::max(maxX, shown[i].x);
+            minZ = std::min(minZ, shown[i].z), maxZ = std::max(maxZ, shown[i].z);
+        }
+        constexpr int kHeight = 1000, kMargin = 20;
+        const double scale = (kHeight - 2.0 * kMargin) / std::max(maxZ - minZ, 1e-9);
+        const int width = static_cast<int>((maxX - minX) * scale) + 2 * kMargin + 60;
+        platform::CairoCanvas canvas(width, kHeight, platform::Rgba{255, 255, 255, 255});
+        CDC dc(&canvas);
+        auto point = [&](int node) {
+            return CPoint(kMargin + static_cast<int>((shown[node].x - minX) * scale),
+                          kHeight - kMargin - static_cast<int>((shown[node].z - minZ) * scale));
+        };
+        int count = 0;
+        const std::unique_ptr<double[]> stress(analysis.GetVonMises(count));
+        const ColourMapUtils::color_map colours(&ColourMapUtils::color_palette[0][0], ColourMapUtils::max_colour, 0.0,
+                                                analysis.GetMaxStress(), true);
+        for (int e = 0; e < sailMesh.GetNumElems() && e < count; ++e) {
+            const unsigned char* rgb = colours.GetRGBInRange(stress[e]);
+            CBrush brush(RGB(rgb[0], rgb[1], rgb[2]));
+            CPen pen(PS_SOLID, 1, RGB(rgb[0], rgb[1], rgb[2]));
+            dc.SelectObject(&brush);
+            dc.SelectObject(&pen);
+            const int* k = sailMesh.GetElems()[e].nodes;
+            const CPoint corners[3] = {point(k[0]), point(k[1]), point(k[2])};
+            dc.Polygon(corners, 3);
+        }
+        const std::string path = platform::JoinPath(m_pictures.c_str(), "main-stress.png").str();
+        std::string error;
+        if (!canvas.SavePng(path.c_str(), &error))
+            throw StepFailed("cannot write " + path + ": " + error);
+        std::printf("  drawn coloured by von Mises stress in %s\n", path.c_str());
     }
 
     // The reference main's 13 x 25 surface grid as a membrane held at its luff, foot, clew
@@ -1808,6 +1900,7 @@ int main(int argc, char** argv)
         {"Analysis mesh", &DemoJob::MeshReferenceMain},
         {"Aero lattice and pressures", &DemoJob::AnalyseReferenceSailsAero},
         {"Grid membrane solver", &DemoJob::SolveReferenceMainGrid},
+        {"Membrane analysis", &DemoJob::AnalyseReferenceMainStress},
         {"Cross-cut panels", &DemoJob::DevelopReferenceMainPanels},
         {"Printed sheets", &DemoJob::PrintReferenceMainSheets},
         {"Design data and camera", &DemoJob::WriteDesignDataAndCalibrateCamera},

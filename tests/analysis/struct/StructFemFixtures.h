@@ -95,6 +95,11 @@ public:
     }
 
     using StructAnalysisFEM::m_battenPreStress;
+    using StructAnalysisFEM::m_constraints;
+    using StructAnalysisFEM::m_displacements;
+    using StructAnalysisFEM::m_loads;
+    using StructAnalysisFEM::m_maxStress;
+    using StructAnalysisFEM::m_maxDisplacementPos;
     using StructAnalysisFEM::m_battenSegmentCount;
     using StructAnalysisFEM::m_displacedNodes;
     using StructAnalysisFEM::m_dispNodesPrev;

@@ -1,0 +1,124 @@
+// Our membrane solver of a sail: the two entry points the structural run calls, with
+// the argument order, types and array layouts the run's callers were built for. Both
+// solve the same model on one core: total-Lagrangian constant-strain triangles, optional
+// tension-field wrinkling, battens as bending chains and (sail-and-rig entry only) the
+// luff-sag cable model coupled to the luff.
+//
+// Layouts: node and element numbers are 1-based; node tables (connectivity, batten
+// segments) are column-major (all first nodes, then all second, ...); per-node arrays
+// hold x, y, z per node; element stiffness matrices are entry-major (entry k of element
+// e at k * E + e, k in the matrix's row-by-row order); the strain components come back
+// as three blocks of E values (eps x, eps y, gamma xy in the element frame).
+//
+// The solver's own choices:
+// - Element frame: x along the first edge (node 1 to node 2), z the normal; the
+//   principal angle is measured from the first edge about the normal.
+// - Material: the element's D matrix (analysis types 2 and 3) or the isotropic plane
+//   stress matrix of E and nu, times the element's thickness (stress resultants in N/m;
+//   stresses are given back in pascals). The strain correction (3 per element) is
+//   taken off the element's strain and comes back unchanged.
+// - A flat, slack start has no out-of-plane stiffness and this entry receives no
+//   pre-stress, so the solver starts from a small pre-tension of its own: an isotropic
+//   membrane force of kStartPreTension times the mean membrane stiffness (N/m), taken
+//   into the tangent's geometric part only (with the tensile part of the current
+//   stress; compression is left out so that the tangent stays positive definite where
+//   the membrane buckles). The forces never see it: the answer is the exact equilibrium.
+// - Wrinkling (analysis type odd): a tension-field law per element: taut (both principal
+//   stress resultants >= 0) keeps the full stiffness; wrinkled carries uniaxial tension
+//   along the first principal strain direction, free to contract across it; slack
+//   (first principal strain <= 0) carries nothing. Neither carries compression; the
+//   wrinkling factor (0 to 1) is the fraction of the full stiffness the tangent keeps
+//   for them. Outputs: the amount is the contraction across the tension beyond the
+//   elastic one (slack: minus the second principal strain), the direction the angle of
+//   the tension from the first edge (radians); both 0 for taut elements.
+// - Battens: a bar per segment (E w t axial) and, at each joint of consecutive
+//   segments, a bending spring of E I / L^3 (I = w t^3 / 12, L the mean segment
+//   length) on the joint's second difference of positions from its rest shape: no
+//   rotation unknowns. The axial pre-load P in the batten pre-stress is the bars'
+//   initial force. Per segment the pre-stress comes back as P (the final axial force),
+//   0, m1y, m1z, m2y, m2z: the joint moments at its ends in the segment's frame (x
+//   along it, y normal to it and the world's y). The batten coefficient is accepted
+//   and not used.
+// - Load stepping over the given steps (at least 1); the held axes move to their
+//   prescribed positions in the same proportion. Newton iterations per step over an
+//   LDL^T factorisation (Eigen's simplicial one, the pattern analysed once) of Newton's
+//   own tangent, or of the stabilised one above where that is not positive definite,
+//   with a backtracking line search (halving a step until it lowers the potential
+//   energy enough or the out-of-balance force) in place of damping, which is accepted
+//   and not used. A step has converged when the largest out-of-balance force over the
+//   free axes, over the largest force acting (applied load or reaction, 1 N at least),
+//   is below the minimum error (1e-6 when it is not above 0); 200 iterations without
+//   that is kTensolveNotConverged.
+// - The luff-sag cable model: a bar per cable element (tension-only for kinds 2 and 3,
+//   its pre-load the initial force; beams and attachments as bars, without bending),
+//   its last `supportCount` nodes held, every coupled cable node tied to its sail node
+//   by a spring 1000 times stiffer than the stiffest bar. Per node the results are its
+//   force (x, y, z, then three zeros); per element the loads come back as the axial
+//   force and five zeros. The solver option, the index and the solver choice are not
+//   used.
+// - Progress: the load step (1-based), the iteration within it and the out-of-balance
+//   force (newtons) of the last iteration, stored relaxed as they change.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// Statuses written into the status word. Every output array is written when the status
+// is kTensolveSuccess and none is written otherwise.
+enum TensolveStatus : int32_t {
+    kTensolveSuccess = 0,
+    // A count, node number, element or value that the model cannot use: a node number
+    // out of range, a degenerate element, a value that is not finite, a missing array.
+    kTensolveBadInput = 1,
+    // A load step found no equilibrium within the iteration cap.
+    kTensolveNotConverged = 2,
+    // The tangent stiffness could not be factorised (a mechanism: a node held by
+    // nothing, a model without holds).
+    kTensolveSingular = 3,
+    // The model's arrays could not be allocated.
+    kTensolveOutOfMemory = 4,
+    // Written by the caller's run (never by the solver) when the analysis lacks an
+    // array the call needs (loads, holds, prescribed displacements, element matrices).
+    kTensolveMissingInput = 5,
+};
+
+// The small pre-tension of a slack start, as a fraction of E t.
+inline constexpr double kStartPreTension = 1e-4;
+
+// The sail-and-rig entry: the 66 arguments of the structural run's call, in order.
+// Arguments 8 to 11 and 59 are the shared block's progress and status words.
+extern "C" void SAILRIG_mp_RUNSAILRIG(
+    const int32_t* analysisType, const int32_t* solver, const double* damping, const double* minimumError,
+    const int32_t* solverOption, const int32_t* indexCopy, const int32_t* loadSteps, std::atomic<int32_t>* iteration,
+    std::atomic<int32_t>* loadStep, std::atomic<double>* residual, std::atomic<int32_t>* status,
+    const int32_t* elementCount, const int32_t* nodeCount, const int32_t* battenSegmentCount, double* nodes,
+    float* strainCorrection, float* battenPreStress, const float* loads, const int32_t* connectivity,
+    const int32_t* constraints, const float* youngs, const float* poisson, const float* thickness,
+    const double* dMatrices, const float* elementThickness, const float* wrinklingFactor,
+    const int32_t* battenNodes, const float* battenSections, const float* battenYoungs,
+    const int32_t* battenNodeCount, const float* battenCoefficient, double* finalLoads, float* stress1,
+    float* stress2, float* vonMises, float* principalAngle, float* strain1, float* strain2,
+    float* wrinklingAmount, float* wrinklingDirection, void* unused, const float* cableArea,
+    const float* cableMomentX, const float* cableMomentY, const float* cableMomentZ, const float* cableYoungs,
+    const float* cableShear, const int32_t* cableWorkA, const int32_t* cableKind, const int32_t* cableFirst,
+    const int32_t* cableSecond, const int32_t* cableWorkB, const int32_t* cableNodeCount,
+    const int32_t* cableElementCount, const int32_t* supportCount, double* cableNodes, float* cableElementLoads,
+    float* cableNodeResults, std::atomic<double>* cableResidual, const int32_t* index,
+    const int32_t* luffCouplings, const int32_t* luffCouplingCount, const float* prescribed,
+    const double* cableReference, const double* meshNodes, float* strainComponents);
+
+// The older entry (37 arguments): the same core without cables, prescribed
+// displacements, wrinkling outputs or strain components; the pre-stress array is taken
+// as the elements' initial membrane stresses (pascals, x, y, xy in the element frame)
+// and given back as the final ones.
+extern "C" void TENSOLVE_mp_RUNSAILANALYSIS(
+    const int32_t* analysisType, const int32_t* loadSteps, const double* damping, const double* minimumError,
+    float* preStress, const int32_t* nodeCount, const int32_t* elementCount, double* nodes,
+    const int32_t* connectivity, const float* loads, const int32_t* constraints, const float* youngs,
+    const float* poisson, const float* thickness, const double* dMatrices, const float* elementThickness,
+    float* stress1, float* stress2, float* vonMises, float* principalAngle, double* finalLoads,
+    const int32_t* solver, std::atomic<int32_t>* status, std::atomic<double>* residual,
+    const int32_t* solverOption, std::atomic<int32_t>* iteration, std::atomic<int32_t>* loadStep,
+    const float* wrinklingFactor, const int32_t* battenSegmentCount, const int32_t* battenNodeCount,
+    const int32_t* battenNodes, const float* battenYoungs, const float* battenCoefficient,
+    const float* battenSections, float* battenPreStress, float* strain1, float* strain2);

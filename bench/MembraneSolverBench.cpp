@@ -1,0 +1,87 @@
+// Our membrane solver on a sail-shaped mesh of about 1k, 5k and 20k triangles, its
+// luff held, its clew pulled aft and down in its own plane (held flat), beside CalculiX
+// on the same mesh, loads and increments, both on one thread. (Out-of-plane cases from
+// a flat start make CalculiX diverge: it gives a slack membrane no stiffness across
+// its plane.) Counters: assembly and factorisation seconds per Newton iteration,
+// iterations per load step, and the peak resident memory of the solving process (ours:
+// this process; ccx: the largest of its runs).
+#include "analysis/struct/solver/MembraneSolver.h"
+#include "analysis/struct/solver/Tensolve.h"
+
+#include "support/CalculixModel.h"
+#include "support/MembraneCase.h"
+#include "support/ScratchFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kIncrements = 4;
+
+// rows^2 triangles.
+membranetest::MembraneCase BenchSail(int rows)
+{
+    membranetest::MembraneCase c = membranetest::SailCase(3.0, 7.0, rows);
+    int clew = 0;
+    for (int i = 0; i < c.N(); ++i) {
+        const Point3d& p = c.nodes[static_cast<size_t>(i)];
+        c.holds[static_cast<size_t>(i)][1] = 1;
+        if (p.x == 0.0)
+            c.holds[static_cast<size_t>(i)] = {1, 1, 1};
+        if (p.x > c.nodes[static_cast<size_t>(clew)].x)
+            clew = i;
+    }
+    c.loads[static_cast<size_t>(clew)] = Point3d(2000.0, 0.0, -800.0);
+    c.loadSteps = kIncrements;
+    c.minimumError = 1e-6;
+    return c;
+}
+
+long PeakKilobytes(int who)
+{
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_maxrss;
+}
+
+void BM_MembraneSolveSail(benchmark::State& state)
+{
+    const membranetest::MembraneCase model = BenchSail(static_cast<int>(state.range(0)));
+    membrane::RunFigures figures;
+    for (auto _ : state) {
+        membranetest::MembraneCase c = model;
+        if (c.Solve() != kTensolveSuccess)
+            state.SkipWithError("the solve failed");
+        figures = membrane::LastRunFigures();
+    }
+    state.counters["elements"] = model.E();
+    state.counters["assembly_s_per_it"] = figures.assemblySeconds / std::max(1, figures.iterations);
+    state.counters["factor_s_per_it"] = figures.factorSeconds / std::max(1, figures.iterations);
+    state.counters["it_per_step"] = static_cast<double>(figures.iterations) / std::max(1, figures.loadSteps);
+    state.counters["peak_MB"] = PeakKilobytes(RUSAGE_SELF) / 1024.0;
+}
+BENCHMARK(BM_MembraneSolveSail)->Arg(32)->Arg(71)->Arg(141)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CalculixSolveSail(benchmark::State& state)
+{
+    if (!membranetest::CalculixAvailable()) {
+        state.SkipWithError("ccx is not installed");
+        return;
+    }
+    const membranetest::MembraneCase model = BenchSail(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        testsupport::ScratchFolder folder;
+        const membranetest::CalculixResult r = membranetest::RunCalculix(model, kIncrements, folder.Path());
+        if (!r.ran)
+            state.SkipWithError("ccx failed");
+    }
+    state.counters["elements"] = model.E();
+    state.counters["peak_MB"] = PeakKilobytes(RUSAGE_CHILDREN) / 1024.0;
+}
+BENCHMARK(BM_CalculixSolveSail)->Arg(32)->Arg(71)->Arg(141)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,94 @@
+// Our membrane solver beside CalculiX on the same taut models: a strip pulled along its
+// length, a square stretched by its edges and pressed by a small normal load, and a
+// sail-shaped mesh of a few hundred triangles pulled at its clew. Both solve the same
+// St Venant-Kirchhoff membrane, so displacements and reactions must agree closely.
+#include "analysis/struct/solver/Tensolve.h"
+
+#include "support/CalculixModel.h"
+#include "support/MembraneCase.h"
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using membranetest::CalculixResult;
+using membranetest::GridCase;
+using membranetest::MembraneCase;
+using membranetest::SailCase;
+using membranetest::StripCase;
+
+// Compares every node's displacement and force within `share` of the largest of each.
+void McxCompare(MembraneCase& c, int increments, double share)
+{
+    if (!membranetest::CalculixAvailable())
+        GTEST_SKIP() << "ccx is not installed";
+    c.loadSteps = increments;
+    ASSERT_EQ(c.Solve(), kTensolveSuccess);
+    testsupport::ScratchFolder folder;
+    const CalculixResult ccx = membranetest::RunCalculix(c, increments, folder.Path());
+    ASSERT_TRUE(ccx.ran) << testsupport::ScratchFolder::ReadBytes(folder / "ccx.log");
+    double largestU = 0.0;
+    double largestF = 0.0;
+    for (int i = 0; i < c.N(); ++i) {
+        largestU = std::max(largestU, ccx.displacement[static_cast<size_t>(i)].norm());
+        largestF = std::max(largestF, ccx.force[static_cast<size_t>(i)].norm());
+    }
+    ASSERT_GT(largestU, 0.0);
+    for (int i = 0; i < c.N(); ++i) {
+        EXPECT_NEAR((c.Displacement(i) - ccx.displacement[static_cast<size_t>(i)]).norm(), 0.0, share * largestU)
+            << "node " << i;
+        EXPECT_NEAR((c.Force(i) - ccx.force[static_cast<size_t>(i)]).norm(), 0.0, share * largestF) << "node " << i;
+    }
+}
+
+} // namespace
+
+TEST(MembraneCalculix, UniaxialStripAgrees)
+{
+    MembraneCase c = StripCase(2.0, 0.5, 1000.0, 8, 2);
+    // Flat in y for CalculiX, whose membranes have no stiffness across an unloaded plane.
+    for (auto& h : c.holds)
+        h[1] = 1;
+    McxCompare(c, 2, 0.01);
+}
+
+TEST(MembraneCalculix, PreTensionedSquareUnderASmallNormalLoadAgrees)
+{
+    MembraneCase c = GridCase(8, 8, 1.0, 1.0);
+    for (int i = 0; i < c.N(); ++i) {
+        const Point3d& p = c.nodes[static_cast<size_t>(i)];
+        const bool edge = p.x == 0.0 || p.x == 1.0 || p.z == 0.0 || p.z == 1.0;
+        if (edge) {
+            // Stretched by 0.2 % both ways.
+            c.holds[static_cast<size_t>(i)] = {1, 1, 1};
+            c.prescribed[static_cast<size_t>(i)] = Point3d(0.002 * (p.x - 0.5), 0.0, 0.002 * (p.z - 0.5));
+        } else {
+            c.loads[static_cast<size_t>(i)].y = 2.0;
+        }
+    }
+    McxCompare(c, 10, 0.03);
+}
+
+TEST(MembraneCalculix, SailShapedMeshUnderInPlaneCornerLoadsAgrees)
+{
+    MembraneCase c = SailCase(3.0, 7.0, 16);
+    ASSERT_GE(c.E(), 200);
+    int clew = 0;
+    for (int i = 0; i < c.N(); ++i) {
+        const Point3d& p = c.nodes[static_cast<size_t>(i)];
+        // Held flat, the luff held; CalculiX finds no equilibrium for a free luff under
+        // the corner loads (its compressed side), so the case stays a taut one.
+        c.holds[static_cast<size_t>(i)][1] = 1;
+        if (p.x == 0.0)
+            c.holds[static_cast<size_t>(i)] = {1, 1, 1};
+        if (p.x > c.nodes[static_cast<size_t>(clew)].x)
+            clew = i;
+    }
+    // The clew pulled aft and down.
+    c.loads[static_cast<size_t>(clew)] = Point3d(2000.0, 0.0, -800.0);
+    McxCompare(c, 4, 0.02);
+}

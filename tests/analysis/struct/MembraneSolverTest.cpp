@@ -1,0 +1,235 @@
+// Our membrane solver on cases with known answers: a taut strip against F L / (E t w)
+// and its contraction, equilibrium of reactions and loads, a rigidly turned model,
+// wrinkling under shear, a clamped circular membrane under pressure against Hencky's
+// solution, repeatability, and the statuses of models it cannot solve.
+#include "analysis/struct/solver/Tensolve.h"
+
+#include "geometry/ModelRounding.h"
+
+#include "support/MembraneCase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using membranetest::GridCase;
+using membranetest::MembraneCase;
+using membranetest::SailCase;
+using membranetest::StripCase;
+
+// A disc of radius a: a centre node and `rings` rings of 6 k nodes, its rim held, a
+// pressure p on it as nodal loads in y (each element's third to each of its nodes).
+MembraneCase MstDisc(double a, int rings, double p)
+{
+    MembraneCase c;
+    std::vector<std::vector<int>> ring;
+    ring.push_back({c.AddNode(Point3d(0, 0, 0))});
+    for (int k = 1; k <= rings; ++k) {
+        std::vector<int> r;
+        for (int i = 0; i < 6 * k; ++i) {
+            const double t = 2.0 * modelunits::kPi * i / (6 * k);
+            r.push_back(c.AddNode(Point3d(a * k / rings * std::cos(t), 0.0, a * k / rings * std::sin(t))));
+        }
+        ring.push_back(r);
+    }
+    // Join ring k - 1 and ring k by walking both round by angle.
+    for (int k = 1; k <= rings; ++k) {
+        const std::vector<int>& in = ring[static_cast<size_t>(k - 1)];
+        const std::vector<int>& out = ring[static_cast<size_t>(k)];
+        const size_t ni = in.size();
+        const size_t no = out.size();
+        size_t i = 0;
+        size_t j = 0;
+        while (i < (k == 1 ? 0u : ni) || j < no) {
+            const double nextIn = k == 1 ? 1e9 : static_cast<double>(i + 1) / ni;
+            const double nextOut = static_cast<double>(j + 1) / no;
+            if (j < no && (nextOut <= nextIn || i >= ni)) {
+                c.triangles.push_back({in[i % ni], out[j % no], out[(j + 1) % no]});
+                ++j;
+            } else {
+                c.triangles.push_back({in[i % ni], out[j % no], in[(i + 1) % ni]});
+                ++i;
+            }
+        }
+    }
+    for (int n : ring.back())
+        c.holds[static_cast<size_t>(n)] = {1, 1, 1};
+    for (const auto& t : c.triangles) {
+        const Point3d& A = c.nodes[static_cast<size_t>(t[0])];
+        const Point3d& B = c.nodes[static_cast<size_t>(t[1])];
+        const Point3d& C = c.nodes[static_cast<size_t>(t[2])];
+        const double area = 0.5 * std::fabs((B.x - A.x) * (C.z - A.z) - (C.x - A.x) * (B.z - A.z));
+        for (int n : t)
+            c.loads[static_cast<size_t>(n)].y += p * area / 3.0;
+    }
+    return c;
+}
+
+Point3d MstTurn(const Point3d& p) { return Point3d(p.z, p.y, -p.x); }
+
+} // namespace
+
+TEST(MembraneSolver, TautStripStretchesByFLOverEtwAndContractsByNu)
+{
+    const double L = 2.0, w = 0.5, F = 1000.0;
+    MembraneCase c = StripCase(L, w, F, 4, 2);
+    ASSERT_EQ(c.Solve(), kTensolveSuccess);
+    const double expected = F * L / (1e9 * 1e-3 * w);
+    const int far = 4;  // the far end's bottom node
+    EXPECT_NEAR(c.Displacement(far).x, expected, 0.01 * expected);
+    // The top edge comes down by nu times the strain across the width.
+    const int topFar = 4 + 5 * 2;
+    EXPECT_NEAR(c.Displacement(topFar).z, -0.3 * (expected / L) * w, 0.03 * 0.3 * (expected / L) * w);
+    for (int e = 0; e < c.E(); ++e) {
+        EXPECT_NEAR(c.stress1[e], F / (w * 1e-3), 0.01 * F / (w * 1e-3));
+        EXPECT_NEAR(c.stress2[e], 0.0, 1e-3 * F / (w * 1e-3));
+        // The strain components come as three blocks, eps x of every element first, in
+        // the element's frame: the even elements' first edges run along the strip.
+        if (e % 2 == 0)
+            EXPECT_NEAR(c.strainComponents[static_cast<size_t>(e)], expected / L, 0.01 * expected / L);
+    }
+}
+
+TEST(MembraneSolver, ReactionsBalanceTheAppliedLoadsAndFreeNodesCarryTheirLoad)
+{
+    MembraneCase c = SailCase(3.0, 6.0, 6);
+    // Held along the luff, pulled out at the clew and pressed sideways everywhere.
+    for (int i = 0; i < c.N(); ++i) {
+        if (c.nodes[static_cast<size_t>(i)].x == 0.0)
+            c.holds[static_cast<size_t>(i)] = {1, 1, 1};
+        c.loads[static_cast<size_t>(i)] = Point3d(0.0, 2.0, 0.0);
+    }
+    c.loads[6] = Point3d(400.0, 0.0, 0.0);  // the clew
+    c.holds[6][2] = 1;
+    c.loadSteps = 3;
+    ASSERT_EQ(c.Solve(), kTensolveSuccess);
+    Point3d sum;
+    for (int i = 0; i < c.N(); ++i) {
+        sum += c.Force(i);
+        for (int k = 0; k < 3; ++k) {
+            if (c.holds[static_cast<size_t>(i)][static_cast<size_t>(k)] != 0)
+                continue;
+            const double applied[3] = {c.loads[i].x, c.loads[i].y, c.loads[i].z};
+            const double got[3] = {c.Force(i).x, c.Force(i).y, c.Force(i).z};
+            EXPECT_NEAR(got[k], applied[k], 1e-4 * 400.0) << i << " " << k;
+        }
+    }
+    EXPECT_NEAR(sum.norm(), 0.0, 1e-6);
+}
+
+TEST(MembraneSolver, RigidlyTurnedModelGivesTheTurnedAnswer)
+{
+    MembraneCase a = StripCase(2.0, 0.5, 500.0, 4, 2);
+    for (auto& l : a.loads)
+        l.y += 0.5;
+    MembraneCase b = a;
+    for (size_t i = 0; i < a.nodes.size(); ++i) {
+        b.nodes[i] = MstTurn(a.nodes[i]);
+        b.loads[i] = MstTurn(a.loads[i]);
+        b.holds[i] = {a.holds[i][2], a.holds[i][1], a.holds[i][0]};
+    }
+    ASSERT_EQ(a.Solve(), kTensolveSuccess);
+    ASSERT_EQ(b.Solve(), kTensolveSuccess);
+    for (int i = 0; i < a.N(); ++i)
+        EXPECT_NEAR((b.Displacement(i) - MstTurn(a.Displacement(i))).norm(), 0.0, 1e-7) << i;
+    for (int e = 0; e < a.E(); ++e)
+        EXPECT_NEAR(a.vonMises[e], b.vonMises[e], 1e-4 * a.vonMises[e] + 1.0);
+}
+
+TEST(MembraneSolver, WrinkledElementsCarryNoCompression)
+{
+    // A square sheared by moving its top edge sideways, held flat.
+    auto shear = [](bool wrinkling) {
+        MembraneCase c = GridCase(4, 4, 1.0, 1.0);
+        for (int i = 0; i < c.N(); ++i) {
+            c.holds[static_cast<size_t>(i)][1] = 1;
+            const double z = c.nodes[static_cast<size_t>(i)].z;
+            if (z == 0.0 || z == 1.0)
+                c.holds[static_cast<size_t>(i)] = {1, 1, 1};
+            if (z == 1.0)
+                c.prescribed[static_cast<size_t>(i)].x = 0.005;
+        }
+        c.wrinkling = wrinkling;
+        c.wrinklingFactor = 0.0f;
+        c.loadSteps = 2;
+        EXPECT_EQ(c.Solve(), kTensolveSuccess);
+        return c;
+    };
+    const MembraneCase plain = shear(false);
+    EXPECT_LT(*std::min_element(plain.stress2.begin(), plain.stress2.end()), -1e6);
+    EXPECT_EQ(*std::max_element(plain.wrinkleAmount.begin(), plain.wrinkleAmount.end()), 0.0f);
+    const MembraneCase wrinkled = shear(true);
+    int wrinkles = 0;
+    for (int e = 0; e < wrinkled.E(); ++e) {
+        EXPECT_GE(wrinkled.stress2[e], -1e-3 * wrinkled.stress1[e]) << e;
+        wrinkles += wrinkled.wrinkleAmount[e] > 0.0f;
+    }
+    EXPECT_GT(wrinkles, wrinkled.E() / 2);
+    // The tension runs near the diagonal the shear stretches (up and forward), never
+    // along the shortened one; the even elements' first edges run along x.
+    for (int e = 0; e < wrinkled.E(); e += 2)
+        if (wrinkled.wrinkleAmount[e] > 0.0f) {
+            EXPECT_GT(wrinkled.wrinkleDirection[e], 0.0f) << e;
+            EXPECT_LT(wrinkled.wrinkleDirection[e], modelunits::kHalfPi) << e;
+        }
+}
+
+TEST(MembraneSolver, ClampedDiscUnderPressureMatchesHenckysDeflection)
+{
+    const double a = 1.0, p = 1000.0;
+    MembraneCase c = MstDisc(a, 8, p);
+    c.loadSteps = 4;
+    ASSERT_EQ(c.Solve(), kTensolveSuccess);
+    const double expected = 0.662 * a * std::cbrt(p * a / (1e9 * 1e-3));
+    EXPECT_NEAR(c.Displacement(0).y, expected, 0.05 * expected);
+}
+
+TEST(MembraneSolver, SameInputGivesTheSameBytes)
+{
+    MembraneCase a = SailCase(3.0, 6.0, 5);
+    for (int i = 0; i < a.N(); ++i) {
+        if (a.nodes[static_cast<size_t>(i)].x == 0.0)
+            a.holds[static_cast<size_t>(i)] = {1, 1, 1};
+        a.loads[static_cast<size_t>(i)] = Point3d(3.0, 1.0, 0.0);
+    }
+    a.wrinkling = true;
+    MembraneCase b = a;
+    ASSERT_EQ(a.Solve(), kTensolveSuccess);
+    ASSERT_EQ(b.Solve(), kTensolveSuccess);
+    EXPECT_EQ(std::memcmp(a.displaced.data(), b.displaced.data(), a.displaced.size() * sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(a.vonMises.data(), b.vonMises.data(), a.vonMises.size() * sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(a.finalLoads.data(), b.finalLoads.data(), a.finalLoads.size() * sizeof(double)), 0);
+}
+
+TEST(MembraneSolver, ModelsItCannotSolveGetTheirStatusAndNoOutputs)
+{
+    struct Case {
+        const char* what;
+        void (*spoil)(MembraneCase&);
+        int32_t status;
+    } cases[] = {
+        {"node number beyond the nodes", [](MembraneCase& c) { c.triangles[0][2] = 99; }, kTensolveBadInput},
+        {"degenerate element", [](MembraneCase& c) { c.triangles[0][1] = c.triangles[0][0]; }, kTensolveBadInput},
+        {"load not a number", [](MembraneCase& c) { c.loads[3].x = std::nan(""); }, kTensolveBadInput},
+        {"no thickness", [](MembraneCase& c) { c.thickness = 0.0f; }, kTensolveBadInput},
+        {"nothing held", [](MembraneCase& c) {
+             for (auto& h : c.holds)
+                 h = {0, 0, 0};
+         }, kTensolveSingular},
+        {"error no solve can reach", [](MembraneCase& c) { c.minimumError = 1e-300; }, kTensolveNotConverged},
+    };
+    for (const Case& k : cases) {
+        MembraneCase c = StripCase(2.0, 0.5, 100.0);
+        k.spoil(c);
+        EXPECT_EQ(c.Solve(), k.status) << k.what;
+        // Nothing written: the positions are the start ones and the outputs zero.
+        for (int i = 0; i < c.N(); ++i)
+            EXPECT_EQ(c.Displacement(i), Point3d()) << k.what;
+        EXPECT_EQ(*std::max_element(c.vonMises.begin(), c.vonMises.end()), 0.0f) << k.what;
+    }
+}

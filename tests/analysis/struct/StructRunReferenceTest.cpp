@@ -1,0 +1,211 @@
+// The whole structural run with our membrane solver on the reference main and genoa:
+// a uniform pressure on the sail, its luff, tack and clew held, in every material model,
+// with and without wrinkling and battens, and the genoa's luff hung on its forestay.
+#include "analysis/rigbeam/CBeamAnalysisNew.h"
+#include "analysis/struct/CStructMesh.h"
+#include "analysis/struct/StructAnalysisFEM.h"
+#include "analysis/struct/StructSharedData.h"
+#include "analysis/struct/solver/Tensolve.h"
+#include "examples/reference/ReferenceDesigns.h"
+#include "geometry/ModelRounding.h"
+#include "rig/beam/Node.h"
+#include "settings/Material.h"
+
+#include "StructFemFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using referencedesigns::SailKind;
+using structtest::FemAnalysis;
+using structtest::FemReferenceMesh;
+
+Material SrrCloth()
+{
+    Material m;
+    m.SetName("Polyester");
+    m.SetYoungs(1e9);
+    m.SetYoungs2(6e8);
+    m.SetShear(2e8);
+    m.SetPoisson(0.3);
+    m.SetThicknessSI(3e-4);
+    return m;
+}
+
+// Nodal loads of a pressure p along each element's normal, a third to each node.
+Point3d* SrrPressure(const CStructMesh& mesh, double p)
+{
+    Point3d* loads = new Point3d[static_cast<size_t>(mesh.GetNumNodes())];
+    const Point3d* x = mesh.GetNodes3d();
+    for (int e = 0; e < mesh.GetNumElems(); ++e) {
+        const int* k = mesh.GetElems()[e].nodes;
+        const Point3d share = (x[k[1]] - x[k[0]]).cross_prod(x[k[2]] - x[k[0]]) * (p / 6.0);
+        for (int c = 0; c < 3; ++c)
+            loads[k[c]] += share;
+    }
+    return loads;
+}
+
+// The sail in the mode's settings under 30 Pa, held at its luff, tack and clew.
+std::unique_ptr<FemAnalysis> SrrSail(SailKind kind, StructAnalysisMode mode, bool wrinkling)
+{
+    auto a = std::make_unique<FemAnalysis>(FemReferenceMesh(kind).release(), "Sail", 0.0, 0, false);
+    CStructMesh& mesh = *a->GetStartingMesh();
+    Point3d* loads = SrrPressure(mesh, 30.0);
+    std::vector<Material> plies(static_cast<size_t>(std::max(1, mesh.GetMaterialCount())), SrrCloth());
+    switch (mode) {
+    case STRUCT_ISOTROPIC:
+        a->SetAnalysisSettingsIso(loads, 3, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT, SrrCloth(),
+                                  0.01f, wrinkling);
+        break;
+    case STRUCT_ORTHOTROPIC:
+        a->SetAnalysisSettingsOrtho(loads, 3, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT, plies,
+                                    0.01f, wrinkling);
+        break;
+    case STRUCT_FIBER:
+        a->SetAnalysisSettingsFib(loads, 3, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT, 0.01f,
+                                  wrinkling);
+        break;
+    case STRUCT_FIBER_SCRIM:
+        a->SetAnalysisSettingsFibAndOrtho(loads, 3, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT,
+                                          CFiberScrim(), 0.01f, wrinkling);
+        break;
+    case STRUCT_UD_TAPE:
+        a->SetAnalysisSettingsTape(loads, 3, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT, 0.01f,
+                                   wrinkling);
+        break;
+    }
+    for (int node : mesh.GetLuffNodeVec())
+        a->m_constraints[node] = Point3i(1, 1, 1);
+    for (int node : {mesh.GetTackIndex(), mesh.GetClewIndex()})
+        a->m_constraints[node] = Point3i(1, 1, 1);
+    return a;
+}
+
+// The reactions balance the applied loads, and free nodes carry their load.
+void SrrExpectBalanced(FemAnalysis& a)
+{
+    Point3d reactions;
+    Point3d applied;
+    double largest = 0.0;
+    for (int i = 0; i < a.GetNumNodes(); ++i) {
+        reactions += a.GetFinalLoads()[i];
+        applied += a.GetLoads()[i];
+        largest = std::max(largest, a.GetLoads()[i].norm());
+    }
+    EXPECT_NEAR(reactions.norm(), 0.0, 1e-6 * largest * a.GetNumNodes());
+    EXPECT_GT(applied.norm(), 0.0);
+}
+
+} // namespace
+
+TEST(StructRunReference, MainAndGenoaSolveWithAndWithoutWrinkling)
+{
+    for (SailKind kind : {SailKind::Main, SailKind::Genoa})
+        for (bool wrinkling : {false, true}) {
+            const std::unique_ptr<FemAnalysis> a = SrrSail(kind, STRUCT_ISOTROPIC, wrinkling);
+            StructSharedData shared;
+            a->RunStructuralAnalysis(&shared, 0);
+            const std::string what = std::to_string(static_cast<int>(kind)) + (wrinkling ? " wrinkling" : "");
+            EXPECT_EQ(shared.status.load(), kTensolveSuccess) << what;
+            ASSERT_TRUE(a->hasResults()) << what;
+            EXPECT_GT(a->GetMaxDisplacement(), 0.0) << what;
+            EXPECT_GT(a->GetMaxStress(), 0.0) << what;
+            EXPECT_GT(shared.loadStep.load(), 0) << what;
+            SrrExpectBalanced(*a);
+        }
+}
+
+TEST(StructRunReference, FibreAndTapeModelsOfASailWithoutFibresOrTapes)
+{
+    // The reference main carries no fibres or tapes: the fibre model has no thickness to
+    // solve with and is refused; the tape model solves its film alone, and the scrim
+    // model its scrim.
+    struct Case {
+        StructAnalysisMode mode;
+        int32_t status;
+    } cases[] = {{STRUCT_FIBER, kTensolveBadInput}, {STRUCT_FIBER_SCRIM, kTensolveBadInput},
+                 {STRUCT_UD_TAPE, kTensolveSuccess}};
+    for (const Case& c : cases) {
+        const std::unique_ptr<FemAnalysis> a = SrrSail(SailKind::Main, c.mode, false);
+        StructSharedData shared;
+        a->RunStructuralAnalysis(&shared, 0);
+        EXPECT_EQ(shared.status.load(), c.status) << static_cast<int>(c.mode);
+        EXPECT_EQ(a->hasResults(), c.status == kTensolveSuccess);
+        if (a->hasResults())
+            SrrExpectBalanced(*a);
+    }
+}
+
+TEST(StructRunReference, OrthotropicPliesSolveAndStiffenTheSailAlongTheirFibres)
+{
+    // The lattice's plies along x, then across it: the sail pulled along x stretches less
+    // when its stiff axis lies along the pull.
+    double stretch[2] = {0.0, 0.0};
+    for (int turn = 0; turn < 2; ++turn) {
+        auto mesh = structtest::FemLattice(5, 5, 2.0, 2.0, 0.0);
+        mesh->SetMaterialCount(1);
+        for (int e = 0; e < mesh->GetNumElems(); ++e) {
+            // The ply angle is from the element's first edge; even elements' run along x,
+            // odd ones' along the diagonal.
+            const double edge = e % 2 == 0 ? 0.0 : std::atan2(1.0, 1.0);
+            mesh->Elem(e).plies.push_back(matPly{turn * modelunits::kHalfPi - edge, 0});
+        }
+        FemAnalysis a(mesh.release(), "Main", 0.0, 0, false);
+        a.SetBattensEnabled(false);
+        Material ply = SrrCloth();
+        ply.SetYoungs(2e9);
+        ply.SetYoungs2(2e8);
+        std::vector<Material> plies = {ply};
+        Point3d* loads = new Point3d[25]();
+        for (int j = 0; j < 5; ++j)
+            loads[4 + 5 * j] = Point3d(j == 0 || j == 4 ? 100.0 : 200.0, 0.0, 0.0);
+        a.SetAnalysisSettingsOrtho(loads, 2, 1e-7f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT, plies, 0.01f,
+                                   false);
+        for (int i = 0; i < 25; ++i) {
+            a.m_constraints[i].y = 1;
+            if (i % 5 == 0)
+                a.m_constraints[i] = Point3i(1, 1, i == 0 ? 1 : 0);
+        }
+        StructSharedData shared;
+        a.RunStructuralAnalysis(&shared, 0);
+        ASSERT_EQ(shared.status.load(), kTensolveSuccess) << turn;
+        stretch[turn] = a.GetDeformedMeshNodes()[4].x - a.GetStartingMesh()->GetNodes3d()[4].x;
+        SrrExpectBalanced(a);
+    }
+    EXPECT_GT(stretch[0], 0.0);
+    EXPECT_GT(stretch[1], 5.0 * stretch[0]);
+}
+
+TEST(StructRunReference, GenoaHangsOnItsForestayAndTheCableModelTakesTheResult)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    const std::unique_ptr<FemAnalysis> a = SrrSail(SailKind::Genoa, STRUCT_ISOTROPIC, true);
+    CStructMesh& mesh = *a->GetStartingMesh();
+    // The luff hangs on the stay: only the tack and clew are held.
+    for (int node : mesh.GetLuffNodeVec())
+        a->m_constraints[node] = Point3i(0, 0, 0);
+    for (int node : {mesh.GetTackIndex(), mesh.GetClewIndex()})
+        a->m_constraints[node] = Point3i(1, 1, 1);
+    a->SetUseLuffSag(true);
+    StructSharedData shared;
+    shared.rig = boat.rig.get();
+    a->RunStructuralAnalysis(&shared, 0);
+    ASSERT_EQ(shared.status.load(), kTensolveSuccess);
+    ASSERT_TRUE(a->hasResults());
+    CBeamAnalysisNew* model = a->GetLuffSagModel();
+    ASSERT_NE(model, nullptr);
+    // The stay's free nodes moved with the luff; its held ones stayed.
+    double moved = 0.0;
+    for (const Node& n : model->getNodes().getNodes()) {
+        const double d = (n.getFinalPos() - n.getPosition()).norm();
+        if (n.getIsSupported())
+            EXPECT_LT(d, 1e-9);
+        moved = std::max(moved, d);
+    }
+    EXPECT_GT(moved, 1e-4);
+}

@@ -1,0 +1,110 @@
+// Runs CalculiX (`ccx`) on a MembraneCase: the same nodes, M3D3 triangles, holds,
+// prescribed displacements and nodal loads as an .inp deck in a scratch folder, one
+// non-linear static step in `increments` equal increments, and the node displacements
+// and forces read back from the .dat file.
+#pragma once
+
+#include "support/MembraneCase.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace membranetest {
+
+struct CalculixResult {
+    bool ran = false;
+    std::vector<Point3d> displacement;  // per node
+    std::vector<Point3d> force;         // per node: loads at free nodes, reactions at held ones
+};
+
+inline bool CalculixAvailable()
+{
+    return std::system("command -v ccx > /dev/null 2>&1") == 0;
+}
+
+// The deck: an isotropic *ELASTIC material, or (with dMatrices) one orthotropic ply per
+// element given as engineering constants along the element's first edge.
+inline std::string CalculixDeck(const MembraneCase& c, int increments)
+{
+    std::ostringstream o;
+    o.precision(17);
+    o << "*NODE\n";
+    for (int i = 0; i < c.N(); ++i)
+        o << i + 1 << ", " << c.nodes[i].x << ", " << c.nodes[i].y << ", " << c.nodes[i].z << "\n";
+    o << "*ELEMENT, TYPE=M3D3, ELSET=EALL\n";
+    for (int e = 0; e < c.E(); ++e)
+        o << e + 1 << ", " << c.triangles[e][0] + 1 << ", " << c.triangles[e][1] + 1 << ", " << c.triangles[e][2] + 1
+          << "\n";
+    o << "*NSET, NSET=NALL, GENERATE\n1, " << c.N() << ", 1\n";
+    o << "*MATERIAL, NAME=CLOTH\n*ELASTIC\n" << c.youngs << ", " << c.poisson << "\n";
+    o << "*MEMBRANE SECTION, ELSET=EALL, MATERIAL=CLOTH\n" << c.thickness << "\n";
+    // DIRECT: fixed increments, as our solver's load steps. With prescribed
+    // displacements the edges are stretched in a step of their own first: a flat
+    // membrane has no stiffness across its plane until it is taut, and CalculiX does
+    // not stiffen it as our solver does. The end state of a taut model is the same.
+    bool stretched = false;
+    for (const Point3d& u : c.prescribed)
+        stretched = stretched || u.norm() > 0.0;
+    o << "*STEP, NLGEOM, INC=1000\n*STATIC, DIRECT\n" << 1.0 / increments << ", 1.0\n";
+    o << "*BOUNDARY\n";
+    for (int i = 0; i < c.N(); ++i) {
+        const double u[3] = {c.prescribed[i].x, c.prescribed[i].y, c.prescribed[i].z};
+        for (int k = 0; k < 3; ++k)
+            if (c.holds[i][k] != 0)
+                o << i + 1 << ", " << k + 1 << ", " << k + 1 << ", " << u[k] << "\n";
+    }
+    if (stretched)
+        o << "*END STEP\n*STEP, NLGEOM, INC=1000\n*STATIC, DIRECT\n" << 1.0 / increments << ", 1.0\n";
+    o << "*CLOAD\n";
+    for (int i = 0; i < c.N(); ++i) {
+        const double l[3] = {c.loads[i].x, c.loads[i].y, c.loads[i].z};
+        for (int k = 0; k < 3; ++k)
+            if (c.holds[i][k] == 0 && l[k] != 0.0)
+                o << i + 1 << ", " << k + 1 << ", " << l[k] << "\n";
+    }
+    o << "*NODE PRINT, NSET=NALL\nU, RF\n*END STEP\n";
+    return o.str();
+}
+
+// One block of each kind per increment; the last ones are kept: "displacements" and "forces".
+inline CalculixResult RunCalculix(const MembraneCase& c, int increments, const std::string& folder)
+{
+    CalculixResult r;
+    {
+        std::ofstream(folder + "/model.inp") << CalculixDeck(c, increments);
+    }
+    const std::string command = "cd '" + folder + "' && OMP_NUM_THREADS=1 ccx model > ccx.log 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return r;
+    std::ifstream dat(folder + "/model.dat");
+    std::string line;
+    std::vector<Point3d>* target = nullptr;
+    r.displacement.assign(static_cast<size_t>(c.N()), Point3d());
+    r.force.assign(static_cast<size_t>(c.N()), Point3d());
+    int rows = 0;
+    while (std::getline(dat, line)) {
+        if (line.find("displacements") != std::string::npos) {
+            target = &r.displacement;
+            continue;
+        }
+        if (line.find("forces") != std::string::npos) {
+            target = &r.force;
+            continue;
+        }
+        std::istringstream in(line);
+        int node = 0;
+        Point3d v;
+        if (target != nullptr && (in >> node >> v.x >> v.y >> v.z) && node >= 1 && node <= c.N()) {
+            (*target)[static_cast<size_t>(node - 1)] = v;
+            ++rows;
+        }
+    }
+    r.ran = rows >= 2 * c.N();
+    return r;
+}
+
+} // namespace membranetest

@@ -1,0 +1,180 @@
+// A membrane model for the solver's own tests and its CalculiX comparison: nodes,
+// triangles, holds, loads and an isotropic or per-element material, handed to our
+// sail-and-rig entry point in its layouts, with the outputs read back per node and
+// element. Also the meshes the tests share: a strip, a square and a sail-shaped fan.
+#pragma once
+
+#include "analysis/struct/solver/Tensolve.h"
+#include "geometry/Point3d.h"
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace membranetest {
+
+struct MembraneCase {
+    std::vector<Point3d> nodes;
+    std::vector<std::array<int, 3>> triangles;  // 0-based
+    std::vector<std::array<int, 3>> holds;      // per node, 1 held
+    std::vector<Point3d> loads;
+    std::vector<Point3d> prescribed;
+    float youngs = 1e9f;
+    float poisson = 0.3f;
+    float thickness = 1e-3f;
+    // Per element, row by row, when not empty (the analysis type becomes 2).
+    std::vector<std::array<double, 9>> dMatrices;
+    bool wrinkling = false;
+    float wrinklingFactor = 0.01f;
+    int32_t loadSteps = 1;
+    double minimumError = 1e-8;
+
+    // Outputs.
+    std::vector<double> displaced;
+    std::vector<double> finalLoads;
+    std::vector<float> stress1, stress2, vonMises, angle, strain1, strain2, wrinkleAmount, wrinkleDirection,
+        strainComponents;
+    int32_t status = -1;
+    int32_t iterations = 0;
+
+    int N() const { return static_cast<int>(nodes.size()); }
+    int E() const { return static_cast<int>(triangles.size()); }
+
+    int AddNode(const Point3d& p)
+    {
+        nodes.push_back(p);
+        holds.push_back({0, 0, 0});
+        loads.emplace_back();
+        prescribed.emplace_back();
+        return N() - 1;
+    }
+    Point3d Displacement(int i) const
+    {
+        return Point3d(displaced[3 * i], displaced[3 * i + 1], displaced[3 * i + 2]) - nodes[static_cast<size_t>(i)];
+    }
+    Point3d Force(int i) const { return Point3d(finalLoads[3 * i], finalLoads[3 * i + 1], finalLoads[3 * i + 2]); }
+
+    int32_t Solve()
+    {
+        const int n = N();
+        const int e = E();
+        displaced.assign(3 * static_cast<size_t>(n), 0.0);
+        std::vector<double> mesh(3 * static_cast<size_t>(n));
+        std::vector<float> f(3 * static_cast<size_t>(n)), d(3 * static_cast<size_t>(n));
+        std::vector<int32_t> c(3 * static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const Point3d& p = nodes[static_cast<size_t>(i)];
+            const double xyz[3] = {p.x, p.y, p.z};
+            const double l[3] = {loads[i].x, loads[i].y, loads[i].z};
+            const double u[3] = {prescribed[i].x, prescribed[i].y, prescribed[i].z};
+            for (int k = 0; k < 3; ++k) {
+                displaced[3 * i + k] = mesh[3 * i + k] = xyz[k];
+                f[3 * i + k] = static_cast<float>(l[k]);
+                d[3 * i + k] = static_cast<float>(u[k]);
+                c[3 * i + k] = holds[static_cast<size_t>(i)][static_cast<size_t>(k)];
+            }
+        }
+        std::vector<int32_t> conn(3 * static_cast<size_t>(e));
+        for (int t = 0; t < e; ++t)
+            for (int k = 0; k < 3; ++k)
+                conn[static_cast<size_t>(k * e + t)] = triangles[static_cast<size_t>(t)][static_cast<size_t>(k)] + 1;
+        std::vector<double> dm;
+        std::vector<float> th;
+        if (!dMatrices.empty()) {
+            dm.assign(9 * static_cast<size_t>(e), 0.0);
+            th.assign(static_cast<size_t>(e), thickness);
+            for (int t = 0; t < e; ++t)
+                for (int k = 0; k < 9; ++k)
+                    dm[static_cast<size_t>(k * e + t)] = dMatrices[static_cast<size_t>(t)][static_cast<size_t>(k)];
+        }
+        finalLoads.assign(3 * static_cast<size_t>(n), 0.0);
+        for (std::vector<float>* v : {&stress1, &stress2, &vonMises, &angle, &strain1, &strain2, &wrinkleAmount,
+                                      &wrinkleDirection})
+            v->assign(static_cast<size_t>(e), 0.0f);
+        strainComponents.assign(3 * static_cast<size_t>(e), 0.0f);
+        std::vector<float> correction(3 * static_cast<size_t>(e), 0.0f);
+        const int32_t type = (dMatrices.empty() ? 0 : 2) + (wrinkling ? 1 : 0);
+        const int32_t solver = 3, option = 0, index = 0, S = 0, Nb = 0, M = 0, B = 0, sc = 0, L = 0;
+        const double damping = 0.0;
+        const float coefficient = 0.29f;
+        std::atomic<int32_t> iteration{0}, step{0}, word{-1};
+        std::atomic<double> residual{0.0}, cable{0.0};
+        const float* youngsArg = &youngs;
+        SAILRIG_mp_RUNSAILRIG(&type, &solver, &damping, &minimumError, &option, &index, &loadSteps, &iteration, &step,
+                              &residual, &word, &e, &n, &S, displaced.data(), correction.data(), nullptr, f.data(),
+                              conn.data(), c.data(), youngsArg, &poisson, &thickness, dm.empty() ? nullptr : dm.data(),
+                              th.empty() ? nullptr : th.data(), &wrinklingFactor, nullptr, nullptr, nullptr, &Nb,
+                              &coefficient, finalLoads.data(), stress1.data(), stress2.data(), vonMises.data(),
+                              angle.data(), strain1.data(), strain2.data(), wrinkleAmount.data(),
+                              wrinkleDirection.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, nullptr, nullptr, nullptr, &M, &B, &sc, nullptr, nullptr, nullptr,
+                              &cable, &index, nullptr, &L, d.data(), nullptr, mesh.data(), strainComponents.data());
+        status = word.load();
+        iterations = iteration.load();
+        return status;
+    }
+};
+
+// A rows x cols grid of squares, each cut into two triangles, in the x-z plane at y = 0.
+inline MembraneCase GridCase(int cols, int rows, double width, double height)
+{
+    MembraneCase c;
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= cols; ++i)
+            c.AddNode(Point3d(width * i / cols, 0.0, height * j / rows));
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) {
+            const int a = i + (cols + 1) * j;
+            const int b = a + 1;
+            const int d = a + cols + 1;
+            c.triangles.push_back({a, b, d + 1});
+            c.triangles.push_back({a, d + 1, d});
+        }
+    return c;
+}
+
+// A strip length x width along x, held at x = 0 in x (and y, z at one node), pulled by
+// `force` in x shared over the far end.
+inline MembraneCase StripCase(double length, double width, double force, int cols = 4, int rows = 1)
+{
+    MembraneCase c = GridCase(cols, rows, length, width);
+    for (int j = 0; j <= rows; ++j) {
+        const int first = (cols + 1) * j;
+        c.holds[static_cast<size_t>(first)] = {1, 1, j == 0 ? 1 : 0};
+        const int last = first + cols;
+        c.holds[static_cast<size_t>(last)][1] = 1;
+        const double share = (j == 0 || j == rows) ? 0.5 / rows : 1.0 / rows;
+        c.loads[static_cast<size_t>(last)].x = force * share;
+    }
+    return c;
+}
+
+// A sail-shaped triangle (tack at the origin, clew at `foot` along x, head at `luff` up
+// z) meshed in `rows` rows of triangles: row j has j + 1 nodes... as a fan of strips.
+inline MembraneCase SailCase(double foot, double luff, int rows)
+{
+    MembraneCase c;
+    std::vector<std::vector<int>> row(static_cast<size_t>(rows + 1));
+    for (int j = 0; j <= rows; ++j) {
+        const double z = luff * j / rows;
+        const int count = rows - j;
+        const double chord = foot * (1.0 - static_cast<double>(j) / rows);
+        for (int i = 0; i <= count; ++i)
+            row[static_cast<size_t>(j)].push_back(
+                c.AddNode(Point3d(count == 0 ? 0.0 : chord * i / count, 0.0, z)));
+    }
+    for (int j = 0; j < rows; ++j) {
+        const std::vector<int>& lo = row[static_cast<size_t>(j)];
+        const std::vector<int>& hi = row[static_cast<size_t>(j + 1)];
+        for (size_t i = 0; i + 1 < lo.size(); ++i) {
+            c.triangles.push_back({lo[i], lo[i + 1], hi[i]});
+            if (i + 1 < hi.size())
+                c.triangles.push_back({lo[i + 1], hi[i + 1], hi[i]});
+        }
+    }
+    return c;
+}
+
+} // namespace membranetest
