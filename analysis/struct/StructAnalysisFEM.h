@@ -33,6 +33,7 @@ class CM2Mesh;
 class CRigData;
 class CStructMesh;
 class StructuralResults;
+struct StructSharedData;
 
 class StructAnalysisFEM : public CObject {
     DECLARE_SERIAL(StructAnalysisFEM)
@@ -123,6 +124,15 @@ public:
     void ClearResultData();
 
     void Serialize(CArchive& ar) override;
+
+    // ---- The run. Clears the results, builds the luff-sag model from the shared
+    // ---- block's rig when the luff sag is used, turns the luff vertical, calls the
+    // ---- solver (index handed on unchanged), installs its outputs when the status word
+    // ---- is 0, turns the sail back and finds the largest displacement and von Mises
+    // ---- stress. Success shows as hasResults() and the status word; after a failure
+    // ---- both maxima are 0 and the strain, wrinkling, correction and pre-stress
+    // ---- arrays keep their earlier contents.
+    void RunStructuralAnalysis(StructSharedData* shared, int index);
 
     // ---- Loads, holds and rig coupling.
     void SetAppliedLoad(AppliedLoadDisplacement& record, int group);

@@ -1,0 +1,695 @@
+// Our membrane solver's core: total-Lagrangian constant-strain triangles with the
+// element's plane-stress stiffness in its first-edge frame, a tension-field wrinkling
+// law, battens as bar chains with bending springs, the luff-sag cables as bars, and
+// load stepping with Newton iterations over one sparse LDL^T factorisation per
+// iteration.
+#include "analysis/struct/solver/MembraneSolver.h"
+
+#include "analysis/struct/solver/Tensolve.h"
+
+#include <Eigen/Dense>
+#include <Eigen/Sparse>
+#include <Eigen/SparseCholesky>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <new>
+#include <vector>
+
+namespace membrane {
+namespace {
+
+using Vec3 = Eigen::Vector3d;
+using Mat3 = Eigen::Matrix3d;
+
+thread_local RunFigures gFigures;
+
+// A step needing more iterations than this has not found its equilibrium.
+constexpr int kIterationCap = 200;
+// Line search: halvings of a step that does not lower the residual.
+constexpr int kLineSearchHalvings = 10;
+// Coupling springs tie a cable node to its sail node this many times stiffer than the
+// stiffest bar of the cable model.
+constexpr double kCouplingStiffnessRatio = 1e3;
+constexpr double kDefaultMinimumError = 1e-6;
+
+// One triangle's fixed data in its reference (unstressed) configuration.
+struct Element {
+    int node[3];
+    double area;
+    // Gradients of the shape functions in the element frame (x along the first edge).
+    double gx[3];
+    double gy[3];
+    // t D (N/m), row by row, relating (ex, ey, gxy) to the stress resultants.
+    Eigen::Matrix3d C;
+    Eigen::Matrix3d Cinv;
+    double thickness;
+    Vec3 strainCorrection;
+    Vec3 initialResultant;
+};
+
+struct Bar {
+    int a;
+    int b;
+    double EA;
+    double length0;
+    double preLoad;
+    bool tensionOnly;
+};
+
+struct BendSpring {
+    int a;
+    int b;
+    int c;
+    double k;
+    Vec3 rest;  // X_a - 2 X_b + X_c of the reference
+};
+
+struct Coupling {
+    int a;
+    int b;
+    double k;
+};
+
+// The state of one element at given positions.
+struct ElementState {
+    Eigen::Matrix<double, 3, 2> F;
+    Vec3 strain;     // Green-Lagrange (ex, ey, gxy)
+    Vec3 resultant;  // second Piola-Kirchhoff resultants (N/m)
+    Eigen::Matrix3d tangent;
+    int wrinkle = 0;  // 0 taut, 1 wrinkled, 2 slack
+    double tensionAngle = 0.0;
+    double wrinkleAmount = 0.0;
+};
+
+bool Finite(double v) { return std::isfinite(v); }
+
+// Principal values and the angle of the first from the x axis of a symmetric 2 x 2
+// tensor (xx, yy, xy).
+void Principal(double xx, double yy, double xy, double& p1, double& p2, double& angle)
+{
+    const double mean = 0.5 * (xx + yy);
+    const double radius = std::hypot(0.5 * (xx - yy), xy);
+    p1 = mean + radius;
+    p2 = mean - radius;
+    angle = 0.5 * std::atan2(2.0 * xy, xx - yy);
+}
+
+class Model {
+public:
+    Model(const Problem& p) : p_(p) {}
+
+    int32_t Build();
+    int32_t SolveSteps(const Progress& progress);
+    void WriteOutputs(const Outputs& out);
+
+private:
+    ElementState Evaluate(const Element& e, const std::vector<double>& x) const;
+    // Internal forces into f; the tangent into triplets when wanted.
+    void Assemble(const std::vector<double>& x, std::vector<double>& f,
+                  std::vector<Eigen::Triplet<double>>* triplets) const;
+    double Residual(const std::vector<double>& x, double lambda, std::vector<double>& f,
+                    std::vector<double>& r) const;
+
+    const Problem& p_;
+    int dofs_ = 0;
+    int sailDofs_ = 0;
+    bool wrinkling_ = false;
+    double wrinklingFactor_ = 0.0;
+    double preTension_ = 0.0;
+    std::vector<Element> elements_;
+    std::vector<Bar> battenBars_;
+    std::vector<BendSpring> springs_;
+    std::vector<int> springSegment_;  // per spring: the segment before its joint
+    std::vector<Bar> cableBars_;
+    std::vector<Coupling> couplings_;
+    std::vector<double> reference_;
+    std::vector<double> x_;
+    std::vector<double> target_;  // held positions at the full load
+    std::vector<char> held_;
+    std::vector<int> equation_;
+    std::vector<double> external_;
+    double loadScale_ = 1.0;
+    int equations_ = 0;
+};
+
+int32_t Model::Build()
+{
+    const Problem& p = p_;
+    const int N = p.nodeCount;
+    const int E = p.elementCount;
+    if (N <= 0 || E <= 0 || p.nodes == nullptr || p.connectivity == nullptr || p.loads == nullptr ||
+        p.constraints == nullptr)
+        return kTensolveBadInput;
+    const bool iso = p.analysisType < 2;
+    if (iso && (!(p.youngs > 0.0f) || !(p.thickness > 0.0f) || !(p.poisson > -1.0f && p.poisson < 0.5f)))
+        return kTensolveBadInput;
+    if (!iso && (p.dMatrices == nullptr || p.elementThickness == nullptr))
+        return kTensolveBadInput;
+    const int M = std::max(0, p.cableNodeCount);
+    const int B = std::max(0, p.cableElementCount);
+    if (M > 0 && (p.cableNodes == nullptr || p.cableFirst == nullptr || p.cableSecond == nullptr ||
+                  p.cableArea == nullptr || p.cableYoungs == nullptr || p.cableKind == nullptr))
+        return kTensolveBadInput;
+    sailDofs_ = 3 * N;
+    dofs_ = 3 * (N + M);
+    wrinkling_ = (p.analysisType & 1) != 0;
+    wrinklingFactor_ = std::clamp(static_cast<double>(p.wrinklingFactor), 0.0, 1.0);
+
+    reference_.assign(static_cast<size_t>(dofs_), 0.0);
+    x_.assign(static_cast<size_t>(dofs_), 0.0);
+    for (int k = 0; k < 3 * N; ++k) {
+        x_[k] = p.nodes[k];
+        reference_[k] = p.meshNodes != nullptr ? p.meshNodes[k] : p.nodes[k];
+        if (!Finite(x_[k]) || !Finite(reference_[k]) || !Finite(p.loads[k]))
+            return kTensolveBadInput;
+    }
+    for (int j = 0; j < M; ++j)
+        for (int k = 0; k < 3; ++k) {
+            x_[3 * (N + j) + k] = p.cableNodes[6 * j + k];
+            reference_[3 * (N + j) + k] = p.cableNodes[6 * j + k];
+            if (!Finite(x_[3 * (N + j) + k]))
+                return kTensolveBadInput;
+        }
+    held_.assign(static_cast<size_t>(dofs_), 0);
+    target_ = x_;
+    external_.assign(static_cast<size_t>(dofs_), 0.0);
+    double largestLoad = 0.0;
+    for (int k = 0; k < 3 * N; ++k) {
+        held_[k] = p.constraints[k] != 0;
+        if (held_[k]) {
+            const double d = p.prescribed != nullptr ? p.prescribed[k] : 0.0;
+            if (!Finite(d))
+                return kTensolveBadInput;
+            target_[k] = reference_[k] + d;
+        } else {
+            external_[k] = p.loads[k];
+            largestLoad = std::max(largestLoad, std::fabs(external_[k]));
+        }
+    }
+    for (int j = std::max(0, M - p.cableSupportCount); j < M; ++j)
+        for (int k = 0; k < 3; ++k)
+            held_[3 * (N + j) + k] = 1;
+    loadScale_ = std::max(1.0, largestLoad);
+
+    elements_.resize(static_cast<size_t>(E));
+    double meanStiffness = 0.0;
+    for (int e = 0; e < E; ++e) {
+        Element& el = elements_[e];
+        for (int k = 0; k < 3; ++k) {
+            el.node[k] = p.connectivity[k * E + e] - 1;
+            if (el.node[k] < 0 || el.node[k] >= N)
+                return kTensolveBadInput;
+        }
+        const Vec3 X0(&reference_[3 * el.node[0]]);
+        const Vec3 X1(&reference_[3 * el.node[1]]);
+        const Vec3 X2(&reference_[3 * el.node[2]]);
+        const Vec3 a = X1 - X0;
+        const Vec3 b = X2 - X0;
+        const Vec3 n = a.cross(b);
+        const double twiceArea = n.norm();
+        if (!(twiceArea > 1e-14 * std::max(1.0, a.squaredNorm() + b.squaredNorm())))
+            return kTensolveBadInput;
+        const Vec3 ex = a.normalized();
+        const Vec3 ey = n.normalized().cross(ex);
+        const double x[3] = {0.0, a.norm(), b.dot(ex)};
+        const double y[3] = {0.0, 0.0, b.dot(ey)};
+        el.area = 0.5 * twiceArea;
+        for (int i = 0; i < 3; ++i) {
+            const int j = (i + 1) % 3;
+            const int k = (i + 2) % 3;
+            el.gx[i] = (y[j] - y[k]) / twiceArea;
+            el.gy[i] = (x[k] - x[j]) / twiceArea;
+        }
+        Eigen::Matrix3d D;
+        if (iso) {
+            const double Y = p.youngs;
+            const double nu = p.poisson;
+            const double c = Y / (1.0 - nu * nu);
+            D << c, c * nu, 0.0, c * nu, c, 0.0, 0.0, 0.0, c * 0.5 * (1.0 - nu);
+            el.thickness = p.thickness;
+        } else {
+            for (int k = 0; k < 9; ++k)
+                D(k / 3, k % 3) = p.dMatrices[static_cast<size_t>(k) * E + e];
+            el.thickness = p.elementThickness[e];
+            // The mesh's matrices are symmetric by construction; keep them so exactly.
+            D = 0.5 * (D + D.transpose()).eval();
+        }
+        if (!(el.thickness > 0.0) || !D.allFinite())
+            return kTensolveBadInput;
+        el.C = el.thickness * D;
+        if (el.C.determinant() <= 0.0 || el.C(0, 0) <= 0.0)
+            return kTensolveBadInput;
+        el.Cinv = el.C.inverse();
+        el.strainCorrection.setZero();
+        if (p.strainCorrection != nullptr)
+            el.strainCorrection = Vec3(p.strainCorrection[3 * e], p.strainCorrection[3 * e + 1],
+                                       p.strainCorrection[3 * e + 2]);
+        el.initialResultant.setZero();
+        if (p.initialStress != nullptr)
+            el.initialResultant = el.thickness * Vec3(p.initialStress[3 * e], p.initialStress[3 * e + 1],
+                                                      p.initialStress[3 * e + 2]);
+        meanStiffness += 0.5 * (el.C(0, 0) + el.C(1, 1));
+    }
+    meanStiffness /= E;
+    preTension_ = kStartPreTension * meanStiffness;
+
+    // Battens: bars along the segments, bending springs at the joints of consecutive
+    // segments (a segment whose first node is the previous one's second).
+    const int S = std::max(0, p.battenSegmentCount);
+    if (S > 0 && (p.battenNodes == nullptr || p.battenSections == nullptr || p.battenYoungs == nullptr))
+        return kTensolveBadInput;
+    for (int s = 0; s < S; ++s) {
+        const int a = p.battenNodes[s] - 1;
+        const int b = p.battenNodes[S + s] - 1;
+        if (a < 0 || a >= N || b < 0 || b >= N || a == b)
+            return kTensolveBadInput;
+        const double width = p.battenSections[s];
+        const double thick = p.battenSections[S + s];
+        const double Y = p.battenYoungs[s];
+        const double L = (Vec3(&reference_[3 * b]) - Vec3(&reference_[3 * a])).norm();
+        if (!(L > 0.0) || !Finite(width * thick * Y))
+            return kTensolveBadInput;
+        const double preLoad = p.battenPreStress != nullptr ? p.battenPreStress[6 * s] : 0.0;
+        battenBars_.push_back({a, b, Y * width * thick, L, Finite(preLoad) ? preLoad : 0.0, false});
+        if (s == 0 || p.battenNodes[S + s - 1] - 1 != a)
+            continue;
+        const Bar& prev = battenBars_[battenBars_.size() - 2];
+        const double Lm = 0.5 * (prev.length0 + L);
+        const double I = width * thick * thick * thick / 12.0;
+        BendSpring spring{prev.a, a, b, Y * I / (Lm * Lm * Lm), Vec3::Zero()};
+        spring.rest = Vec3(&reference_[3 * spring.a]) - 2.0 * Vec3(&reference_[3 * spring.b]) +
+                      Vec3(&reference_[3 * spring.c]);
+        springs_.push_back(spring);
+        springSegment_.push_back(s - 1);
+    }
+
+    double stiffest = 0.0;
+    for (int e = 0; e < B; ++e) {
+        const int a = p.cableFirst[e] - 1;
+        const int b = p.cableSecond[e] - 1;
+        if (a < 0 || a >= M || b < 0 || b >= M || a == b)
+            return kTensolveBadInput;
+        const double L = (Vec3(&reference_[3 * (N + b)]) - Vec3(&reference_[3 * (N + a)])).norm();
+        const double EA = static_cast<double>(p.cableYoungs[e]) * p.cableArea[e];
+        if (!(L > 0.0) || !(EA > 0.0))
+            return kTensolveBadInput;
+        const double preLoad = p.cableElementLoads != nullptr ? p.cableElementLoads[6 * e] : 0.0;
+        cableBars_.push_back({N + a, N + b, EA, L, Finite(preLoad) ? preLoad : 0.0, p.cableKind[e] >= 2});
+        stiffest = std::max(stiffest, EA / L);
+    }
+    for (int c = 0; c < p.luffCouplingCount && p.luffCouplings != nullptr && M > 0; ++c) {
+        const int j = p.luffCouplings[2 * c] - 1;
+        const int s = p.luffCouplings[2 * c + 1] - 1;
+        if (j < 0 || j >= M || s < 0 || s >= N)
+            return kTensolveBadInput;
+        couplings_.push_back({N + j, s, kCouplingStiffnessRatio * stiffest});
+    }
+
+    equation_.assign(static_cast<size_t>(dofs_), -1);
+    equations_ = 0;
+    for (int k = 0; k < dofs_; ++k)
+        if (!held_[k])
+            equation_[k] = equations_++;
+    return kTensolveSuccess;
+}
+
+ElementState Model::Evaluate(const Element& e, const std::vector<double>& x) const
+{
+    ElementState s;
+    s.F.setZero();
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 xi(&x[3 * e.node[i]]);
+        s.F.col(0) += xi * e.gx[i];
+        s.F.col(1) += xi * e.gy[i];
+    }
+    const Eigen::Matrix2d C = s.F.transpose() * s.F;
+    s.strain = Vec3(0.5 * (C(0, 0) - 1.0), 0.5 * (C(1, 1) - 1.0), C(0, 1)) - e.strainCorrection;
+    s.resultant = e.C * s.strain + e.initialResultant;
+    s.tangent = e.C;
+    if (!wrinkling_)
+        return s;
+    double n1 = 0.0;
+    double n2 = 0.0;
+    double angle = 0.0;
+    Principal(s.resultant(0), s.resultant(1), s.resultant(2), n1, n2, angle);
+    if (n2 >= 0.0)
+        return s;
+    double e1 = 0.0;
+    double e2 = 0.0;
+    double strainAngle = 0.0;
+    Principal(s.strain(0), s.strain(1), 0.5 * s.strain(2), e1, e2, strainAngle);
+    if (e1 <= 0.0) {
+        // Slack: no stress at all; the small remaining stiffness keeps it solvable.
+        s.wrinkle = 2;
+        s.resultant.setZero();
+        s.tangent = wrinklingFactor_ * e.C;
+        s.wrinkleAmount = -e2;
+        s.tensionAngle = strainAngle;
+        return s;
+    }
+    // Wrinkled: uniaxial tension along the first principal strain, free to contract
+    // across it.
+    const double c = std::cos(strainAngle);
+    const double sn = std::sin(strainAngle);
+    const Vec3 m(c * c, sn * sn, c * sn);
+    const double k = m.dot(e.Cinv * m);
+    const double sigma = m.dot(s.strain) / k;
+    s.wrinkle = 1;
+    s.resultant = sigma * m;
+    s.tangent = (m * m.transpose()) / k + wrinklingFactor_ * e.C;
+    s.tensionAngle = strainAngle;
+    // The contraction across the tension beyond what the tension itself causes.
+    const Vec3 across(-sn, c, 0.0);
+    const Vec3 elastic = e.Cinv * s.resultant;
+    const Vec3 mAcross(sn * sn, c * c, -c * sn);
+    s.wrinkleAmount = std::max(0.0, mAcross.dot(elastic) - mAcross.dot(s.strain));
+    (void)across;
+    return s;
+}
+
+void Model::Assemble(const std::vector<double>& x, std::vector<double>& f,
+                     std::vector<Eigen::Triplet<double>>* triplets) const
+{
+    f.assign(static_cast<size_t>(dofs_), 0.0);
+    auto add = [&](int i, int j, double v) {
+        const int a = equation_[i];
+        const int b = equation_[j];
+        if (a >= 0 && b >= 0 && a >= b)
+            triplets->emplace_back(a, b, v);
+    };
+    for (const Element& e : elements_) {
+        const ElementState s = Evaluate(e, x);
+        Eigen::Matrix<double, 3, 9> Bm;
+        for (int i = 0; i < 3; ++i) {
+            Bm.block<1, 3>(0, 3 * i) = e.gx[i] * s.F.col(0).transpose();
+            Bm.block<1, 3>(1, 3 * i) = e.gy[i] * s.F.col(1).transpose();
+            Bm.block<1, 3>(2, 3 * i) = e.gx[i] * s.F.col(1).transpose() + e.gy[i] * s.F.col(0).transpose();
+        }
+        const Eigen::Matrix<double, 9, 1> fe = e.area * Bm.transpose() * s.resultant;
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k)
+                f[3 * e.node[i] + k] += fe(3 * i + k);
+        if (triplets == nullptr)
+            continue;
+        Eigen::Matrix<double, 9, 9> K = e.area * Bm.transpose() * s.tangent * Bm;
+        // The geometric part takes the start pre-tension as well: it gives a flat,
+        // slack membrane the out-of-plane stiffness it lacks; the forces do not see it.
+        const double sxx = std::max(s.resultant(0), 0.0) + preTension_;
+        const double syy = std::max(s.resultant(1), 0.0) + preTension_;
+        const double sxy = s.resultant(2);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                const double g = e.area * (e.gx[i] * (sxx * e.gx[j] + sxy * e.gy[j]) +
+                                           e.gy[i] * (sxy * e.gx[j] + syy * e.gy[j]));
+                for (int k = 0; k < 3; ++k)
+                    K(3 * i + k, 3 * j + k) += g;
+            }
+        for (int i = 0; i < 9; ++i)
+            for (int j = 0; j < 9; ++j)
+                add(3 * e.node[i / 3] + i % 3, 3 * e.node[j / 3] + j % 3, K(i, j));
+    }
+    auto bar = [&](const Bar& b) {
+        const Vec3 d = Vec3(&x[3 * b.b]) - Vec3(&x[3 * b.a]);
+        const double l = d.norm();
+        if (!(l > 0.0))
+            return;
+        const Vec3 t = d / l;
+        double N = b.preLoad + b.EA * (l - b.length0) / b.length0;
+        double kAxial = b.EA / b.length0;
+        if (b.tensionOnly && N < 0.0) {
+            N = 0.0;
+            kAxial *= 1e-6;
+        }
+        for (int k = 0; k < 3; ++k) {
+            f[3 * b.a + k] -= N * t(k);
+            f[3 * b.b + k] += N * t(k);
+        }
+        if (triplets == nullptr)
+            return;
+        const Mat3 Kb = kAxial * t * t.transpose() + (std::max(N, 0.0) / l) * (Mat3::Identity() - t * t.transpose());
+        const int ends[2] = {b.a, b.b};
+        for (int p = 0; p < 2; ++p)
+            for (int q = 0; q < 2; ++q)
+                for (int i = 0; i < 3; ++i)
+                    for (int j = 0; j < 3; ++j)
+                        add(3 * ends[p] + i, 3 * ends[q] + j, (p == q ? 1.0 : -1.0) * Kb(i, j));
+    };
+    for (const Bar& b : battenBars_)
+        bar(b);
+    for (const Bar& b : cableBars_)
+        bar(b);
+    for (const BendSpring& sp : springs_) {
+        const int nodes[3] = {sp.a, sp.b, sp.c};
+        const double w[3] = {1.0, -2.0, 1.0};
+        Vec3 d = -sp.rest;
+        for (int i = 0; i < 3; ++i)
+            d += w[i] * Vec3(&x[3 * nodes[i]]);
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k)
+                f[3 * nodes[i] + k] += sp.k * w[i] * d(k);
+        if (triplets != nullptr)
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    for (int k = 0; k < 3; ++k)
+                        add(3 * nodes[i] + k, 3 * nodes[j] + k, sp.k * w[i] * w[j]);
+    }
+    for (const Coupling& c : couplings_) {
+        const Vec3 d = Vec3(&x[3 * c.b]) - Vec3(&x[3 * c.a]);
+        for (int k = 0; k < 3; ++k) {
+            f[3 * c.a + k] -= c.k * d(k);
+            f[3 * c.b + k] += c.k * d(k);
+        }
+        if (triplets != nullptr)
+            for (int k = 0; k < 3; ++k) {
+                add(3 * c.a + k, 3 * c.a + k, c.k);
+                add(3 * c.b + k, 3 * c.b + k, c.k);
+                add(std::max(3 * c.a, 3 * c.b) + k, std::min(3 * c.a, 3 * c.b) + k, -c.k);
+            }
+    }
+}
+
+double Model::Residual(const std::vector<double>& x, double lambda, std::vector<double>& f,
+                       std::vector<double>& r) const
+{
+    Assemble(x, f, nullptr);
+    r.assign(static_cast<size_t>(equations_), 0.0);
+    double largest = 0.0;
+    for (int k = 0; k < dofs_; ++k) {
+        const int q = equation_[k];
+        if (q < 0)
+            continue;
+        r[q] = lambda * external_[k] - f[k];
+        largest = std::max(largest, std::fabs(r[q]));
+    }
+    return largest / loadScale_;
+}
+
+int32_t Model::SolveSteps(const Progress& progress)
+{
+    using Clock = std::chrono::steady_clock;
+    const int steps = std::max(1, p_.loadSteps);
+    const double tolerance = p_.minimumError > 0.0 ? p_.minimumError : kDefaultMinimumError;
+    std::vector<double> f;
+    std::vector<double> r;
+    std::vector<double> trial;
+    std::vector<double> rTrial;
+    std::vector<double> fTrial;
+    std::vector<Eigen::Triplet<double>> triplets;
+    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower> solver;
+    bool analysed = false;
+    const std::vector<double> start = x_;
+    gFigures = RunFigures();
+    gFigures.equations = equations_;
+    for (int step = 1; step <= steps; ++step) {
+        const double lambda = static_cast<double>(step) / steps;
+        if (progress.loadStep != nullptr)
+            progress.loadStep->store(step, std::memory_order_relaxed);
+        for (int k = 0; k < dofs_; ++k)
+            if (held_[k])
+                x_[k] = start[k] + lambda * (target_[k] - start[k]);
+        double error = Residual(x_, lambda, f, r);
+        int iteration = 0;
+        while (!(error < tolerance)) {
+            if (++iteration > kIterationCap || !Finite(error))
+                return kTensolveNotConverged;
+            if (progress.iteration != nullptr)
+                progress.iteration->store(iteration, std::memory_order_relaxed);
+            const auto t0 = Clock::now();
+            triplets.clear();
+            Assemble(x_, f, &triplets);
+            Eigen::SparseMatrix<double> K(equations_, equations_);
+            K.setFromTriplets(triplets.begin(), triplets.end());
+            const auto t1 = Clock::now();
+            if (!analysed) {
+                solver.analyzePattern(K);
+                analysed = true;
+            }
+            solver.factorize(K);
+            const auto t2 = Clock::now();
+            gFigures.assemblySeconds += std::chrono::duration<double>(t1 - t0).count();
+            gFigures.factorSeconds += std::chrono::duration<double>(t2 - t1).count();
+            ++gFigures.iterations;
+            if (solver.info() != Eigen::Success)
+                return kTensolveSingular;
+            const Eigen::VectorXd& pivots = solver.vectorD();
+            if (pivots.size() > 0 && !(pivots.minCoeff() > 1e-12 * pivots.cwiseAbs().maxCoeff()))
+                return kTensolveSingular;
+            const Eigen::Map<const Eigen::VectorXd> rhs(r.data(), equations_);
+            const Eigen::VectorXd du = solver.solve(rhs);
+            if (!du.allFinite())
+                return kTensolveSingular;
+            // Backtracking: a step that raises the out-of-balance force is halved.
+            double alpha = 1.0;
+            double trialError = error;
+            for (int h = 0; h <= kLineSearchHalvings; ++h) {
+                trial = x_;
+                for (int k = 0; k < dofs_; ++k)
+                    if (equation_[k] >= 0)
+                        trial[k] += alpha * du(equation_[k]);
+                trialError = Residual(trial, lambda, fTrial, rTrial);
+                if (trialError < error || h == kLineSearchHalvings)
+                    break;
+                alpha *= 0.5;
+            }
+            x_.swap(trial);
+            r.swap(rTrial);
+            f.swap(fTrial);
+            error = trialError;
+            if (progress.residual != nullptr)
+                progress.residual->store(error * loadScale_, std::memory_order_relaxed);
+        }
+        ++gFigures.loadSteps;
+    }
+    return kTensolveSuccess;
+}
+
+void Model::WriteOutputs(const Outputs& out)
+{
+    const Problem& p = p_;
+    const int N = p.nodeCount;
+    const int E = p.elementCount;
+    std::vector<double> f;
+    Assemble(x_, f, nullptr);
+    for (int k = 0; k < 3 * N; ++k) {
+        p.nodes[k] = x_[k];
+        out.finalLoads[k] = f[k];
+    }
+    for (int e = 0; e < E; ++e) {
+        const Element& el = elements_[e];
+        const ElementState s = Evaluate(el, x_);
+        const Vec3 stress = s.resultant / el.thickness;
+        double s1 = 0.0;
+        double s2 = 0.0;
+        double angle = 0.0;
+        Principal(stress(0), stress(1), stress(2), s1, s2, angle);
+        out.stress1[e] = static_cast<float>(s1);
+        out.stress2[e] = static_cast<float>(s2);
+        out.vonMises[e] = static_cast<float>(std::sqrt(s1 * s1 - s1 * s2 + s2 * s2));
+        out.principalAngle[e] = static_cast<float>(angle);
+        double e1 = 0.0;
+        double e2 = 0.0;
+        double strainAngle = 0.0;
+        Principal(s.strain(0), s.strain(1), 0.5 * s.strain(2), e1, e2, strainAngle);
+        out.strain1[e] = static_cast<float>(e1);
+        out.strain2[e] = static_cast<float>(e2);
+        if (out.wrinklingAmount != nullptr)
+            out.wrinklingAmount[e] = static_cast<float>(s.wrinkle != 0 ? s.wrinkleAmount : 0.0);
+        if (out.wrinklingDirection != nullptr)
+            out.wrinklingDirection[e] = static_cast<float>(s.wrinkle != 0 ? s.tensionAngle : 0.0);
+        if (out.strainComponents != nullptr)
+            for (int k = 0; k < 3; ++k)
+                out.strainComponents[static_cast<size_t>(k) * E + e] = static_cast<float>(s.strain(k));
+        if (p.initialStress != nullptr)
+            for (int k = 0; k < 3; ++k)
+                p.initialStress[3 * e + k] = static_cast<float>(stress(k));
+    }
+    const int S = std::max(0, p.battenSegmentCount);
+    if (p.battenPreStress != nullptr && S > 0) {
+        std::vector<Vec3> m1(static_cast<size_t>(S), Vec3::Zero());
+        std::vector<Vec3> m2(static_cast<size_t>(S), Vec3::Zero());
+        for (size_t j = 0; j < springs_.size(); ++j) {
+            const BendSpring& sp = springs_[j];
+            const Vec3 a(&x_[3 * sp.a]);
+            const Vec3 b(&x_[3 * sp.b]);
+            const Vec3 c(&x_[3 * sp.c]);
+            const Vec3 d = a - 2.0 * b + c - sp.rest;
+            // The joint's moment: the spring force across the mean segment length, about
+            // the axis normal to the chain and its bend.
+            const Vec3 along = (c - a).normalized();
+            const double L = 0.5 * ((b - a).norm() + (c - b).norm());
+            const Vec3 moment = along.cross(sp.k * d) * L;
+            m2[static_cast<size_t>(springSegment_[j])] = moment;
+            m1[static_cast<size_t>(springSegment_[j] + 1)] = moment;
+        }
+        for (int s = 0; s < S; ++s) {
+            const Bar& b = battenBars_[static_cast<size_t>(s)];
+            const Vec3 d = Vec3(&x_[3 * b.b]) - Vec3(&x_[3 * b.a]);
+            const double l = d.norm();
+            const Vec3 t = d / l;
+            // The segment's frame: y across the sail (normal to the segment and the
+            // world's y), z completing it.
+            Vec3 yAxis = Vec3::UnitY().cross(t);
+            if (yAxis.norm() < 1e-9)
+                yAxis = Vec3::UnitX().cross(t);
+            yAxis.normalize();
+            const Vec3 zAxis = t.cross(yAxis);
+            float* out6 = p.battenPreStress + 6 * s;
+            out6[0] = static_cast<float>(b.preLoad + b.EA * (l - b.length0) / b.length0);
+            out6[1] = 0.0f;
+            out6[2] = static_cast<float>(m1[static_cast<size_t>(s)].dot(yAxis));
+            out6[3] = static_cast<float>(m1[static_cast<size_t>(s)].dot(zAxis));
+            out6[4] = static_cast<float>(m2[static_cast<size_t>(s)].dot(yAxis));
+            out6[5] = static_cast<float>(m2[static_cast<size_t>(s)].dot(zAxis));
+        }
+    }
+    const int M = std::max(0, p.cableNodeCount);
+    for (int j = 0; j < M; ++j) {
+        for (int k = 0; k < 3; ++k) {
+            p.cableNodes[6 * j + k] = x_[3 * (N + j) + k];
+            p.cableNodes[6 * j + 3 + k] = 0.0;
+            if (p.cableNodeResults != nullptr) {
+                p.cableNodeResults[6 * j + k] = static_cast<float>(f[3 * (N + j) + k]);
+                p.cableNodeResults[6 * j + 3 + k] = 0.0f;
+            }
+        }
+    }
+    for (size_t e = 0; p.cableElementLoads != nullptr && e < cableBars_.size(); ++e) {
+        const Bar& b = cableBars_[e];
+        const double l = (Vec3(&x_[3 * b.b]) - Vec3(&x_[3 * b.a])).norm();
+        double N = b.preLoad + b.EA * (l - b.length0) / b.length0;
+        if (b.tensionOnly)
+            N = std::max(N, 0.0);
+        float* out6 = p.cableElementLoads + 6 * e;
+        out6[0] = static_cast<float>(N);
+        std::fill(out6 + 1, out6 + 6, 0.0f);
+    }
+}
+
+} // namespace
+
+int32_t Solve(const Problem& p, const Outputs& out, const Progress& progress)
+{
+    if (out.finalLoads == nullptr || out.stress1 == nullptr || out.stress2 == nullptr || out.vonMises == nullptr ||
+        out.principalAngle == nullptr || out.strain1 == nullptr || out.strain2 == nullptr)
+        return kTensolveBadInput;
+    try {
+        Model model(p);
+        int32_t status = model.Build();
+        if (status == kTensolveSuccess)
+            status = model.SolveSteps(progress);
+        if (status == kTensolveSuccess)
+            model.WriteOutputs(out);
+        return status;
+    } catch (const std::bad_alloc&) {
+        return kTensolveOutOfMemory;
+    }
+}
+
+RunFigures LastRunFigures()
+{
+    return gFigures;
+}
+
+} // namespace membrane
