@@ -1,13 +1,15 @@
-// The aero-elastic analysis's archive.
+// The aero-elastic analysis: its construction, what it frees, its queries and its archive.
 #include "analysis/aero/AeroElasticAnalysis.h"
 
 #include "analysis/aero/AeroAnalysisModule.h"
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/struct/StructAnalysis.h"
 #include "analysis/struct/StructAnalysisFEM.h"
+#include "analysis/aero/Constants.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -21,7 +23,69 @@ constexpr ULONGLONG kMinRecordBytes = 2;
 
 } // namespace
 
-AeroElasticAnalysis::AeroElasticAnalysis() = default;
+AeroElasticAnalysis::AeroElasticAnalysis() { ConstructorHelper(); }
+
+AeroElasticAnalysis::AeroElasticAnalysis(AeroMultiSail* aero, StructAnalysis* structure)
+    : m_inputStruct(structure), m_inputAero(aero)
+{
+    ConstructorHelper();
+}
+
+AeroElasticAnalysis::AeroElasticAnalysis(AeroMultiSail* aero, std::vector<StructAnalysisFEM*>* structures,
+                                         CRigData* rig)
+    : m_inputAero(aero), m_inputFEM(structures), m_rig(rig)
+{
+    ConstructorHelper();
+}
+
+void AeroElasticAnalysis::ConstructorHelper()
+{
+    if (const Constants* constants = GetLibConstantsOrInform("AeroElasticAnalysis")) {
+        m_tolerance = constants->GetAE_TOLL();
+        m_maxIters = constants->GetAE_nIters();
+    } else {
+        m_tolerance = 0.01;
+        m_maxIters = 10;
+    }
+    m_nIters = 0;
+    m_latticeNodesPerRow = 0;
+    m_latticeRows = 0;
+}
+
+CString AeroElasticAnalysis::AEThreadSharedData::GetSailName() const
+{
+    std::lock_guard<std::mutex> hold(m_nameLock);
+    return m_sailName;
+}
+
+void AeroElasticAnalysis::AEThreadSharedData::SetSailName(const CString& name)
+{
+    std::lock_guard<std::mutex> hold(m_nameLock);
+    m_sailName = name;
+}
+
+double* AeroElasticAnalysis::GetDisplacementTotal(int& count) const
+{
+    count = static_cast<int>(m_dispTotal.size());
+    if (m_dispTotal.empty())
+        return nullptr;
+    double* copy = new double[m_dispTotal.size()];
+    std::copy(m_dispTotal.begin(), m_dispTotal.end(), copy);
+    return copy;
+}
+
+Point3d AeroElasticAnalysis::GetMaxDispTotalPosition() const
+{
+    if (!m_finalStruct)
+        return Point3d();
+    int perRow = 0;
+    int rows = 0;
+    const std::unique_ptr<Point3d[]> grid(m_finalStruct->GetDisplacedNodes(&perRow, &rows));
+    const long long count = static_cast<long long>(perRow) * rows;
+    if (!grid || m_maxDispTotalNode < 0 || m_maxDispTotalNode >= count)
+        return Point3d();
+    return grid[static_cast<size_t>(m_maxDispTotalNode)];
+}
 
 AeroElasticAnalysis::~AeroElasticAnalysis()
 {

@@ -88,8 +88,8 @@ public:
     double GetWakeLength() const { return m_wakeLength; }
     void SetWakeLength(double metres) { m_wakeLength = metres; }
     unsigned GetWakeNPoints() const { return m_wakeNPoints; }
-    // Fewer than two points cannot make a wake line: such a count is refused and the
-    // previous one kept. True when stored.
+    // Fewer than two points cannot make a wake line, and more than 1000 a line cannot
+    // be stored: such a count is refused and the previous one kept. True when stored.
     bool SetWakeNPoints(unsigned points);
     int GetWakeNLines() const { return m_rows; }
     CWingMastDef& GetWingMastOptions() { return m_wing; }
