@@ -103,9 +103,12 @@ bool AeroElasticAnalysis::RunAeroElastic()
             m_stresses.assign(stresses.get(), stresses.get() + count);
         m_boundary = m_inputStruct->GetBoundaryCond();
         m_material = m_inputStruct->GetMaterial();
+        // A grid not run yet has moved nowhere: its totals start at zero.
         auto totals = Owned(m_inputStruct->GetDisplacementTotal(&count));
         if (totals)
             m_dispTotal.assign(totals.get(), totals.get() + count);
+        else
+            m_dispTotal.assign(m_displacedNodes.size(), 0.0);
     }
     // The run starts without a current multi-sail or grid analysis.
     SetFinalAeroMulti(nullptr);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -301,6 +302,161 @@ TEST(AeroElasticAnalysisTest, ANullMembraneKeepsItsSailsLatticeAndTakesNoPart)
     ASSERT_EQ(loop.GetFinalAeroMulti()->GetNumSails(), 2);
     EXPECT_EQ(loop.GetFinalStructFEM()->at(1), nullptr);
     EXPECT_TRUE(loop.GetFinalAeroMulti()->GetSail(1)->checkResultValid());
+}
+
+} // namespace
+
+namespace {
+
+// A 5 x 5 grid analysis of a 2 x 2 metre sail, held all round, and a one-sail input.
+struct ElasticLoop_Grid {
+    Material cloth;
+    std::unique_ptr<StructAnalysis> grid;
+    AeroMultiSail aero;
+    ElasticLoop_Grid()
+    {
+        cloth.SetYoungs(1e8);
+        cloth.SetPoisson(0.3);
+        cloth.SetThicknessSI(1e-3);
+        std::vector<Point3d> nodes;
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 5; ++c)
+                nodes.emplace_back(0.5 * c, 0.02 * c * (4 - c) * r * (4 - r) / 4, 1 + 0.5 * r);
+        std::array<bool, StructAnalysis::kFlagCount> held;
+        held.fill(true);
+        grid = std::make_unique<StructAnalysis>(nodes.data(), 5, 5, held.data(), nullptr, &cloth);
+        aero.AddSail(ElasticLoop_Sail("Main", 0, 3, 3));
+    }
+};
+
+// The grid solver reports its iterations on the standard output; the tests keep it quiet.
+struct ElasticLoop_Quiet {
+    ElasticLoop_Quiet() { testing::internal::CaptureStdout(); }
+    ~ElasticLoop_Quiet() { (void)testing::internal::GetCapturedStdout(); }
+};
+
+TEST(AeroElasticAnalysisTest, TheInFileLoopRunsUntilTheGridSettlesAndSumsEachNodesMovement)
+{
+    platform::CapturingMessageSink boxes;
+    ElasticLoop_Quiet quiet;
+    ElasticLoop_Grid in;
+    AeroElasticAnalysis loop(&in.aero, in.grid.get());
+    ASSERT_TRUE(loop.RunAeroElastic());
+    EXPECT_GT(loop.GetNIters(), 1);
+    EXPECT_LE(loop.GetNIters(), 10);
+    EXPECT_LT(loop.GetUMax(), 0.01);
+    EXPECT_EQ(loop.GetLatticeNodesPerRow(), 5);
+    EXPECT_EQ(loop.GetLatticeRows(), 5);
+    ASSERT_NE(loop.GetFinalStruct(), nullptr);
+    ASSERT_NE(loop.GetFinalAeroMulti(), nullptr);
+    // The new sail read the grid as a doubled lattice and took the first sail's flow.
+    const CAeroSailData* sail = loop.GetFinalAeroMulti()->GetSail(0);
+    EXPECT_EQ(sail->GetCells().size(), 4u);
+    EXPECT_EQ(sail->GetWindAngle(), 25.0);
+    EXPECT_EQ(sail->GetWakeNPoints(), 3u);
+
+    int count = 0;
+    const std::unique_ptr<double[]> totals(loop.GetDisplacementTotal(count));
+    ASSERT_EQ(count, 25);
+    // Held edges never move; every free node moved in every iteration, by at least
+    // its last movement.
+    const std::unique_ptr<double[]> last(loop.GetFinalStruct()->GetDisplacementTotal(&count));
+    EXPECT_EQ(totals[0], 0.0);
+    EXPECT_GE(totals[12], last[12]);
+    EXPECT_GT(totals[12], 0.0);
+    const double* largest = std::max_element(totals.get(), totals.get() + 25);
+    EXPECT_EQ(loop.GetMaxDispTotal(), *largest);
+    EXPECT_EQ(loop.GetMaxDispTotalNode(), largest - totals.get());
+    int perRow = 0;
+    int rows = 0;
+    const std::unique_ptr<Point3d[]> grid(loop.GetFinalStruct()->GetDisplacedNodes(&perRow, &rows));
+    EXPECT_EQ(loop.GetMaxDispTotalPosition(), grid[static_cast<size_t>(loop.GetMaxDispTotalNode())]);
+
+    // Settled already: continuing runs nothing more.
+    const int iterations = loop.GetNIters();
+    EXPECT_TRUE(loop.ContinueAeroElastic());
+    EXPECT_EQ(loop.GetNIters(), iterations);
+
+    loop.SetDispTotal(std::vector<double>(25, 1.0), 1.0, 25);
+    EXPECT_EQ(loop.GetMaxDispTotalPosition(), Point3d());
+    AeroElasticAnalysis bare;
+    EXPECT_EQ(bare.GetMaxDispTotalPosition(), Point3d());
+}
+
+TEST(AeroElasticAnalysisTest, TheToleranceAndTheCapDecideWhetherTheInFileLoopRunsAtAll)
+{
+    ElasticLoop_InChild([] {
+        platform::CapturingMessageSink boxes;
+        ElasticLoop_Quiet quiet;
+        Constants* constants = InitLibQuorr();
+        struct Case {
+            double tolerance;
+            int cap;
+            bool result;
+            int iterations;
+        };
+        bool all = true;
+        for (const Case& c : {Case{1.0, 10, false, 0}, Case{1.5, 10, true, 0}, Case{0.01, 0, false, 0}}) {
+            constants->SetAE_TOLL(c.tolerance);
+            constants->SetAE_nIters(c.cap);
+            ElasticLoop_Grid in;
+            AeroElasticAnalysis loop(&in.aero, in.grid.get());
+            all = all && loop.RunAeroElastic() == c.result && loop.GetNIters() == c.iterations &&
+                  loop.GetFinalStruct() == nullptr && loop.GetFinalAeroMulti() == nullptr;
+        }
+        // A cap of one: one iteration a call, the totals that one run's movements.
+        constants->SetAE_TOLL(0.01);
+        constants->SetAE_nIters(1);
+        ElasticLoop_Grid in;
+        AeroElasticAnalysis loop(&in.aero, in.grid.get());
+        const bool first = !loop.RunAeroElastic() && loop.GetNIters() == 1;
+        int count = 0;
+        const std::unique_ptr<double[]> one(loop.GetFinalStruct()->GetDisplacementTotal(&count));
+        const bool summed = loop.GetDispTotal() == std::vector<double>(one.get(), one.get() + count);
+        loop.ContinueAeroElastic();
+        const bool continued = loop.GetNIters() == 2 && loop.GetDispTotal()[12] > one[12];
+        CloseLibQuorr();
+        return all && first && summed && continued;
+    });
+}
+
+TEST(AeroElasticAnalysisTest, TheInFileLoopRefusesInputsItCannotRunAndStopsWhenTheAerodynamicsFail)
+{
+    platform::CapturingMessageSink boxes;
+    ElasticLoop_Quiet quiet;
+    {
+        ElasticLoop_Grid in;
+        AeroMultiSail empty;
+        AeroElasticAnalysis loop(&empty, in.grid.get());
+        EXPECT_FALSE(loop.RunAeroElastic());
+        EXPECT_EQ(loop.GetNIters(), 0);
+    }
+    {
+        // An even grid is no doubled lattice.
+        Material cloth;
+        std::vector<Point3d> nodes;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                nodes.emplace_back(c, 0, r + 1);
+        std::array<bool, StructAnalysis::kFlagCount> held;
+        held.fill(true);
+        StructAnalysis even(nodes.data(), 4, 4, held.data(), nullptr, &cloth);
+        ElasticLoop_Grid in;
+        AeroElasticAnalysis loop(&in.aero, &even);
+        EXPECT_FALSE(loop.RunAeroElastic());
+        EXPECT_EQ(loop.GetNIters(), 0);
+    }
+    {
+        ElasticLoop_Grid in;
+        in.aero.GetSail(0)->SetWindSpeed(0);
+        AeroElasticAnalysis loop(&in.aero, in.grid.get());
+        EXPECT_FALSE(loop.RunAeroElastic());
+        EXPECT_EQ(loop.GetNIters(), 1);
+        EXPECT_EQ(loop.GetUMax(), 1.0);
+        EXPECT_EQ(loop.GetFinalStruct(), nullptr);
+        ASSERT_NE(loop.GetFinalAeroMulti(), nullptr);
+        EXPECT_FALSE(loop.GetFinalAeroMulti()->GetSail(0)->checkResultValid());
+    }
 }
 
 } // namespace
