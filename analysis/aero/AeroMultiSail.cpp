@@ -54,14 +54,24 @@ void AeroMultiSail::Serialize(CArchive& ar)
     }
     const UINT schema = ar.GetObjectSchema();
     const int count = platform::ReadStoredCount(ar, kMinSailBytes);
+    // Read whole before anything changes: a damaged record appends no sail.
+    std::vector<std::unique_ptr<CAeroSailData>> read;
     for (int i = 0; i < count; ++i) {
-        auto sail = std::make_unique<CAeroSailData>();
-        sail->Serialize(ar);
-        AddSail(sail.release());
+        read.push_back(std::make_unique<CAeroSailData>());
+        read.back()->Serialize(ar);
     }
-    ar >> m_heel;
+    double heel = 0;
+    ar >> heel;
+    double lateral = m_CLRLateral;
+    double vertical = m_CLRVertical;
     if (schema >= 2)
-        ar >> m_CLRLateral >> m_CLRVertical;
+        ar >> lateral >> vertical;
+    m_sails.reserve(m_sails.size() + read.size());
+    for (std::unique_ptr<CAeroSailData>& sail : read)
+        m_sails.push_back(sail.release());
+    m_heel = heel;
+    m_CLRLateral = lateral;
+    m_CLRVertical = vertical;
 }
 
 void AeroMultiSail::AddSail(CAeroSailData* sail)

@@ -44,7 +44,7 @@ public:
     ~AeroMultiSail() override;
 
     // Writes schema 2 and reads 1 and 2. Loading appends the sails it reads to the
-    // list; a sail that cannot be read whole is not appended, and the error leaves.
+    // list; a record that cannot be read whole changes nothing, and the error leaves.
     void Serialize(CArchive& ar) override;
 
     // Takes ownership.

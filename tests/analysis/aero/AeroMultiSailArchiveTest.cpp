@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -81,18 +82,25 @@ TEST(AeroMultiSailArchiveTest, SailsReadBackInOrderAndAreAppendedToTheList)
     EXPECT_EQ(testsupport::Store(again), bytes);
 }
 
-TEST(AeroMultiSailArchiveTest, ADamagedSailIsNotAppended)
+TEST(AeroMultiSailArchiveTest, ADamagedRecordAppendsNoSail)
 {
-    AeroMultiSail one;
-    one.AddSail(MultiArchive_Sail("Main", 0));
-    std::vector<BYTE> bytes = testsupport::Store(one);
-    bytes.resize(bytes.size() - 60); // into the sail's record
-    AeroMultiSail read;
-    EXPECT_THROW(testsupport::Load(read, bytes), CArchiveException);
-    EXPECT_EQ(read.GetNumSails(), 0);
+    AeroMultiSail two;
+    two.AddSail(MultiArchive_Sail("Main", 0));
+    two.AddSail(MultiArchive_Sail("Jib", 4));
+    const std::vector<BYTE> whole = testsupport::Store(two);
+    for (size_t cut : {size_t{60}, size_t{10}}) { // into the second sail; into the heel
+        SCOPED_TRACE(cut);
+        std::vector<BYTE> bytes(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(cut));
+        AeroMultiSail read;
+        read.SetHeel(3);
+        EXPECT_THROW(testsupport::Load(read, bytes), CArchiveException);
+        EXPECT_EQ(read.GetNumSails(), 0);
+        EXPECT_EQ(read.GetHeel(), 3.0);
+    }
 
     testsupport::LittleEndianBytes negative;
     negative.NewClass("AeroMultiSail", 2).I32(-1).F64(0).F64(0).F64(0);
+    AeroMultiSail read;
     EXPECT_THROW(testsupport::Load(read, negative.b), CArchiveException);
 }
 
