@@ -4,6 +4,7 @@
 
 #include "analysis/aero/Constants.h"
 #include "analysis/aero/detail/DebugDump.h"
+#include "analysis/aero/detail/LatticeArchive.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 #include "platform/NumericLocale.h"
@@ -102,7 +103,8 @@ void AeroAnalysisModule::ConstructorHelper()
 
 bool AeroAnalysisModule::SetWakeNPoints(unsigned points)
 {
-    if (points < 2)
+    // Above the cap a stored analysis could not be read again.
+    if (points < 2 || points > aeroarchive::kMaxWakePoints)
         return false;
     m_WakeNPoints = points;
     return true;

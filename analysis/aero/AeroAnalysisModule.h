@@ -130,7 +130,8 @@ public:
     double GetWakeLength() const { return m_WakeLength; }
     void SetWakeLength(double v) { m_WakeLength = v; }
     unsigned GetWakeNPoints() const { return m_WakeNPoints; }
-    // A wake line needs two points: fewer is refused (false) and the count kept.
+    // A wake line needs two points, and more than 1000 a line cannot be stored: such a
+    // count is refused (false) and the previous one kept.
     bool SetWakeNPoints(unsigned points);
     double GetUsrMaxPf() const { return m_UsrMaxPf; }
     void SetUsrMaxPf(double v) { m_UsrMaxPf = v; }

@@ -1,42 +1,117 @@
-// The aero-elastic analysis as projects store it: the sails' final multi-sail result,
-// the final membrane analyses, the in-file structural analysis, and the nodes' total
-// displacements of the loop that coupled them. Reading and writing it is what the
-// viewer's project files need; the coupling loop itself is built elsewhere.
+// The aero-elastic analysis: the sails' pressures load their structures, the
+// structures deflect, the deflected shapes are analysed again, until the sails stop
+// moving by more than a tolerance. Two paths: the in-file path on one sail over the
+// library's grid solver, and the membrane path on several sails over their membrane
+// analyses, run on the caller's worker thread with progress posted to a window. What
+// it keeps (finals, totals, counts) is stored with the project's analysis sets.
 #pragma once
 
+#include "analysis/struct/StructSharedData.h"
+#include "geometry/Point3d.h"
+#include "platform/CString.h"
 #include "platform/Object.h"
+#include "platform/HostMessages.h"
 
+#include <mutex>
 #include <vector>
 
+class AeroAnalysisModule;
 class AeroMultiSail;
+class CAeroSailData;
+class CRigData;
+class Material;
 class StructAnalysis;
 class StructAnalysisFEM;
+
+// Posted to the block's window: wParam 0, lParam 1 when an iteration starts, 2 when
+// its aerodynamic phase is done.
+constexpr UINT WM_ANALYSIS_PROGRESS = WM_APP + 12;
 
 class AeroElasticAnalysis : public CObject {
     DECLARE_SERIAL(AeroElasticAnalysis)
 public:
+    // The structural block of the membrane path with the window that follows the run
+    // and the name of the sail being solved. The caller owns it and keeps it alive
+    // for the run. The worker writes the name while the window's thread may read it:
+    // both go through the lock.
+    class AEThreadSharedData : public StructSharedData {
+    public:
+        AEThreadSharedData() = default;
+        AEThreadSharedData(const AEThreadSharedData&) = delete;
+        AEThreadSharedData& operator=(const AEThreadSharedData&) = delete;
+
+        CString GetSailName() const;
+        void SetSailName(const CString& name);
+
+        // The window the progress messages go to; none posts nothing.
+        HWND window = nullptr;
+
+    private:
+        mutable std::mutex m_nameLock;
+        CString m_sailName;
+    };
+
+    // Nothing to run; for reading from an archive.
     AeroElasticAnalysis();
+    // The in-file path on the first sail of aero and the grid analysis structure
+    // (neither owned; both must outlive the runs).
+    AeroElasticAnalysis(AeroMultiSail* aero, StructAnalysis* structure);
+    // The membrane path: one membrane analysis per sail of aero, in the order of the
+    // sails (a null entry keeps its sail's lattice and takes no part), and the rig.
+    // None of them is owned.
+    AeroElasticAnalysis(AeroMultiSail* aero, std::vector<StructAnalysisFEM*>* structures, CRigData* rig);
     AeroElasticAnalysis(const AeroElasticAnalysis&) = delete;
     AeroElasticAnalysis& operator=(const AeroElasticAnalysis&) = delete;
-    // Frees everything reading created.
+    // Frees the finals, the totals and everything reading created.
     ~AeroElasticAnalysis() override;
 
-    // Writes schema 5 and reads schemas 0, 1, 4 and 5 (a later one as 5). The single-
-    // sail analysis that schemas 2 and 3 hold is not readable yet: such a record raises
-    // the archive exception's bad-schema cause. Stored counts are checked against the
-    // bytes left before anything is allocated. Without a final multi-sail result an
-    // empty one is written, and without membrane analyses a count of 0.
+    // Writes schema 5 and reads schemas 0 to 5 (a later one as 5); schemas 2 and 3 hold
+    // a single-sail analysis and an in-file structural analysis in place of the
+    // multi-sail result and the membrane analyses. Stored counts are checked against
+    // the bytes left before anything is allocated, and a damaged record changes
+    // nothing. Without a final multi-sail result an empty one is written, and without
+    // membrane analyses a count of 0.
     void Serialize(CArchive& ar) override;
 
-    // The sails' result of the last coupling round; null when none was read.
+    // ---- In-file path. True when the last structural run moved no node by the
+    // ---- tolerance or more. Runs up to the iteration cap; an aerodynamic run that
+    // ---- fails ends the call with false. An input without sails runs nothing.
+    bool RunAeroElastic();
+    bool ContinueAeroElastic();
+
+    // ---- Membrane path: one iteration a call, on the caller's worker thread (null
+    // ---- shared: a block of the call's own, with no window). True when no sail moved
+    // ---- by the tolerance or more in it. A list shorter than the sails raises
+    // ---- std::out_of_range; an aerodynamic run that fails ends the iteration without
+    // ---- structural runs and gives false.
+    bool RunAeroElasticFEM(AEThreadSharedData* shared);
+    // reuse: analyse the current lattices again without moving them.
+    bool ContinueAeroElasticFEM(bool reuse);
+
+    // The sails' result of the last iteration; null when none.
     AeroMultiSail* GetFinalAeroMulti() const { return m_finalAeroMulti; }
-    // The membrane analyses of the last round; null when none was read.
+    // The membrane analyses of the last iteration; null when none.
     std::vector<StructAnalysisFEM*>* GetFinalStructFEM() const { return m_finalStructFEM; }
     StructAnalysis* GetFinalStruct() const { return m_finalStruct; }
+    // Only from records of schema 2 and 3; null otherwise.
+    AeroAnalysisModule* GetFinalAero() const { return m_finalAero; }
+    std::vector<StructAnalysisFEM*>* GetStructList() const { return m_inputFEM; }
+    CRigData* GetRig() const { return m_rig; }
+    // The last iteration's movement (metres); 1.0 before the first.
+    double GetUMax() const { return m_uMax; }
+    int GetNIters() const { return m_nIters; }
+    double GetTolerance() const { return m_tolerance; }
+    int GetIterationCap() const { return m_maxIters; }
+
+    // Each node's accumulated displacement length over the in-file iterations: a new
+    // copy (the caller's) and its count; null with 0 when there is none.
+    double* GetDisplacementTotal(int& count) const;
     const std::vector<double>& GetDispTotal() const { return m_dispTotal; }
     double GetMaxDispTotal() const { return m_maxDispTotal; }
     int GetMaxDispTotalNode() const { return m_maxDispTotalNode; }
-    int GetNIters() const { return m_nIters; }
+    // The displaced position of the node with the largest total in the final grid;
+    // (0, 0, 0) when the index is outside it or there is no final grid analysis.
+    Point3d GetMaxDispTotalPosition() const;
     int GetLatticeNodesPerRow() const { return m_latticeNodesPerRow; }
     int GetLatticeRows() const { return m_latticeRows; }
 
@@ -47,16 +122,53 @@ public:
     void SetLoopSizes(int iterations, int nodesPerRow, int rows);
 
 private:
+    void ConstructorHelper();
     void Load(CArchive& ar, UINT schema);
     void Store(CArchive& ar);
+    void FreeFinalStructFEM();
 
+    // One in-file iteration; false when the aerodynamic run failed.
+    bool InFileIteration();
+    // The in-file loop under its condition; the number of iterations run.
+    int InFileLoop();
+    // One membrane iteration: the lattices, the aerodynamic run, the structures.
+    void MembraneIteration();
+    // The sail of the multi-sail analysis the next iteration analyses at index k.
+    CAeroSailData* NewLattice(CAeroSailData& source, StructAnalysisFEM* current) const;
+    // The structural run of sail i; its movement, or a negative value when it takes no part.
+    double SolveSail(int i, StructAnalysisFEM*& current, StructAnalysisFEM* input, CAeroSailData& aero,
+                     AEThreadSharedData& shared);
+
+    // In declaration order of the design, so that a reader of either finds the other.
     std::vector<double> m_dispTotal;
     double m_maxDispTotal = 0.0;
     int m_maxDispTotalNode = 0;
+    StructAnalysis* m_inputStruct = nullptr;
+    AeroAnalysisModule* m_finalAero = nullptr;
+    // Also the current grid analysis while the in-file path runs.
     StructAnalysis* m_finalStruct = nullptr;
+    AeroMultiSail* m_inputAero = nullptr;
+    std::vector<StructAnalysisFEM*>* m_inputFEM = nullptr;
+    AEThreadSharedData* m_shared = nullptr;
+    // Also the current multi-sail analysis and membrane list while a path runs: the
+    // current objects become the finals at the end of every call, so one pointer
+    // owns each.
     AeroMultiSail* m_finalAeroMulti = nullptr;
     std::vector<StructAnalysisFEM*>* m_finalStructFEM = nullptr;
-    int m_nIters = 0;
+    CRigData* m_rig = nullptr;
+    double m_uMax = 1.0;
+    // In-file: the displaced grid; membrane path: the last lattice built.
+    std::vector<Point3d> m_displacedNodes;
+    // In-file: the element stresses handed to the next grid run.
+    std::vector<double> m_stresses;
+    bool m_reuse = false;
+    // An aerodynamic run of this call failed.
+    bool m_aeroFailed = false;
+    const bool* m_boundary = nullptr;
+    const Material* m_material = nullptr;
     int m_latticeNodesPerRow = 0;
     int m_latticeRows = 0;
+    int m_nIters = 0;
+    double m_tolerance = 0.01;
+    int m_maxIters = 10;
 };

@@ -4,6 +4,8 @@
 
 #include "platform/Archive.h"
 
+#include "analysis/aero/detail/LatticeArchive.h"
+
 #include "analysis/aero/Constants.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -182,7 +184,8 @@ void CAeroSailData::PlaceWingPoints(std::vector<Point3d>& nodes, int perRow, int
 
 bool CAeroSailData::SetWakeNPoints(unsigned points)
 {
-    if (points < 2)
+    // Above the cap a stored analysis could not be read again.
+    if (points < 2 || points > aeroarchive::kMaxWakePoints)
         return false;
     m_wakeNPoints = points;
     return true;

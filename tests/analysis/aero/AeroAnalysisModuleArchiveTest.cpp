@@ -178,6 +178,8 @@ TEST(AeroAnalysisModuleArchiveTest, DamagedCountsRaiseTheArchiveErrorAndChangeNo
         {"cell count not the lattice's", [&](std::vector<BYTE>& b) { putInt(b, cellsAt, 2); }},
         {"negative cell count", [&](std::vector<BYTE>& b) { putInt(b, cellsAt, -1); }},
         {"short archive", [&](std::vector<BYTE>& b) { b.resize(b.size() - 9); }},
+        // With the wake lists empty nothing else bounds it: a run would lay a wake this long.
+        {"wake points without end", [&](std::vector<BYTE>& b) { putInt(b, cellsAt - 8, 1 << 30); }},
     };
     const std::vector<BYTE> valid = AeroModuleArchive_OldRecord(2);
     {

@@ -177,6 +177,7 @@ TEST(AeroAnalysisModuleTest, PropertiesStartAtTheirDefaultsAndAWakeNeedsTwoPoint
     EXPECT_EQ(a.GetCLift(), 0.0);
     EXPECT_EQ(a.GetNCells(), 0);
     EXPECT_FALSE(a.SetWakeNPoints(1));
+    EXPECT_FALSE(a.SetWakeNPoints(1001));
     EXPECT_EQ(a.GetWakeNPoints(), 11u);
     EXPECT_TRUE(a.SetWakeNPoints(2));
     EXPECT_EQ(a.GetWakeNPoints(), 2u);

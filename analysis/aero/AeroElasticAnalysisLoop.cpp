@@ -1,0 +1,426 @@
+// The aero-elastic loops: the in-file path over the library's grid solver, and the
+// membrane path over the sails' membrane analyses with progress posted to a window.
+#include "analysis/aero/AeroElasticAnalysis.h"
+
+#include "analysis/aero/AeroMultiSail.h"
+#include "analysis/aero/CAeroSailData.h"
+#include "analysis/struct/CStructMesh.h"
+#include "analysis/struct/StructAnalysis.h"
+#include "analysis/struct/StructAnalysisFEM.h"
+#include "geometry/ModelRounding.h"
+#include "platform/MessageSink.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Load steps of each in-file grid run.
+constexpr int kInFileLoadSteps = 10;
+// The movement a sail counts with when its run gave nothing to measure.
+constexpr double kNoMovement = 1.0;
+enum ProgressPhase : LPARAM { kIterationStarts = 1, kAerodynamicsDone = 2 };
+
+// The membrane lists are indexed as the sails are; a short list is the caller's fault
+// and is reported as the standard library's checked subscript reports it.
+template <class T>
+T& Entry(std::vector<T>& list, int k)
+{
+    if (k < 0 || static_cast<size_t>(k) >= list.size())
+        throw std::out_of_range("invalid vector<T> subscript");
+    return list[static_cast<size_t>(k)];
+}
+
+// The flow set-up a new or reused lattice takes from the sail it follows.
+void CopyFlowSetUp(const CAeroSailData& from, CAeroSailData& to)
+{
+    to.SetSheetingAngle(from.GetSheetingAngle());
+    to.SetLeeway(from.GetLeeway());
+    to.SetHeel(from.GetHeel());
+    to.SetWindAngle(from.GetWindAngle());
+    to.SetWindSpeed(from.GetWindSpeed());
+    to.SetBoatSpeed(from.GetBoatSpeed());
+    to.SetTwisted(from.GetTwisted());
+    to.SetWakeLength(from.GetWakeLength());
+    to.SetWakeNPoints(from.GetWakeNPoints());
+}
+
+template <class T>
+std::unique_ptr<T[]> Owned(T* array)
+{
+    return std::unique_ptr<T[]>(array);
+}
+
+// The grid nodes of a lattice's corners: (2r, 2c) of a doubled grid of perRow columns.
+std::vector<Point3d> OnEvenNodes(const Point3d* latticeLoads, int latticePerRow, int latticeRows, int perRow,
+                                 int rows)
+{
+    std::vector<Point3d> grid(static_cast<size_t>(perRow) * static_cast<size_t>(rows));
+    for (int r = 0; r < latticeRows && 2 * r < rows; ++r)
+        for (int c = 0; c < latticePerRow && 2 * c < perRow; ++c)
+            grid[static_cast<size_t>(2 * r * perRow + 2 * c)] = latticeLoads[r * latticePerRow + c];
+    return grid;
+}
+
+// Drops the first `columns` columns of a row-major grid.
+std::vector<Point3d> WithoutLeadingColumns(const Point3d* points, int perRow, int rows, int columns)
+{
+    std::vector<Point3d> out;
+    for (int r = 0; r < rows; ++r)
+        for (int c = columns; c < perRow; ++c)
+            out.push_back(points[r * perRow + c]);
+    return out;
+}
+
+} // namespace
+
+// ---- In-file path
+
+bool AeroElasticAnalysis::RunAeroElastic()
+{
+    m_uMax = 1.0;
+    m_aeroFailed = false;
+    m_displacedNodes.clear();
+    m_stresses.clear();
+    m_dispTotal.clear();
+    m_latticeNodesPerRow = m_latticeRows = 0;
+    if (m_inputStruct) {
+        int perRow = 0;
+        int rows = 0;
+        auto grid = Owned(m_inputStruct->GetDisplacedNodes(&perRow, &rows));
+        if (grid) {
+            m_displacedNodes.assign(grid.get(), grid.get() + static_cast<size_t>(perRow) * static_cast<size_t>(rows));
+        } else if (const Point3d* points = m_inputStruct->GetPoints(&perRow, &rows)) {
+            // A grid analysis not run yet: its own nodes are the shape to start from.
+            m_displacedNodes.assign(points, points + static_cast<size_t>(perRow) * static_cast<size_t>(rows));
+        }
+        m_latticeNodesPerRow = perRow;
+        m_latticeRows = rows;
+        int count = 0;
+        auto stresses = Owned(m_inputStruct->GetStress(&count));
+        if (stresses)
+            m_stresses.assign(stresses.get(), stresses.get() + count);
+        m_boundary = m_inputStruct->GetBoundaryCond();
+        m_material = m_inputStruct->GetMaterial();
+        // A grid not run yet has moved nowhere: its totals start at zero.
+        auto totals = Owned(m_inputStruct->GetDisplacementTotal(&count));
+        if (totals)
+            m_dispTotal.assign(totals.get(), totals.get() + count);
+        else
+            m_dispTotal.assign(m_displacedNodes.size(), 0.0);
+    }
+    // The run starts without a current multi-sail or grid analysis.
+    SetFinalAeroMulti(nullptr);
+    delete m_finalStruct;
+    m_finalStruct = nullptr;
+    m_nIters = 0;
+    m_nIters += InFileLoop();
+    return !m_aeroFailed && m_tolerance > m_uMax;
+}
+
+bool AeroElasticAnalysis::ContinueAeroElastic()
+{
+    m_aeroFailed = false;
+    m_nIters += InFileLoop();
+    return !m_aeroFailed && m_tolerance > m_uMax;
+}
+
+int AeroElasticAnalysis::InFileLoop()
+{
+    // The lattice is read as a doubled grid: odd sizes of at least 3 each way. And the
+    // flow comes from the input's first sail.
+    const bool doubled = m_latticeNodesPerRow >= 3 && m_latticeRows >= 3 && m_latticeNodesPerRow % 2 == 1 &&
+                         m_latticeRows % 2 == 1 && !m_displacedNodes.empty();
+    if (!doubled || !m_inputAero || !m_inputAero->GetSail(0) || !m_boundary) {
+        m_aeroFailed = true;
+        return 0;
+    }
+    int i = 0;
+    while (m_uMax > m_tolerance && i < m_maxIters) {
+        ++i;
+        if (!InFileIteration()) {
+            m_aeroFailed = true;
+            m_uMax = kNoMovement;
+            break;
+        }
+    }
+    return i;
+}
+
+bool AeroElasticAnalysis::InFileIteration()
+{
+    if (m_finalStruct) {
+        int perRow = 0;
+        int rows = 0;
+        auto grid = Owned(m_finalStruct->GetDisplacedNodes(&perRow, &rows));
+        if (grid && perRow == m_latticeNodesPerRow && rows == m_latticeRows)
+            m_displacedNodes.assign(grid.get(), grid.get() + static_cast<size_t>(perRow) * static_cast<size_t>(rows));
+    }
+    const int perRow = m_latticeNodesPerRow;
+    const int rows = m_latticeRows;
+    auto aero = std::make_unique<AeroMultiSail>();
+    auto* sail = new CAeroSailData(m_displacedNodes.data(), perRow, rows);
+    aero->AddSail(sail);
+    CopyFlowSetUp(*m_inputAero->GetSail(0), *sail);
+    aero->Initalise(false);
+    const bool solved = aero->DoAnalysis();
+    SetFinalAeroMulti(aero.release());
+    if (!solved)
+        return false;
+
+    int count = 0;
+    auto latticeLoads = Owned(sail->GetFEMLoad(&count));
+    int latticePerRow = 0;
+    int latticeRows = 0;
+    sail->GetDenseNodes(&latticePerRow, &latticeRows);
+    // The sail's loads are at its lattice's corners, which are the grid's even nodes;
+    // the grid solver takes one load per grid node.
+    const std::vector<Point3d> gridLoads = OnEvenNodes(latticeLoads.get(), latticePerRow, latticeRows, perRow, rows);
+    Point3d* loads = new Point3d[gridLoads.size()];
+    std::copy(gridLoads.begin(), gridLoads.end(), loads);
+
+    delete m_finalStruct;
+    m_finalStruct = nullptr;
+    m_finalStruct = new StructAnalysis(m_displacedNodes.data(), perRow, rows, m_boundary, loads, m_material);
+    const bool ran = m_stresses.empty() ? m_finalStruct->RunAnalysis(kInFileLoadSteps)
+                                        : m_finalStruct->RunAnalysis(kInFileLoadSteps, m_stresses.data());
+    if (!ran) {
+        m_uMax = kNoMovement;
+        return true;
+    }
+    m_uMax = m_finalStruct->GetMaxDisplacement();
+    auto stresses = Owned(m_finalStruct->GetStress(&count));
+    if (stresses)
+        m_stresses.assign(stresses.get(), stresses.get() + count);
+    auto moved = Owned(m_finalStruct->GetDisplacementTotal(&count));
+    const size_t shorter = std::min(m_dispTotal.size(), static_cast<size_t>(count));
+    for (size_t n = 0; n < shorter; ++n)
+        m_dispTotal[n] += moved[n];
+    m_maxDispTotal = 0;
+    m_maxDispTotalNode = 0;
+    for (size_t n = 0; n < m_dispTotal.size(); ++n) {
+        if (m_dispTotal[n] > m_maxDispTotal) {
+            m_maxDispTotal = m_dispTotal[n];
+            m_maxDispTotalNode = static_cast<int>(n);
+        }
+    }
+    return true;
+}
+
+// ---- Membrane path
+
+bool AeroElasticAnalysis::RunAeroElasticFEM(AEThreadSharedData* shared)
+{
+    m_uMax = 1.0;
+    m_nIters = 0;
+    m_shared = shared;
+    auto list = std::make_unique<std::vector<StructAnalysisFEM*>>();
+    auto freeList = [](std::vector<StructAnalysisFEM*>* l) {
+        for (StructAnalysisFEM* a : *l)
+            delete a;
+    };
+    try {
+        for (StructAnalysisFEM* source : m_inputFEM ? *m_inputFEM : std::vector<StructAnalysisFEM*>()) {
+            if (!source) {
+                list->push_back(nullptr);
+                continue;
+            }
+            auto analysis = std::make_unique<StructAnalysisFEM>(
+                source->GetStartingMesh() ? new CStructMesh(*source->GetStartingMesh()) : nullptr,
+                source->GetSailName(), source->GetSheetingAngle(), source->GetRigMountIndex(),
+                source->GetFisherman());
+            Point3d* deformed = source->GetDeformedMeshNodes();
+            analysis->SetDeformedMesh(deformed, deformed ? source->GetNumNodes() : 0);
+            analysis->SetAeroSheetingAngle(source->GetAeroSheetingAngle());
+            int count = 0;
+            auto preStress = Owned(source->GetPreStress(count));
+            if (preStress) {
+                analysis->SetPreStress(preStress.get(), count);
+            } else {
+                analysis->SetPreStress(nullptr, 0);
+                MessageBoxA(nullptr, "Error", "Error", MB_OK);
+            }
+            auto batten = Owned(source->GetBattenPreStress(count));
+            analysis->SetBattenPreStress(batten.get(), batten ? count : 0);
+            auto correction = Owned(source->GetStrainCorrection(count));
+            analysis->SetStrainCorrection(correction.get(), correction ? count : 0);
+            list->push_back(analysis.release());
+        }
+    } catch (...) {
+        freeList(list.get());
+        throw;
+    }
+    FreeFinalStructFEM();
+    m_finalStructFEM = list.release();
+    m_reuse = false;
+    MembraneIteration();
+    ++m_nIters;
+    return !m_aeroFailed && m_tolerance > m_uMax;
+}
+
+bool AeroElasticAnalysis::ContinueAeroElasticFEM(bool reuse)
+{
+    m_reuse = reuse;
+    MembraneIteration();
+    ++m_nIters;
+    return !m_aeroFailed && m_tolerance > m_uMax;
+}
+
+CAeroSailData* AeroElasticAnalysis::NewLattice(CAeroSailData& source, StructAnalysisFEM* current) const
+{
+    if (!current)
+        return new CAeroSailData(source); // keeps its lattice
+    int perRow = 0;
+    int rows = 0;
+    const Point3d* nodes = source.GetPoints(&perRow, &rows, false);
+    int cpPerRow = 0;
+    int cpRows = 0;
+    auto centres = Owned(source.GetControlPoints(&cpPerRow, &cpRows, false));
+    if (!nodes || !centres)
+        return new CAeroSailData(source);
+    // The wing columns are put back ahead of the luff by the new sail itself.
+    const int wing = source.GetNWingPoints();
+    std::vector<Point3d> grid = WithoutLeadingColumns(nodes, perRow, rows, wing);
+    std::vector<Point3d> cps = WithoutLeadingColumns(centres.get(), cpPerRow, cpRows, wing);
+    perRow -= wing;
+    cpPerRow -= wing;
+    const double heel = source.GetHeel() * modelunits::kDegree;
+    const double sheeting = source.GetSheetingAngle() * modelunits::kDegree;
+    auto moved = Owned(current->GetDisplacedNodes(grid.data(), perRow, rows, true, heel, sheeting));
+    auto movedCentres = Owned(current->GetDisplacedNodes(cps.data(), cpPerRow, cpRows, false, heel, sheeting));
+    if (!moved || !movedCentres)
+        return new CAeroSailData(source);
+    auto* sail = new CAeroSailData(moved.get(), perRow, rows, movedCentres.get(), cpPerRow, cpRows,
+                                   &source.GetWingMastOptions());
+    sail->SetSailName(source.GetSailName());
+    sail->SetSailType(source.GetSailType());
+    return sail;
+}
+
+void AeroElasticAnalysis::MembraneIteration()
+{
+    m_aeroFailed = false;
+    AEThreadSharedData ownBlock;
+    AEThreadSharedData& shared = m_shared ? *m_shared : ownBlock;
+    PostMessage(shared.window, WM_ANALYSIS_PROGRESS, 0, kIterationStarts);
+
+    AeroMultiSail* previous = m_finalAeroMulti;
+    const bool reuse = m_reuse && previous != nullptr;
+    std::unique_ptr<AeroMultiSail> fresh;
+    if (!reuse)
+        fresh = std::make_unique<AeroMultiSail>();
+    AeroMultiSail& current = reuse ? *previous : *fresh;
+    std::vector<StructAnalysisFEM*> none;
+    std::vector<StructAnalysisFEM*>& inputs = m_inputFEM ? *m_inputFEM : none;
+    std::vector<StructAnalysisFEM*>& currents = m_finalStructFEM ? *m_finalStructFEM : none;
+    const int sails = m_inputAero ? m_inputAero->GetNumSails() : 0;
+    for (int k = 0; k < sails; ++k) {
+        CAeroSailData* source = previous ? previous->GetSail(k) : m_inputAero->GetSail(k);
+        if (!source)
+            source = m_inputAero->GetSail(k);
+        CAeroSailData* target = nullptr;
+        if (reuse) {
+            target = current.GetSail(k);
+        } else {
+            StructAnalysisFEM* input = Entry(inputs, k);
+            StructAnalysisFEM* moving = input ? Entry(currents, k) : nullptr;
+            target = NewLattice(*source, moving);
+            current.AddSail(target);
+            int perRow = 0;
+            int rows = 0;
+            const Point3d* nodes = target->GetInputMesh(perRow, rows);
+            m_displacedNodes.assign(nodes, nodes + static_cast<size_t>(perRow) * static_cast<size_t>(rows));
+        }
+        if (target && target != source)
+            CopyFlowSetUp(*source, *target);
+    }
+    current.Initalise(false);
+    const bool solved = current.DoAnalysis();
+    if (fresh) {
+        m_finalAeroMulti = fresh.release();
+        if (previous && previous != m_finalAeroMulti)
+            delete previous;
+    }
+    PostMessage(shared.window, WM_ANALYSIS_PROGRESS, 0, kAerodynamicsDone);
+    if (!solved) {
+        m_aeroFailed = true;
+        m_uMax = kNoMovement;
+        return;
+    }
+
+    // The iteration's measure is the largest movement of any sail: the loop has
+    // settled only when every sail has.
+    double measure = -1.0;
+    for (int i = 0; i < sails; ++i) {
+        CAeroSailData* aero = m_finalAeroMulti->GetSail(i);
+        StructAnalysisFEM* input = Entry(inputs, i);
+        StructAnalysisFEM*& slot = Entry(currents, i);
+        if (!aero || !input || !slot)
+            continue;
+        measure = std::max(measure, SolveSail(i, slot, input, *aero, shared));
+    }
+    // No sail took part: nothing has shown that it settled.
+    m_uMax = measure < 0 ? kNoMovement : measure;
+}
+
+double AeroElasticAnalysis::SolveSail(int i, StructAnalysisFEM*& current, StructAnalysisFEM* input,
+                                      CAeroSailData& aero, AEThreadSharedData& shared)
+{
+    if (!current->GetStartingMesh())
+        return kNoMovement;
+    auto* mesh = new CStructMesh(*current->GetStartingMesh());
+    int elements = 0;
+    auto preStress = Owned(current->GetPreStress(elements));
+    int segments = 0;
+    auto batten = Owned(current->GetBattenPreStress(segments));
+    int corrected = 0;
+    auto correction = Owned(current->GetStrainCorrection(corrected));
+
+    int cells = 0;
+    auto pressure = Owned(aero.GetPressure(&cells, false));
+    int perRow = 0;
+    int rows = 0;
+    auto points = Owned(aero.GetControlPoints(&perRow, &rows, false));
+
+    // Back into the structural frame: heeled back, then turned back by the sheeting
+    // about the mesh's luff.
+    const Point3d tack = mesh->GetTack();
+    const Point3d head = mesh->GetHeadLuff();
+    const double heel = aero.GetHeel() * modelunits::kDegree;
+    const double sheeting = -input->GetSheetingAngle() * modelunits::kDegree;
+    const int n = std::min(cells, perRow * rows);
+    for (int k = 0; k < n; ++k) {
+        const Point3d tip = (points[k] + pressure[k]).rotateX(heel).rotateAbout(tack, head, sheeting);
+        points[k] = points[k].rotateX(heel).rotateAbout(tack, head, sheeting);
+        pressure[k] = tip - points[k];
+    }
+
+    auto next = std::make_unique<StructAnalysisFEM>(mesh, input->GetSailName(), input->GetSheetingAngle(),
+                                                    input->GetRigMountIndex(), input->GetFisherman());
+    next->InitLoads(input);
+    next->SetHalyardPos(input->GetHalyardPos());
+    next->SetSheetingAngle(input->GetSheetingAngle());
+    next->SetAeroSheetingAngle(input->GetAeroSheetingAngle());
+    next->SetDispNodesPrev(current->GetDeformedMeshNodes());
+    delete current;
+    current = next.release();
+
+    Point3d* loads = pressure && points && n == perRow * rows
+                         ? current->GetStartingMesh()->GetLoadsFromAeroMeshData(pressure.get(), points.get(), perRow,
+                                                                                rows)
+                         : nullptr;
+    current->SetAnalysisSettings(loads, *input);
+    current->SetNumSteps(1);
+    current->SetPreStress(preStress.get(), preStress ? elements : 0);
+    current->SetBattenPreStress(batten.get(), batten ? segments : 0);
+    current->SetStrainCorrection(correction.get(), correction ? corrected : 0);
+
+    shared.SetSailName(current->GetSailName());
+    shared.rig = m_rig;
+    int state = shared.loadStep.load();
+    while (state != 0 && !shared.loadStep.compare_exchange_weak(state, 1)) {
+    }
+    current->RunStructuralAnalysis(&shared, i);
+    return current->hasResults() ? current->GetMaxDisplacementPreviousIteration() : kNoMovement;
+}

@@ -1,0 +1,176 @@
+// The aero archives and one aero-elastic iteration. Storing and loading a two-sail
+// 30 x 60 analysis with its results and wake, beside a raw copy of the same bytes; one
+// membrane iteration of the reference main and genoa, whole and split into its
+// aerodynamic and structural phases.
+#include "ArchiveBench.h"
+
+#include "analysis/aero/AeroElasticAnalysis.h"
+#include "analysis/aero/AeroMultiSail.h"
+#include "analysis/mesh/CMeshCreateUtilsBase.h"
+#include "analysis/struct/AppliedLoadDisplacement.h"
+#include "analysis/struct/CStructMesh.h"
+#include "analysis/struct/StructAnalysisFEM.h"
+#include "examples/reference/ReferenceDesigns.h"
+#include "platform/MessageSink.h"
+#include "settings/Material.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A cambered sail of perRow x rows nodes, 3 m chord and 10 m high, `offset` m to windward,
+// placed with its wake laid and results from unit circulations: every list stored.
+CAeroSailData* AeroArchiveBench_Sail(int perRow, int rows, double offset)
+{
+    std::vector<Point3d> nodes;
+    for (int r = 0; r < rows; ++r) {
+        const double z = 0.5 + 10.0 * r / (rows - 1);
+        for (int c = 0; c < perRow; ++c) {
+            const double t = static_cast<double>(c) / (perRow - 1);
+            nodes.emplace_back(offset + 3 * t, 0.3 * t * (1 - t) + offset * 0.2, z);
+        }
+    }
+    auto* sail = new CAeroSailData(nodes.data(), perRow, rows, nullptr, 0, 0, nullptr);
+    sail->SetWindAngle(25);
+    sail->SetWindSpeed(8);
+    sail->Initalise(Point3d(), true);
+    sail->build_wakemats();
+    sail->SailAnalysis(std::vector<double>(static_cast<size_t>(sail->GetNCells()), 1.0));
+    return sail;
+}
+
+std::vector<BYTE> AeroArchiveBench_Stored()
+{
+    AeroMultiSail a;
+    a.AddSail(AeroArchiveBench_Sail(30, 60, 0));
+    a.AddSail(AeroArchiveBench_Sail(30, 60, -4));
+    return benchsupport::StoreToBytes(a);
+}
+
+void BM_AeroMultiSailStore(benchmark::State& state)
+{
+    AeroMultiSail a;
+    a.AddSail(AeroArchiveBench_Sail(30, 60, 0));
+    a.AddSail(AeroArchiveBench_Sail(30, 60, -4));
+    size_t bytes = 0;
+    for (auto _ : state)
+        bytes = benchsupport::StoreToBytes(a).size();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_AeroMultiSailStore)->Unit(benchmark::kMillisecond);
+
+void BM_AeroMultiSailLoad(benchmark::State& state)
+{
+    const std::vector<BYTE> stored = AeroArchiveBench_Stored();
+    for (auto _ : state) {
+        CMemFile mem(stored.data(), static_cast<UINT>(stored.size()));
+        CArchive ar(&mem, CArchive::load);
+        AeroMultiSail a;
+        a.Serialize(ar);
+        benchmark::DoNotOptimize(a.GetNumSails());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
+}
+BENCHMARK(BM_AeroMultiSailLoad)->Unit(benchmark::kMillisecond);
+
+void BM_AeroMultiSailRawCopy(benchmark::State& state) { benchsupport::ReadRawWords(state, AeroArchiveBench_Stored()); }
+BENCHMARK(BM_AeroMultiSailRawCopy)->Unit(benchmark::kMillisecond);
+
+// ---- One membrane iteration of the reference main and genoa.
+
+struct QuietBoxes : platform::MessageSink {
+    int Show(const platform::MessageBoxRequest&) override { return IDOK; }
+};
+
+// The two sails' lattices in the flow, their membrane analyses held along luff, foot
+// and corners, and the loop after its first iteration.
+struct AeroArchiveBench_Iteration {
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::vector<std::unique_ptr<CBasicSail>> sails;
+    AeroMultiSail aero;
+    std::vector<StructAnalysisFEM*> membranes;
+    std::unique_ptr<AeroElasticAnalysis> loop;
+    AeroElasticAnalysis::AEThreadSharedData shared;
+
+    AeroArchiveBench_Iteration()
+    {
+        platform::SetMessageSink(std::make_shared<QuietBoxes>());
+        for (auto kind : {referencedesigns::SailKind::Main, referencedesigns::SailKind::Genoa}) {
+            sails.push_back(boat.Sail(kind));
+            sails.back()->rebuild_surface();
+        }
+        std::vector<CBasicSail*> list;
+        for (auto& s : sails)
+            list.push_back(s.get());
+        CMeshCreateUtilsBase settings;
+        Material cloth;
+        cloth.SetYoungs(5e8);
+        cloth.SetPoisson(0.3);
+        cloth.SetThicknessSI(3e-4);
+        for (int k = 0; k < 2; ++k) {
+            CAeroSailData* lattice = settings.GetNewAeroMesh(list, boat.rig.get(), k);
+            lattice->SetWindAngle(30);
+            lattice->SetWindSpeed(8);
+            aero.AddSail(lattice);
+            auto* mesh = new CStructMesh();
+            mesh->BuildMesh(list[static_cast<size_t>(k)], 15, false, true, 0.01, 1.0, false, false, false, false,
+                            false, nullptr, 0, 0.0, 1, MeshReefingOptions(), 1.0, false, 0.3, false);
+            auto* fem = new StructAnalysisFEM(mesh, k == 0 ? "Main" : "Genoa", 10.0, 0, false);
+            for (int g : {StructAnalysisFEM::GROUP_LUFF, StructAnalysisFEM::GROUP_FOOT, StructAnalysisFEM::GROUP_CLEW,
+                          StructAnalysisFEM::GROUP_HEAD}) {
+                AppliedLoadDisplacement hold;
+                hold.SetConstraint(Point3i(1, 1, 1));
+                fem->SetAppliedLoad(hold, g);
+            }
+            fem->SetAnalysisSettingsIso(nullptr, 1, 1e-3f, 10.0f, 1, 100.0f, 100.0f, StructAnalysisFEM::AERO_OUTPUT,
+                                        cloth, 0.5f, false);
+            membranes.push_back(fem);
+        }
+        loop = std::make_unique<AeroElasticAnalysis>(&aero, &membranes, boat.rig.get());
+        loop->RunAeroElasticFEM(&shared);
+    }
+    ~AeroArchiveBench_Iteration()
+    {
+        for (StructAnalysisFEM* m : membranes)
+            delete m;
+    }
+};
+
+AeroArchiveBench_Iteration& AeroArchiveBench_Loop()
+{
+    static AeroArchiveBench_Iteration built;
+    return built;
+}
+
+void BM_AeroElasticIteration(benchmark::State& state)
+{
+    AeroArchiveBench_Iteration& it = AeroArchiveBench_Loop();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(it.loop->ContinueAeroElasticFEM(true));
+}
+BENCHMARK(BM_AeroElasticIteration)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_AeroElasticIterationAerodynamics(benchmark::State& state)
+{
+    AeroArchiveBench_Iteration& it = AeroArchiveBench_Loop();
+    AeroMultiSail* lattices = it.loop->GetFinalAeroMulti();
+    for (auto _ : state) {
+        lattices->Initalise(false);
+        benchmark::DoNotOptimize(lattices->DoAnalysis());
+    }
+}
+BENCHMARK(BM_AeroElasticIterationAerodynamics)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_AeroElasticIterationStructures(benchmark::State& state)
+{
+    AeroArchiveBench_Iteration& it = AeroArchiveBench_Loop();
+    for (auto _ : state)
+        for (int i = 0; i < 2; ++i)
+            it.loop->GetFinalStructFEM()->at(static_cast<size_t>(i))->RunStructuralAnalysis(&it.shared, i);
+}
+BENCHMARK(BM_AeroElasticIterationStructures)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace

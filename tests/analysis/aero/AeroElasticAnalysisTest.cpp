@@ -1,0 +1,462 @@
+#include "analysis/aero/AeroElasticAnalysis.h"
+
+#include "analysis/aero/AeroMultiSail.h"
+#include "analysis/aero/Constants.h"
+#include "analysis/aero/LibQuorr.h"
+#include "analysis/struct/RunStructAnalysis.h"
+#include "analysis/struct/StructAnalysis.h"
+#include "analysis/struct/StructAnalysisFEM.h"
+#include "platform/CapturingHostMessageSink.h"
+#include "platform/CapturingMessageSink.h"
+#include "settings/Material.h"
+
+#include "analysis/struct/StructFemFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// ---- A membrane solver double: every node of sail index i moves by (0, move[i], 0),
+// ---- and the run-state word is recorded as the solver saw it.
+struct ElasticLoop_SolverLog {
+    std::array<double, 4> move{};
+    std::vector<int> loadStepSeen;
+    std::vector<int> sails;
+};
+
+ElasticLoop_SolverLog& ElasticLoop_Log()
+{
+    static ElasticLoop_SolverLog log;
+    return log;
+}
+
+void ElasticLoop_FakeSolver(
+    const int32_t*, const int32_t*, const double*, const double*, const int32_t*, const int32_t*, const int32_t*,
+    std::atomic<int32_t>*, std::atomic<int32_t>* loadStep, std::atomic<double>*, std::atomic<int32_t>* status,
+    const int32_t*, const int32_t* nodeCount, const int32_t*, double* nodes, float*, float*, const float*,
+    const int32_t*, const int32_t*, const float*, const float*, const float*, const double*, const float*,
+    const float*, const int32_t*, const float*, const float*, const int32_t*, const float*, double*, float*,
+    float*, float*, float*, float*, float*, float*, float*, void*, const float*, const float*, const float*,
+    const float*, const float*, const float*, const int32_t*, const int32_t*, const int32_t*, const int32_t*,
+    const int32_t*, const int32_t*, const int32_t*, const int32_t*, double*, float*, float*, std::atomic<double>*,
+    const int32_t* index, const int32_t*, const int32_t*, const float*, const double*, const double*, float*)
+{
+    ElasticLoop_SolverLog& log = ElasticLoop_Log();
+    log.loadStepSeen.push_back(loadStep->load());
+    log.sails.push_back(*index);
+    for (int n = 0; n < *nodeCount; ++n)
+        nodes[3 * n + 1] += log.move[static_cast<size_t>(*index) % log.move.size()];
+    status->store(0);
+}
+
+// Installs the double for a test and puts the solver back after it.
+struct ElasticLoop_SolverScope {
+    RunStructAnalysis::SolverEntry previous;
+    explicit ElasticLoop_SolverScope(std::array<double, 4> move)
+        : previous(RunStructAnalysis::SetSolverEntry(&ElasticLoop_FakeSolver))
+    {
+        ElasticLoop_Log() = ElasticLoop_SolverLog{move, {}, {}};
+    }
+    ~ElasticLoop_SolverScope() { RunStructAnalysis::SetSolverEntry(previous); }
+};
+
+// A perRow x rows lattice in the x-z plane from x0, with a 10 m/s wind at 25 degrees.
+CAeroSailData* ElasticLoop_Sail(const char* name, double x0, int perRow = 4, int rows = 3)
+{
+    std::vector<Point3d> nodes;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < perRow; ++c)
+            nodes.emplace_back(x0 + c, 0.05 * c * (perRow - 1 - c), 1 + r);
+    auto* sail = new CAeroSailData(nodes.data(), perRow, rows, nullptr, 0, 0, nullptr);
+    sail->SetSailName(name);
+    sail->SetWindSpeed(10);
+    sail->SetWindAngle(25);
+    sail->SetWakeNPoints(3);
+    return sail;
+}
+
+// A membrane analysis of a 3 x 3 hand mesh with isotropic settings, with or without
+// a pre-stress result.
+StructAnalysisFEM* ElasticLoop_Membrane(const char* name, bool preStressed = true)
+{
+    auto* a = new StructAnalysisFEM(structtest::FemLattice(3, 3, 3.0, 2.0, 0.0).release(), name, 5.0, 0, false);
+    Material cloth;
+    a->SetAnalysisSettingsIso(nullptr, 1, 1e-3f, 10.0f, 1, 1.0f, 1.0f, StructAnalysisFEM::AERO_OUTPUT, cloth, 0.5f,
+                              false);
+    if (preStressed) {
+        std::vector<float> stress(static_cast<size_t>(3 * a->GetNumElems()), 100.0f);
+        a->SetPreStress(stress.data(), a->GetNumElems());
+    }
+    return a;
+}
+
+// Two sails and their membranes, the inputs of the membrane path.
+struct ElasticLoop_TwoSails {
+    AeroMultiSail aero;
+    std::vector<StructAnalysisFEM*> membranes;
+    explicit ElasticLoop_TwoSails(bool preStressed = true)
+    {
+        aero.AddSail(ElasticLoop_Sail("Main", 0));
+        aero.AddSail(ElasticLoop_Sail("Jib", 5));
+        membranes = {ElasticLoop_Membrane("Main", preStressed), ElasticLoop_Membrane("Jib", preStressed)};
+    }
+    ~ElasticLoop_TwoSails()
+    {
+        for (StructAnalysisFEM* m : membranes)
+            delete m;
+    }
+};
+
+// The progress messages posted so far, as their lParam.
+std::vector<LPARAM> ElasticLoop_Progress(platform::CapturingHostMessageSink& host, HWND window)
+{
+    platform::DispatchPostedMessages();
+    std::vector<LPARAM> phases;
+    for (const platform::HostMessage& m : host.Posted()) {
+        EXPECT_EQ(m.hWnd, window);
+        EXPECT_EQ(m.message, 0x800Cu);
+        EXPECT_EQ(m.wParam, 0u);
+        phases.push_back(m.lParam);
+    }
+    return phases;
+}
+
+// Runs in a child process: the library's start-up is process-wide.
+void ElasticLoop_InChild(bool (*body)())
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(body() ? 0 : 1), testing::ExitedWithCode(0), "");
+}
+
+TEST(AeroElasticAnalysisTest, WithoutStartUpTheInfoBoxShowsAndTheBuiltInToleranceAndCapServe)
+{
+    ElasticLoop_InChild([] {
+        if (GetLibConstants())
+            CloseLibQuorr();
+        platform::CapturingMessageSink boxes;
+        AeroElasticAnalysis bare;
+        const platform::MessageBoxRequest box = boxes.Last();
+        const bool fallback = boxes.Count() == 1 && box.text == "Info" &&
+                              box.caption == "AeroElasticAnalysis() : Using Default Constants" &&
+                              bare.GetTolerance() == 0.01 && bare.GetIterationCap() == 10;
+        Constants* constants = InitLibQuorr();
+        constants->SetAE_TOLL(0.2);
+        constants->SetAE_nIters(3);
+        AeroElasticAnalysis started;
+        const bool copied = boxes.Count() == 1 && started.GetTolerance() == 0.2 && started.GetIterationCap() == 3 &&
+                            started.GetNIters() == 0 && started.GetUMax() == 1.0;
+        CloseLibQuorr();
+        return fallback && copied;
+    });
+}
+
+TEST(AeroElasticAnalysisTest, EveryMembraneIterationPostsStartAndAerodynamicsDoneAndNothingAfter)
+{
+    platform::CapturingMessageSink boxes;
+    platform::CapturingHostMessageSink host;
+    ElasticLoop_SolverScope solver({0.001, 0.001});
+    ElasticLoop_TwoSails inputs;
+    AeroElasticAnalysis loop(&inputs.aero, &inputs.membranes, nullptr);
+    AeroElasticAnalysis::AEThreadSharedData shared;
+    shared.window = platform::NewWindowHandle();
+    EXPECT_TRUE(loop.RunAeroElasticFEM(&shared));
+    EXPECT_EQ(ElasticLoop_Progress(host, shared.window), (std::vector<LPARAM>{1, 2}));
+    EXPECT_EQ(ElasticLoop_Log().sails, (std::vector<int>{0, 1}));
+    host.Clear();
+    EXPECT_TRUE(loop.ContinueAeroElasticFEM(false));
+    EXPECT_EQ(ElasticLoop_Progress(host, shared.window), (std::vector<LPARAM>{1, 2}));
+    EXPECT_EQ(loop.GetNIters(), 2);
+    EXPECT_EQ(shared.GetSailName(), "Jib");
+    ASSERT_NE(loop.GetFinalAeroMulti(), nullptr);
+    EXPECT_EQ(loop.GetFinalAeroMulti()->GetNumSails(), 2);
+    EXPECT_TRUE(loop.GetFinalAeroMulti()->GetSail(1)->checkResultValid());
+    ASSERT_NE(loop.GetFinalStructFEM(), nullptr);
+    EXPECT_TRUE(loop.GetFinalStructFEM()->at(0)->hasResults());
+}
+
+TEST(AeroElasticAnalysisTest, TheMembraneMeasureIsTheLargestMovementOfAnySail)
+{
+    // One sail still moving 0.2 while the other has settled: not converged.
+    platform::CapturingMessageSink boxes;
+    struct Case {
+        std::array<double, 4> move;
+        bool converged;
+        double measure;
+    };
+    for (const Case& c : {Case{{0.2, 0.001}, false, 0.2}, Case{{0.001, 0.2}, false, 0.2},
+                          Case{{0.002, 0.005}, true, 0.005}}) {
+        ElasticLoop_SolverScope solver(c.move);
+        ElasticLoop_TwoSails inputs;
+        AeroElasticAnalysis loop(&inputs.aero, &inputs.membranes, nullptr);
+        AeroElasticAnalysis::AEThreadSharedData shared;
+        EXPECT_EQ(loop.RunAeroElasticFEM(&shared), c.converged);
+        EXPECT_NEAR(loop.GetUMax(), c.measure, 1e-9);
+    }
+}
+
+TEST(AeroElasticAnalysisTest, TheRunStateWordBecomesOneOnlyWhenItIsNotZero)
+{
+    platform::CapturingMessageSink boxes;
+    for (int start : {0, 5}) {
+        ElasticLoop_SolverScope solver({0.001, 0.001});
+        ElasticLoop_TwoSails inputs;
+        AeroElasticAnalysis loop(&inputs.aero, &inputs.membranes, nullptr);
+        AeroElasticAnalysis::AEThreadSharedData shared;
+        shared.loadStep.store(start);
+        loop.RunAeroElasticFEM(&shared);
+        ASSERT_EQ(ElasticLoop_Log().loadStepSeen.size(), 2u);
+        EXPECT_EQ(ElasticLoop_Log().loadStepSeen[0], start == 0 ? 0 : 1);
+    }
+}
+
+TEST(AeroElasticAnalysisTest, ASourceWithoutPreStressShowsTheErrorBoxAndTheRunGoesOn)
+{
+    platform::CapturingMessageSink boxes;
+    ElasticLoop_SolverScope solver({0.001, 0.001});
+    ElasticLoop_TwoSails inputs(false);
+    AeroElasticAnalysis loop(&inputs.aero, &inputs.membranes, nullptr);
+    boxes.Clear();
+    AeroElasticAnalysis::AEThreadSharedData shared;
+    EXPECT_TRUE(loop.RunAeroElasticFEM(&shared));
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().text, "Error");
+    EXPECT_EQ(boxes.Last().caption, "Error");
+    EXPECT_EQ(ElasticLoop_Log().sails.size(), 2u);
+}
+
+TEST(AeroElasticAnalysisTest, AShortMembraneListRaisesOutOfRange)
+{
+    platform::CapturingMessageSink boxes;
+    ElasticLoop_SolverScope solver({0.001, 0.001});
+    ElasticLoop_TwoSails inputs;
+    std::vector<StructAnalysisFEM*> one{inputs.membranes[0]};
+    AeroElasticAnalysis loop(&inputs.aero, &one, nullptr);
+    AeroElasticAnalysis::AEThreadSharedData shared;
+    try {
+        loop.RunAeroElasticFEM(&shared);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "invalid vector<T> subscript");
+    }
+}
+
+TEST(AeroElasticAnalysisTest, ContinuingWithReuseAnalysesTheSameLatticesAgain)
+{
+    platform::CapturingMessageSink boxes;
+    ElasticLoop_SolverScope solver({0.001, 0.001});
+    ElasticLoop_TwoSails inputs;
+    AeroElasticAnalysis loop(&inputs.aero, &inputs.membranes, nullptr);
+    AeroElasticAnalysis::AEThreadSharedData shared;
+    loop.RunAeroElasticFEM(&shared);
+    AeroMultiSail* first = loop.GetFinalAeroMulti();
+    int perRow = 0;
+    int rows = 0;
+    const std::vector<Point3d> before = [&] {
+        const Point3d* p = first->GetSail(0)->GetInputMesh(perRow, rows);
+        return std::vector<Point3d>(p, p + perRow * rows);
+    }();
+    EXPECT_TRUE(loop.ContinueAeroElasticFEM(true));
+    EXPECT_EQ(loop.GetFinalAeroMulti(), first);
+    const Point3d* after = first->GetSail(0)->GetInputMesh(perRow, rows);
+    EXPECT_EQ(std::vector<Point3d>(after, after + perRow * rows), before);
+    EXPECT_TRUE(first->GetSail(0)->checkResultValid());
+    EXPECT_EQ(ElasticLoop_Log().sails.size(), 4u);
+
+    EXPECT_TRUE(loop.ContinueAeroElasticFEM(false));
+    EXPECT_NE(loop.GetFinalAeroMulti(), nullptr);
+}
+
+TEST(AeroElasticAnalysisTest, AFailedAerodynamicRunEndsTheIterationWithoutStructuralRuns)
+{
+    platform::CapturingMessageSink boxes;
+    platform::CapturingHostMessageSink host;
+    ElasticLoop_SolverScope solver({0.001, 0.001});
+    ElasticLoop_TwoSails inputs;
+    inputs.aero.GetSail(0)->SetWindSpeed(0); // no apparent wind: the wake has no time step
+    AeroElasticAnalysis loop(&inputs.aero, &inputs.membranes, nullptr);
+    AeroElasticAnalysis::AEThreadSharedData shared;
+    shared.window = platform::NewWindowHandle();
+    EXPECT_FALSE(loop.RunAeroElasticFEM(&shared));
+    EXPECT_TRUE(ElasticLoop_Log().sails.empty());
+    EXPECT_EQ(loop.GetUMax(), 1.0);
+    EXPECT_EQ(ElasticLoop_Progress(host, shared.window), (std::vector<LPARAM>{1, 2}));
+}
+
+TEST(AeroElasticAnalysisTest, ANullMembraneKeepsItsSailsLatticeAndTakesNoPart)
+{
+    platform::CapturingMessageSink boxes;
+    ElasticLoop_SolverScope solver({0.001, 0.3});
+    ElasticLoop_TwoSails inputs;
+    std::vector<StructAnalysisFEM*> mainOnly{inputs.membranes[0], nullptr};
+    AeroElasticAnalysis loop(&inputs.aero, &mainOnly, nullptr);
+    AeroElasticAnalysis::AEThreadSharedData shared;
+    EXPECT_TRUE(loop.RunAeroElasticFEM(&shared));
+    EXPECT_EQ(ElasticLoop_Log().sails, (std::vector<int>{0}));
+    ASSERT_EQ(loop.GetFinalAeroMulti()->GetNumSails(), 2);
+    EXPECT_EQ(loop.GetFinalStructFEM()->at(1), nullptr);
+    EXPECT_TRUE(loop.GetFinalAeroMulti()->GetSail(1)->checkResultValid());
+}
+
+} // namespace
+
+namespace {
+
+// A 5 x 5 grid analysis of a 2 x 2 metre sail, held all round, and a one-sail input.
+struct ElasticLoop_Grid {
+    Material cloth;
+    std::unique_ptr<StructAnalysis> grid;
+    AeroMultiSail aero;
+    ElasticLoop_Grid()
+    {
+        cloth.SetYoungs(1e8);
+        cloth.SetPoisson(0.3);
+        cloth.SetThicknessSI(1e-3);
+        std::vector<Point3d> nodes;
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 5; ++c)
+                nodes.emplace_back(0.5 * c, 0.02 * c * (4 - c) * r * (4 - r) / 4, 1 + 0.5 * r);
+        std::array<bool, StructAnalysis::kFlagCount> held;
+        held.fill(true);
+        grid = std::make_unique<StructAnalysis>(nodes.data(), 5, 5, held.data(), nullptr, &cloth);
+        aero.AddSail(ElasticLoop_Sail("Main", 0, 3, 3));
+    }
+};
+
+// The grid solver reports its iterations on the standard output; the tests keep it quiet.
+struct ElasticLoop_Quiet {
+    ElasticLoop_Quiet() { testing::internal::CaptureStdout(); }
+    ~ElasticLoop_Quiet() { (void)testing::internal::GetCapturedStdout(); }
+};
+
+TEST(AeroElasticAnalysisTest, TheInFileLoopRunsUntilTheGridSettlesAndSumsEachNodesMovement)
+{
+    platform::CapturingMessageSink boxes;
+    ElasticLoop_Quiet quiet;
+    ElasticLoop_Grid in;
+    AeroElasticAnalysis loop(&in.aero, in.grid.get());
+    ASSERT_TRUE(loop.RunAeroElastic());
+    EXPECT_GT(loop.GetNIters(), 1);
+    EXPECT_LE(loop.GetNIters(), 10);
+    EXPECT_LT(loop.GetUMax(), 0.01);
+    EXPECT_EQ(loop.GetLatticeNodesPerRow(), 5);
+    EXPECT_EQ(loop.GetLatticeRows(), 5);
+    ASSERT_NE(loop.GetFinalStruct(), nullptr);
+    ASSERT_NE(loop.GetFinalAeroMulti(), nullptr);
+    // The new sail read the grid as a doubled lattice and took the first sail's flow.
+    const CAeroSailData* sail = loop.GetFinalAeroMulti()->GetSail(0);
+    EXPECT_EQ(sail->GetCells().size(), 4u);
+    EXPECT_EQ(sail->GetWindAngle(), 25.0);
+    EXPECT_EQ(sail->GetWakeNPoints(), 3u);
+
+    int count = 0;
+    const std::unique_ptr<double[]> totals(loop.GetDisplacementTotal(count));
+    ASSERT_EQ(count, 25);
+    // Held edges never move; every free node moved in every iteration, by at least
+    // its last movement.
+    const std::unique_ptr<double[]> last(loop.GetFinalStruct()->GetDisplacementTotal(&count));
+    EXPECT_EQ(totals[0], 0.0);
+    EXPECT_GE(totals[12], last[12]);
+    EXPECT_GT(totals[12], 0.0);
+    const double* largest = std::max_element(totals.get(), totals.get() + 25);
+    EXPECT_EQ(loop.GetMaxDispTotal(), *largest);
+    EXPECT_EQ(loop.GetMaxDispTotalNode(), largest - totals.get());
+    int perRow = 0;
+    int rows = 0;
+    const std::unique_ptr<Point3d[]> grid(loop.GetFinalStruct()->GetDisplacedNodes(&perRow, &rows));
+    EXPECT_EQ(loop.GetMaxDispTotalPosition(), grid[static_cast<size_t>(loop.GetMaxDispTotalNode())]);
+
+    // Settled already: continuing runs nothing more.
+    const int iterations = loop.GetNIters();
+    EXPECT_TRUE(loop.ContinueAeroElastic());
+    EXPECT_EQ(loop.GetNIters(), iterations);
+
+    loop.SetDispTotal(std::vector<double>(25, 1.0), 1.0, 25);
+    EXPECT_EQ(loop.GetMaxDispTotalPosition(), Point3d());
+    AeroElasticAnalysis bare;
+    EXPECT_EQ(bare.GetMaxDispTotalPosition(), Point3d());
+}
+
+TEST(AeroElasticAnalysisTest, TheToleranceAndTheCapDecideWhetherTheInFileLoopRunsAtAll)
+{
+    ElasticLoop_InChild([] {
+        platform::CapturingMessageSink boxes;
+        ElasticLoop_Quiet quiet;
+        Constants* constants = InitLibQuorr();
+        struct Case {
+            double tolerance;
+            int cap;
+            bool result;
+            int iterations;
+        };
+        bool all = true;
+        for (const Case& c : {Case{1.0, 10, false, 0}, Case{1.5, 10, true, 0}, Case{0.01, 0, false, 0}}) {
+            constants->SetAE_TOLL(c.tolerance);
+            constants->SetAE_nIters(c.cap);
+            ElasticLoop_Grid in;
+            AeroElasticAnalysis loop(&in.aero, in.grid.get());
+            all = all && loop.RunAeroElastic() == c.result && loop.GetNIters() == c.iterations &&
+                  loop.GetFinalStruct() == nullptr && loop.GetFinalAeroMulti() == nullptr;
+        }
+        // A cap of one: one iteration a call, the totals that one run's movements.
+        constants->SetAE_TOLL(0.01);
+        constants->SetAE_nIters(1);
+        ElasticLoop_Grid in;
+        AeroElasticAnalysis loop(&in.aero, in.grid.get());
+        const bool first = !loop.RunAeroElastic() && loop.GetNIters() == 1;
+        int count = 0;
+        const std::unique_ptr<double[]> one(loop.GetFinalStruct()->GetDisplacementTotal(&count));
+        const bool summed = loop.GetDispTotal() == std::vector<double>(one.get(), one.get() + count);
+        loop.ContinueAeroElastic();
+        const bool continued = loop.GetNIters() == 2 && loop.GetDispTotal()[12] > one[12];
+        CloseLibQuorr();
+        return all && first && summed && continued;
+    });
+}
+
+TEST(AeroElasticAnalysisTest, TheInFileLoopRefusesInputsItCannotRunAndStopsWhenTheAerodynamicsFail)
+{
+    platform::CapturingMessageSink boxes;
+    ElasticLoop_Quiet quiet;
+    {
+        ElasticLoop_Grid in;
+        AeroMultiSail empty;
+        AeroElasticAnalysis loop(&empty, in.grid.get());
+        EXPECT_FALSE(loop.RunAeroElastic());
+        EXPECT_EQ(loop.GetNIters(), 0);
+    }
+    {
+        // An even grid is no doubled lattice.
+        Material cloth;
+        std::vector<Point3d> nodes;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                nodes.emplace_back(c, 0, r + 1);
+        std::array<bool, StructAnalysis::kFlagCount> held;
+        held.fill(true);
+        StructAnalysis even(nodes.data(), 4, 4, held.data(), nullptr, &cloth);
+        ElasticLoop_Grid in;
+        AeroElasticAnalysis loop(&in.aero, &even);
+        EXPECT_FALSE(loop.RunAeroElastic());
+        EXPECT_EQ(loop.GetNIters(), 0);
+    }
+    {
+        ElasticLoop_Grid in;
+        in.aero.GetSail(0)->SetWindSpeed(0);
+        AeroElasticAnalysis loop(&in.aero, in.grid.get());
+        EXPECT_FALSE(loop.RunAeroElastic());
+        EXPECT_EQ(loop.GetNIters(), 1);
+        EXPECT_EQ(loop.GetUMax(), 1.0);
+        EXPECT_EQ(loop.GetFinalStruct(), nullptr);
+        ASSERT_NE(loop.GetFinalAeroMulti(), nullptr);
+        EXPECT_FALSE(loop.GetFinalAeroMulti()->GetSail(0)->checkResultValid());
+    }
+}
+
+} // namespace
