@@ -88,6 +88,9 @@ public:
     // Scale, offset and heel (radians) of the design node; the sea follows the offset.
     void SetGlobalOffsetScale(double scale, const Point3i& offset, double angle);
     double GetGlobalScale() const { return m_globalScale; }
+    // The scale alone: hosts that place the design node themselves (the viewer) set
+    // only what the analysis display divides by.
+    void SetGlobalScale(double scale) { m_globalScale = scale; }
     // For projecting points of the node; the view matrix alone for an unknown node.
     void GetGLMatrices(QV3DCADCamera& camera, QV3DSceneNodeHandle handle, double modelview[16], double projection[16],
                        int viewport[4]);
