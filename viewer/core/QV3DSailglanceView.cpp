@@ -136,7 +136,7 @@ QV3DSailglanceView::~QV3DSailglanceView()
 
 void QV3DSailglanceView::OnCreateScene()
 {
-    CreateScene(GetRenderSystem(), ProgramFolder().GetString());
+    CreateScene(GetRenderSystem(), platform::ProgramFolder().GetString());
 }
 
 std::unique_ptr<QV3DSceneManagerMesh> QV3DSailglanceView::NewSceneManager(QV3DRenderSystem* renderSystem)
@@ -447,7 +447,7 @@ void QV3DSailglanceView::SyncMaterials3D(CSailglanceDoc& doc, CBasicSail& sail, 
             panelId = system->AddMaterial();
         if (patchId == 0)
             patchId = system->AddMaterial();
-        float colour[4];
+        float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
         sail.GetMaterialColour(i, colour);
         const Material3DData* m3d = sail.GetUse3DMaterials() ? doc.GetMaterial3D(sail.GetMaterialID(i)) : nullptr;
         for (ModelMaterial* material : {system->GetMaterial(panelId), system->GetMaterial(patchId)}) {

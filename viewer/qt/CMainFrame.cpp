@@ -2,6 +2,7 @@
 #include "viewer/qt/CMainFrame.h"
 
 #include "platform/FileDialog.h"
+#include "sail/CBasicSail.h"
 #include "viewer/core/QV3DSailglanceView.h"
 #include "viewer/core/RecentFileList.h"
 #include "viewer/core/SailglanceCommands.h"
