@@ -4,8 +4,9 @@
 // sail materials it keeps, and the layer switches.
 #include "viewer/core/QV3DSailglanceView.h"
 
-#include "support/ReferenceProject.h"
+#include "viewer/demo/ReferenceProject.h"
 
+#include "ReferenceDesigns.h"
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/display/QV3DSceneManagerMesh.h"
 #include "analysis/struct/StructAnalysisFEM.h"
@@ -27,10 +28,12 @@
 #include "sail/details/CSailImage.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+#include "viewer/core/CSailglanceDoc.h"
 #include "viewer/core/SailglanceCommands.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -190,7 +193,7 @@ TEST_F(DesignViewTest, TheReferenceBoatIsBuiltPlacedAndShownByLayer)
     GetGlobalSettings()->Set3DShowSeaPlane(true);
     GetGlobalSettings()->SetShowRig3D(true);
     GetGlobalSettings()->SetShowHull3D(true);
-    testsupport::FillReferenceProject(doc);
+    referenceproject::FillReferenceProject(doc);
     doc.SetHeelAngle(12.0);
     auto view = MakeView();
     view->UpdateScene();
@@ -268,7 +271,7 @@ TEST_F(DesignViewTest, TheReferenceBoatIsBuiltPlacedAndShownByLayer)
 
 TEST_F(DesignViewTest, ANewSailListDropsEveryNodeAndMaterialBeforeMakingTheNewOnes)
 {
-    testsupport::FillReferenceProject(doc);
+    referenceproject::FillReferenceProject(doc);
     auto view = MakeView();
     view->UpdateScene();
     const std::vector<unsigned> oldPanels = view->GetSailRecords()[0].panelMaterials;
@@ -292,7 +295,7 @@ TEST_F(DesignViewTest, HiddenLayersHoldTheirRebuildsUntilShown)
 {
     GetGlobalSettings()->Set3DShowSeaPlane(false);
     GetGlobalSettings()->SetShowRig3D(false);
-    testsupport::FillReferenceProject(doc);
+    referenceproject::FillReferenceProject(doc);
     auto view = MakeView();
     view->UpdateScene();
     OpenMeshScene& scene = *view->Scene();
@@ -312,7 +315,7 @@ TEST_F(DesignViewTest, HiddenLayersHoldTheirRebuildsUntilShown)
 
 TEST_F(DesignViewTest, BoomsAndGaffsFollowTheSailsOnTheirMast)
 {
-    testsupport::FillReferenceProject(doc);
+    referenceproject::FillReferenceProject(doc);
     CBasicSail& main = *doc.GetSail(0);
     main.SetSheetingAngle(7.5);
     auto view = MakeView();
@@ -348,7 +351,7 @@ TEST_F(DesignViewTest, BoomsAndGaffsFollowTheSailsOnTheirMast)
 
 TEST_F(DesignViewTest, InResultModeTheSailsHideAndTheLastSetShownWins)
 {
-    testsupport::FillReferenceProject(doc);
+    referenceproject::FillReferenceProject(doc);
     auto firstStructural = new std::vector<StructAnalysisFEM*>{new StructAnalysisFEM};
     auto secondStructural = new std::vector<StructAnalysisFEM*>{new StructAnalysisFEM, new StructAnalysisFEM};
     auto* aero = new AeroMultiSail;
@@ -383,7 +386,7 @@ TEST_F(DesignViewTest, InResultModeTheSailsHideAndTheLastSetShownWins)
 
 TEST_F(DesignViewTest, SailMaterialsTakeTheSlotColoursThe3DMaterialsAndReloadTexturesOnlyOnANewPath)
 {
-    testsupport::FillReferenceProject(doc);
+    referenceproject::FillReferenceProject(doc);
     auto view = MakeView();
     CBasicSail& main = *doc.GetSail(0);
     colourRef colour(0.5f, 0.25f, 1.0f);

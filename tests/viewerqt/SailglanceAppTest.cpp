@@ -14,7 +14,7 @@
 #include "platform/ScriptedFileDialogs.h"
 #include "sail/CBasicSail.h"
 #include "support/GoldenImage.h"
-#include "support/ReferenceProject.h"
+#include "viewer/demo/ReferenceProject.h"
 #include "support/ScratchFolder.h"
 #include "viewer/core/SailglanceCommands.h"
 
@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -77,10 +78,10 @@ struct SailglanceRun {
     CMainFrame& Frame() { return *app.Frame(); }
 };
 
-std::string WriteProject(const testsupport::ScratchFolder& folder, const char* name)
+std::string WriteProject(const testsupport::ScratchFolder& folder, const char* name, bool crossCut = false)
 {
     const std::string path = folder / name;
-    EXPECT_TRUE(testsupport::WriteReferenceProject(path));
+    EXPECT_TRUE(referenceproject::WriteReferenceProject(path, crossCut));
     return path;
 }
 
@@ -236,7 +237,7 @@ TEST(SailglanceAppTest, TheReferenceBoatShowsAndExportsThroughTheDialogs)
     if (!viewerqttest::ViewerApplicationWithGL())
         return;
     testsupport::ScratchFolder folder;
-    const std::string project = WriteProject(folder, "boat.KLD");
+    const std::string project = WriteProject(folder, "boat.KLD", true);
     SailglanceRun run({project});
     ASSERT_TRUE(run.Start());
     CMainFrame& frame = run.Frame();
