@@ -136,17 +136,18 @@ void CMainFrame::BuildActions()
         if (id != 0 && !m_actions.count(id))
             make(id)->setText(QString::fromStdString(ToolTip(id)));
     std::map<unsigned, QList<QKeySequence>> keys;
-    for (const Accelerator& a : Accelerators())
-        keys[a.id].append(QKeySequence(QString::fromLatin1(a.key), QKeySequence::PortableText));
+    for (const Accelerator& a : Accelerators()) {
+        // Qt's own names for the two editing keys.
+        QString key = QString::fromLatin1(a.key);
+        key.replace("Insert", "Ins").replace("Delete", "Del");
+        keys[a.id].append(QKeySequence(key, QKeySequence::PortableText));
+    }
     for (auto& [id, sequences] : keys) {
         QAction* action = make(id);
         if (action->text().isEmpty())
             action->setText(QString::fromStdString(ToolTip(id)));
         action->setShortcuts(sequences);
     }
-    // The menu shows the key beside the text itself ("&Open...\tCtrl+O").
-    for (auto& [id, action] : m_actions)
-        action->setShortcutVisibleInContextMenu(false);
 }
 
 void CMainFrame::BuildMenus()
