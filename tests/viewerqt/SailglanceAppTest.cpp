@@ -110,7 +110,7 @@ TEST(SailglanceAppTest, StartsUntitledWithTheTablesCommandsAndTheSeamsOnTheToolb
     CMainFrame& frame = run.Frame();
     EXPECT_TRUE(frame.isVisible());
     EXPECT_EQ(run.app.Document().GetNumSails(), 0);
-    EXPECT_EQ(frame.windowTitle(), "Untitled - VeltScope");
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Untitled - VeltScope");
     EXPECT_STREQ(run.app.m_pszRegistryKey, "Local AppWizard-Generated Applications");
     EXPECT_EQ(AfxGetMainWnd(), &frame.MainWnd());
 
@@ -173,7 +173,7 @@ TEST(SailglanceAppTest, AProjectOnTheCommandLineADropAndTheRecentListEachOpenAnd
     SailglanceRun run({first});
     ASSERT_TRUE(run.Start());
     EXPECT_EQ(run.app.Document().GetNumSails(), 2);
-    EXPECT_EQ(run.Frame().windowTitle(), "first.KLD - VeltScope");
+    EXPECT_EQ(run.Frame().windowTitle().toStdString(), "first.KLD - VeltScope");
     run.WaitForBar(2);
     EXPECT_EQ(run.barHeard, 2) << "sent at once, then posted";
 
@@ -181,11 +181,16 @@ TEST(SailglanceAppTest, AProjectOnTheCommandLineADropAndTheRecentListEachOpenAnd
     const std::string dropped = folder / "dropped.kld";
     std::filesystem::copy_file(first, dropped);
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(dropped))});
-    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    mime.setUrls({QUrl::fromLocalFile("/tmp/notes.txt"), QUrl::fromLocalFile(QString::fromStdString(dropped))});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&run.Frame(), &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "a project among the files is taken";
+    QMimeData text;
+    text.setText("boat.KLD");
+    EXPECT_FALSE(run.Frame().OpenDropped(&text));
     run.barHeard = 0;
-    QApplication::sendEvent(&run.Frame(), &drop);
-    EXPECT_EQ(run.Frame().windowTitle(), "dropped.kld - VeltScope");
+    EXPECT_TRUE(run.Frame().OpenDropped(&mime));
+    EXPECT_EQ(run.Frame().windowTitle().toStdString(), "dropped.kld - VeltScope");
     run.WaitForBar(2);
     EXPECT_EQ(run.barHeard, 2);
 
@@ -205,10 +210,10 @@ TEST(SailglanceAppTest, AProjectOnTheCommandLineADropAndTheRecentListEachOpenAnd
     run.WaitForBar(100);
     run.barHeard = 0;
     EXPECT_TRUE(run.Frame().OnCommand(ID_FILE_MRU_FILE1 + 2));
-    EXPECT_EQ(run.Frame().windowTitle(), "b.KLD - VeltScope");
+    EXPECT_EQ(run.Frame().windowTitle().toStdString(), "b.KLD - VeltScope");
     run.WaitForBar(2);
     EXPECT_EQ(run.barHeard, 2);
-    EXPECT_EQ(run.boxes.Count(), 0);
+    EXPECT_EQ(run.boxes.Count(), 0) << (run.boxes.Count() ? run.boxes.Last().text.GetString() : "");
 }
 
 TEST(SailglanceAppTest, AProjectThatCannotBeReadEndsTheStartWithTheFrameworksBox)

@@ -25,23 +25,29 @@ void FillReferenceProject(CSailglanceDoc& doc, bool crossCut)
     main->rebuild_surface();
     genoa->rebuild_surface();
     doc.SetBoat(boat.hull.release(), boat.rig.release());
-    auto* pattern = new CSailCuttingPattern;
-    main->SetCuttingPattern(pattern);
-    pattern->SetSail(main.get());
+    // Every pattern with the loft's seams, as a design program hands them over.
+    auto newPattern = [](CBasicSail& sail) {
+        auto* pattern = new CSailCuttingPattern;
+        sail.SetCuttingPattern(pattern);
+        pattern->SetSail(&sail);
+        pattern->SetCrossSeamWidth(kSeam, true);
+        pattern->SetRadialSeamWidth(kSeam, true);
+        pattern->SetSplitSeamWidth(kSeam, true);
+        return pattern;
+    };
+    CSailCuttingPattern* pattern = newPattern(*main);
+    CSailCuttingPattern* genoaPattern = newPattern(*genoa);
     pattern->SetNumMaterials(3);
     if (crossCut) {
         CSailZone& root = pattern->GetRootZone();
         CSailZoneContents& layout = root.GetZoneData();
-        pattern->SetCrossSeamWidth(kSeam, true);
-        pattern->SetRadialSeamWidth(kSeam, true);
-        pattern->SetSplitSeamWidth(kSeam, true);
         layout.SetStyle(PanelEnums::ZONE_CROSS_CUT);
         layout.AddCrossPanels(&root, 0, kClothWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
                               PanelEnums::MATERIAL_ALIGNMENT_0);
         pattern->DevelopPanels(false, CSailCuttingPattern::neverConverge, false);
     }
     doc.AddSail(main.release(), pattern, "Main");
-    doc.AddSail(genoa.release(), nullptr, "Genoa");
+    doc.AddSail(genoa.release(), genoaPattern, "Genoa");
 }
 
 bool WriteReferenceProject(const std::string& path, bool crossCut)

@@ -399,12 +399,16 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
-    const QString path = ProjectFileOf(event->mimeData());
-    if (path.isEmpty())
+    if (ProjectFileOf(event->mimeData()).isEmpty())
         return;
     event->acceptProposedAction();
-    if (m_app.openFile)
-        m_app.openFile(path.toStdString());
+    OpenDropped(event->mimeData());
+}
+
+bool CMainFrame::OpenDropped(const QMimeData* mime)
+{
+    const QString path = ProjectFileOf(mime);
+    return !path.isEmpty() && m_app.openFile && m_app.openFile(path.toStdString());
 }
 
 bool CMainFrame::event(QEvent* event)

@@ -17,6 +17,7 @@ class QAction;
 class QDockWidget;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QToolBar;
 class QV3DSGViewWidget;
 class QV3DSailglanceView;
@@ -61,6 +62,9 @@ public:
     void ShowAbout();
     // Export Image: the size dialog, the save dialog, then the export.
     void ExportImage();
+    // What a drop of the data does: the first project file among its local files is
+    // opened; false when it holds none or the file cannot be opened.
+    bool OpenDropped(const QMimeData* mime);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
