@@ -288,4 +288,5 @@ TEST(SailglanceAppTest, TheReferenceBoatShowsAndExportsThroughTheDialogs)
     });
     frame.OnCommand(ID_FILE_EXPORT_IMAGE);
     EXPECT_EQ(dialogs.Count(), 1);
+    EXPECT_EQ(run.boxes.Count(), 0) << (run.boxes.Count() ? run.boxes.Last().text.GetString() : "");
 }

@@ -17,11 +17,14 @@ int main(int argc, char** argv)
 {
     std::unique_ptr<QApplication> application = viewerqt::StartApplication(argc, argv);
     InitLibQuorrbase();
-    viewerqt::InstallDialogSinks();
-
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
+    // A picture made without a user has no one to answer a box: the libraries' notes
+    // go to standard error then, as they do without a host.
+    const bool batch = !arguments.empty() && arguments[0] == "--export-image";
+    if (!batch)
+        viewerqt::InstallDialogSinks();
     int result = 0;
     {
         CSailglanceApp app;
