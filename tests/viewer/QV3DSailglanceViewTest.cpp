@@ -461,3 +461,19 @@ TEST_F(DesignViewTest, ABoatOfNoHeightIsDrawnAtScaleOne)
     EXPECT_TRUE(std::isfinite(view->Scene()->Node({2, 0})->GetLocalTransform()[0]));
     EXPECT_DOUBLE_EQ(view->Scene()->GetGlobalScale(), 1.0);
 }
+
+TEST_F(DesignViewTest, ANewDocumentSaysItsSailsWentSoTheViewLetsGoOfThem)
+{
+    referenceproject::FillReferenceProject(doc);
+    auto view = MakeView();
+    view->UpdateScene();
+    ASSERT_FALSE(doc.GetSailListChanged());
+    doc.OnNewDocument();
+    EXPECT_EQ(doc.GetNumSails(), 0);
+    EXPECT_TRUE(doc.GetSailListChanged());
+    // The next project's sails replace the records, whose sails went with the old one.
+    referenceproject::FillReferenceProject(doc);
+    view->UpdateScene();
+    ASSERT_EQ(view->GetSailRecords().size(), 2u);
+    EXPECT_EQ(view->GetSailRecords()[0].sail, doc.GetSail(0));
+}
