@@ -44,6 +44,9 @@ run: build
 	admesh -e $(BUILD_DIR)/demo-sails/main.stl > /dev/null
 	xmllint --noout --nonet --schema tests/data/output/nestfab-job.xsd $(BUILD_DIR)/demo-sails/main-nest.xml
 	scripts/dxf-audit $(BUILD_DIR)/demo-sails/*.dxf
+	$(BUILD_DIR)/viewer/sailglance_demo_project $(BUILD_DIR)/demo-sails/boat.KLD
+	xvfb-run -a $(BUILD_DIR)/viewer/Sailglance --export-image $(BUILD_DIR)/demo-sails/viewer.png $(BUILD_DIR)/demo-sails/boat.KLD
+	pngcheck -q $(BUILD_DIR)/demo-sails/viewer.png
 
 bench: build
 	$(BUILD_DIR)/bench/quorr_bench

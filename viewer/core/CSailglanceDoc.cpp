@@ -95,12 +95,63 @@ void CSailglanceDoc::ClearDocument()
     m_hull = nullptr;
     delete m_rig;
     m_rig = nullptr;
+    if (!m_sails.empty())
+        m_sailListChanged = true;
     for (SailEntry* entry : m_sails)
         DeleteSailEntry(entry);
     m_sails.clear();
     for (AnalysisSet* set : m_analyses)
         DeleteAnalysisSet(set);
     m_analyses.clear();
+    m_contentChanged = true;
+}
+
+void CSailglanceDoc::DeleteContents()
+{
+    ClearDocument();
+    m_designMode = true;
+}
+
+void CSailglanceDoc::SetBoat(CHullData* hull, CRigData* rig)
+{
+    ClearDocument();
+    m_hull = hull;
+    m_rig = rig ? rig : new CRigData(false);
+}
+
+void CSailglanceDoc::AddSail(CBasicSail* sail, CSailCuttingPattern* pattern, const char* name)
+{
+    if (!sail)
+        return;
+    if (!m_rig)
+        m_rig = new CRigData(false);
+    auto entry = std::make_unique<SailEntry>();
+    entry->sail = sail;
+    entry->pattern = pattern ? pattern : new CSailCuttingPattern;
+    entry->name = name ? name : "";
+    sail->SetRigData(*m_rig);
+    sail->SetHullData(m_hull);
+    entry->pattern->SetSail(sail);
+    sail->SetCuttingPattern(entry->pattern);
+    m_sails.push_back(entry.release());
+    m_sailListChanged = true;
+    m_contentChanged = true;
+}
+
+void CSailglanceDoc::AddMaterial3D(Material3DData* material)
+{
+    std::unique_ptr<Material3DData> owned(material);
+    if (owned && !GetMaterial3D(owned->GetId()))
+        m_materials3D.push_back(owned.release());
+}
+
+void CSailglanceDoc::AddAnalysisSet(const char* name, AeroMultiSail* aero, std::vector<StructAnalysisFEM*>* structural)
+{
+    auto set = std::make_unique<AnalysisSet>();
+    set->name = name ? name : "";
+    set->aero = aero;
+    set->structural = structural;
+    m_analyses.push_back(set.release());
     m_contentChanged = true;
 }
 

@@ -58,9 +58,22 @@ public:
     // Reads the file; on success posts WM_DESIGN_CHANGED to the main window.
     BOOL OnOpenDocument(const char* path) override;
 
-    // Deletes the hull, rig, sails and analysis sets and marks the content changed;
-    // the 3D materials, the heel and the other flags stay.
+    // Deletes the hull, rig, sails and analysis sets and marks the content changed,
+    // and the sail list changed when sails went (a view must drop what it held of
+    // them); the 3D materials, the heel and the other flags stay.
     void ClearDocument();
+    // A new document is an empty one.
+    void DeleteContents() override;
+
+    // A project made in memory, as a design program exports one; the document takes
+    // what it is given. The boat replaces the hull (null for none) and the rig; a sail
+    // is set on the document's rig and hull and gets an empty pattern when none is given.
+    void SetBoat(CHullData* hull, CRigData* rig);
+    void AddSail(CBasicSail* sail, CSailCuttingPattern* pattern, const char* name);
+    // A 3D material of the project; one of an id already held is dropped.
+    void AddMaterial3D(Material3DData* material);
+    // Either part may be null.
+    void AddAnalysisSet(const char* name, AeroMultiSail* aero, std::vector<StructAnalysisFEM*>* structural);
 
     CHullData* GetHull() const { return m_hull; }
     CRigData* GetRig() const { return m_rig; }

@@ -59,6 +59,7 @@ bool QV3DSGView::OnCreate(std::unique_ptr<platform::GLDevice> device)
         m_fontId = m_renderSystem->AddFont(kFontPath, kFontSize);
         if (m_fontId == 0)
             m_fontId = m_renderSystem->AddFont(QV3DRenderSystem::GetResourcesFilePath("arial.ttf"), kFontSize);
+        OnCreateScene();
         m_renderSystem->ReleaseContext();
     }
     return true;

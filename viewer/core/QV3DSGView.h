@@ -119,6 +119,9 @@ public:
     virtual void UpdateScene() {}
     virtual void RenderScene(QV3DCADCamera& camera, bool onScreen) { (void)camera, (void)onScreen; }
     virtual void ReleaseScene() {}
+    // At the end of the window's creation, with the view's context current: a derived
+    // view makes its scene here.
+    virtual void OnCreateScene() {}
 
     // The window showing the view; without one a frame is shown by swapping the
     // surface's buffers and nothing asks for redraws.
