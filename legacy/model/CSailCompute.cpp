@@ -124,12 +124,15 @@ void PlaceHeadBoard(CSail& sail)
     sail.headAft = {sail.head.x + std::cos(a) * width, std::sin(a) * width, sail.head.z};
 }
 
-// The leech's depth o at fraction f of its chord for a round of depth over chord
-// whose top lies at the draft of the stations.
-double RoundOffset(double depth, double chord, double radius, const double* xs, const double* ys, double f)
+// The luff's first knot and its last at the head, on the sail's plane.
+void SetLuffEnds(const point3d& first, const point3d& head, double* x, double* y, double* z)
 {
-    const double u = std::fabs(0.5 - TableInterpolate(xs, ys, f, kDraftStations));
-    return depth - (1 - std::cos(std::asin(u * chord / radius))) * radius;
+    x[0] = first.x;
+    y[0] = first.y;
+    z[0] = first.z;
+    x[kStations - 1] = head.x;
+    y[kStations - 1] = 0;
+    z[kStations - 1] = head.z;
 }
 
 // A leech round below 0.001 in magnitude is stored back as 0.001.
@@ -162,7 +165,7 @@ void LeechOffsetsOf(CSail& sail)
     double ys[kDraftStations];
     DraftStations(1 - design.leechRoundPosition / 100, xs, ys);
     for (int i = 1; i <= 4; ++i)
-        design.leechOffsets[i] = RoundOffset(depth, chord, radius, xs, ys, i / 5.0);
+        design.leechOffsets[i] = DraftRoundOffset(depth, chord, radius, xs, ys, i / 5.0);
 }
 
 } // namespace
@@ -371,12 +374,7 @@ void CGenoaSail::BuildLuff()
         maxSag = ComputeForestaySag(base.shape->GetMeanCamber(), sag.sagValue5, sag.sagValue4);
     const double sheeting = SheetingAngle(*this);
     double x[kStations], y[kStations], z[kStations];
-    x[0] = tack.x;
-    y[0] = tack.y;
-    z[0] = tack.z;
-    x[5] = head.x;
-    y[5] = 0;
-    z[5] = head.z;
+    SetLuffEnds(tack, head, x, y, z);
     for (int j = 1; j <= 4; ++j) {
         const double f = j / 5.0;
         const double h = HeightAt(f);
@@ -396,12 +394,7 @@ void CMainSail::BuildLuff()
     BuildMastBend(0);
     const CStaticSpline3d& curve = base.sizes.rigging.mastBend;
     double x[kStations], y[kStations], z[kStations];
-    x[0] = tack.x;
-    y[0] = 0;
-    z[0] = tack.z;
-    x[5] = head.x;
-    y[5] = 0;
-    z[5] = head.z;
+    SetLuffEnds({tack.x, 0, tack.z}, head, x, y, z);
     for (int i = 1; i <= 4; ++i) {
         const double t = i / 5.0;
         const double h = HeightAt(t);
@@ -494,7 +487,7 @@ void CMainSail::BuildLeech()
         const double f = i / 5.0;
         double o = 0;
         if (i > 0)
-            o = design.leechOffsetsGiven != 0 ? design.leechOffsets[i] : RoundOffset(depth, chord, radius, xs, ys, f);
+            o = design.leechOffsetsGiven != 0 ? design.leechOffsets[i] : DraftRoundOffset(depth, chord, radius, xs, ys, f);
         z[i] = clewHeight + f * dz + std::sin(b) * o;
         x[i] = clewX - f * dx + std::cos(b) * o;
         y[i] = TwistedDepth(*this, x[i], z[i]);

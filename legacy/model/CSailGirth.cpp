@@ -38,12 +38,6 @@ constexpr double kRefinementTolerance = 0.001;
 constexpr int kRefinementPasses = 43;
 constexpr int kStations = CSail::kStations;
 
-double Distance(const point3d& a, const point3d& b)
-{
-    const point3d d = b - a;
-    return Length3(d.x, d.y, d.z);
-}
-
 double HalfArcCamber(double theta) { return (1 - std::cos(theta)) / (2 * std::sin(theta)); }
 
 double ArcRatio(double camber, double chord, double girth)

@@ -31,12 +31,6 @@ constexpr double kFootSearchTolerance = 1.0;
 constexpr int kFootSearchRounds = 42;
 constexpr int kSeamSpan = CSeam3D::kFinePoints - 1;
 
-double Distance(const point3d& a, const point3d& b)
-{
-    const point3d d = b - a;
-    return Length3(d.x, d.y, d.z);
-}
-
 CBezSect DesignSection(const point3d& at, CSail* sail) { return CBezSect(at, sail, 1); }
 
 } // namespace
@@ -105,7 +99,7 @@ double CSail::GetGeoDistance(const point3d& a, const point3d& b, int smooth, int
         seam.MakeGeodesic(this);
     double length = 0;
     for (int i = 1; i <= last; ++i)
-        length += Distance(seam.coarsePoints.GetAt(i), seam.coarsePoints.GetAt(i - 1));
+        length += Distance3(seam.coarsePoints.GetAt(i), seam.coarsePoints.GetAt(i - 1));
     return length;
 }
 
@@ -159,20 +153,20 @@ void CSail::GetCornerAngles(double& headAngle, double& clewAngle, double& tackAn
     const point3d u = luff.PointAtHeight(below);
     const point3d l = leech.PointAtHeight(below);
     const double across = GetGeoDistance(u, l, 1, 0);
-    const double a = TriangleAngle(across, Distance(headAft, l), Distance(headAft, u));
-    const double b = TriangleAngle(base.sizes.design.headWidth, Distance(head, u), Distance(headAft, u));
+    const double a = TriangleAngle(across, Distance3(headAft, l), Distance3(headAft, u));
+    const double b = TriangleAngle(base.sizes.design.headWidth, Distance3(head, u), Distance3(headAft, u));
     headAngle = (a - b) * kDegreesPerRadian;
 
     const point3d c = ClewPoint();
     const point3d cl = leech.PointAtHeight(c.z + kCornerReach);
     const point3d cf = foot.PointAtX({c.x - kCornerReach, 0, 0});
-    clewAngle = TriangleAngle(GetGeoDistance(cl, cf, 1, 0), Distance(cl, c), Distance(cf, c)) * kDegreesPerRadian;
+    clewAngle = TriangleAngle(GetGeoDistance(cl, cf, 1, 0), Distance3(cl, c), Distance3(cf, c)) * kDegreesPerRadian;
 
     const point3d tu = luff.PointAtHeight(tack.z + kCornerReach);
     const point3d tf = foot.PointAtX({tack.x + kCornerReach, 0, 0});
     const point3d origin;
     tackAngle =
-        TriangleAngle(GetGeoDistance(tu, tf, 1, 0), Distance(tu, origin), Distance(tf, origin)) * kDegreesPerRadian;
+        TriangleAngle(GetGeoDistance(tu, tf, 1, 0), Distance3(tu, origin), Distance3(tf, origin)) * kDegreesPerRadian;
 }
 
 void CSail::ComputeEdges()

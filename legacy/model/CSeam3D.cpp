@@ -30,12 +30,6 @@ constexpr int kCheckedSegments = 18;
 constexpr int kSegmentArcPoints = 6;
 constexpr float kSegmentArcDraft = 0.5f;
 
-double Distance(const point3d& a, const point3d& b)
-{
-    const point3d d = b - a;
-    return Length3(d.x, d.y, d.z);
-}
-
 } // namespace
 
 CSeam3D::CSeam3D()
@@ -146,7 +140,7 @@ void CSeam3D::PointAt(const double& fraction, point3d& out, int, CSail*)
     for (int i = 0; i < n; ++i) {
         const point3d& q = coarsePoints.GetAt(i);
         if (i > 0)
-            s[static_cast<size_t>(i)] = s[static_cast<size_t>(i - 1)] + Distance(coarsePoints.GetAt(i - 1), q);
+            s[static_cast<size_t>(i)] = s[static_cast<size_t>(i - 1)] + Distance3(coarsePoints.GetAt(i - 1), q);
         xs[static_cast<size_t>(i)] = q.x;
         ys[static_cast<size_t>(i)] = q.y;
         zs[static_cast<size_t>(i)] = q.z;
@@ -196,7 +190,7 @@ double CSeam3D::MakeGeodesic(CSail* sail)
         total = 0;
         bool zeroSegment = false;
         for (int j = 0; j < n - 1; ++j) {
-            segment[j] = Distance(p[j + 1], p[j]);
+            segment[j] = Distance3(p[j + 1], p[j]);
             total += segment[j];
             if (segment[j] == 0 && j < kCheckedSegments)
                 zeroSegment = true;

@@ -64,12 +64,6 @@ public:
     int measurements = 0;
 };
 
-double ComputeTestDistance(const point3d& a, const point3d& b)
-{
-    const point3d d = b - a;
-    return Length3(d.x, d.y, d.z);
-}
-
 // Corners, girth tables and plot points, four places each.
 std::string Digest(CHMSail& sail)
 {
@@ -100,12 +94,12 @@ std::string Digest(CHMSail& sail)
 void ExpectSoundSail(CHMSail& sail)
 {
     const point3d clew = sail.ClewPoint();
-    EXPECT_LT(ComputeTestDistance(sail.luff.GetFirstPoint(), sail.tack), 1e-9);
-    EXPECT_LT(ComputeTestDistance(sail.foot.GetFirstPoint(), sail.tack), 0.01);
-    EXPECT_LT(ComputeTestDistance(sail.foot.GetLastPoint(), clew), 0.01);
-    EXPECT_LT(ComputeTestDistance(sail.leech.GetFirstPoint(), clew), 1e-9);
-    EXPECT_LT(ComputeTestDistance(sail.leech.GetLastPoint(), sail.headAft), 1e-9);
-    EXPECT_LT(ComputeTestDistance(sail.luff.GetLastPoint(), {sail.head.x, 0, sail.head.z}), 1e-9);
+    EXPECT_LT(Distance3(sail.luff.GetFirstPoint(), sail.tack), 1e-9);
+    EXPECT_LT(Distance3(sail.foot.GetFirstPoint(), sail.tack), 0.01);
+    EXPECT_LT(Distance3(sail.foot.GetLastPoint(), clew), 0.01);
+    EXPECT_LT(Distance3(sail.leech.GetFirstPoint(), clew), 1e-9);
+    EXPECT_LT(Distance3(sail.leech.GetLastPoint(), sail.headAft), 1e-9);
+    EXPECT_LT(Distance3(sail.luff.GetLastPoint(), {sail.head.x, 0, sail.head.z}), 1e-9);
     for (const CSeam3D* seam : {&sail.luffSeam, &sail.leechSeam, &sail.draftSeam, &sail.stationSeams[1],
                                 &sail.stationSeams[3]}) {
         for (int j = 2; j < 39; j += 4) {

@@ -31,12 +31,6 @@ public:
     int offsets = 0;
 };
 
-double SurfaceTestDistance(const point3d& a, const point3d& b)
-{
-    const point3d d = b - a;
-    return Length3(d.x, d.y, d.z);
-}
-
 int CountCode(const CPlotPnts& points, char code)
 {
     int n = 0;
@@ -118,7 +112,7 @@ TEST(CSailSurfaceTest, DistancesAlongTheSurface)
     EXPECT_EQ(flat.GetGeoDistance({10, 0, 50}, {10, 0, 50}, 1, 0), 0);
     const point3d a{10, 0, 50};
     const point3d b{60, 0, 170};
-    EXPECT_NEAR(flat.GetGeoDistance(a, b, 1, 0), SurfaceTestDistance(a, b), 1e-9);
+    EXPECT_NEAR(flat.GetGeoDistance(a, b, 1, 0), Distance3(a, b), 1e-9);
     // Relaxing only with smooth set and mode 0: 21 offsets without it.
     flat.offsets = 0;
     flat.GetGeoDistance(a, b, 0, 0);
@@ -132,7 +126,7 @@ TEST(CSailSurfaceTest, DistancesAlongTheSurface)
     legacysail::MakeComplete(sail);
     const point3d u = sail.luff.PointAtHeight(200);
     const point3d l = sail.leech.PointAtHeight(200);
-    EXPECT_GT(sail.GetGeoDistance(u, l, 1, 0), SurfaceTestDistance(u, l) + 1);
+    EXPECT_GT(sail.GetGeoDistance(u, l, 1, 0), Distance3(u, l) + 1);
 
     CPoly3 line;
     sail.BuildSurfaceLine(line, 7, u, l);
@@ -143,6 +137,33 @@ TEST(CSailSurfaceTest, DistancesAlongTheSurface)
     const double depth = mid.y;
     sail.ComputeOffset(mid, 0);
     EXPECT_NEAR(depth, mid.y, 0.05);
+}
+
+TEST(CSailSurfaceTest, DistancesMayBeMeasuredWhileAnotherIsUnderWay)
+{
+    // A surface whose every depth asks for a distance of its own: each measure keeps
+    // its points apart, so the outer one is still the flat distance.
+    class NestingSail : public FlatSail<CGenoaSail> {
+    public:
+        void ComputeOffset(point3d& p, int mode) override
+        {
+            if (m_nested == 0) {
+                ++m_nested;
+                inner += GetGeoDistance({0, 0, 20}, {100, 0, 80}, 1, 0);
+                --m_nested;
+            }
+            FlatSail<CGenoaSail>::ComputeOffset(p, mode);
+        }
+        double inner = 0;
+
+    private:
+        int m_nested = 0;
+    };
+    NestingSail sail;
+    const point3d a{10, 0, 50};
+    const point3d b{60, 0, 170};
+    EXPECT_NEAR(sail.GetGeoDistance(a, b, 1, 0), Distance3(a, b), 1e-9);
+    EXPECT_GT(sail.inner, 0);
 }
 
 TEST(CSailSurfaceTest, CornerAnglesMeasureBesideTheCorners)

@@ -34,16 +34,6 @@ double FlatSurface(double, double) { return 0; }
 // surface goes round it.
 double HillSurface(double x, double z) { return 20 * std::exp(-((x - 50) * (x - 50) + (z - 8) * (z - 8)) / 200.0); }
 
-double SeamTestLength(const CArray<point3d>& points)
-{
-    double length = 0;
-    for (int i = 1; i < points.GetSize(); ++i) {
-        const point3d d = points.GetAt(i) - points.GetAt(i - 1);
-        length += Length3(d.x, d.y, d.z);
-    }
-    return length;
-}
-
 } // namespace
 
 TEST(CSeam3DTest, MeasuredSeamKeepsCoarsePointsOnEveryOtherFinePoint)
