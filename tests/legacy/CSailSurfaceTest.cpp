@@ -4,6 +4,7 @@
 #include "legacy/model/CSail.h"
 #include "LegacySailFixture.h"
 #include "legacy/curves/LegacyUnits.h"
+#include "legacy/model/CPanels.h"
 #include "legacy/model/CShape.h"
 
 #include <gtest/gtest.h>
@@ -327,4 +328,24 @@ TEST(CSailSurfaceTest, MainBattenPlotPointsGrowAndMove)
     EXPECT_EQ(kept->position.x, 7);
     sail.SetPlotPoint(0, 'B', {1, 1});
     EXPECT_NE(sail.battenPlotPoints.GetAt(0), nullptr);
+}
+
+TEST(CSailSurfaceTest, LuffEndOfASeamAlongTheLayoutsSeamAngle)
+{
+    CGenoaSail sail;
+    legacysail::MakeComplete(sail, 20, 400, 150, 10);
+    CPanels& panels = *sail.base.panels;
+    panels.zoneManager.curves[0] = {1e-5, 30, 50, 0};
+    panels.BuildSeamCurve();
+    point3d out;
+    const point3d p = sail.leech.PointAtHeight(200);
+    sail.GetLuffPointForSeam(1.0, out, p, nullptr);
+    EXPECT_EQ(out, sail.luff.GetLastPoint());
+    sail.GetLuffPointForSeam(0.0, out, p, nullptr);
+    EXPECT_EQ(out, sail.luff.GetFirstPoint());
+    // Between the ends: the luff point on the line through p square to the seam.
+    sail.GetLuffPointForSeam(0.5, out, p, nullptr);
+    const double angle = panels.GetSeamAngle(200);
+    EXPECT_EQ(out, sail.luff.GetSpline().PointInRotatedFrame(p, angle));
+    EXPECT_NEAR((out.x - p.x) * std::sin(angle) + (out.z - p.z) * std::cos(angle), 0, 1e-6);
 }
