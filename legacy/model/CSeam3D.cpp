@@ -388,6 +388,9 @@ point3d CLeech::PointOnLineAtAngle(const point3d& p, const double& angle, CSail*
         fine.Copy(seams.GetAt(i)->finePoints);
         out = fine.IntersectNearestSegment(p, {-std::cos(angle), 0, -std::sin(angle)});
     } else {
+        // The direction comes from the sail's luff: without a sail there is none.
+        if (sail == nullptr)
+            platform::ThrowInvalidArg();
         const point3d d = sail->luff.GetSpline().PointInRotatedFrame(p, angle);
         out = points->IntersectNearestSegment(p, d);
     }

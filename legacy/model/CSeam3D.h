@@ -88,7 +88,8 @@ public:
     // (arcs set), else the straight seam; nothing with two points or fewer.
     void Build(const double& value, int arcs, CSail* sail);
     // Where the line from p in direction angle (or towards q when given) meets the
-    // leech; (0, 0, 0) without points.
+    // leech, on the sail's surface when a sail is given; (0, 0, 0) without points. The
+    // direction needs the sail's luff unless q or a segment seam in use gives the line.
     point3d PointOnLineAtAngle(const point3d& p, const double& angle, CSail* sail, const point3d* q) const;
     // The same along the line p-q, always on the leech points.
     point3d PointOnLine(const point3d& p, const point3d& q, CSail* sail) const;
