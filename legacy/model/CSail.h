@@ -47,6 +47,9 @@ public:
     virtual int IsIncomplete() { return 1; }
     virtual void PlaceHead() {}
     virtual void SolveClew() {}
+    // Builds the luff, leech and foot and measures them along the surface into the
+    // measured sizes: foot and leech lengths, and for a headsail its LP, held in the
+    // measured sizes' LP field as a length.
     virtual void ComputeEdges();
     virtual void BuildLuff() {}
     virtual void BuildFoot();
@@ -182,6 +185,8 @@ public:
     void SolveClew() override;
     void BuildLuff() override;
     void BuildLeech() override;
+    // Cambers 1 to 5 for the foot camber cambers[0] and mast bend factor x (needs the
+    // girth and arc-ratio tables, else CInvalidArgException).
     void ComputeLuffCamber(double x, double* cambers, double*, double*, double*, double*) override;
     void ComputeLeechOffsets() override;
     // The rigging's mast bend curve from the bend record's offsets (kind not 0 and
@@ -215,6 +220,10 @@ public:
     void SolveClew() override;
     void BuildLuff() override;
     void BuildLeech() override;
+    // The six station cambers that keep every girth when the foot takes camber x and
+    // the forestay sags by the formula's value for q and g (given out in sag), with
+    // twist in degrees; needs the girth tables (an empty arc-ratio table raises
+    // CInvalidArgException) and sets maxSag from the sag record.
     void ComputeLuffCamber(double x, double* cambers, double* sag, double* g, double* q, double* twist) override;
     void ComputeLeechOffsets() override;
     void ComputeGirthTables() override;
