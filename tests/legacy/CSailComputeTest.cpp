@@ -356,3 +356,30 @@ TEST(CSailComputeTest, MainAndHeadsailFromTheirRecordsMeetTheDesign)
     if (std::getenv("LEGACY_PRINT_DIGEST"))
         std::printf("MAIN\n%sGENOA\n%sEND\n", mainDigest.c_str(), genoaDigest.c_str());
 }
+
+TEST(CSailComputeTest, SectionTablesFromTheStationsAtTheirHeights)
+{
+    auto sail = legacydesigns::GenoaFromRecord();
+    sail->base.sizes.rig.sheetingAngle = 3;
+    sail->base.shape->sections[1].height = 0.25;
+    ASSERT_EQ(sail->Initialise(), 1);
+    for (int k = 0; k < 6; ++k) {
+        const CSection& s = sail->base.shape->sections[k];
+        const double h = sail->head.z * s.height;
+        double e = 0;
+        double x = 0;
+        SectionEndAngles(s.camber, s.draft, e, x);
+        const struct {
+            const CStaticSpline2d* table;
+            double value;
+        } cases[] = {{&sail->camberTable, s.camber},           {&sail->draftTable, s.draft},
+                     {&sail->twistTable, s.twist + 3},         {&sail->entryTotalTable, s.entry + e},
+                     {&sail->exitTotalTable, x + s.exit},      {&sail->entryTable, s.entry},
+                     {&sail->exitTable, s.exit},               {&sail->entryTangentTable, s.tangents.entryTangent},
+                     {&sail->exitTangentTable, s.tangents.exitTangent}, {&sail->topTangentTable, s.tangents.topTangent}};
+        for (const auto& c : cases) {
+            EXPECT_EQ(c.table->GetKnots().GetAt(k).x, h) << k;
+            EXPECT_EQ(c.table->GetKnots().GetAt(k).y, c.value) << k;
+        }
+    }
+}
