@@ -11,12 +11,6 @@ IMPLEMENT_SERIAL(CPoly3, CObject, 0)
 namespace {
 constexpr double kEndFraction = 0.0001;
 constexpr double kNoSegment = 1000000.0;
-
-double SegmentLength(const point3d& a, const point3d& b)
-{
-    const point3d d = b - a;
-    return Length3(d.x, d.y, d.z);
-}
 } // namespace
 
 void CPoly3::Serialize(CArchive& ar)
@@ -39,7 +33,7 @@ double CPoly3::GetLength() const
 {
     double length = 0;
     for (int i = 1; i < GetSize(); ++i)
-        length += SegmentLength(GetAt(i - 1), GetAt(i));
+        length += Distance3(GetAt(i - 1), GetAt(i));
     return length;
 }
 
@@ -52,7 +46,7 @@ point3d CPoly3::PointAtLengthFraction(const double& f) const
     const double target = f * GetLength();
     double before = 0;
     for (int i = 1; i < GetSize(); ++i) {
-        const double segment = SegmentLength(GetAt(i - 1), GetAt(i));
+        const double segment = Distance3(GetAt(i - 1), GetAt(i));
         if (before + segment >= target && segment > 0)
             return GetAt(i - 1).Lerp(GetAt(i), (target - before) / segment);
         before += segment;
@@ -72,7 +66,7 @@ double CPoly3::FindNearestSegment(const point3d& p, point3d& a, point3d& b, int&
         return kNoSegment;
     if (GetSize() == 1) {
         a = b = GetAt(0);
-        return SegmentLength(p, GetAt(0));
+        return Distance3(p, GetAt(0));
     }
     double best = kNoSegment;
     for (int j = 1; j < GetSize(); ++j) {

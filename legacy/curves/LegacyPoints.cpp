@@ -95,6 +95,12 @@ CArchive& operator>>(CArchive& ar, point3d& p) { return ar >> p.x >> p.y >> p.z;
 
 double Length3(double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); }
 
+double Distance3(const point3d& a, const point3d& b)
+{
+    const point3d d = b - a;
+    return Length3(d.x, d.y, d.z);
+}
+
 int IntersectSegments2d(point2d& out, const point2d& p1, const point2d& p2, const point2d& q1, const point2d& q2)
 {
     const point2d d1 = p2 - p1;
@@ -189,6 +195,12 @@ void DraftStationTable(double draft, int steps, double* xs, double* ys)
 void DraftStations(double draft, double* xs, double* ys) { DraftStationTable(draft, kDraftSteps, xs, ys); }
 
 double CamberRadius(double camber, double chord) { return (camber * camber + 0.25) * chord / (2 * camber); }
+
+double DraftRoundOffset(double depth, double chord, double radius, const double* xs, const double* ys, double f)
+{
+    const double u = std::fabs(0.5 - TableInterpolate(xs, ys, f, 11));
+    return depth - (1 - std::cos(std::asin(u * chord / radius))) * radius;
+}
 
 void SectionEndAngles(double camber, double draft, double& entry, double& exit)
 {

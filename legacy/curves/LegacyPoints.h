@@ -52,6 +52,8 @@ CArchive& operator<<(CArchive& ar, const point3d& p);
 CArchive& operator>>(CArchive& ar, point3d& p);
 
 double Length3(double x, double y, double z);
+// |b - a|.
+double Distance3(const point3d& a, const point3d& b);
 
 // Crossing of segments p1-p2 and q1-q2. Returns -2 for exactly parallel lines and -1
 // for nearly parallel ones that do not touch (out untouched in both), 0 when nearly
@@ -76,5 +78,8 @@ void DraftStations(double draft, double* xs, double* ys);
 void DraftStationTable(double draft, int steps, double* xs, double* ys);
 // Radius of the arc of sagitta camber·chord over chord.
 double CamberRadius(double camber, double chord);
+// The offset from a chord, at fraction f of it, of the round of the given depth and
+// radius whose top the 11 draft stations (xs, ys) move: the depth less the arc's drop.
+double DraftRoundOffset(double depth, double chord, double radius, const double* xs, const double* ys, double f);
 // Entry and exit angles (degrees) of the draft-warped arc on a unit chord.
 void SectionEndAngles(double camber, double draft, double& entry, double& exit);

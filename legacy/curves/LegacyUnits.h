@@ -3,6 +3,8 @@
 // because the stored designs were computed with them.
 #pragma once
 
+#include <climits>
+
 namespace legacyunits {
 
 // Model units (1e-5 m) per inch, the legacy length unit.
@@ -17,5 +19,15 @@ inline constexpr double kNotSet = 1e-7;
 inline constexpr double kInvalidCoordinate = 3.3e38;
 
 inline bool IsSet(double v) { return v != kNotSet; }
+
+// Toward zero, as the older program's conversion did: a value that is not finite or
+// lies outside the int range gives INT_MIN (its "indefinite" integer), never undefined
+// behaviour. Every double-to-int step of the legacy model goes through here.
+inline int TruncateToInt(double v)
+{
+    if (!(v > -2147483649.0 && v < 2147483648.0))
+        return INT_MIN;
+    return static_cast<int>(v);
+}
 
 } // namespace legacyunits

@@ -89,8 +89,7 @@ void CPanels::BuildSeamCurve()
     knots[kSeamKnots - 1] = {c.offset + head.x, 0, head.z};
     for (int i = 1; i < kSeamKnots - 1; ++i) {
         const double f = i / 9.0;
-        const double u = 0.5 - TableInterpolate(xs, ys, f, kDraftStations);
-        const double m = c.depth - (1 - std::cos(std::asin(std::fabs(u) * chord / radius))) * radius;
+        const double m = DraftRoundOffset(c.depth, chord, radius, xs, ys, f);
         knots[i] = {sail->clewX - f * b - std::cos(a) * m, 0, sail->clewHeight + f * dz - std::sin(a) * m};
     }
     seamCurve.SetPointsFromList(knots, kSeamKnots);

@@ -47,6 +47,9 @@ public:
     virtual int IsIncomplete() { return 1; }
     virtual void PlaceHead() {}
     virtual void SolveClew() {}
+    // Builds the luff, leech and foot and measures them along the surface into the
+    // measured sizes: foot and leech lengths, and for a headsail its LP, held in the
+    // measured sizes' LP field as a length.
     virtual void ComputeEdges();
     virtual void BuildLuff() {}
     virtual void BuildFoot();
@@ -99,6 +102,15 @@ public:
     // The zone format version of this sail's own design file.
     int GetFileVersion() const;
 
+    // The shortest distance from a to b along the surface (smooth set and mode 0) or
+    // along the straight line's points completed by ComputeOffset with mode.
+    double GetGeoDistance(const point3d& a, const point3d& b, int smooth, int mode);
+    // count points evenly along the plan curve through plan (x, height), on the surface.
+    void BuildSurfaceCurve(CArray<point3d>& out, int count, const CArray<point2d>& plan);
+    // count points along the surface line from a to b.
+    void BuildSurfaceLine(CArray<point3d>& out, int count, const point3d& a, const point3d& b);
+    point3d ClewPoint() const { return {clewX, clewY, clewHeight}; }
+
     CBaseSail base;
     double rakeAngle = 0; // radians
     double cosRake = 0;
@@ -136,6 +148,14 @@ public:
     // 0 when the ten section tables hold more than three knots each and the luff, leech
     // and foot at least three; else 1.
     int IsIncomplete() override;
+    // The girth at fraction f of the leech's height above the clew.
+    double GetGirth(double fraction) override;
+    // The shortest distance across the sail from leech point p, over 15 directions
+    // about angle.
+    double GirthFromLeechPoint(const point3d& p, double angle);
+    // Places the head, fills the section tables from the stations and solves the clew;
+    // then the seam curve and the plot points.
+    void Compute() override;
     double HeightAt(double fraction) const { return head.z * fraction; }
 
     CStaticSpline2d chordTable;
@@ -161,6 +181,24 @@ public:
     CMainSail();
 
     CBend* GetShapeData() override;
+    void PlaceHead() override;
+    void SolveClew() override;
+    void BuildLuff() override;
+    void BuildLeech() override;
+    // Cambers 1 to 5 for the foot camber cambers[0] and mast bend factor x (needs the
+    // girth and arc-ratio tables, else CInvalidArgException).
+    void ComputeLuffCamber(double x, double* cambers, double*, double*, double*, double*) override;
+    void ComputeLeechOffsets() override;
+    // The rigging's mast bend curve from the bend record's offsets (kind not 0 and
+    // offsets set, unless fromPoints) or from its points, whose offsets it rewrites.
+    void BuildMastBend(int fromPoints) override;
+    // A rig without mast and boom lengths takes them from the sail; 1 when it did.
+    int CheckRig() override;
+    void ComputePlotPoints() override;
+    void ComputeGirthTables() override;
+    void ComputeGirthAt(double fraction, double* out) override;
+    // Stores a batten plot point at i, growing the list; an existing point only moves.
+    void SetPlotPoint(int index, char code, const point2d& position);
     // The base record as a mainsail, then the foot round depth and position; a record
     // that ends before either keeps 0.1 and 0.5 for what is missing.
     void SerializeSail(CArchive& ar, int sailType) override;
@@ -178,6 +216,31 @@ public:
 
     // The base record as a headsail.
     void SerializeSail(CArchive& ar, int sailType) override;
+    void PlaceHead() override;
+    void SolveClew() override;
+    void BuildLuff() override;
+    void BuildLeech() override;
+    // The six station cambers that keep every girth when the foot takes camber x and
+    // the forestay sags by the formula's value for q and g (given out in sag), with
+    // twist in degrees; needs the girth tables (an empty arc-ratio table raises
+    // CInvalidArgException) and sets maxSag from the sag record.
+    void ComputeLuffCamber(double x, double* cambers, double* sag, double* g, double* q, double* twist) override;
+    void ComputeLeechOffsets() override;
+    void ComputeGirthTables() override;
+    void ComputeGirthAt(double fraction, double* out) override;
+    // The girth at the clew's height over the forestay base gives the LP ratio.
+    void UpdateLP();
+    // The design leech and foot lengths become the measured ones.
+    void CopyMeasuredLengths();
+    // The forestay sag of mean camber c with the sag record's inputs q and g.
+    double ComputeForestaySag(const double& c, const double& q, const double& g);
 
     double maxSag = 0; // the largest forestay sag
 };
+
+// The chord of an arc of length arc whose camber ratio is camber; beeps when its
+// angle has not settled after 42 corrections.
+double ChordFromArc(double arc, double camber);
+// The camber ratio of an arc whose length over its chord is ratio (0 up to 1.001); the
+// search only corrects an angle that is too small, and beeps after 42 corrections.
+double CamberFromArcRatio(double ratio);
