@@ -148,9 +148,11 @@ endfunction()
 # subfolders. CTest runs the executable as one test, or with SHARDS n as n tests that
 # each run every n-th case (GoogleTest's own sharding), so that the cores share a
 # long folder and no entry runs for minutes.
-#   quorr_add_test_folder(<folder> [SHARDS n] LIBRARIES <library>...)
+#   quorr_add_test_folder(<folder> [SHARDS n] [OWN_PCH] LIBRARIES <library>...)
+# OWN_PCH gives the executable a precompiled GoogleTest of its own, for code compiled
+# with other code-generation options than the other test executables.
 function(quorr_add_test_folder folder)
-  cmake_parse_arguments(TF "" "SHARDS" "LIBRARIES" ${ARGN})
+  cmake_parse_arguments(TF "OWN_PCH" "SHARDS" "LIBRARIES" ${ARGN})
   if(NOT TF_SHARDS)
     set(TF_SHARDS 1)
   endif()
@@ -165,7 +167,12 @@ function(quorr_add_test_folder folder)
   quorr_test_code(${exe})
   # GoogleTest is parsed once for all test executables.
   get_property(pch_host GLOBAL PROPERTY QUORR_TEST_PCH_HOST)
-  if(pch_host)
+  if(TF_OWN_PCH)
+    # Code built as a shared library's (Qt asks for -fPIC) cannot use a header
+    # precompiled for executables.
+    target_precompile_headers(${exe} PRIVATE <gtest/gtest.h>)
+    set(pch_host ${exe})
+  elseif(pch_host)
     target_precompile_headers(${exe} REUSE_FROM ${pch_host})
   else()
     target_precompile_headers(${exe} PRIVATE <gtest/gtest.h>)
@@ -180,8 +187,10 @@ function(quorr_add_test_folder folder)
   if(TARGET ${exe}_standalone)
     # Compiled as the executable's own objects are, so the shared GoogleTest header
     # precompiled for an executable serves here too.
-    target_compile_options(${exe}_standalone PRIVATE -fPIE)
-    get_property(pch_host GLOBAL PROPERTY QUORR_TEST_PCH_HOST)
+    if(NOT TF_OWN_PCH)
+      target_compile_options(${exe}_standalone PRIVATE -fPIE)
+      get_property(pch_host GLOBAL PROPERTY QUORR_TEST_PCH_HOST)
+    endif()
     target_precompile_headers(${exe}_standalone REUSE_FROM ${pch_host})
     quorr_test_code(${exe}_standalone)
   endif()

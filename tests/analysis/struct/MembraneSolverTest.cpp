@@ -90,8 +90,9 @@ TEST(MembraneSolver, TautStripStretchesByFLOverEtwAndContractsByNu)
         EXPECT_NEAR(c.stress2[e], 0.0, 1e-3 * F / (w * 1e-3));
         // The strain components come as three blocks, eps x of every element first, in
         // the element's frame: the even elements' first edges run along the strip.
-        if (e % 2 == 0)
+        if (e % 2 == 0) {
             EXPECT_NEAR(c.strainComponents[static_cast<size_t>(e)], expected / L, 0.01 * expected / L);
+        }
     }
 }
 

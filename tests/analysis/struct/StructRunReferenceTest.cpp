@@ -203,8 +203,9 @@ TEST(StructRunReference, GenoaHangsOnItsForestayAndTheCableModelTakesTheResult)
     double moved = 0.0;
     for (const Node& n : model->getNodes().getNodes()) {
         const double d = (n.getFinalPos() - n.getPosition()).norm();
-        if (n.getIsSupported())
+        if (n.getIsSupported()) {
             EXPECT_LT(d, 1e-9);
+        }
         moved = std::max(moved, d);
     }
     EXPECT_GT(moved, 1e-4);
