@@ -657,7 +657,11 @@ void Model::WriteOutputs(const Outputs& out)
     Assemble(x_, f, nullptr);
     for (int k = 0; k < 3 * N; ++k) {
         p.nodes[k] = x_[k];
-        out.finalLoads[k] = f[k];
+        // A held axis gives the pull of the sail on its fixing (the support's reaction
+        // turned round): a corner's load points into the sail along its edges, which is
+        // what the corner tensions and the rig's sail loads read. A free axis gives the
+        // applied load.
+        out.finalLoads[k] = held_[static_cast<size_t>(k)] ? -f[k] : f[k];
     }
     for (int e = 0; e < E; ++e) {
         const Element& el = elements_[e];

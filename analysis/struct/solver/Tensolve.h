@@ -56,6 +56,9 @@
 //   force (x, y, z, then three zeros); per element the loads come back as the axial
 //   force and five zeros. The solver option, the index and the solver choice are not
 //   used.
+// - Final nodal loads: the applied load on a free axis; on a held axis the pull of the
+//   sail on its fixing (the reaction turned round), so that over the whole model the
+//   free axes' loads sum to the held axes' pulls.
 // - Progress: the load step (1-based), the iteration within it and the out-of-balance
 //   force (newtons) of the last iteration, stored relaxed as they change.
 #pragma once

@@ -41,7 +41,11 @@ void McxCompare(MembraneCase& c, int increments, double share)
     for (int i = 0; i < c.N(); ++i) {
         EXPECT_NEAR((c.Displacement(i) - ccx.displacement[static_cast<size_t>(i)]).norm(), 0.0, share * largestU)
             << "node " << i;
-        EXPECT_NEAR((c.Force(i) - ccx.force[static_cast<size_t>(i)]).norm(), 0.0, share * largestF) << "node " << i;
+        // ccx gives the support's reaction on a held axis; we give the sail's pull on it.
+        const Point3d& r = ccx.force[static_cast<size_t>(i)];
+        const auto& held = c.holds[static_cast<size_t>(i)];
+        const Point3d expected(held[0] ? -r.x : r.x, held[1] ? -r.y : r.y, held[2] ? -r.z : r.z);
+        EXPECT_NEAR((c.Force(i) - expected).norm(), 0.0, share * largestF) << "node " << i;
     }
 }
 

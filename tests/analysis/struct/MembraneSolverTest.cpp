@@ -109,18 +109,29 @@ TEST(MembraneSolver, ReactionsBalanceTheAppliedLoadsAndFreeNodesCarryTheirLoad)
     c.holds[6][2] = 1;
     c.loadSteps = 3;
     ASSERT_EQ(c.Solve(), kTensolveSuccess);
-    Point3d sum;
+    // Free axes carry their load; the held ones give the sail's pull on its fixings,
+    // which the free loads balance.
+    double balance[3] = {0.0, 0.0, 0.0};
     for (int i = 0; i < c.N(); ++i) {
-        sum += c.Force(i);
+        const double applied[3] = {c.loads[i].x, c.loads[i].y, c.loads[i].z};
+        const double got[3] = {c.Force(i).x, c.Force(i).y, c.Force(i).z};
         for (int k = 0; k < 3; ++k) {
-            if (c.holds[static_cast<size_t>(i)][static_cast<size_t>(k)] != 0)
+            if (c.holds[static_cast<size_t>(i)][static_cast<size_t>(k)] != 0) {
+                balance[k] -= got[k];
                 continue;
-            const double applied[3] = {c.loads[i].x, c.loads[i].y, c.loads[i].z};
-            const double got[3] = {c.Force(i).x, c.Force(i).y, c.Force(i).z};
+            }
+            balance[k] += got[k];
             EXPECT_NEAR(got[k], applied[k], 1e-4 * 400.0) << i << " " << k;
         }
     }
-    EXPECT_NEAR(sum.norm(), 0.0, 1e-6);
+    for (double b : balance)
+        EXPECT_NEAR(b, 0.0, 1e-6);
+    // The luff's pull on its fixings points into the sail (+x), against the clew's load.
+    double luffPull = 0.0;
+    for (int i = 0; i < c.N(); ++i)
+        if (c.nodes[static_cast<size_t>(i)].x == 0.0)
+            luffPull += c.Force(i).x;
+    EXPECT_NEAR(luffPull, 400.0, 1e-3);
 }
 
 TEST(MembraneSolver, RigidlyTurnedModelGivesTheTurnedAnswer)

@@ -86,19 +86,32 @@ std::unique_ptr<FemAnalysis> SrrSail(SailKind kind, StructAnalysisMode mode, boo
     return a;
 }
 
-// The reactions balance the applied loads, and free nodes carry their load.
+// The applied loads on free axes balance the sail's pull on its fixings (held axes).
 void SrrExpectBalanced(FemAnalysis& a)
 {
-    Point3d reactions;
+    double balance[3] = {0.0, 0.0, 0.0};
     Point3d applied;
     double largest = 0.0;
     for (int i = 0; i < a.GetNumNodes(); ++i) {
-        reactions += a.GetFinalLoads()[i];
+        const Point3d& f = a.GetFinalLoads()[i];
+        const double got[3] = {f.x, f.y, f.z};
+        const int held[3] = {a.m_constraints[i].x, a.m_constraints[i].y, a.m_constraints[i].z};
+        for (int k = 0; k < 3; ++k)
+            balance[k] += held[k] != 0 ? -got[k] : got[k];
         applied += a.GetLoads()[i];
         largest = std::max(largest, a.GetLoads()[i].norm());
     }
-    EXPECT_NEAR(reactions.norm(), 0.0, 1e-6 * largest * a.GetNumNodes());
+    for (double b : balance)
+        EXPECT_NEAR(b, 0.0, 1e-6 * largest * a.GetNumNodes());
     EXPECT_GT(applied.norm(), 0.0);
+}
+
+// A sail held at its corners pulls on them along its edges: the corner tensions are
+// not empty.
+void SrrExpectCornerTensions(const FemAnalysis& a)
+{
+    EXPECT_GT(a.GetTackTension().norm(), 0.0);
+    EXPECT_GT(a.GetClewTension().norm(), 0.0);
 }
 
 } // namespace
@@ -117,6 +130,7 @@ TEST(StructRunReference, MainAndGenoaSolveWithAndWithoutWrinkling)
             EXPECT_GT(a->GetMaxStress(), 0.0) << what;
             EXPECT_GT(shared.loadStep.load(), 0) << what;
             SrrExpectBalanced(*a);
+            SrrExpectCornerTensions(*a);
         }
 }
 
