@@ -2,59 +2,12 @@
 // that a stored run answers its queries without being run again.
 #include "analysis/aero/AeroAnalysisModule.h"
 
+#include "analysis/aero/detail/LatticeArchive.h"
 #include "platform/Archive.h"
 
 IMPLEMENT_SERIAL(AeroAnalysisModule, CObject, VERSIONABLE_SCHEMA | 3)
 
-namespace {
-
-// Stored sizes: a point, a ring (four corners and its flag), a segment (two ends and
-// its flag), a value.
-constexpr ULONGLONG kPointBytes = 3 * sizeof(double);
-constexpr ULONGLONG kCellBytes = 4 * kPointBytes + 1;
-constexpr ULONGLONG kSegmentBytes = 2 * kPointBytes + 1;
-constexpr ULONGLONG kValueBytes = sizeof(double);
-
-// A lattice: its two sizes and its points, checked against what the archive holds.
-void ReadLattice(CArchive& ar, int& perRow, int& rows, std::vector<Point3d>& nodes)
-{
-    ar >> perRow >> rows;
-    if (perRow < 0 || rows < 0)
-        throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-    const LONGLONG count = static_cast<LONGLONG>(perRow) * rows;
-    platform::CheckStoredCount(ar, count, kPointBytes);
-    nodes.assign(static_cast<size_t>(count), Point3d());
-    for (Point3d& p : nodes)
-        ar >> p;
-}
-
-// A list's count: 0 (no list) or the count the lattice gives it; anything else would
-// leave the queries indexing past the list.
-int ReadListCount(CArchive& ar, ULONGLONG bytesEach, int derived)
-{
-    const int count = platform::ReadStoredCount(ar, bytesEach);
-    if (count != 0 && count != derived)
-        throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-    return count;
-}
-
-template <class T>
-void ReadValues(CArchive& ar, std::vector<T>& values, ULONGLONG bytesEach, int derived)
-{
-    values.assign(static_cast<size_t>(ReadListCount(ar, bytesEach, derived)), T());
-    for (T& v : values)
-        ar >> v;
-}
-
-template <class T>
-void WriteValues(CArchive& ar, const std::vector<T>& values)
-{
-    ar << static_cast<int>(values.size());
-    for (const T& v : values)
-        ar << v;
-}
-
-} // namespace
+using namespace aeroarchive;
 
 void AeroAnalysisModule::Serialize(CArchive& ar)
 {
@@ -98,7 +51,8 @@ void AeroAnalysisModule::Serialize(CArchive& ar)
     read.m_Twisted = false;
     if (schema >= 3)
         ar >> read.m_BoatSpeed >> read.m_Twisted;
-    ar >> read.m_WakeLength >> read.m_WakeNPoints;
+    ar >> read.m_WakeLength;
+    read.m_WakeNPoints = ReadWakePoints(ar);
     read.m_Reduction = 1;
     if (schema >= 2)
         ar >> read.m_Reduction;

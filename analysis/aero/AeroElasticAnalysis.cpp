@@ -1,6 +1,7 @@
 // The aero-elastic analysis's archive.
 #include "analysis/aero/AeroElasticAnalysis.h"
 
+#include "analysis/aero/AeroAnalysisModule.h"
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/struct/StructAnalysis.h"
 #include "analysis/struct/StructAnalysisFEM.h"
@@ -26,10 +27,17 @@ AeroElasticAnalysis::~AeroElasticAnalysis()
 {
     delete m_finalStruct;
     delete m_finalAeroMulti;
+    FreeFinalStructFEM();
+    delete m_finalAero;
+}
+
+void AeroElasticAnalysis::FreeFinalStructFEM()
+{
     if (m_finalStructFEM) {
         for (StructAnalysisFEM* analysis : *m_finalStructFEM)
             delete analysis;
         delete m_finalStructFEM;
+        m_finalStructFEM = nullptr;
     }
 }
 
@@ -97,34 +105,63 @@ void AeroElasticAnalysis::Store(CArchive& ar)
 
 void AeroElasticAnalysis::Load(CArchive& ar, UINT schema)
 {
-    if (schema == 2 || schema == 3)
-        throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName);
+    // Read whole first: a damaged record leaves the analysis as it was.
+    std::vector<double> displacements;
+    double largest = 0.0;
+    int node = 0;
+    std::unique_ptr<StructAnalysis> finalStruct;
+    std::unique_ptr<AeroAnalysisModule> finalAero;
+    std::unique_ptr<AeroMultiSail> finalAeroMulti;
+    std::vector<std::unique_ptr<StructAnalysisFEM>> finalFEM;
+    int iterations = 0;
+    int nodesPerRow = 0;
+    int rows = 0;
     if (schema >= 3) {
         const int n = platform::ReadStoredCount(ar, sizeof(double));
-        std::vector<double> displacements(static_cast<std::size_t>(n));
+        displacements.resize(static_cast<std::size_t>(n));
         for (double& d : displacements)
             ar >> d;
-        m_dispTotal = std::move(displacements);
-        ar >> m_maxDispTotal >> m_maxDispTotalNode;
+        ar >> largest >> node;
     }
     if (schema >= 4) {
         bool structPresent = false;
         ar >> structPresent;
         if (structPresent) {
-            delete m_finalStruct;
-            m_finalStruct = new StructAnalysis;
-            m_finalStruct->Serialize(ar);
+            finalStruct = std::make_unique<StructAnalysis>();
+            finalStruct->Serialize(ar);
         }
-        SetFinalAeroMulti(new AeroMultiSail);
-        m_finalAeroMulti->Serialize(ar);
+        finalAeroMulti = std::make_unique<AeroMultiSail>();
+        finalAeroMulti->Serialize(ar);
         const int m = platform::ReadStoredCount(ar, kMinRecordBytes);
-        if (!m_finalStructFEM)
-            m_finalStructFEM = new std::vector<StructAnalysisFEM*>;
         for (int i = 0; i < m; ++i) {
-            m_finalStructFEM->push_back(new StructAnalysisFEM);
-            m_finalStructFEM->back()->Serialize(ar);
+            finalFEM.push_back(std::make_unique<StructAnalysisFEM>());
+            finalFEM.back()->Serialize(ar);
         }
+    } else if (schema >= 2) {
+        finalAero = std::make_unique<AeroAnalysisModule>();
+        finalAero->Serialize(ar);
+        finalStruct = std::make_unique<StructAnalysis>();
+        finalStruct->Serialize(ar);
     }
     if (schema >= 5)
-        ar >> m_nIters >> m_latticeNodesPerRow >> m_latticeRows;
+        ar >> iterations >> nodesPerRow >> rows;
+
+    m_dispTotal = std::move(displacements);
+    m_maxDispTotal = largest;
+    m_maxDispTotalNode = node;
+    delete m_finalStruct;
+    m_finalStruct = finalStruct.release();
+    delete m_finalAero;
+    m_finalAero = finalAero.release();
+    SetFinalAeroMulti(finalAeroMulti.release());
+    if (schema >= 4) {
+        FreeFinalStructFEM();
+        m_finalStructFEM = new std::vector<StructAnalysisFEM*>;
+        m_finalStructFEM->reserve(finalFEM.size());
+        for (std::unique_ptr<StructAnalysisFEM>& analysis : finalFEM)
+            m_finalStructFEM->push_back(analysis.release());
+    }
+    m_nIters = iterations;
+    m_latticeNodesPerRow = nodesPerRow;
+    m_latticeRows = rows;
 }

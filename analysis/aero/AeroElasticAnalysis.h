@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class AeroAnalysisModule;
 class AeroMultiSail;
 class StructAnalysis;
 class StructAnalysisFEM;
@@ -21,11 +22,12 @@ public:
     // Frees everything reading created.
     ~AeroElasticAnalysis() override;
 
-    // Writes schema 5 and reads schemas 0, 1, 4 and 5 (a later one as 5). The single-
-    // sail analysis that schemas 2 and 3 hold is not readable yet: such a record raises
-    // the archive exception's bad-schema cause. Stored counts are checked against the
-    // bytes left before anything is allocated. Without a final multi-sail result an
-    // empty one is written, and without membrane analyses a count of 0.
+    // Writes schema 5 and reads schemas 0 to 5 (a later one as 5); schemas 2 and 3 hold
+    // a single-sail analysis and an in-file structural analysis in place of the
+    // multi-sail result and the membrane analyses. Stored counts are checked against
+    // the bytes left before anything is allocated, and a damaged record changes
+    // nothing. Without a final multi-sail result an empty one is written, and without
+    // membrane analyses a count of 0.
     void Serialize(CArchive& ar) override;
 
     // The sails' result of the last coupling round; null when none was read.
@@ -33,6 +35,8 @@ public:
     // The membrane analyses of the last round; null when none was read.
     std::vector<StructAnalysisFEM*>* GetFinalStructFEM() const { return m_finalStructFEM; }
     StructAnalysis* GetFinalStruct() const { return m_finalStruct; }
+    // Only from records of schema 2 and 3; null otherwise.
+    AeroAnalysisModule* GetFinalAero() const { return m_finalAero; }
     const std::vector<double>& GetDispTotal() const { return m_dispTotal; }
     double GetMaxDispTotal() const { return m_maxDispTotal; }
     int GetMaxDispTotalNode() const { return m_maxDispTotalNode; }
@@ -49,10 +53,12 @@ public:
 private:
     void Load(CArchive& ar, UINT schema);
     void Store(CArchive& ar);
+    void FreeFinalStructFEM();
 
     std::vector<double> m_dispTotal;
     double m_maxDispTotal = 0.0;
     int m_maxDispTotalNode = 0;
+    AeroAnalysisModule* m_finalAero = nullptr;
     StructAnalysis* m_finalStruct = nullptr;
     AeroMultiSail* m_finalAeroMulti = nullptr;
     std::vector<StructAnalysisFEM*>* m_finalStructFEM = nullptr;

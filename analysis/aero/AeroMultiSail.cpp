@@ -11,6 +11,8 @@ namespace {
 // Without the library's constants, silently: the analysis is built by hosts and
 // archives that may not have started the library.
 constexpr AeroConstants kConstructionFallback{1e-5, 1e-4, 2, 1e-5, 1.229};
+// The least a stored sail takes: a class record's back reference.
+constexpr ULONGLONG kMinSailBytes = 2;
 } // namespace
 
 AeroMultiSail::AeroMultiSail() { CopySettings(kConstructionFallback); }
@@ -38,6 +40,28 @@ void AeroMultiSail::CopySettings(const AeroConstants& fallback)
     m_itn = c.iterations;
     m_dt = c.timeStep;
     m_airDensity = c.airDensity;
+}
+
+void AeroMultiSail::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(AeroMultiSail));
+    if (ar.IsStoring()) {
+        ar << GetNumSails();
+        for (CAeroSailData* sail : m_sails)
+            sail->Serialize(ar);
+        ar << m_heel << m_CLRLateral << m_CLRVertical;
+        return;
+    }
+    const UINT schema = ar.GetObjectSchema();
+    const int count = platform::ReadStoredCount(ar, kMinSailBytes);
+    for (int i = 0; i < count; ++i) {
+        auto sail = std::make_unique<CAeroSailData>();
+        sail->Serialize(ar);
+        AddSail(sail.release());
+    }
+    ar >> m_heel;
+    if (schema >= 2)
+        ar >> m_CLRLateral >> m_CLRVertical;
 }
 
 void AeroMultiSail::AddSail(CAeroSailData* sail)

@@ -43,6 +43,10 @@ public:
     AeroMultiSail& operator=(const AeroMultiSail&) = delete;
     ~AeroMultiSail() override;
 
+    // Writes schema 2 and reads 1 and 2. Loading appends the sails it reads to the
+    // list; a sail that cannot be read whole is not appended, and the error leaves.
+    void Serialize(CArchive& ar) override;
+
     // Takes ownership.
     void AddSail(CAeroSailData* sail);
     int GetNumSails() const { return static_cast<int>(m_sails.size()); }

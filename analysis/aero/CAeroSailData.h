@@ -47,6 +47,13 @@ public:
     CAeroSailData& operator=(const CAeroSailData&) = delete;
     ~CAeroSailData() override;
 
+    // Writes schema 12 with every field and reads schemas 1 to 12. A list whose stored
+    // count is neither 0 nor the count the positioned lattice gives it is refused (the
+    // archive exception's badIndex cause), as is a lattice with one size 0 and a wake
+    // of more points than a run can use; a list the sail holds that no longer fits its
+    // lattice is written as absent. Loading changes nothing until the record is read whole.
+    void Serialize(CArchive& ar) override;
+
     // ---- Inputs.
     CBasicSail::SailType_t GetSailType() const { return m_sailType; }
     void SetSailType(CBasicSail::SailType_t type) { m_sailType = type; }
@@ -267,6 +274,20 @@ public:
 
 private:
     void ConstructorHelper();
+    // The record counts a positioned lattice gives; 0 for a mesh without a cell.
+    struct LatticeCounts {
+        int cellsPerRow = 0;
+        int strips = 0;
+        int cells = 0;
+        int wakeSegs = 0;
+        int teSegs = 0;
+    };
+    static LatticeCounts CountsOf(int perRow, int rows, unsigned wakePoints);
+    void SetDerivedCounts();
+    void Store(CArchive& ar);
+    void Load(CArchive& ar, UINT schema);
+    // Takes every stored field and lattice record of a sail just read.
+    void AdoptStored(CAeroSailData& read);
     void CalcBoomAngle();
     // The slope of the input foot for the sails with a boom; unchanged for a foot with no x extent.
     void BoomAngleFromFoot();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -92,13 +93,7 @@ void CAeroSailData::Initalise(const Point3d& heelReference, bool positioned)
     DropLattice();
     m_perRow = m_inputPerRow;
     m_rows = m_inputRows;
-    m_cellsPerRow = m_perRow - 1;
-    m_nStrips = m_rows - 1;
-    m_nCells = m_cellsPerRow * m_nStrips;
-    m_nNodes = m_perRow * m_rows;
-    m_nWakeLines = m_rows;
-    m_nTESegs = m_rows;
-    m_nWakeSegs = m_rows * static_cast<int>(m_wakeNPoints);
+    SetDerivedCounts();
 
     // A wing mast counts only where its points were made: a definition switched on
     // later would overwrite the sail's own first columns.
@@ -113,6 +108,31 @@ void CAeroSailData::Initalise(const Point3d& heelReference, bool positioned)
     BoomAngleFromFoot();
     m_usrMaxPf = Point2d(-DBL_MAX, DBL_MAX);
     m_usrMaxPressure = Point2d(-DBL_MAX, DBL_MAX);
+}
+
+CAeroSailData::LatticeCounts CAeroSailData::CountsOf(int perRow, int rows, unsigned wakePoints)
+{
+    LatticeCounts n;
+    const bool cells = perRow >= 2 && rows >= 2;
+    n.cellsPerRow = cells ? perRow - 1 : 0;
+    n.strips = cells ? rows - 1 : 0;
+    n.cells = n.cellsPerRow * n.strips;
+    n.teSegs = rows;
+    const long long segs = static_cast<long long>(rows) * wakePoints;
+    n.wakeSegs = segs > INT_MAX ? INT_MAX : static_cast<int>(segs);
+    return n;
+}
+
+void CAeroSailData::SetDerivedCounts()
+{
+    const LatticeCounts n = CountsOf(m_perRow, m_rows, m_wakeNPoints);
+    m_cellsPerRow = n.cellsPerRow;
+    m_nStrips = n.strips;
+    m_nCells = n.cells;
+    m_nNodes = m_perRow * m_rows;
+    m_nWakeLines = m_rows;
+    m_nTESegs = n.teSegs;
+    m_nWakeSegs = n.wakeSegs;
 }
 
 std::vector<Point3d> CAeroSailData::PlaceNodes()

@@ -3,11 +3,15 @@
 
 #include "platform/Archive.h"
 
+#include <utility>
+
 IMPLEMENT_SERIAL(CWingMastDef, CObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 // Returned where the list says nothing: an empty list, or no bracketing pair.
 constexpr double kNoSection = 0.1;
+// A stored section: height fraction, fore-and-aft and transverse dimensions.
+constexpr ULONGLONG kSectionBytes = sizeof(double) + 2 * sizeof(int);
 } // namespace
 
 CWingMastDef::CWingMastDef() : m_sections(mastsections::Uniform(mastsections::kDefaultLong, mastsections::kDefaultTran))
@@ -27,6 +31,31 @@ CWingMastDef CWingMastDef::operator=(const CWingMastDef& other)
     m_wingAngle = other.m_wingAngle;
     m_pivotOffset = other.m_pivotOffset;
     return *this;
+}
+
+void CWingMastDef::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(CWingMastDef));
+    if (ar.IsStoring()) {
+        ar << m_includeWingMast << static_cast<int>(m_sections.size());
+        for (const mastSection& s : m_sections)
+            ar << s.fraction << s.longitudinal << s.transverse;
+        ar << m_wingAngle << m_pivotOffset;
+        return;
+    }
+    bool include = false;
+    ar >> include;
+    const int count = platform::ReadStoredCount(ar, kSectionBytes);
+    std::vector<mastSection> sections(static_cast<size_t>(count));
+    for (mastSection& s : sections)
+        ar >> s.fraction >> s.longitudinal >> s.transverse;
+    double angle = 0;
+    double pivot = 0;
+    ar >> angle >> pivot;
+    m_includeWingMast = include;
+    m_sections = std::move(sections);
+    m_wingAngle = angle;
+    m_pivotOffset = pivot;
 }
 
 double CWingMastDef::GetMastSectionAt(double t) const

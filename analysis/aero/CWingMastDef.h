@@ -16,6 +16,9 @@ public:
     // Returns a copy of the assigned object.
     CWingMastDef operator=(const CWingMastDef& other);
 
+    // Schema 1, the only one: loading replaces the section list.
+    void Serialize(CArchive& ar) override;
+
     bool GetIncludeWingMast() const { return m_includeWingMast; }
     void SetIncludeWingMast(bool include) { m_includeWingMast = include; }
     std::vector<mastSection> GetSectionData() const { return m_sections; }

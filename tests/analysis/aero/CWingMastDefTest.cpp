@@ -1,6 +1,12 @@
 #include "analysis/aero/CWingMastDef.h"
 
+#include "platform/Exceptions.h"
+#include "support/ArchiveBytes.h"
+#include "support/LittleEndianBytes.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -57,6 +63,30 @@ TEST(CWingMastDefTest, ADefaultMastIsExcludedWithATwentyCentimetreSectionAndCopi
         ASSERT_EQ(w->GetSectionData().size(), 1u);
         EXPECT_EQ(w->GetSectionData()[0].transverse, 2);
     }
+}
+
+TEST(CWingMastDefTest, StoredSectionsAreAFractionAndTwoIntegersAndReplaceTheListOnLoading)
+{
+    testsupport::LittleEndianBytes r;
+    r.NewClass("CWingMastDef", 1).U8(1).I32(3);
+    r.F64(0.0).I32(300).I32(150).F64(0.5).I32(250).I32(120).F64(1.0).I32(100).I32(80);
+    r.F64(-7.5).F64(0.04);
+    CWingMastDef read; // its own two default sections go
+    testsupport::Load(read, r.b);
+    EXPECT_TRUE(read.GetIncludeWingMast());
+    ASSERT_EQ(read.GetSectionData().size(), 3u);
+    EXPECT_EQ(read.GetSectionData()[1].fraction, 0.5);
+    EXPECT_EQ(read.GetSectionData()[1].longitudinal, 250);
+    EXPECT_EQ(read.GetSectionData()[2].transverse, 80);
+    EXPECT_EQ(read.GetWingAngle(), -7.5);
+    EXPECT_EQ(read.GetPivotOffset(), 0.04);
+    EXPECT_EQ(testsupport::Store(read), r.b);
+
+    std::vector<BYTE> tooMany = r.b;
+    const int huge = 1 << 27;
+    std::memcpy(tooMany.data() + 6 + 12 + 1, &huge, sizeof huge);
+    EXPECT_THROW(testsupport::Load(read, tooMany), CArchiveException);
+    EXPECT_EQ(read.GetSectionData().size(), 3u);
 }
 
 } // namespace

@@ -1,0 +1,80 @@
+// Reading and writing the lattices and result lists the analyses store. Every stored
+// size is checked before anything is allocated: a list is absent (0) or exactly as long
+// as the lattice makes it, since the queries index it by the lattice's counts.
+#pragma once
+
+#include "geometry/Point3d.h"
+#include "platform/Archive.h"
+#include "platform/Exceptions.h"
+
+#include <vector>
+
+namespace aeroarchive {
+
+// Stored sizes: a point, a ring (four corners and its flag), a segment (two ends and
+// its flag), a value.
+inline constexpr ULONGLONG kPointBytes = 3 * sizeof(double);
+inline constexpr ULONGLONG kCellBytes = 4 * kPointBytes + 1;
+inline constexpr ULONGLONG kSegmentBytes = 2 * kPointBytes + 1;
+inline constexpr ULONGLONG kValueBytes = sizeof(double);
+
+// More points on one wake line than any run needs; the wake and its influence blocks
+// grow with it, so a stored count above it is damage, not a setting.
+inline constexpr unsigned kMaxWakePoints = 1000;
+
+[[noreturn]] inline void Refuse(const CArchive& ar)
+{
+    throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+}
+
+// A lattice: its two sizes and its points.
+inline void ReadLattice(CArchive& ar, int& perRow, int& rows, std::vector<Point3d>& nodes)
+{
+    ar >> perRow >> rows;
+    if (perRow < 0 || rows < 0)
+        Refuse(ar);
+    const LONGLONG count = static_cast<LONGLONG>(perRow) * rows;
+    platform::CheckStoredCount(ar, count, kPointBytes);
+    std::vector<Point3d> read(static_cast<size_t>(count));
+    for (Point3d& p : read)
+        ar >> p;
+    nodes = std::move(read);
+}
+
+// A wake point count, refused when negative or above kMaxWakePoints.
+inline unsigned ReadWakePoints(CArchive& ar)
+{
+    int points = 0;
+    ar >> points;
+    if (points < 0 || static_cast<unsigned>(points) > kMaxWakePoints)
+        Refuse(ar);
+    return static_cast<unsigned>(points);
+}
+
+// A list's count: 0 (no list) or the count the lattice gives it.
+inline int ReadListCount(CArchive& ar, ULONGLONG bytesEach, int derived)
+{
+    const int count = platform::ReadStoredCount(ar, bytesEach);
+    if (count != 0 && count != derived)
+        Refuse(ar);
+    return count;
+}
+
+template <class T>
+void ReadValues(CArchive& ar, std::vector<T>& values, ULONGLONG bytesEach, int derived)
+{
+    std::vector<T> read(static_cast<size_t>(ReadListCount(ar, bytesEach, derived)));
+    for (T& v : read)
+        ar >> v;
+    values = std::move(read);
+}
+
+template <class T>
+void WriteValues(CArchive& ar, const std::vector<T>& values)
+{
+    ar << static_cast<int>(values.size());
+    for (const T& v : values)
+        ar << v;
+}
+
+} // namespace aeroarchive
