@@ -107,6 +107,15 @@ CBatchAero::AeroConfig_t* ReadConfigFields(ConfigFileReader& in)
     return c;
 }
 
+// A sail's copy starts from the default sheeting, and a configuration gives sheeting
+// to the first slots only: a sail past them keeps the one it had.
+void KeepSheetingPastSlots(AeroMultiSail& copy, const AeroMultiSail& from)
+{
+    for (int i = CBatchAero::kSlots; i < copy.GetNumSails() && i < from.GetNumSails(); ++i)
+        if (CAeroSailData* sail = copy.GetSail(i))
+            sail->SetSheetingAngle(from.GetSail(i)->GetSheetingAngle());
+}
+
 // A percentage as the factor the shape record keeps.
 double ShapeFactor(double percent) { return 1.0 + percent / 100.0; }
 
@@ -127,8 +136,10 @@ CBatchAero::CBatchAero() = default;
 
 CBatchAero::CBatchAero(AeroMultiSail* base)
 {
-    if (base != nullptr)
+    if (base != nullptr) {
         m_base = new AeroMultiSail(*base);
+        KeepSheetingPastSlots(*m_base, *base);
+    }
 }
 
 CBatchAero::CBatchAero(std::vector<CBasicSail*> sails) : m_sails(std::move(sails)) {}
@@ -327,7 +338,11 @@ void CBatchAero::build_batch_list()
 {
     if (m_base == nullptr)
         return;
-    build_list(m_base->GetNumSails(), [this](AeroConfig_t&, size_t) { return new AeroMultiSail(*m_base); });
+    build_list(m_base->GetNumSails(), [this](AeroConfig_t&, size_t) {
+        auto* copy = new AeroMultiSail(*m_base);
+        KeepSheetingPastSlots(*copy, *m_base);
+        return copy;
+    });
 }
 
 void CBatchAero::build_shaped_batch_list()
