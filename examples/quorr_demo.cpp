@@ -17,6 +17,8 @@
 #include "ReferenceDesigns.h"
 #include "analysis/aero/AeroMeshWriter.h"
 #include "analysis/aero/AeroMultiSail.h"
+#include "analysis/aero/BatchAeroPool.h"
+#include "analysis/aero/CBatchAero.h"
 #include "analysis/aero/CAeroSailData.h"
 #include "analysis/mesh/CMMeshBuilder.h"
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
@@ -92,7 +94,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <list>
 #include <memory>
@@ -418,6 +422,89 @@ public:
                 backLayout.GetCut(i)->GetRight() != layout.GetCut(i)->GetRight())
                 throw StepFailed("seam " + std::to_string(i + 1) + " of the pattern read back moved");
         std::printf("  pattern stored in a record of %zu bytes and read back with the same seams\n", bytes.size());
+    }
+
+    // A 12-case batch of the main and the genoa (sheeting 8:10:2 and 20, heel 0:20:10,
+    // AWA 30,40 with AWS 12,14) on the batch pool, written as the default and polar
+    // tables; then the batch program runs case 0 alone, as one task of a job array
+    // would, and its row must be the table's first.
+    void RunReferenceAeroBatch()
+    {
+        if (!m_main)
+            throw StepFailed("the reference main is missing");
+        std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
+        genoa->rebuild_surface();
+        CMeshCreateUtilsBase settings;
+        const std::vector<CBasicSail*> sails = {m_main->sail.get(), genoa.get()};
+        AeroMultiSail base;
+        for (int k = 0; k < 2; ++k) {
+            CAeroSailData* lattice = settings.GetNewAeroMesh(sails, m_main->boat.rig.get(), k);
+            if (lattice == nullptr)
+                throw StepFailed("a reference sail gave no aero lattice");
+            lattice->SetSailName(k == 0 ? "Main" : "Genoa");
+            base.AddSail(lattice);
+        }
+        CBatchAero batch(&base);
+        batch.SetWriteConfigLog(false); // the demo's working folder is the caller's
+        const CString sheeting[] = {"8:10:2", "20"};
+        batch.SetBatchConfig(sheeting, 2, "3", "0:20:10", "30,40", "12,14", "0", false);
+        const std::unique_ptr<CBatchAero::BatchList> list(batch.GetBatchList());
+        if (!list)
+            throw StepFailed("the batch built no analyses");
+        // The batch list and its analyses are the taker's.
+        std::vector<std::unique_ptr<AeroMultiSail>> owned;
+        for (AeroMultiSail* a : *list)
+            owned.emplace_back(a);
+        const auto start = std::chrono::steady_clock::now();
+        const std::vector<AeroMultiSail::RunStatus> status = BatchAeroPool::Run(*list, {});
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto solved = std::count(status.begin(), status.end(), AeroMultiSail::RunStatus::Solved);
+        const std::string table = platform::JoinPath(m_pictures.c_str(), "batch-default.csv").str();
+        const std::string polar = platform::JoinPath(m_pictures.c_str(), "batch-polar.txt").str();
+        batch.SaveBatchResultsDefault(table.c_str());
+        batch.SaveBatchResultsDunrell(polar.c_str(), false);
+        std::printf("  %zu cases, %d solved on %u hardware threads in %.2f s: %s and %s\n", list->size(),
+                    static_cast<int>(solved), std::thread::hardware_concurrency(), seconds, table.c_str(), polar.c_str());
+
+        // The same batch as files: the base analysis stored, its configurations as a
+        // configuration file (heel before leeway), and case 0 run by the program.
+        const std::string basePath = platform::JoinPath(m_pictures.c_str(), "batch-base.bin").str();
+        const std::string configPath = platform::JoinPath(m_pictures.c_str(), "batch-configs.txt").str();
+        const std::string rows = platform::JoinPath(m_pictures.c_str(), "batch-rows").str();
+        {
+            CFile file(basePath.c_str(), CFile::modeCreate | CFile::modeWrite);
+            CArchive ar(&file, CArchive::store);
+            base.Serialize(ar);
+            ar.Close();
+            file.Close();
+        }
+        std::string configs = std::to_string(batch.GetConfigs().size()) + "\n";
+        for (const CBatchAero::AeroConfig_t* c : batch.GetConfigs()) {
+            char line[256];
+            std::snprintf(line, sizeof line, "case,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%d\n", c->sheeting[0],
+                          c->sheeting[1], c->sheeting[2], c->heel, c->leeway, c->windAngle, c->windSpeed, c->boatSpeed,
+                          c->twisted ? 1 : 0);
+            configs += line;
+        }
+        if (!platform::WriteTextFile(configPath.c_str(), configs))
+            throw StepFailed("cannot write " + configPath);
+        std::filesystem::create_directories(rows);
+        const std::string program =
+            (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "tools" / "quorr_aero_batch")
+                .string();
+        const std::string command =
+            "'" + program + "' run '" + basePath + "' '" + configPath + "' --case 0 --out '" + rows + "'";
+        if (std::system(command.c_str()) != 0)
+            throw StepFailed("quorr_aero_batch run failed: " + command);
+        std::string tableText;
+        std::string rowText;
+        if (!platform::ReadTextFile(table.c_str(), tableText) ||
+            !platform::ReadTextFile((std::filesystem::path(rows) / "case-000000.csv").c_str(), rowText))
+            throw StepFailed("the batch table or the case row cannot be read");
+        const size_t firstRow = tableText.find('\n', tableText.find('\n') + 1) + 1;
+        if (tableText.compare(firstRow, rowText.size(), rowText) != 0)
+            throw StepFailed("the program's row of case 0 is not the table's first");
+        std::printf("  quorr_aero_batch run --case 0 wrote the table's first row: %.60s...\n", rowText.c_str());
     }
 
     // The main's and the genoa's vortex lattices as the default mesh settings choose
@@ -1690,6 +1777,7 @@ int main(int argc, char** argv)
         {"Cutting pattern", &DemoJob::LayOutReferenceMain},
         {"Analysis mesh", &DemoJob::MeshReferenceMain},
         {"Aero lattice and pressures", &DemoJob::AnalyseReferenceSailsAero},
+        {"Aero batch", &DemoJob::RunReferenceAeroBatch},
         {"Grid membrane solver", &DemoJob::SolveReferenceMainGrid},
         {"Cross-cut panels", &DemoJob::DevelopReferenceMainPanels},
         {"Printed sheets", &DemoJob::PrintReferenceMainSheets},
