@@ -424,11 +424,8 @@ public:
         std::printf("  pattern stored in a record of %zu bytes and read back with the same seams\n", bytes.size());
     }
 
-    // A 12-case batch of the main and the genoa (sheeting 8:10:2 and 20, heel 0:20:10,
-    // AWA 30,40 with AWS 12,14) on the batch pool, written as the default and polar
-    // tables; then the batch program runs case 0 alone, as one task of a job array
-    // would, and its row must be the table's first.
-    void RunReferenceAeroBatch()
+    // The main's and the genoa's vortex lattices as the default mesh settings choose them.
+    std::vector<std::unique_ptr<CAeroSailData>> ReferenceLattices()
     {
         if (!m_main)
             throw StepFailed("the reference main is missing");
@@ -436,13 +433,25 @@ public:
         genoa->rebuild_surface();
         CMeshCreateUtilsBase settings;
         const std::vector<CBasicSail*> sails = {m_main->sail.get(), genoa.get()};
-        AeroMultiSail base;
+        std::vector<std::unique_ptr<CAeroSailData>> lattices;
         for (int k = 0; k < 2; ++k) {
-            CAeroSailData* lattice = settings.GetNewAeroMesh(sails, m_main->boat.rig.get(), k);
-            if (lattice == nullptr)
-                throw StepFailed("a reference sail gave no aero lattice");
-            lattice->SetSailName(k == 0 ? "Main" : "Genoa");
-            base.AddSail(lattice);
+            lattices.emplace_back(settings.GetNewAeroMesh(sails, m_main->boat.rig.get(), k));
+            if (!lattices.back())
+                throw StepFailed(std::string("the ") + (k == 0 ? "main" : "genoa") + " gave no aero lattice");
+        }
+        return lattices;
+    }
+
+    // A 12-case batch of the main and the genoa (sheeting 8:10:2 and 20, heel 0:20:10,
+    // AWA 30,40 with AWS 12,14) on the batch pool, written as the default and polar
+    // tables; then the batch program runs case 0 alone, as one task of a job array
+    // would, and its row must be the table's first.
+    void RunReferenceAeroBatch()
+    {
+        AeroMultiSail base;
+        for (std::unique_ptr<CAeroSailData>& lattice : ReferenceLattices()) {
+            lattice->SetSailName(base.GetNumSails() == 0 ? "Main" : "Genoa");
+            base.AddSail(lattice.release());
         }
         CBatchAero batch(&base);
         batch.SetWriteConfigLog(false); // the demo's working folder is the caller's
@@ -513,18 +522,11 @@ public:
     // coefficient.
     void AnalyseReferenceSailsAero()
     {
-        if (!m_main)
-            throw StepFailed("the reference main is missing");
-        std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
-        genoa->rebuild_surface();
-        CMeshCreateUtilsBase settings;
-        const std::vector<CBasicSail*> sails = {m_main->sail.get(), genoa.get()};
         const char* names[] = {"main", "genoa"};
         AeroMultiSail analysis;
+        std::vector<std::unique_ptr<CAeroSailData>> lattices = ReferenceLattices();
         for (int k = 0; k < 2; ++k) {
-            std::unique_ptr<CAeroSailData> lattice(settings.GetNewAeroMesh(sails, m_main->boat.rig.get(), k));
-            if (!lattice)
-                throw StepFailed(std::string("the ") + names[k] + " gave no aero lattice");
+            std::unique_ptr<CAeroSailData> lattice = std::move(lattices[static_cast<size_t>(k)]);
             lattice->Initalise(Point3d(), false);
             const std::string path =
                 platform::JoinPath(m_pictures.c_str(), (std::string(names[k]) + "-lattice.stl").c_str()).str();

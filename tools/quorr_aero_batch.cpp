@@ -204,7 +204,12 @@ int RunOne(const std::string& base, const std::string& config, int k, const std:
     AeroMultiSail* analysis = input.Case(k);
     if (analysis == nullptr)
         throw Failure{kInput, "case " + std::to_string(k) + " gave no analysis"};
-    const AeroMultiSail::RunStatus status = BatchAeroPool::RunCase(*analysis);
+    // Through the pool, one worker: OpenBLAS then runs on one thread as it does for the
+    // pool's cases, so the processes of a job array share the cores without
+    // oversubscribing them.
+    BatchAeroPool::Options one;
+    one.threads = 1;
+    const AeroMultiSail::RunStatus status = BatchAeroPool::Run(*input.Batch().GetBatchList(), one).front();
     std::ostringstream row;
     CBatchAero::WriteAeroBatchLineResultDefault(row, analysis);
     WriteOrFail(CaseFile(out, k), row.str());

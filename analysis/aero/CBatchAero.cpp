@@ -52,30 +52,14 @@ public:
         m_ok = !m_in.fail() && !m_in.eof();
         return true;
     }
-    double Number()
-    {
-        double v = 0.0;
-        if (m_ok && !(m_in >> v)) {
-            m_ok = false;
-            v = 0.0;
-        }
-        return v;
-    }
+    double Number() { return Read<double>(); }
     double NumberThenComma()
     {
         const double v = Number();
         SkipPast(',');
         return v;
     }
-    int Integer()
-    {
-        int v = 0;
-        if (m_ok && !(m_in >> v)) {
-            m_ok = false;
-            v = 0;
-        }
-        return v;
-    }
+    int Integer() { return Read<int>(); }
     void SkipPast(char c)
     {
         if (m_ok)
@@ -84,6 +68,17 @@ public:
     void SkipLine() { SkipPast('\n'); }
 
 private:
+    template <class T>
+    T Read()
+    {
+        T v{};
+        if (m_ok && !(m_in >> v)) {
+            m_ok = false;
+            v = T{};
+        }
+        return v;
+    }
+
     std::istringstream m_in;
     bool m_ok = true;
 };

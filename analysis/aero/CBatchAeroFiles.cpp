@@ -3,6 +3,7 @@
 // the "C" conventions and put in place only when complete, with CR LF line ends.
 #include "analysis/aero/CBatchAero.h"
 
+#include "analysis/aero/detail/BatchRun.h"
 #include "geometry/GeomUtil.h"
 #include "platform/TextFile.h"
 
@@ -105,9 +106,9 @@ void CBatchAero::WriteAeroBatchLineResultDefault(std::ostream& stream, AeroMulti
             ft = ft + sail->GetForce();
     const Point3d c = a.GetCenterOfEffort();
     // This table's moments are C x F.
-    out << ft.x << "," << ft.y << "," << ft.z << "," << ft.norm() << "," << c.y * ft.z - c.z * ft.y << ","
-        << c.z * ft.x - c.x * ft.z << "," << c.x * ft.y - c.y * ft.x << "," << c.x << "," << c.y << "," << c.z
-        << ",";
+    const Point3d mt = c.cross_prod(ft);
+    out << ft.x << "," << ft.y << "," << ft.z << "," << ft.norm() << "," << mt.x << "," << mt.y << "," << mt.z << ","
+        << c.x << "," << c.y << "," << c.z << ",";
     out << ", ";
     for (int i = 0; i < kSlots; ++i) {
         const CAeroSailData* sail = SailOf(a, i);
@@ -117,9 +118,9 @@ void CBatchAero::WriteAeroBatchLineResultDefault(std::ostream& stream, AeroMulti
         }
         const Point3d f = sail->GetForce();
         const Point3d ci = sail->GetCenterOfEffort();
-        out << f.x << "," << f.y << "," << f.z << "," << f.norm() << ", " << ci.y * f.z - ci.z * f.y << ","
-            << ci.z * f.x - ci.x * f.z << "," << ci.x * f.y - ci.y * f.x << "," << ci.x << "," << ci.y << ","
-            << ci.z << "," << sail->GetCDrive() << "," << sail->GetCHeel() << "," << sail->GetCLift() << ","
+        const Point3d mi = ci.cross_prod(f);
+        out << f.x << "," << f.y << "," << f.z << "," << f.norm() << ", " << mi.x << "," << mi.y << "," << mi.z << ","
+            << ci.x << "," << ci.y << "," << ci.z << "," << sail->GetCDrive() << "," << sail->GetCHeel() << "," << sail->GetCLift() << ","
             << sail->GetCDrag() << ",,";
     }
     out << "\n";
@@ -180,18 +181,17 @@ void CBatchAero::SaveBatchResultsVPP(CString path)
     out << totalArea << ", 2.0, 18.0\n";
     out << m_batchList->size();
     for (const AeroMultiSail* a : *m_batchList) {
-        const CAeroSailData* s0 = a->GetSail(0);
-        if (s0 == nullptr)
+        batchrun::Run r;
+        if (!batchrun::Read(*a, r))
             continue;
-        const CAeroSailData* s1 = SailOf(*a, 1);
-        const Point3d f = a->GetForce();
-        const Point3d c = a->GetCenterOfEffort();
+        // F x C, as the component file has always held it.
+        const Point3d m = r.force.cross_prod(r.centre);
         out << "\n"
-            << s0->GetWindAngle() << "," << a->GetHeel() << "," << s0->GetLeeway() << ",0,"
-            << (s1 != nullptr ? s1->GetSheetingAngle() : 0.0) << ",0,0," << s0->GetSheetingAngle() << ",0,0,0,"
-            << GeomUtil::Mps2Knts(s0->GetWindSpeed()) << "," << GeomUtil::Mps2Knts(s0->GetBoatSpeed()) << ","
-            << f.x << "," << f.y << "," << f.z << "," << f.y * c.z - f.z * c.y << "," << f.z * c.x - f.x * c.z << ","
-            << f.x * c.y - f.y * c.x << "," << c.x << "," << c.y << "," << c.z;
+            << r.first->GetWindAngle() << "," << a->GetHeel() << "," << r.first->GetLeeway() << ",0,"
+            << (r.second != nullptr ? r.second->GetSheetingAngle() : 0.0) << ",0,0," << r.first->GetSheetingAngle()
+            << ",0,0,0," << GeomUtil::Mps2Knts(r.first->GetWindSpeed()) << ","
+            << GeomUtil::Mps2Knts(r.first->GetBoatSpeed()) << "," << r.force.x << "," << r.force.y << "," << r.force.z
+            << "," << m.x << "," << m.y << "," << m.z << "," << r.centre.x << "," << r.centre.y << "," << r.centre.z;
     }
     WriteTable(path, t.out.str());
 }
@@ -204,12 +204,13 @@ void CBatchAero::SaveBatchResultsJM(CString path)
     std::ostream& out = t.out;
     out << "AWA, AWS, HEEL, LEEWAY, HEAD_SHEETING, MAIN_SHEETING, SURGE, HEAVE, SWAY, ROLL, YAW, PITCH \n";
     for (const AeroMultiSail* a : *m_batchList) {
-        const CAeroSailData* s0 = a->GetSail(0);
-        if (s0 == nullptr)
+        batchrun::Run r;
+        if (!batchrun::Read(*a, r))
             continue;
-        const CAeroSailData* s1 = SailOf(*a, 1);
-        const Point3d f = a->GetForce();
-        const Point3d c = a->GetCenterOfEffort();
+        const CAeroSailData* s0 = r.first;
+        const CAeroSailData* s1 = r.second;
+        const Point3d f = r.force;
+        const Point3d c = r.centre;
         out << s0->GetAWA() << "," << GeomUtil::Mps2Knts(s0->GetAWS()) << "," << a->GetHeel() << ","
             << s0->GetLeeway() << "," << s0->GetSheetingAngle() << ",";
         if (s1 != nullptr)

@@ -3,6 +3,7 @@
 // design document that holds such a record alone.
 #include "analysis/aero/CBatchAero.h"
 
+#include "analysis/aero/detail/BatchRun.h"
 #include "document/COpSetRecord.h"
 #include "document/CQBMeshRecord.h"
 #include "document/CRvDataMap.h"
@@ -28,10 +29,13 @@ struct OpSetColumns {
 
     void Add(const AeroMultiSail& a)
     {
-        const CAeroSailData* first = a.GetSail(0);
-        const CAeroSailData* second = a.GetNumSails() >= 2 ? a.GetSail(1) : nullptr;
-        const Point3d f = a.GetForce();
-        const Point3d c = a.GetCenterOfEffort();
+        batchrun::Run r;
+        if (!batchrun::Read(a, r))
+            return;
+        const CAeroSailData* first = r.first;
+        const CAeroSailData* second = r.second;
+        const Point3d f = r.force;
+        const Point3d c = r.centre;
         awa.push_back(first->GetWindAngle());
         heel.push_back(a.GetHeel());
         leeway.push_back(first->GetLeeway());
@@ -44,9 +48,10 @@ struct OpSetColumns {
         fx2.push_back(f.y);
         fx3.push_back(f.z);
         // F x C, as the operating set has always held it.
-        mx1.push_back(f.y * c.z - f.z * c.y);
-        mx2.push_back(f.z * c.x - f.x * c.z);
-        mx3.push_back(f.x * c.y - f.y * c.x);
+        const Point3d m = f.cross_prod(c);
+        mx1.push_back(m.x);
+        mx2.push_back(m.y);
+        mx3.push_back(m.z);
         cefa.push_back(c.x);
         ceps.push_back(c.y);
         cevt.push_back(c.z);
@@ -120,8 +125,7 @@ void CBatchAero::AddResultsToOpset(COpSetRecord* record)
     record->SetArea(area);
     OpSetColumns columns;
     for (AeroMultiSail* a : *m_batchList)
-        if (a->GetSail(0) != nullptr)
-            columns.Add(*a);
+        columns.Add(*a);
     columns.Store(*map);
     record->SetVLMData(map.release());
 
