@@ -47,6 +47,19 @@ inline void ReferenceSweep(CBatchAero& batch)
     batch.SetBatchConfig(sheeting, 2, "3", "0:20:10", "30,40", "12,14", "0", false);
 }
 
+// A batch that frees its batch list with it: the batch itself leaves the list to its taker.
+struct OwnedBatch : CBatchAero {
+    using CBatchAero::CBatchAero;
+    ~OwnedBatch() override
+    {
+        if (BatchList* list = GetBatchList()) {
+            for (AeroMultiSail* a : *list)
+                delete a;
+            delete list;
+        }
+    }
+};
+
 // Runs the test's body in a scratch folder as the working folder.
 class WorkingFolder {
 public:

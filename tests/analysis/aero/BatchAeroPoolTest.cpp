@@ -20,7 +20,7 @@ template <class Run>
 std::string PoolRows(Run run)
 {
     auto base = batchfixture::Base(2);
-    CBatchAero batch(base.get());
+    batchfixture::OwnedBatch batch(base.get());
     batch.SetWriteConfigLog(false);
     batchfixture::ReferenceSweep(batch);
     run(*batch.GetBatchList());
@@ -57,7 +57,7 @@ TEST(BatchAeroPoolTest, ProgressCountsEveryCaseAndEachCaseKeepsItsOwnStatus)
 {
     WorkingFolder folder;
     auto base = batchfixture::Base(1);
-    CBatchAero batch(base.get());
+    batchfixture::OwnedBatch batch(base.get());
     const CString sheeting[] = {"0,5"};
     batch.SetBatchConfig(sheeting, 1, "0", "0", "30,40", "10,0", "0", false); // the second angle has no wind
     std::vector<int> seen;
@@ -77,7 +77,7 @@ TEST(BatchAeroPoolTest, ACancelledPoolStartsNoFurtherCase)
 {
     WorkingFolder folder;
     auto base = batchfixture::Base(1);
-    CBatchAero batch(base.get());
+    batchfixture::OwnedBatch batch(base.get());
     const CString sheeting[] = {"0:10:1"};
     batch.SetBatchConfig(sheeting, 1, "0", "0", "30", "10", "0", false);
     std::atomic<bool> cancel{false};

@@ -62,7 +62,7 @@ TEST(CBatchAeroFilesTest, ATwoSailBatchWritesItsLogListingAndFourTablesByteForBy
 {
     WorkingFolder folder;
     auto base = batchfixture::Base(2);
-    CBatchAero batch(base.get());
+    batchfixture::OwnedBatch batch(base.get());
     batchfixture::ReferenceSweep(batch);
     RunBatchList(batch);
     batch.SaveBatchResultsDefault("default.csv");
@@ -102,7 +102,7 @@ TEST(CBatchAeroFilesTest, AOneSailBatchLeavesTheOtherSlotsEmpty)
 {
     WorkingFolder folder;
     auto base = batchfixture::Base(1);
-    CBatchAero batch(base.get());
+    batchfixture::OwnedBatch batch(base.get());
     const CString sheeting[] = {"5"};
     batch.SetBatchConfig(sheeting, 1, "0", "0", "30", "12", "0", false);
     RunBatchList(batch);
@@ -122,7 +122,7 @@ TEST(CBatchAeroFilesTest, ThePolarTableKeepsOneRunPerAngleAndSkipsRunsWithoutWin
 {
     WorkingFolder folder;
     auto base = batchfixture::Base(1);
-    CBatchAero batch(base.get());
+    batchfixture::OwnedBatch batch(base.get());
     const CString sheeting[] = {"0,10,20"};
     batch.SetBatchConfig(sheeting, 1, "0", "0", "30", "12", "0", false);
     RunBatchList(batch);
@@ -152,7 +152,7 @@ TEST(CBatchAeroFilesTest, ThePolarTableKeepsOneRunPerAngleAndSkipsRunsWithoutWin
     }
 
     // Unrun analyses have no wind pressure: no angle has a run to show.
-    CBatchAero unrun(base.get());
+    batchfixture::OwnedBatch unrun(base.get());
     unrun.SetBatchConfig(sheeting, 1, "0", "0", "30", "12", "0", false);
     unrun.SaveBatchResultsDunrell("empty.txt", true);
     EXPECT_EQ(FileBytes(folder / "empty.txt"), "empty.txt1 MAST 1 ZEILEN\r\n  HOEK      Cr      Ch      HC      LC\r\n");
@@ -162,7 +162,7 @@ TEST(CBatchAeroFilesTest, TheOperatingSetHoldsOneValuePerRunAndEachSailsLatticeW
 {
     WorkingFolder folder;
     auto base = batchfixture::Base(2);
-    CBatchAero batch(base.get());
+    batchfixture::OwnedBatch batch(base.get());
     const CString sheeting[] = {"8", "12"};
     batch.SetBatchConfig(sheeting, 2, "2", "10", "35", "150", "0", false);
     RunBatchList(batch);
@@ -223,7 +223,7 @@ TEST(CBatchAeroFilesTest, RunsWithoutResultsAddNoResultSets)
 {
     WorkingFolder folder;
     auto base = batchfixture::Base(1);
-    CBatchAero batch(base.get());
+    batchfixture::OwnedBatch batch(base.get());
     const CString sheeting[] = {"0,5"};
     batch.SetBatchConfig(sheeting, 1, "0", "0", "30", "0", "0", false);
     RunBatchList(batch); // no wind: every run fails
@@ -237,7 +237,7 @@ TEST(CBatchAeroFilesTest, RunsWithoutResultsAddNoResultSets)
     EXPECT_EQ(record.GetVLMData()->GetDoubleData("VaLims", rows, columns, components)[1], 0); // never above 0 knots
     // With no batch list the record is left as it was.
     COpSetRecord untouched;
-    CBatchAero empty;
+    batchfixture::OwnedBatch empty;
     empty.AddResultsToOpset(&untouched);
     EXPECT_EQ(untouched.GetVLMData(), nullptr);
 }
@@ -246,7 +246,7 @@ TEST(CBatchAeroFilesTest, TheDesignDocumentReloadsWithOneOperatingSet)
 {
     WorkingFolder folder;
     auto base = batchfixture::Base(2);
-    CBatchAero batch(base.get());
+    batchfixture::OwnedBatch batch(base.get());
     batchfixture::ReferenceSweep(batch);
     RunBatchList(batch);
     const std::string path = folder / "batch.qbd";

@@ -28,7 +28,7 @@ struct ShapedBoat {
 TEST(CBatchAeroShapedTest, CopiesAreScaledAndFactorsOfSailsOnOneMastMultiply)
 {
     ShapedBoat b;
-    CBatchAero batch(std::vector<CBasicSail*>{b.main.get(), b.genoa.get()});
+    batchfixture::OwnedBatch batch(std::vector<CBasicSail*>{b.main.get(), b.genoa.get()});
     CBatchAero::ShapeConfig_t main;
     main.luffLength = 1.1;
     main.footLength = 0.9;
@@ -68,7 +68,7 @@ TEST(CBatchAeroShapedTest, SailsPastTheThreeShapeRecordsKeepTheirShape)
     ShapedBoat b;
     std::unique_ptr<CBasicSail> spinnaker = b.boat.Sail(SailKind::Spinnaker);
     std::unique_ptr<CBasicSail> asym = b.boat.Sail(SailKind::Asym);
-    CBatchAero batch(std::vector<CBasicSail*>{b.main.get(), b.genoa.get(), spinnaker.get(), asym.get()});
+    batchfixture::OwnedBatch batch(std::vector<CBasicSail*>{b.main.get(), b.genoa.get(), spinnaker.get(), asym.get()});
     CBatchAero::ShapeConfig_t longer;
     longer.luffLength = 1.5;
     CBatchAero::ShapeConfig_t* shapes[] = {&longer, &longer, &longer};
@@ -82,7 +82,7 @@ TEST(CBatchAeroShapedTest, AShapeFileBuildsOneMeshedAnalysisPerConfiguration)
 {
     WorkingFolder folder;
     ShapedBoat b;
-    CBatchAero batch(std::vector<CBasicSail*>{b.main.get(), b.genoa.get()});
+    batchfixture::OwnedBatch batch(std::vector<CBasicSail*>{b.main.get(), b.genoa.get()});
     const std::string path = folder.Folder().WriteBytes(
         "shapes.txt", "2\n"
                       // Every line holds three shape records, whatever the sail count.
@@ -112,7 +112,7 @@ TEST(CBatchAeroShapedTest, SailsWithoutARigStopTheBuildWithTheRigText)
 {
     WorkingFolder folder;
     CBasicSail bare;
-    CBatchAero batch(std::vector<CBasicSail*>{&bare});
+    batchfixture::OwnedBatch batch(std::vector<CBasicSail*>{&bare});
     const std::string path = folder.Folder().WriteBytes("shapes.txt", "1\nA,0,0,0,0,0,30,10,0,0,3\n");
     CMeshCreateUtilsBase mesher;
     try {

@@ -24,7 +24,7 @@ TEST(CBatchAeroTest, TheReferenceSweepCrossesEveryEntryButPairsTheWind)
 {
     WorkingFolder folder;
     auto base = Base(2);
-    CBatchAero batch(base.get());
+    batchfixture::OwnedBatch batch(base.get());
     batchfixture::ReferenceSweep(batch);
     const std::vector<AeroMultiSail*> list = BatchListOf(batch);
     ASSERT_EQ(list.size(), 12u);
@@ -63,7 +63,7 @@ TEST(CBatchAeroTest, WindSpeedAndBoatSpeedPairWithTheWindAngle)
 {
     WorkingFolder folder;
     auto base = Base(1);
-    CBatchAero batch(base.get());
+    batchfixture::OwnedBatch batch(base.get());
     const CString sheeting[] = {"5"};
     // A wind speed short of the angles gives 0; one boat speed serves every angle.
     batch.SetBatchConfig(sheeting, 1, "0", "0", "30,40,50", "10,12", "6", true);
@@ -97,7 +97,7 @@ TEST(CBatchAeroTest, ACallThatYieldsNoConfigurationKeepsThePreviousBatchList)
 {
     WorkingFolder folder;
     auto base = Base(2);
-    CBatchAero batch(base.get());
+    batchfixture::OwnedBatch batch(base.get());
     batchfixture::ReferenceSweep(batch);
     CBatchAero::BatchList* list = batch.GetBatchList();
     ASSERT_NE(list, nullptr);
@@ -118,7 +118,7 @@ TEST(CBatchAeroTest, ACallThatYieldsNoConfigurationKeepsThePreviousBatchList)
 TEST(CBatchAeroTest, WithoutABaseAnalysisNoListIsBuilt)
 {
     WorkingFolder folder;
-    CBatchAero batch;
+    batchfixture::OwnedBatch batch;
     batchfixture::ReferenceSweep(batch);
     EXPECT_EQ(batch.GetBatchList(), nullptr);
     EXPECT_EQ(batch.GetConfigs().size(), 12u);
@@ -139,7 +139,7 @@ TEST(CBatchAeroTest, AConfigurationFileHasHeelBeforeLeewayAndItsConfigurationsTa
 {
     WorkingFolder folder;
     auto base = Base(2);
-    CBatchAero batch(base.get());
+    batchfixture::OwnedBatch batch(base.get());
     const std::string path = folder.Folder().WriteBytes(
         "configs.txt", "3 configurations\r\n"
                        "Beat, 8, 20, 99, 12, 4, 32, 11, 6.5, 1 rest\r\n"
@@ -181,7 +181,7 @@ TEST(CBatchAeroTest, AConfigurationFileHasHeelBeforeLeewayAndItsConfigurationsTa
 TEST(CBatchAeroTest, AShapeFileGivesPercentagesAsFactorsPerSailSlot)
 {
     WorkingFolder folder;
-    CBatchAero batch;
+    batchfixture::OwnedBatch batch;
     const std::string path = folder.Folder().WriteBytes(
         "shapes.txt", "1\n"
                       // Each record's label runs up to its comma.
@@ -217,7 +217,7 @@ TEST(CBatchAeroTest, AFourthSailKeepsItsOwnSheeting)
     base->AddSail(batchfixture::Sail(-6.0, "Staysail", CBasicSail::Genoa));
     base->AddSail(batchfixture::Sail(-9.0, "Jib", CBasicSail::Genoa));
     base->GetSail(3)->SetSheetingAngle(17);
-    CBatchAero batch(base.get());
+    batchfixture::OwnedBatch batch(base.get());
     const CString sheeting[] = {"1", "2", "3"};
     batch.SetBatchConfig(sheeting, 3, "0", "0", "30", "10", "0", false);
     const std::vector<AeroMultiSail*> list = BatchListOf(batch);

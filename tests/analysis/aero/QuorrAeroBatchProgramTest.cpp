@@ -45,7 +45,7 @@ TEST(QuorrAeroBatchProgramTest, OneCaseAProcessGivesThePoolsRowsAndTable)
     }
     folder.Folder().WriteBytes("configs.txt", "2\nBeat,8,20,0,10,3,30,12,0,0\nReach,12,24,0,0,2,60,14,0,0\n");
 
-    CBatchAero pool(base.get());
+    batchfixture::OwnedBatch pool(base.get());
     pool.SetWriteConfigLog(false);
     pool.LoadBatchConfig("configs.txt");
     BatchAeroPool::Run(*pool.GetBatchList(), {});
