@@ -17,6 +17,8 @@
 #include "ReferenceDesigns.h"
 #include "analysis/aero/AeroMeshWriter.h"
 #include "analysis/aero/AeroMultiSail.h"
+#include "analysis/aero/BatchAeroPool.h"
+#include "analysis/aero/CBatchAero.h"
 #include "analysis/aero/CAeroSailData.h"
 #include "analysis/display/QV3DSceneManagerMesh.h"
 #include "analysis/mesh/CMMeshBuilder.h"
@@ -90,6 +92,9 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -97,7 +102,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <list>
 #include <memory>
@@ -111,6 +118,23 @@
 #include <unistd.h>
 
 namespace {
+
+// Runs a program with the given arguments (the first is its path) and waits for it:
+// its exit status, or -1 when it could not be started or did not exit.
+int RunProgram(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
 
 // A step that cannot go on; its text is shown to the person running the demo.
 struct StepFailed : std::runtime_error {
@@ -425,11 +449,8 @@ public:
         std::printf("  pattern stored in a record of %zu bytes and read back with the same seams\n", bytes.size());
     }
 
-    // The main's and the genoa's vortex lattices as the default mesh settings choose
-    // them, written as STL (one centre solid each), and the main analysed on its own:
-    // its lattice seen from the side, each cell filled with the colour of its pressure
-    // coefficient.
-    void AnalyseReferenceSailsAero()
+    // The main's and the genoa's vortex lattices as the default mesh settings choose them.
+    std::vector<std::unique_ptr<CAeroSailData>> ReferenceLattices()
     {
         if (!m_main)
             throw StepFailed("the reference main is missing");
@@ -437,14 +458,102 @@ public:
         genoa->rebuild_surface();
         CMeshCreateUtilsBase settings;
         const std::vector<CBasicSail*> sails = {m_main->sail.get(), genoa.get()};
+        std::vector<std::unique_ptr<CAeroSailData>> lattices;
+        for (int k = 0; k < 2; ++k) {
+            lattices.emplace_back(settings.GetNewAeroMesh(sails, m_main->boat.rig.get(), k));
+            if (!lattices.back())
+                throw StepFailed(std::string("the ") + (k == 0 ? "main" : "genoa") + " gave no aero lattice");
+        }
+        return lattices;
+    }
+
+    // A 12-case batch of the main and the genoa (sheeting 8:10:2 and 20, heel 0:20:10,
+    // AWA 30,40 with AWS 12,14) on the batch pool, written as the default and polar
+    // tables; then the batch program runs case 0 alone, as one task of a job array
+    // would, and its row must be the table's first.
+    void RunReferenceAeroBatch()
+    {
+        AeroMultiSail base;
+        for (std::unique_ptr<CAeroSailData>& lattice : ReferenceLattices()) {
+            lattice->SetSailName(base.GetNumSails() == 0 ? "Main" : "Genoa");
+            base.AddSail(lattice.release());
+        }
+        CBatchAero batch(&base);
+        batch.SetWriteConfigLog(false); // the demo's working folder is the caller's
+        const CString sheeting[] = {"8:10:2", "20"};
+        batch.SetBatchConfig(sheeting, 2, "3", "0:20:10", "30,40", "12,14", "0", false);
+        const std::unique_ptr<CBatchAero::BatchList> list(batch.GetBatchList());
+        if (!list)
+            throw StepFailed("the batch built no analyses");
+        // The batch list and its analyses are the taker's.
+        std::vector<std::unique_ptr<AeroMultiSail>> owned;
+        for (AeroMultiSail* a : *list)
+            owned.emplace_back(a);
+        const auto start = std::chrono::steady_clock::now();
+        const std::vector<AeroMultiSail::RunStatus> status = BatchAeroPool::Run(*list, {});
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto solved = std::count(status.begin(), status.end(), AeroMultiSail::RunStatus::Solved);
+        const std::string table = platform::JoinPath(m_pictures.c_str(), "batch-default.csv").str();
+        const std::string polar = platform::JoinPath(m_pictures.c_str(), "batch-polar.txt").str();
+        batch.SaveBatchResultsDefault(table.c_str());
+        batch.SaveBatchResultsDunrell(polar.c_str(), false);
+        std::printf("  %zu cases, %d solved on %u hardware threads in %.2f s: %s and %s\n", list->size(),
+                    static_cast<int>(solved), std::thread::hardware_concurrency(), seconds, table.c_str(), polar.c_str());
+
+        // The same batch as files: the base analysis stored, its configurations as a
+        // configuration file (heel before leeway), and case 0 run by the program.
+        const std::string basePath = platform::JoinPath(m_pictures.c_str(), "batch-base.bin").str();
+        const std::string configPath = platform::JoinPath(m_pictures.c_str(), "batch-configs.txt").str();
+        const std::string rows = platform::JoinPath(m_pictures.c_str(), "batch-rows").str();
+        {
+            CFile file(basePath.c_str(), CFile::modeCreate | CFile::modeWrite);
+            CArchive ar(&file, CArchive::store);
+            base.Serialize(ar);
+            ar.Close();
+            file.Close();
+        }
+        std::string configs = std::to_string(batch.GetConfigs().size()) + "\n";
+        for (const CBatchAero::AeroConfig_t* c : batch.GetConfigs()) {
+            char line[256];
+            std::snprintf(line, sizeof line, "case,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%d\n", c->sheeting[0],
+                          c->sheeting[1], c->sheeting[2], c->heel, c->leeway, c->windAngle, c->windSpeed, c->boatSpeed,
+                          c->twisted ? 1 : 0);
+            configs += line;
+        }
+        if (!platform::WriteTextFile(configPath.c_str(), configs))
+            throw StepFailed("cannot write " + configPath);
+        std::filesystem::create_directories(rows);
+        const std::string program =
+            (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "tools" / "quorr_aero_batch")
+                .string();
+        // Started without a shell: the folder names go to the program as they are.
+        const std::vector<std::string> arguments = {program, "run", basePath, configPath, "--case", "0", "--out", rows};
+        if (RunProgram(arguments) != 0)
+            throw StepFailed("quorr_aero_batch run failed on " + basePath);
+        std::string tableText;
+        std::string rowText;
+        if (!platform::ReadTextFile(table.c_str(), tableText) ||
+            !platform::ReadTextFile((std::filesystem::path(rows) / "case-000000.csv").c_str(), rowText))
+            throw StepFailed("the batch table or the case row cannot be read");
+        const size_t firstRow = tableText.find('\n', tableText.find('\n') + 1) + 1;
+        if (tableText.compare(firstRow, rowText.size(), rowText) != 0)
+            throw StepFailed("the program's row of case 0 is not the table's first");
+        std::printf("  quorr_aero_batch run --case 0 wrote the table's first row: %.60s...\n", rowText.c_str());
+    }
+
+    // The main's and the genoa's vortex lattices as the default mesh settings choose
+    // them, written as STL (one centre solid each), and the main analysed on its own:
+    // its lattice seen from the side, each cell filled with the colour of its pressure
+    // coefficient.
+    void AnalyseReferenceSailsAero()
+    {
         const char* names[] = {"main", "genoa"};
         AeroMultiSail analysis;
         // The main and the genoa analysed together for the pressure view.
         AeroMultiSail pair;
+        std::vector<std::unique_ptr<CAeroSailData>> lattices = ReferenceLattices();
         for (int k = 0; k < 2; ++k) {
-            std::unique_ptr<CAeroSailData> lattice(settings.GetNewAeroMesh(sails, m_main->boat.rig.get(), k));
-            if (!lattice)
-                throw StepFailed(std::string("the ") + names[k] + " gave no aero lattice");
+            std::unique_ptr<CAeroSailData> lattice = std::move(lattices[static_cast<size_t>(k)]);
             lattice->Initalise(Point3d(), false);
             const std::string path =
                 platform::JoinPath(m_pictures.c_str(), (std::string(names[k]) + "-lattice.stl").c_str()).str();
@@ -1899,6 +2008,7 @@ int main(int argc, char** argv)
         {"Cutting pattern", &DemoJob::LayOutReferenceMain},
         {"Analysis mesh", &DemoJob::MeshReferenceMain},
         {"Aero lattice and pressures", &DemoJob::AnalyseReferenceSailsAero},
+        {"Aero batch", &DemoJob::RunReferenceAeroBatch},
         {"Grid membrane solver", &DemoJob::SolveReferenceMainGrid},
         {"Membrane analysis", &DemoJob::AnalyseReferenceMainStress},
         {"Cross-cut panels", &DemoJob::DevelopReferenceMainPanels},

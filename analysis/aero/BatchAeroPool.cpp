@@ -1,0 +1,82 @@
+// The batch's own thread pool. Each worker runs whole cases; the dense solve inside a
+// case runs on one OpenBLAS thread while the pool runs, so the cores are shared by
+// cases rather than oversubscribed, and a case gives the same bytes at any width.
+#include "analysis/aero/BatchAeroPool.h"
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+extern "C" {
+void openblas_set_num_threads(int threads);
+int openblas_get_num_threads(void);
+}
+
+namespace {
+
+// OpenBLAS at one thread for the life of the pool; its earlier width afterwards.
+class SingleThreadedBlas {
+public:
+    SingleThreadedBlas() : m_previous(openblas_get_num_threads()) { openblas_set_num_threads(1); }
+    ~SingleThreadedBlas() { openblas_set_num_threads(m_previous); }
+    SingleThreadedBlas(const SingleThreadedBlas&) = delete;
+    SingleThreadedBlas& operator=(const SingleThreadedBlas&) = delete;
+
+private:
+    int m_previous;
+};
+
+} // namespace
+
+AeroMultiSail::RunStatus BatchAeroPool::RunCase(AeroMultiSail& analysis)
+{
+    analysis.Initalise(true);
+    analysis.DoAnalysis();
+    return analysis.GetRunStatus();
+}
+
+std::vector<AeroMultiSail::RunStatus> BatchAeroPool::Run(const std::list<AeroMultiSail*>& list, const Options& options)
+{
+    const std::vector<AeroMultiSail*> cases(list.begin(), list.end());
+    const int total = static_cast<int>(cases.size());
+    std::vector<AeroMultiSail::RunStatus> status(cases.size(), AeroMultiSail::RunStatus::NotRun);
+    if (total == 0)
+        return status;
+    int threads = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
+    threads = std::clamp(threads, 1, total);
+
+    SingleThreadedBlas blas;
+    std::atomic<int> next{0};
+    std::mutex progressLock;
+    int done = 0;
+    auto work = [&] {
+        for (;;) {
+            if (options.cancel != nullptr && options.cancel->load())
+                return;
+            const int k = next.fetch_add(1);
+            if (k >= total)
+                return;
+            AeroMultiSail* analysis = cases[static_cast<size_t>(k)];
+            // A case that throws (out of memory) stays NotRun; the others go on.
+            if (analysis != nullptr) {
+                try {
+                    status[static_cast<size_t>(k)] = RunCase(*analysis);
+                } catch (const std::exception&) {
+                    status[static_cast<size_t>(k)] = AeroMultiSail::RunStatus::NotRun;
+                }
+            }
+            const std::lock_guard<std::mutex> lock(progressLock);
+            ++done;
+            if (options.progress)
+                options.progress(done, total);
+        }
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (int t = 1; t < threads; ++t)
+            workers.emplace_back(work);
+        work();
+    }
+    return status;
+}

@@ -1,0 +1,372 @@
+// The batch's configurations: expanding the entries, reading the configuration and
+// shape files, the batch lists built from them with their log, and the listing.
+#include "analysis/aero/CBatchAero.h"
+
+#include "analysis/aero/CBatchEntryParser.h"
+#include "geometry/GeomUtil.h"
+#include "platform/Archive.h"
+#include "platform/NumericLocale.h"
+#include "platform/TextFile.h"
+
+#include <istream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <string>
+
+IMPLEMENT_SERIAL(CBatchAero, CObject, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+// Wake points per wake line of an expansion: two sails get fewer.
+int ExpansionWakePoints(int sails) { return sails == 2 ? 3 : 5; }
+
+// The configuration and shape files: a number, then everything up to and including
+// the next comma, as the files have always been read. A field the stream cannot supply
+// is 0 and ends the reading after the configuration it belongs to.
+class ConfigFileReader {
+public:
+    explicit ConfigFileReader(const std::string& text) : m_in(text) { m_in.imbue(std::locale::classic()); }
+
+    bool Good() const { return m_ok; }
+    // The configuration count: the first number, the rest of its line ignored.
+    int Count()
+    {
+        const int n = Integer();
+        SkipLine();
+        return m_ok ? n : 0;
+    }
+    // The name up to the first comma; false at the end of the file (nothing to read).
+    bool Name(CString& name)
+    {
+        if (!m_ok)
+            return false;
+        m_in >> std::ws;
+        if (m_in.eof() || !m_in.good()) {
+            m_ok = false;
+            return false;
+        }
+        std::string text;
+        std::getline(m_in, text, ',');
+        name = CString(text);
+        m_ok = !m_in.fail() && !m_in.eof();
+        return true;
+    }
+    double Number() { return Read<double>(); }
+    double NumberThenComma()
+    {
+        const double v = Number();
+        SkipPast(',');
+        return v;
+    }
+    int Integer() { return Read<int>(); }
+    void SkipPast(char c)
+    {
+        if (m_ok)
+            m_in.ignore(std::numeric_limits<std::streamsize>::max(), c);
+    }
+    void SkipLine() { SkipPast('\n'); }
+
+private:
+    template <class T>
+    T Read()
+    {
+        T v{};
+        if (m_ok && !(m_in >> v)) {
+            m_ok = false;
+            v = T{};
+        }
+        return v;
+    }
+
+    std::istringstream m_in;
+    bool m_ok = true;
+};
+
+// One configuration line up to its twisted flag (heel before leeway, as the files have it).
+CBatchAero::AeroConfig_t* ReadConfigFields(ConfigFileReader& in)
+{
+    CString name;
+    if (!in.Name(name))
+        return nullptr;
+    auto* c = new CBatchAero::AeroConfig_t;
+    c->name = name;
+    for (double& s : c->sheeting)
+        s = in.NumberThenComma();
+    c->heel = in.NumberThenComma();
+    c->leeway = in.NumberThenComma();
+    c->windAngle = in.NumberThenComma();
+    c->windSpeed = in.NumberThenComma();
+    c->boatSpeed = in.NumberThenComma();
+    c->twisted = in.Integer() != 0;
+    return c;
+}
+
+// A sail's copy starts from the default sheeting, and a configuration gives sheeting
+// to the first slots only: a sail past them keeps the one it had.
+void KeepSheetingPastSlots(AeroMultiSail& copy, const AeroMultiSail& from)
+{
+    for (int i = CBatchAero::kSlots; i < copy.GetNumSails() && i < from.GetNumSails(); ++i)
+        if (CAeroSailData* sail = copy.GetSail(i))
+            sail->SetSheetingAngle(from.GetSail(i)->GetSheetingAngle());
+}
+
+// A percentage as the factor the shape record keeps.
+double ShapeFactor(double percent) { return 1.0 + percent / 100.0; }
+
+void ReadShapeRecord(ConfigFileReader& in, CBatchAero::ShapeConfig_t& s)
+{
+    in.SkipPast(',');
+    double* fields[] = {&s.camber,         &s.draft,      &s.twist,      &s.roach,
+                        &s.headBoardWidth, &s.luffLength, &s.footLength, &s.luffPerp,
+                        &s.mastHeight,     &s.forestayHeight, &s.forestayBase};
+    const int n = static_cast<int>(std::size(fields));
+    for (int k = 0; k < n; ++k)
+        *fields[k] = ShapeFactor(k + 1 < n ? in.NumberThenComma() : in.Number());
+}
+
+} // namespace
+
+CBatchAero::CBatchAero() = default;
+
+CBatchAero::CBatchAero(AeroMultiSail* base)
+{
+    if (base != nullptr) {
+        m_base = new AeroMultiSail(*base);
+        KeepSheetingPastSlots(*m_base, *base);
+    }
+}
+
+CBatchAero::CBatchAero(std::vector<CBasicSail*> sails) : m_sails(std::move(sails)) {}
+
+CBatchAero::~CBatchAero()
+{
+    delete m_base;
+    ClearConfigs();
+}
+
+void CBatchAero::Serialize(CArchive&) {}
+
+void CBatchAero::ClearConfigs()
+{
+    for (AeroConfig_t* c : m_configs)
+        delete c;
+    m_configs.clear();
+    for (auto& list : m_shapes) {
+        for (ShapeConfig_t* s : list)
+            delete s;
+        list.clear();
+    }
+}
+
+AeroMultiSail* CBatchAero::FirstAnalysis() const
+{
+    if (m_batchList == nullptr || m_batchList->empty())
+        return nullptr;
+    return m_batchList->front();
+}
+
+void CBatchAero::SetBatchConfig(const CString* sheeting, int sailCount, CString leeway, CString heel,
+                                CString windAngle, CString windSpeed, CString boatSpeed, bool twisted)
+{
+    const bool counted = sailCount >= 1 && sailCount <= kSlots && sheeting != nullptr;
+    std::vector<CBatchEntryParser> s;
+    if (counted)
+        for (int i = 0; i < sailCount; ++i)
+            s.emplace_back(sheeting[i]);
+    const CBatchEntryParser l(leeway);
+    const CBatchEntryParser h(heel);
+    const CBatchEntryParser a(windAngle);
+    const CBatchEntryParser w(windSpeed);
+    const CBatchEntryParser b(boatSpeed);
+    ClearConfigs();
+    if (counted) {
+        // Slots beyond the sail count run once, with sheeting 0.
+        auto runs = [&](int slot) { return slot < sailCount ? s[static_cast<size_t>(slot)].GetNumEntries() : 1; };
+        auto value = [&](int slot, int k) { return slot < sailCount ? s[static_cast<size_t>(slot)].GetData(k) : 0.0; };
+        for (int i1 = 0; i1 < runs(0); ++i1)
+            for (int i2 = 0; i2 < runs(1); ++i2)
+                for (int i3 = 0; i3 < runs(2); ++i3)
+                    for (int il = 0; il < l.GetNumEntries(); ++il)
+                        for (int ih = 0; ih < h.GetNumEntries(); ++ih)
+                            for (int k = 0; k < a.GetNumEntries(); ++k) {
+                                auto* c = new AeroConfig_t;
+                                c->sheeting[0] = value(0, i1);
+                                c->sheeting[1] = value(1, i2);
+                                c->sheeting[2] = value(2, i3);
+                                c->leeway = l.GetData(il);
+                                c->heel = h.GetData(ih);
+                                c->windAngle = a.GetData(k);
+                                c->windSpeed = w.GetData(k);
+                                if (twisted)
+                                    c->boatSpeed = b.GetNumEntries() >= 2 ? b.GetData(k) : b.GetData(0);
+                                c->twisted = twisted;
+                                c->wakePoints = ExpansionWakePoints(sailCount);
+                                m_configs.push_back(c);
+                            }
+    }
+    build_batch_list();
+}
+
+void CBatchAero::LoadBatchConfig(CString path)
+{
+    ClearConfigs();
+    std::string text;
+    if (platform::ReadTextFile(path.GetString(), text)) {
+        // The file carries no wake point count: its configurations take the expansion's.
+        const int wake = ExpansionWakePoints(m_base != nullptr ? m_base->GetNumSails() : 1);
+        ConfigFileReader in(text);
+        const int n = in.Count();
+        for (int i = 0; i < n && in.Good(); ++i) {
+            AeroConfig_t* c = ReadConfigFields(in);
+            if (c == nullptr)
+                break;
+            c->wakePoints = wake;
+            m_configs.push_back(c);
+            in.SkipLine();
+        }
+    }
+    build_batch_list();
+}
+
+void CBatchAero::LoadBatchShapeConfig(CString path, CMeshCreateUtilsBase* mesher)
+{
+    ClearConfigs();
+    std::string text;
+    if (platform::ReadTextFile(path.GetString(), text)) {
+        m_mesher = mesher;
+        ConfigFileReader in(text);
+        const int n = in.Count();
+        for (int i = 0; i < n && in.Good(); ++i) {
+            AeroConfig_t* c = ReadConfigFields(in);
+            if (c == nullptr)
+                break;
+            in.SkipPast(',');
+            c->wakePoints = in.Integer();
+            m_configs.push_back(c);
+            for (auto& list : m_shapes) {
+                auto* s = new ShapeConfig_t;
+                ReadShapeRecord(in, *s);
+                list.push_back(s);
+            }
+            in.SkipLine();
+        }
+    }
+    build_shaped_batch_list();
+}
+
+bool CBatchAero::KeepOnlyConfig(int k, CMeshCreateUtilsBase* mesher)
+{
+    if (k < 0 || k >= static_cast<int>(m_configs.size()))
+        return false;
+    auto keep = [k](auto& list) {
+        if (static_cast<int>(list.size()) <= k)
+            return;
+        auto at = std::next(list.begin(), k);
+        auto kept = *at;
+        list.erase(at);
+        for (auto* other : list)
+            delete other;
+        list.assign(1, kept);
+    };
+    keep(m_configs);
+    for (auto& shapes : m_shapes)
+        keep(shapes);
+    if (mesher != nullptr) {
+        m_mesher = mesher;
+        build_shaped_batch_list();
+    } else {
+        build_batch_list();
+    }
+    return true;
+}
+
+template <class Make>
+void CBatchAero::build_list(int sails, Make make)
+{
+    if (m_configs.empty())
+        return;
+    if (m_batchList != nullptr) {
+        for (AeroMultiSail* a : *m_batchList)
+            delete a;
+        delete m_batchList;
+    }
+    m_batchList = new BatchList;
+    platform::TextFileWriter log;
+    const bool logging = m_writeLog && log.Open("aeroConfigs.txt");
+    size_t position = 0;
+    for (AeroConfig_t* c : m_configs) {
+        if (logging) {
+            // The third sheeting value has never been logged.
+            log.WriteFormat("%.3f  %.3f  %.3f  %.3f %.3f  %.3f", c->sheeting[0], c->sheeting[1], c->leeway, c->heel,
+                            c->windAngle, c->windSpeed);
+            if (c->twisted)
+                log.WriteFormat(" %.3f\n", c->boatSpeed);
+            else
+                log.Write("\n");
+        }
+        AeroMultiSail* a = make(*c, position++);
+        m_batchList->push_back(a);
+        a->SetHeel(c->heel);
+        for (int i = 0; i < sails; ++i) {
+            CAeroSailData* sail = a->GetSail(i);
+            if (sail == nullptr)
+                continue;
+            // A fourth or later sail has no sheeting in the configuration: it keeps its own.
+            if (i < kSlots)
+                sail->SetSheetingAngle(c->sheeting[i]);
+            sail->SetLeeway(c->leeway);
+            sail->SetHeel(c->heel);
+            sail->SetWindAngle(c->windAngle);
+            sail->SetWindSpeed(GeomUtil::Knts2Mps(c->windSpeed));
+            sail->SetBoatSpeed(GeomUtil::Knts2Mps(c->boatSpeed));
+            sail->SetTwisted(c->twisted);
+            if (c->wakePoints > 0)
+                sail->SetWakeNPoints(static_cast<unsigned>(c->wakePoints));
+        }
+    }
+    if (logging)
+        log.Commit();
+}
+
+void CBatchAero::build_batch_list()
+{
+    if (m_base == nullptr)
+        return;
+    build_list(m_base->GetNumSails(), [this](AeroConfig_t&, size_t) {
+        auto* copy = new AeroMultiSail(*m_base);
+        KeepSheetingPastSlots(*copy, *m_base);
+        return copy;
+    });
+}
+
+void CBatchAero::build_shaped_batch_list()
+{
+    if (m_mesher == nullptr || m_sails.empty())
+        return;
+    std::vector<ShapeConfig_t*> shapes[kSlots];
+    for (int k = 0; k < kSlots; ++k)
+        shapes[k].assign(m_shapes[k].begin(), m_shapes[k].end());
+    build_list(static_cast<int>(m_sails.size()), [&](AeroConfig_t& c, size_t position) {
+        ShapeConfig_t* records[kSlots];
+        for (int k = 0; k < kSlots; ++k)
+            records[k] = position < shapes[k].size() ? shapes[k][position] : nullptr;
+        return build_shaped_aero_multiSail(c, records);
+    });
+}
+
+CString CBatchAero::GetConfigsStr(CString suffix) const
+{
+    CString all;
+    int i = 0;
+    for (const AeroConfig_t* c : m_configs) {
+        all.AppendFormat("%.3d: Sheeting: %.2f %.2f %.2f Heel: %.2f Leeway: %.2f ", i++, c->sheeting[0], c->sheeting[1],
+                         c->sheeting[2], c->heel, c->leeway);
+        if (c->twisted)
+            all.AppendFormat("TWA: %.3f TWS: %.3f BS:%.3f%s", c->windAngle, c->windSpeed, c->boatSpeed,
+                             suffix.GetString());
+        else
+            all.AppendFormat("AWA: %.3f AWS: %.3f%s", c->windAngle, c->windSpeed, suffix.GetString());
+    }
+    return all;
+}

@@ -1,0 +1,120 @@
+// A shaped batch's analysis of one configuration: copies of the sails and of their rig,
+// scaled by the configuration's shape records and meshed again.
+#include "analysis/aero/CBatchAero.h"
+
+#include "analysis/mesh/CMeshCreateUtilsBase.h"
+#include "geometry/ModelRounding.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "rig/CForeTriangle.h"
+#include "rig/CMastData.h"
+#include "rig/CRigData.h"
+#include "sail/CBasicSail.h"
+#include "sail/CSailSection.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+
+#include <memory>
+
+namespace {
+
+constexpr UINT kCopyGrowth = 1024;
+constexpr int kCopyBuffer = 4096;
+
+// A deep copy through the object's own archive form, in memory.
+template <class T>
+void CopyThroughArchive(T& source, T& copy)
+{
+    CMemFile file(kCopyGrowth);
+    {
+        CArchive store(&file, CArchive::store, kCopyBuffer);
+        source.Serialize(store);
+        store.Flush();
+        store.Close();
+    }
+    file.SeekToBegin();
+    CArchive load(&file, CArchive::load, kCopyBuffer);
+    copy.Serialize(load);
+    load.Close();
+}
+
+// A length times its factor, truncated to whole model units.
+int Scaled(int length, double factor) { return modelunits::truncate(factor * length); }
+
+void ScaleSail(CBasicSail& sail, CRigData& rig, const CBatchAero::ShapeConfig_t& f)
+{
+    sail.ScaleParam(CSailSection::Camber, f.camber);
+    sail.ScaleParam(CSailSection::Draft, f.draft);
+    sail.ScaleParam(CSailSection::Twist, f.twist);
+    sail.ScaleParam(CSailSection::Roach, f.roach);
+    sail.SetHeadBoardWidth(Scaled(sail.GetHeadBoardWidth(), f.headBoardWidth), true);
+    sail.SetLuffLength(Scaled(sail.GetLuffLength(), f.luffLength), true);
+    sail.SetFootLength(Scaled(sail.GetFootLength(), f.footLength), true, true);
+    const bool genoa = sail.GetSailType() == CBasicSail::Genoa;
+    if (genoa)
+        sail.SetLuffPerp(Scaled(sail.GetLuffPerp(), f.luffPerp), true);
+    // Every sail scales the mast it sits on, so the factors of sails sharing a mast multiply.
+    const int mount = sail.GetRigMount();
+    int mast = 0;
+    int stay = 0;
+    rig.GetMountLocation(mount, mast, stay);
+    if (mast == 0) {
+        rig.SetMastHeight(Scaled(rig.GetMastHeight(0), f.mastHeight));
+    } else if (CMastData* extra = rig.GetMastData(mount - 1)) {
+        extra->SetMastHeight(Scaled(extra->GetMastHeight(), f.mastHeight));
+    }
+    if (!genoa)
+        return;
+    if (mount == 0) {
+        rig.SetForestayHeight(Scaled(rig.GetForestayHeight(0), f.forestayHeight));
+        rig.SetForestayBase(Scaled(rig.GetForestayBase(0), f.forestayBase));
+    } else if (CForeTriangle* forestay = rig.GetForestay(mount - 1)) {
+        forestay->SetForestayHeight(Scaled(forestay->GetForestayHeight(), f.forestayHeight));
+        forestay->SetForestayBase(Scaled(forestay->GetForestayBase(), f.forestayBase));
+    }
+}
+
+} // namespace
+
+CBatchAero::ShapedSails::ShapedSails() = default;
+CBatchAero::ShapedSails::ShapedSails(ShapedSails&&) noexcept = default;
+// The sails go before the rig they refer to.
+CBatchAero::ShapedSails::~ShapedSails() { sails.clear(); }
+
+CBatchAero::ShapedSails CBatchAero::MakeShapedSails(ShapeConfig_t* const* shapes) const
+{
+    ShapedSails shaped;
+    for (CBasicSail* sail : m_sails) {
+        shaped.sails.push_back(std::make_unique<CBasicSail>());
+        CopyThroughArchive(*sail, *shaped.sails.back());
+    }
+    if (m_sails.empty())
+        return shaped;
+    shaped.rig = std::make_unique<CRigData>(false);
+    // Throws GetRigData's text when the first sail has no rig.
+    CopyThroughArchive(m_sails.front()->GetRigData(), *shaped.rig);
+    for (auto& copy : shaped.sails)
+        copy->SetRigData(shaped.rig.get());
+
+    if (GlobalSettings* settings = GetGlobalSettings())
+        settings->SetCamberLinked(true);
+    for (size_t j = 0; j < shaped.sails.size(); ++j) {
+        // Sails past the shape records keep their shape.
+        if (j < static_cast<size_t>(kSlots) && shapes != nullptr && shapes[j] != nullptr)
+            ScaleSail(*shaped.sails[j], *shaped.rig, *shapes[j]);
+    }
+    return shaped;
+}
+
+AeroMultiSail* CBatchAero::build_shaped_aero_multiSail(AeroConfig_t&, ShapeConfig_t** shapes)
+{
+    const ShapedSails shaped = MakeShapedSails(shapes);
+    std::vector<CBasicSail*> list;
+    for (const auto& copy : shaped.sails)
+        list.push_back(copy.get());
+    auto analysis = std::make_unique<AeroMultiSail>();
+    for (int i = 0; i < static_cast<int>(list.size()); ++i)
+        if (CAeroSailData* lattice = m_mesher->GetNewAeroMesh(list, shaped.rig.get(), i))
+            analysis->AddSail(lattice);
+    return analysis.release();
+}
