@@ -57,7 +57,10 @@ int Nodes::addNode(Node& node)
     idManager.addID(id);
     node.setNodeID(id);
     nodes.push_back(node);
-    indexMapDirty = true;
+    // A model is built by adding and looking up in turn: a map that is up to date takes
+    // the new node as it comes instead of being rebuilt whole on the next lookup.
+    if (!indexMapDirty)
+        indexMap.emplace(id, static_cast<int>(nodes.size() - 1));
     return id;
 }
 
