@@ -7,6 +7,7 @@
 #include "analysis/aero/CAeroSailData.h"
 #include "analysis/display/detail/ColourRange.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/Point3f.h"
 #include "geometry/Point3i.h"
 #include "render/ColourMapUtils.h"
@@ -35,8 +36,8 @@ const colourRef kLatticeLines(0.165f, 0.67f, 0.894f);
 std::vector<Point3d> FootAlongX(const Point3d* lattice, int perRow, int rows)
 {
     const Point3d& first = lattice[0];
-    const Point3d a(Point3i(static_cast<int>(std::floor(first.x + 0.5)), static_cast<int>(std::floor(first.y + 0.5)),
-                            static_cast<int>(std::floor(first.z + 0.5))));
+    const Point3d a(
+        Point3i(modelunits::roundHalfUp(first.x), modelunits::roundHalfUp(first.y), modelunits::roundHalfUp(first.z)));
     const Point3d b = lattice[(rows - 1) * perRow];
     const double phi = (lattice[perRow - 1] - a).get_angleXY();
     std::vector<Point3d> turned(lattice, lattice + static_cast<size_t>(perRow) * static_cast<size_t>(rows));

@@ -264,8 +264,8 @@ unsigned QV3DSceneManagerMesh::CreateColourMapForElemWiseVals(CStructMesh* mesh,
     if (!(dx > 0.0 && dz > 0.0))
         return 0;
     const double scale = std::min(kElemMapSide / dx, kElemMapSide / dz) - 1;
-    const int width = static_cast<int>(std::floor(dx * scale + 0.5));
-    const int height = static_cast<int>(std::floor(dz * scale + 0.5));
+    const int width = modelunits::roundHalfUp(dx * scale);
+    const int height = modelunits::roundHalfUp(dz * scale);
     if (width < kElemMapMinSide || height < kElemMapMinSide)
         return 0;
     const unsigned tex =

@@ -7,6 +7,7 @@
 #include "document/CSailMeshRecord.h"
 #include "document/CquorrbaseDoc.h"
 #include "exchange/AeroResults.h"
+#include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 #include "platform/File.h"
@@ -213,7 +214,7 @@ TEST(CBatchAeroFilesTest, TheOperatingSetHoldsOneValuePerRunAndEachSailsLatticeW
         int dv = 0;
         const Point3d dense = run.GetSail(i)->GetDenseNodes(&du, &dv)[0];
         ASSERT_EQ(u, du);
-        const Point3d heeled = dense.rotateX(10 * 3.14159265358979 / 180);
+        const Point3d heeled = dense.rotateX(10 * modelunits::kDegree);
         EXPECT_NEAR(grid[0].y, heeled.y, 1e-12);
         EXPECT_NEAR(grid[0].z, heeled.z, 1e-12);
     }

@@ -3,6 +3,7 @@
 // fibre-group strain lines, on hand-built lattices with results written by hand.
 #include "AnalysisSceneFixtures.h"
 
+#include "geometry/ModelRounding.h"
 #include "render/ColourMapUtils.h"
 #include "render/LineList3D.h"
 #include "render/Model3D.h"
@@ -200,8 +201,8 @@ TEST_F(ResultsDisplayTest, VonMisesRangeSpansTheSailsWithResultsAndTakesTheUserR
     const QV3DTextureResource& own = *system.GetTexture(scene.ColourTexture(0));
     // 3 x 6 m fitted into 1024 pixels less one pixel per metre.
     const double scale = 1024.0 / 6.0 - 1;
-    EXPECT_EQ(own.m_width, static_cast<int>(std::floor(3 * scale + 0.5)));
-    EXPECT_EQ(own.m_height, static_cast<int>(std::floor(6 * scale + 0.5)));
+    EXPECT_EQ(own.m_width, modelunits::roundHalfUp(3 * scale));
+    EXPECT_EQ(own.m_height, modelunits::roundHalfUp(6 * scale));
     size_t painted = 0;
     for (size_t p = 3; p < own.m_pixels.size(); p += 4)
         painted += own.m_pixels[p] == 255;
