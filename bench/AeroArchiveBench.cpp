@@ -85,8 +85,10 @@ struct QuietBoxes : platform::MessageSink {
     int Show(const platform::MessageBoxRequest&) override { return IDOK; }
 };
 
-// The two sails' lattices in the flow, their membrane analyses held along luff, foot
-// and corners, and the loop after its first iteration.
+// The two sails' lattices in the flow, their membrane analyses held along the luff and
+// at tack and clew (the luff group leaves the genoa's tack free, which then flies off by
+// a metre an iteration) and sheeted as their lattices are (the loop turns the pressures
+// back by the membrane's sheeting), and the loop after its first iteration.
 struct AeroArchiveBench_Iteration {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::vector<std::unique_ptr<CBasicSail>> sails;
@@ -107,7 +109,7 @@ struct AeroArchiveBench_Iteration {
             list.push_back(s.get());
         CMeshCreateUtilsBase settings;
         Material cloth;
-        cloth.SetYoungs(5e8);
+        cloth.SetYoungs(1e9);
         cloth.SetPoisson(0.3);
         cloth.SetThicknessSI(3e-4);
         for (int k = 0; k < 2; ++k) {
@@ -118,15 +120,16 @@ struct AeroArchiveBench_Iteration {
             auto* mesh = new CStructMesh();
             mesh->BuildMesh(list[static_cast<size_t>(k)], 15, false, true, 0.01, 1.0, false, false, false, false,
                             false, nullptr, 0, 0.0, 1, MeshReefingOptions(), 1.0, false, 0.3, false);
-            auto* fem = new StructAnalysisFEM(mesh, k == 0 ? "Main" : "Genoa", 10.0, 0, false);
-            for (int g : {StructAnalysisFEM::GROUP_LUFF, StructAnalysisFEM::GROUP_FOOT, StructAnalysisFEM::GROUP_CLEW,
-                          StructAnalysisFEM::GROUP_HEAD}) {
+            auto* fem = new StructAnalysisFEM(mesh, k == 0 ? "Main" : "Genoa",
+                                              list[static_cast<size_t>(k)]->GetSheetingAngle(), 0, false);
+            for (int g : {StructAnalysisFEM::GROUP_LUFF, StructAnalysisFEM::GROUP_CLEW, StructAnalysisFEM::GROUP_TACK}) {
                 AppliedLoadDisplacement hold;
                 hold.SetConstraint(Point3i(1, 1, 1));
                 fem->SetAppliedLoad(hold, g);
             }
-            fem->SetAnalysisSettingsIso(nullptr, 1, 1e-3f, 10.0f, 1, 100.0f, 100.0f, StructAnalysisFEM::AERO_OUTPUT,
-                                        cloth, 0.5f, false);
+            fem->SetBattensEnabled(false);
+            fem->SetAnalysisSettingsIso(nullptr, 5, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT, cloth,
+                                        0.01f, true);
             membranes.push_back(fem);
         }
         loop = std::make_unique<AeroElasticAnalysis>(&aero, &membranes, boat.rig.get());

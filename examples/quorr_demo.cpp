@@ -15,6 +15,7 @@
 #include "geometry/selectPoint.h"
 #include "DesignViews.h"
 #include "ReferenceDesigns.h"
+#include "analysis/aero/AeroElasticAnalysis.h"
 #include "analysis/aero/AeroMeshWriter.h"
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/aero/BatchAeroPool.h"
@@ -25,6 +26,7 @@
 #include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
 #include "analysis/mesh/CMeshPanelZone.h"
+#include "analysis/struct/AppliedLoadDisplacement.h"
 #include "analysis/struct/CStructMesh.h"
 #include "analysis/struct/StructAnalysis.h"
 #include "analysis/struct/StructAnalysisFEM.h"
@@ -849,6 +851,57 @@ public:
     // at its luff, tack and clew, solved by our membrane solver: the largest
     // displacement and von Mises stress, the three corner tensions, and the deformed
     // mesh coloured by von Mises stress in main-stress.png.
+    // Two aero-elastic iterations of the main and the genoa at 30 degrees and 8 m/s:
+    // each membrane held along its luff and at tack and clew, sheeted as its lattice.
+    void IterateReferenceSailsAeroElastic()
+    {
+        if (!m_main)
+            throw StepFailed("the reference main is missing");
+        std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
+        genoa->rebuild_surface();
+        const std::vector<CBasicSail*> sails = {m_main->sail.get(), genoa.get()};
+        std::vector<std::unique_ptr<CAeroSailData>> lattices = ReferenceLattices();
+        AeroMultiSail aero;
+        Material cloth("Demo polyester", 1e9, 0.3, 0.3, 0.35 * 1000.0 / Material::SMOZTOGSM_FACTOR,
+                       Material::ISOTROPIC, false);
+        std::vector<std::unique_ptr<StructAnalysisFEM>> owned;
+        std::vector<StructAnalysisFEM*> membranes;
+        for (size_t k = 0; k < 2; ++k) {
+            lattices[k]->SetWindAngle(30);
+            lattices[k]->SetWindSpeed(8);
+            aero.AddSail(lattices[k].release());
+            auto* mesh = new CStructMesh();
+            mesh->BuildMesh(sails[k], 15, false, true, 0.01, 1.0, false, false, false, false, false, nullptr, 0, 0.0, 1,
+                            MeshReefingOptions(), 1.0, false, 0.3, false);
+            owned.push_back(std::make_unique<StructAnalysisFEM>(mesh, k == 0 ? "Main" : "Genoa",
+                                                                sails[k]->GetSheetingAngle(), 0, false));
+            StructAnalysisFEM& fem = *owned.back();
+            for (int g : {StructAnalysisFEM::GROUP_LUFF, StructAnalysisFEM::GROUP_CLEW, StructAnalysisFEM::GROUP_TACK}) {
+                AppliedLoadDisplacement hold;
+                hold.SetConstraint(Point3i(1, 1, 1));
+                fem.SetAppliedLoad(hold, g);
+            }
+            fem.SetBattensEnabled(false);
+            fem.SetAnalysisSettingsIso(nullptr, 5, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT, cloth,
+                                       0.01f, true);
+            membranes.push_back(&fem);
+        }
+        AeroElasticAnalysis loop(&aero, &membranes, m_main->boat.rig.get());
+        AeroElasticAnalysis::AEThreadSharedData shared;
+        for (int i = 0; i < 2; ++i) {
+            if (i == 0)
+                loop.RunAeroElasticFEM(&shared);
+            else
+                loop.ContinueAeroElasticFEM(false);
+            AeroMultiSail* final = loop.GetFinalAeroMulti();
+            if (!final || final->GetNumSails() != 2)
+                throw StepFailed("the aero-elastic loop kept no lattices");
+            std::printf("  iteration %d: lift coefficient main %.3f, genoa %.3f; largest movement %.3f m\n",
+                        loop.GetNIters(), final->GetSail(0)->GetCLift(), final->GetSail(1)->GetCLift(),
+                        loop.GetUMax());
+        }
+    }
+
     void AnalyseReferenceMainStress()
     {
         if (!m_main)
@@ -2011,6 +2064,7 @@ int main(int argc, char** argv)
         {"Aero batch", &DemoJob::RunReferenceAeroBatch},
         {"Grid membrane solver", &DemoJob::SolveReferenceMainGrid},
         {"Membrane analysis", &DemoJob::AnalyseReferenceMainStress},
+        {"Aero-elastic iterations", &DemoJob::IterateReferenceSailsAeroElastic},
         {"Cross-cut panels", &DemoJob::DevelopReferenceMainPanels},
         {"Printed sheets", &DemoJob::PrintReferenceMainSheets},
         {"Design data and camera", &DemoJob::WriteDesignDataAndCalibrateCamera},
