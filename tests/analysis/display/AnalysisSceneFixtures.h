@@ -85,33 +85,7 @@ public:
 // in y; tack 0 at the origin, clew cols - 1, head leech and head luff the top corners.
 inline std::unique_ptr<DisplayHandMesh> DisplayLattice(int cols, int rows, double width, double height)
 {
-    std::vector<Point3d> nodes;
-    for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < cols; ++i) {
-            const bool inside = i > 0 && j > 0 && i < cols - 1 && j < rows - 1;
-            nodes.emplace_back(width * i / (cols - 1), inside ? 0.3 : 0.0, height * j / (rows - 1));
-        }
-    std::vector<std::array<int, 3>> triangles;
-    for (int j = 0; j + 1 < rows; ++j)
-        for (int i = 0; i + 1 < cols; ++i) {
-            const int a = i + cols * j;
-            triangles.push_back({{a, a + 1, a + 1 + cols}});
-            triangles.push_back({{a, a + 1 + cols, a + cols}});
-        }
-    auto mesh = std::make_unique<DisplayHandMesh>(nodes, triangles);
-    const int top = cols * (rows - 1);
-    mesh->SetCorners(0, cols - 1, top + cols - 1, top);
-    // The edge lists run as the mesh builder's do: foot and leech up their coordinate,
-    // head from the leech to the luff, luff from the head to the tack.
-    for (int i = 0; i < cols; ++i)
-        mesh->GetFootNodeVec().push_back(i);
-    for (int j = 0; j < rows; ++j)
-        mesh->GetLeechNodeVec().push_back(cols - 1 + cols * j);
-    for (int i = cols - 1; i >= 0; --i)
-        mesh->GetHeadNodeVec().push_back(top + i);
-    for (int j = rows - 1; j >= 0; --j)
-        mesh->GetLuffNodeVec().push_back(cols * j);
-    return mesh;
+    return structtest::FemLattice<DisplayHandMesh>(cols, rows, width, height, 0.3);
 }
 
 // An analysis whose node arrays the tests may also write.

@@ -21,7 +21,9 @@ namespace structtest {
 // every interior node pushed out by bulge in y. Tack 0, clew cols - 1, head leech and
 // head luff the top corners; foot and leech run up their coordinate, head and luff
 // down it (the head from the leech to the luff, the luff from the head to the tack).
-inline std::unique_ptr<StructHandMesh> FemLattice(int cols, int rows, double width, double height, double bulge)
+// Mesh is StructHandMesh or a test's own class derived from it.
+template <class Mesh = StructHandMesh>
+std::unique_ptr<Mesh> FemLattice(int cols, int rows, double width, double height, double bulge)
 {
     std::vector<Point3d> nodes;
     for (int j = 0; j < rows; ++j)
@@ -36,7 +38,7 @@ inline std::unique_ptr<StructHandMesh> FemLattice(int cols, int rows, double wid
             triangles.push_back({{a, a + 1, a + 1 + cols}});
             triangles.push_back({{a, a + 1 + cols, a + cols}});
         }
-    auto mesh = std::make_unique<StructHandMesh>(nodes, triangles);
+    auto mesh = std::make_unique<Mesh>(nodes, triangles);
     const int top = cols * (rows - 1);
     mesh->SetCorners(0, cols - 1, top + cols - 1, top);
     for (int i = 0; i < cols; ++i)
