@@ -285,14 +285,21 @@ void StructAnalysis::Serialize(CArchive& ar)
             ar << (HasResults() ? m_displacements[i] : 0.0);
         for (int i = 0; i < 3 * m_T; ++i)
             ar << (HasResults() ? m_stresses[i] : 0.0);
-        m_material->Serialize(ar);
+        // A never-built analysis has no material yet; it stores the default one so that
+        // what it writes reads back.
+        if (m_material != nullptr)
+            m_material->Serialize(ar);
+        else
+            Material().Serialize(ar);
         return;
     }
     (void)ar.GetObjectSchema();
     int nc = 0;
     int nr = 0;
     ar >> nc >> nr;
-    if (nc < 1 || nr < 1 || nc > kMaxStoredGridSide || nr > kMaxStoredGridSide)
+    // An empty grid (0 by 0) is what a never-built analysis stores.
+    const bool empty = nc == 0 && nr == 0;
+    if (!empty && (nc < 1 || nr < 1 || nc > kMaxStoredGridSide || nr > kMaxStoredGridSide))
         throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     const LONGLONG nodeCount = static_cast<LONGLONG>(nc) * nr;
     const LONGLONG elementCount = nc > 1 && nr > 1 ? 2LL * (nc - 1) * (nr - 1) : 0;

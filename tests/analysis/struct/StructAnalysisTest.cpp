@@ -551,3 +551,19 @@ TEST(StructAnalysis, DamagedArchiveIsRefusedAndChangesNothing)
         EXPECT_EQ(analysis.GetNumElements(), 0);
     }
 }
+
+TEST(StructAnalysis, NeverBuiltAnalysisStoresARecordThatReadsBack)
+{
+    platform::CapturingMessageSink boxes;
+    StructAnalysis empty;
+    const std::vector<BYTE> bytes = testsupport::Store(empty);
+    StructAnalysis restored;
+    testsupport::Load(restored, bytes);
+    int nc = -1;
+    int nr = -1;
+    EXPECT_EQ(restored.GetPoints(&nc, &nr), nullptr);
+    EXPECT_EQ(nc, 0);
+    EXPECT_EQ(restored.GetNumElements(), 0);
+    ASSERT_NE(restored.GetMaterial(), nullptr);
+    EXPECT_EQ(testsupport::Store(restored), bytes);
+}
