@@ -74,6 +74,11 @@ void EnsightImporter::ReadPressureData(std::istream& in)
         for (const auto& part : m_parts)
             if (part && part->GetPartNumber() == number)
                 part->ReadPressure(in);
+        // The values of a part no slot holds (handed over, or never in the geometry), or
+        // of element kinds a part does not keep, are no whole records: read as records
+        // they would hide the next part's, whose pressures would then be lost.
+        if (!ensight::SeekRecord(in, "part"))
+            return;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 static_assert(std::endian::native == std::endian::little, "the C-binary files are read as they lie in memory");
 
@@ -98,6 +99,47 @@ bool Skip(std::istream& in, long long count)
         return false;
     in.seekg(count * 4, std::ios::cur);
     return static_cast<bool>(in);
+}
+
+bool SeekRecord(std::istream& in, std::string_view text)
+{
+    if (text.empty() || text.size() > static_cast<size_t>(kRecordBytes))
+        return false;
+    // Whether the record at bytes reads as text: text, then a NUL or the record's end
+    // with only white space before it.
+    const auto reads = [&text](const char* bytes) {
+        if (std::memcmp(bytes, text.data(), text.size()) != 0)
+            return false;
+        for (std::streamsize k = static_cast<std::streamsize>(text.size()); k < kRecordBytes; ++k) {
+            if (bytes[k] == '\0')
+                return true;
+            if (!std::isspace(static_cast<unsigned char>(bytes[k])))
+                return false;
+        }
+        return true;
+    };
+    constexpr std::streamsize kChunk = 1 << 16;
+    std::vector<char> window(static_cast<size_t>(kChunk + kRecordBytes));
+    std::streampos start = in.tellg();
+    if (start == std::streampos(-1))
+        return false;
+    for (;;) {
+        in.seekg(start);
+        in.read(window.data(), static_cast<std::streamsize>(window.size()));
+        const std::streamsize got = in.gcount();
+        in.clear();
+        for (std::streamsize at = 0; at + kRecordBytes <= got; at += 4)
+            if (reads(window.data() + at)) {
+                in.seekg(start + static_cast<std::streamoff>(at));
+                return true;
+            }
+        if (got < static_cast<std::streamsize>(window.size())) {
+            in.seekg(0, std::ios::end);
+            in.setstate(std::ios::failbit);
+            return false;
+        }
+        start += kChunk;
+    }
 }
 
 } // namespace ensight

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ensight {
 
@@ -82,5 +83,10 @@ bool ReadGroups(std::istream& in, long long groups, int groupSize, Each each)
 
 // Passes over count 4-byte values; the same checks.
 bool Skip(std::istream& in, long long count);
+
+// Moves the read position to the next record that reads as text, looking at every
+// fourth byte from here (records and values are all whole 4-byte words); false, at the
+// end of the stream, when there is none. It finds its way past values no reader took.
+bool SeekRecord(std::istream& in, std::string_view text);
 
 } // namespace ensight

@@ -266,6 +266,29 @@ TEST(EnsightImporterTest, PressuresGoToThePartOfTheirNumberAndExtremesIncludeZer
     EXPECT_TRUE(importer.GetPartNames().empty());
 }
 
+TEST(EnsightImporterTest, PressuresOfAPartNoSlotHoldsDoNotHideTheNextPartsPressures)
+{
+    const testsupport::ScratchFolder folder;
+    EnsBytes geometry;
+    geometry.Header().Rec("part").Int(4).Rec("main").Coordinates(EnsGridNodes(3, 2));
+    geometry.Rec("tria3").Int(3).Ints({1, 2, 4, 2, 5, 4, 2, 3, 5});
+    geometry.Rec("part").Int(5).Rec("jib").Coordinates(EnsGridNodes(2, 2)).Rec("tria3").Int(1).Ints({1, 2, 4});
+    // Part 4's three values and part 9's seven (in no geometry) fill no whole record; a
+    // bar block of part 5 is a kind no part keeps.
+    EnsBytes pressure;
+    pressure.Rec("Cp").Rec("part").Int(4).Rec("tria3").Flt(1).Flt(2).Flt(3);
+    pressure.Rec("part").Int(9).Rec("tria3");
+    for (int k = 0; k < 7; ++k)
+        pressure.Flt(50);
+    pressure.Rec("part").Int(5).Rec("bar2").Flt(7).Flt(7).Flt(7).Rec("part").Int(5).Rec("tria3").Flt(-4);
+    EnsightImporter importer;
+    ASSERT_TRUE(importer.Import(folder.WriteBytes("two.geo", geometry.b).c_str()));
+    const std::unique_ptr<EnsightPart> handedOver(importer.TransferPart(0));
+    importer.ImportPressureData(folder.WriteBytes("two.Cp", pressure.b).c_str());
+    EXPECT_EQ(importer.GetPart(1)->GetTriangles()[0].pressure, -4.0);
+    EXPECT_EQ(handedOver->GetTriangles()[0].pressure, 0.0);
+}
+
 TEST(EnsightImporterTest, AlignmentFindsTheCornersAndPutsTheLuffOnTheTarget)
 {
     // A 12 x 12 sail heeled by 20 degrees and sheeted by 15 in the file.
