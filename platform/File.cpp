@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -208,37 +209,53 @@ CMemFile::CMemFile(const BYTE* lpBuffer, UINT nBufferSize, UINT)
     Attach(lpBuffer, nBufferSize);
 }
 
+CMemFile::~CMemFile() { std::free(m_buffer); }
+
+void CMemFile::Reserve(size_t bytes)
+{
+    if (bytes <= m_capacity)
+        return;
+    const size_t grown = std::max(bytes, m_capacity + m_capacity / 2);
+    auto* buffer = static_cast<BYTE*>(std::realloc(m_buffer, grown));
+    if (buffer == nullptr)
+        throw std::bad_alloc();
+    m_buffer = buffer;
+    m_capacity = grown;
+}
+
 void CMemFile::Attach(const BYTE* lpBuffer, UINT nBufferSize)
 {
-    m_data.assign(lpBuffer, lpBuffer + nBufferSize);
+    m_size = 0;
     m_pos = 0;
+    Reserve(nBufferSize);
+    if (nBufferSize > 0)
+        std::memcpy(m_buffer, lpBuffer, nBufferSize);
+    m_size = nBufferSize;
 }
 
 bool CMemFile::LendRest(const BYTE*& bytes, size_t& count)
 {
-    const size_t from = std::min(m_pos, m_data.size());
-    bytes = m_data.data() + from;
-    count = m_data.size() - from;
-    m_pos = std::max(m_pos, m_data.size());
+    const size_t from = std::min(m_pos, m_size);
+    bytes = m_buffer + from;
+    count = m_size - from;
+    m_pos = std::max(m_pos, m_size);
     return true;
 }
 
 BYTE* CMemFile::Detach()
 {
-    BYTE* out = static_cast<BYTE*>(std::malloc(m_data.empty() ? 1 : m_data.size()));
-    if (out && !m_data.empty())
-        std::memcpy(out, m_data.data(), m_data.size());
-    m_data.clear();
-    m_pos = 0;
+    BYTE* out = m_buffer != nullptr ? m_buffer : static_cast<BYTE*>(std::malloc(1));
+    m_buffer = nullptr;
+    m_size = m_capacity = m_pos = 0;
     return out;
 }
 
 UINT CMemFile::Read(void* lpBuf, UINT nCount)
 {
-    if (m_pos >= m_data.size())
+    if (m_pos >= m_size)
         return 0;
-    size_t n = std::min<size_t>(nCount, m_data.size() - m_pos);
-    std::memcpy(lpBuf, m_data.data() + m_pos, n);
+    size_t n = std::min<size_t>(nCount, m_size - m_pos);
+    std::memcpy(lpBuf, m_buffer + m_pos, n);
     m_pos += n;
     return static_cast<UINT>(n);
 }
@@ -247,21 +264,19 @@ void CMemFile::Write(const void* lpBuf, UINT nCount)
 {
     if (nCount == 0)
         return;
-    const BYTE* bytes = static_cast<const BYTE*>(lpBuf);
-    if (m_pos == m_data.size()) {
-        // Appending, as an archive does: no zero fill before the copy.
-        m_data.insert(m_data.end(), bytes, bytes + nCount);
-    } else {
-        if (m_pos + nCount > m_data.size())
-            m_data.resize(m_pos + nCount);
-        std::memcpy(m_data.data() + m_pos, bytes, nCount);
-    }
-    m_pos += nCount;
+    const size_t end = m_pos + nCount;
+    Reserve(end);
+    // A write past the end, after a seek there, leaves zeros in the gap.
+    if (m_pos > m_size)
+        std::memset(m_buffer + m_size, 0, m_pos - m_size);
+    std::memcpy(m_buffer + m_pos, lpBuf, nCount);
+    m_size = std::max(m_size, end);
+    m_pos = end;
 }
 
 ULONGLONG CMemFile::Seek(LONGLONG lOff, UINT nFrom)
 {
-    LONGLONG base = nFrom == begin ? 0 : (nFrom == current ? static_cast<LONGLONG>(m_pos) : static_cast<LONGLONG>(m_data.size()));
+    LONGLONG base = nFrom == begin ? 0 : (nFrom == current ? static_cast<LONGLONG>(m_pos) : static_cast<LONGLONG>(m_size));
     LONGLONG p = base + lOff;
     if (p < 0)
         throw CFileException(CFileException::badSeek, 0, m_strFileName);

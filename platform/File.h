@@ -74,13 +74,15 @@ public:
     explicit CMemFile(UINT nGrowBytes = 1024);
     // Reads (and may grow) a copy of the given bytes.
     CMemFile(const BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes = 0);
-    ~CMemFile() override = default;
+    CMemFile(const CMemFile&) = delete;
+    CMemFile& operator=(const CMemFile&) = delete;
+    ~CMemFile() override;
 
     BOOL Open(const char*, UINT, CFileException* = nullptr) override { return FALSE; }
     UINT Read(void* lpBuf, UINT nCount) override;
     void Write(const void* lpBuf, UINT nCount) override;
     ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;
-    ULONGLONG GetLength() const override { return m_data.size(); }
+    ULONGLONG GetLength() const override { return m_size; }
     ULONGLONG GetPosition() const override { return m_pos; }
     void Flush() override {}
     void Close() override {}
@@ -92,9 +94,17 @@ public:
     // Hands the bytes over (malloc'd, the caller frees) and empties the file.
     BYTE* Detach();
 
-    const std::vector<BYTE>& Bytes() const { return m_data; }
+    // A copy of the file's bytes.
+    std::vector<BYTE> Bytes() const { return std::vector<BYTE>(m_buffer, m_buffer + m_size); }
 
 private:
-    std::vector<BYTE> m_data;
+    // Room for at least bytes; throws std::bad_alloc when memory runs out.
+    void Reserve(size_t bytes);
+
+    // Grown with realloc: a large buffer then moves by remapping its pages rather than by
+    // copying them into fresh ones, which a virtual machine makes pay page by page.
+    BYTE* m_buffer = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
     size_t m_pos = 0;
 };
