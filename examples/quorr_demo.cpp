@@ -1316,6 +1316,9 @@ public:
         constexpr int kEditorWidth = 800;
         constexpr int kEditorHeight = 500;
         std::unique_ptr<CBasicSail> main = m_main->boat.Sail(referencedesigns::SailKind::Main);
+        // The plot's origin and zoom, as a host window sets them.
+        main->SetVZoom(1.0);
+        main->SetVOffset(Point2i(60, kEditorHeight - 60));
         CParamQuickEditor editor(main.get(), CSailSection::Camber);
         platform::CairoCanvas canvas(kEditorWidth, kEditorHeight, platform::Rgba{255, 255, 255, 255});
         Gdiplus::Graphics g(&canvas);

@@ -4,6 +4,8 @@
 // of the handles.
 #include "analysis/editors/CParamQuickEditor.h"
 
+#include "analysis/editors/detail/TurningPoints.h"
+
 #include "geometry/GeomUtil.h"
 #include "geometry/HArray.h"
 #include "geometry/ModelRounding.h"
@@ -186,19 +188,13 @@ double CParamQuickEditor::find_turning_point(Point3d* points, int count)
         return 0.0;
     const int n = static_cast<int>(s.size());
     std::vector<double> dist(s.size());
-    for (int j = 0; j < n; ++j)
-        dist[j] = (s[j] - GeomUtil::FindClosestPointOnLine(s[n - 1], s[0], s[j])).norm();
-    std::vector<Point3d> turns{s[0]};
-    bool rising = n > 1 && dist[1] > dist[0];
-    for (int j = 1; j <= n - 2; ++j) {
-        if (dist[j + 1] > dist[j] && !rising) {
-            turns.push_back(s[j]);
-            rising = true;
-        } else if (dist[j + 1] <= dist[j] && rising) {
-            turns.push_back(s[j]);
-            rising = false;
-        }
+    // A sample this close to the chord lies on it: a straight distribution's rounding
+    // would otherwise pick its turning point at random.
+    for (int j = 0; j < n; ++j) {
+        const double d = (s[j] - GeomUtil::FindClosestPointOnLine(s[n - 1], s[0], s[j])).norm();
+        dist[j] = d < kSampleTolerance ? 0.0 : d;
     }
+    const std::vector<Point3d> turns = quickeditor::TurningSamples(s, [&](int j) { return dist[j]; });
     const int k = static_cast<int>(turns.size());
     return k > 1 ? turns[k / 2].x : s.back().x / 2.0;
 }

@@ -3,6 +3,8 @@
 // written back.
 #include "analysis/editors/CPerimQuickEditor.h"
 
+#include "analysis/editors/detail/TurningPoints.h"
+
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3i.h"
 #include "geometry/curves/BezierChain.h"
@@ -46,18 +48,7 @@ double CPerimQuickEditor::find_turning_point(CEditableCurve& curve)
     if (s.empty())
         return 0.0;
     // The chain's x is the curve's offset, its z the height along the edge.
-    const int n = static_cast<int>(s.size());
-    std::vector<Point3i> turns{s[0]};
-    bool rising = n > 1 && s[1].x > s[0].x;
-    for (int j = 1; j <= n - 2; ++j) {
-        if (s[j + 1].x > s[j].x && !rising) {
-            turns.push_back(s[j]);
-            rising = true;
-        } else if (s[j + 1].x <= s[j].x && rising) {
-            turns.push_back(s[j]);
-            rising = false;
-        }
-    }
+    const std::vector<Point3i> turns = quickeditor::TurningSamples(s, [&](int j) { return s[j].x; });
     const int k = static_cast<int>(turns.size());
     return k > 1 ? turns[k / 2].z : s.back().z / 2;
 }

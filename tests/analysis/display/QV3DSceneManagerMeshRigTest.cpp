@@ -111,8 +111,10 @@ TEST_F(RigPlotTest, SparsTakeTheSectionOutlineOfTheirElementType)
 TEST_F(RigPlotTest, SettingsPlotDrawsSparsLoadsStepCollarAndTuning)
 {
     auto rig = rigbeamscene::OneMastRig();
-    for (int pass = 0; pass < 2; ++pass)
+    for (int pass = 0; pass < 2; ++pass) {
+        scene.anchored.clear();
         scene.RebuildRigAnalysisSettingsPlot(rig.get(), 0);
+    }
 
     // Spars; the sail and the weight arrows (the drag arrow is too short, nothing is
     // external); fittings, step markers, tuning arrows.
@@ -256,7 +258,8 @@ TEST_F(RigPlotTest, StructurePlotColoursElementsByKindAndMarksSupportsAndLoads)
     ASSERT_EQ(supports.size(), 2 * rig->getNodes().getNodes().size());
     EXPECT_EQ(supports[0].colour[0], 255) << "the base is supported";
     EXPECT_EQ(supports[2].colour[1], 255) << "the mid node is not";
-    ExpectRigPlotNear(RigPlotVertex(*lines[1]->m_lines, 3), Point3d(0.5, 0, 5)) << "0.005 m per newton";
+    // 0.005 m per newton of load.
+    ExpectRigPlotNear(RigPlotVertex(*lines[1]->m_lines, 3), Point3d(0.5, 0, 5));
 }
 
 // ---- Deformed rig -------------------------------------------------------------------

@@ -110,10 +110,16 @@ TEST_F(ParamQuickEditorTest, ExitAngleIsShownAndWrittenWithItsSignInverted)
 
 TEST_F(ParamQuickEditorTest, AStraightDistributionTurnsAtHalfItsLastHeight)
 {
-    for (CSailSection* s : main->GetSections())
+    // Level and sloping: neither moves away from its chord, rounding aside.
+    for (CSailSection* s : main->GetSections()) {
         s->SetDraft(40.0);
-    OpenParamEditor editor(main.get(), PT::Draft);
-    EXPECT_NEAR(editor.m_lower.GetControlPoint(3).x, 50.0, 1e-9);
+        s->SetTwist(10.0 * s->GetPosition());
+    }
+    for (PT parameter : {PT::Draft, PT::Twist}) {
+        SCOPED_TRACE(parameter);
+        OpenParamEditor editor(main.get(), parameter);
+        EXPECT_NEAR(editor.m_lower.GetControlPoint(3).x, 50.0, 1e-9);
+    }
 }
 
 // Every handle of the table, dragged to one pixel on a copy of a fitted editor: the
@@ -160,10 +166,12 @@ TEST_F(ParamQuickEditorTest, EachHandleMovesItsPointsAndWritesTheSections)
         }
         for (int i = 0; i < 4; ++i) {
             // Handles 2 and 4 also swing the opposite leg: checked on its own below.
-            if (!(c.handle == 2 && i == 1))
+            if (!(c.handle == 2 && i == 1)) {
                 EXPECT_LT((e->m_upper.GetControlPoint(i) - U[i]).norm(), 1e-9) << "upper " << i;
-            if (!(c.handle == 4 && i == 2))
+            }
+            if (!(c.handle == 4 && i == 2)) {
                 EXPECT_LT((e->m_lower.GetControlPoint(i) - L[i]).norm(), 1e-9) << "lower " << i;
+            }
         }
         // What reaches the sections: the foot and head sections take the curve's ends.
         EXPECT_NEAR(sail->GetSections().front()->GetCamber(), e->m_lower.GetControlPoint(0).y, 1e-6);
@@ -251,10 +259,11 @@ TEST_F(ParamQuickEditorTest, GirthIsWrittenOnlyIntoSpinnakers)
         Draw(editor);
         const Point3d joint = editor.m_lower.GetControlPoint(3);
         editor.UiUpdate(3, ParamPixel(Point3d(joint.x, joint.y + 5000, 0)));
-        if (kind == SailKind::Main)
+        if (kind == SailKind::Main) {
             EXPECT_EQ(girths(*sail), before);
-        else
+        } else {
             EXPECT_NE(girths(*sail), before);
+        }
     }
 }
 
@@ -296,14 +305,18 @@ TEST_F(ParamQuickEditorTest, TheAutomaticDrawingFitsTheRangeAndDrawsAxesEvenForA
 {
     for (CSailSection* s : main->GetSections())
         s->SetTwist(0.0);
+    // The host's display settings: the plot's origin and zoom.
+    main->SetVZoom(1.5);
+    main->SetVOffset(Point2i(60, 420));
     OpenParamEditor editor(main.get(), PT::Twist);
     platform::RecordingCanvas canvas(800, 500);
     Gdiplus::Graphics g(&canvas);
     std::list<selectPoint*> handles;
     editor.DrawCurve(g, 800, 500, &handles);
     // A range of 1 about 0 in place of the empty one.
-    EXPECT_DOUBLE_EQ(editor.GetScale().y, 500 / 1.5 * main->GetParamScale() * main->GetVZoom());
-    EXPECT_DOUBLE_EQ(editor.GetScale().x, 7.0 * main->GetVZoom());
+    EXPECT_DOUBLE_EQ(editor.GetScale().y, 500 / 1.5 * main->GetParamScale() * 1.5);
+    EXPECT_DOUBLE_EQ(editor.GetScale().x, 7.0 * 1.5);
+    EXPECT_EQ(editor.GetOrigin(), Point2i(60, 420));
     for (const selectPoint* h : handles) {
         EXPECT_GT(h->screenPoint.y, -100000);
         EXPECT_LT(h->screenPoint.y, 100000);
@@ -330,20 +343,22 @@ TEST_F(ParamQuickEditorTest, MovingAHandleBeforeAnyDrawingWritesNothing)
 TEST_F(ParamQuickEditorTest, StoresTheSpinnakerQuickDataRecordAndReadsOnlyThat)
 {
     OpenParamEditor editor(main.get(), PT::Camber);
-    const std::vector<BYTE> golden = {0xFF, 0xFF, 0x02, 0x80, 0x0E, 0x00, 'C', 'S', 'p', 'i', 'n', 'Q',
+    const std::vector<BYTE> golden = {0xFF, 0xFF, 0x02, 0x00, 0x0E, 0x00, 'C', 'S', 'p', 'i', 'n', 'Q',
                                       'u',  'i',  'c',  'k',  'D',  'a',  't', 'a'};
     EXPECT_EQ(testsupport::Store(editor), golden);
     CParamQuickEditor loaded;
     EXPECT_NO_THROW(testsupport::Load(loaded, golden));
 
     const std::vector<BYTE> own = testsupport::StoreWith(
-        [](CArchive& ar) { testsupport::WriteClassRecord(ar, "CParamQuickEditor", 0x8001); });
+        [](CArchive& ar) { testsupport::WriteClassRecord(ar, "CParamQuickEditor", 1); });
     EXPECT_THROW(testsupport::Load(loaded, own), CArchiveException);
     EXPECT_STREQ(editor.GetRuntimeClass()->m_lpszClassName, "CParamQuickEditor");
 }
 
 TEST_F(ParamQuickEditorTest, TheMainsCamberEditorAsDrawn)
 {
+    main->SetVZoom(1.0);
+    main->SetVOffset(Point2i(60, 440));
     CParamQuickEditor editor(main.get(), PT::Camber);
     platform::CairoCanvas canvas(800, 500, platform::Rgba{255, 255, 255, 255});
     Gdiplus::Graphics g(&canvas);

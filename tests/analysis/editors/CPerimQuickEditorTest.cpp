@@ -31,6 +31,18 @@ std::vector<Point2d> PerimPoints(CEditableCurve& curve)
     return out;
 }
 
+// Gives the curve a single bulge of the depth (model units) over its length, its ends at 0.
+void BulgePerimCurve(CEditableCurve& curve, double depth)
+{
+    std::vector<Point2d> points;
+    const double length = curve.GetPoint(curve.GetNumPoints() - 1).x;
+    for (int i = 0; i < curve.GetNumPoints(); ++i) {
+        const double x = curve.GetPoint(i).x;
+        points.emplace_back(x, depth * 4 * x * (length - x) / (length * length));
+    }
+    curve.SetPoints(points.data(), static_cast<int>(points.size()), false);
+}
+
 class PerimQuickEditorTest : public ::testing::Test {
 protected:
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
@@ -67,8 +79,9 @@ TEST_F(PerimQuickEditorTest, EachPerimeterTakesItsCurveAndSign)
         SCOPED_TRACE(c.perimeter);
         CPerimQuickEditor editor(c.sail, c.perimeter);
         EXPECT_EQ(editor.GetCurve(), c.curve);
-        if (c.curve)
+        if (c.curve) {
             EXPECT_EQ(editor.GetInverted(), c.inverted);
+        }
         EXPECT_EQ(editor.GetParameter(), 0);
         EXPECT_STREQ(editor.GetRuntimeClass()->m_lpszClassName, "CParamQuickEditor");
     }
@@ -80,6 +93,7 @@ TEST_F(PerimQuickEditorTest, TheLuffIsShownNegatedAndWrittenBackWithItsOwnSign)
     CEditableCurve* luff = main->GetLuffCurveData();
     ASSERT_NE(luff, nullptr);
     ASSERT_GE(luff->GetNumPoints(), 3);
+    BulgePerimCurve(*luff, 12000.0);
     const std::vector<Point2d> before = PerimPoints(*luff);
     CPerimQuickEditor editor(main.get(), LuffPerim);
     EXPECT_EQ(PerimPoints(*luff), before) << "the curve is restored after the fit";
@@ -127,17 +141,19 @@ TEST_F(PerimQuickEditorTest, TheAutomaticDrawingTakesItsRangeFromTheCurve)
 {
     auto main = boat.Sail(SailKind::Main);
     CEditableCurve* luff = main->GetLuffCurveData();
+    BulgePerimCurve(*luff, 12000.0);
     double largest = 0.0;
     for (const Point2d& p : PerimPoints(*luff))
         largest = std::max(largest, std::fabs(p.y));
     ASSERT_GT(largest, 0.0);
+    main->SetVZoom(1.0);
     CPerimQuickEditor editor(main.get(), LuffPerim);
     platform::RecordingCanvas canvas(800, 500);
     Gdiplus::Graphics g(&canvas);
     editor.DrawCurve(g, 800, 500, nullptr);
     // The range spans at least the largest offset, so the scale is well below the
     // range of 1 an empty distribution gets.
-    EXPECT_LT(editor.GetScale().y, 500 / 1.5 / largest * main->GetParamScale() * main->GetVZoom() * 1.0001);
+    EXPECT_LT(editor.GetScale().y, 500 / 1.5 / largest * main->GetParamScale() * 1.0001);
     EXPECT_GT(editor.GetScale().y, 0.0);
 }
 
