@@ -345,9 +345,18 @@ TEST_F(RigPlotTest, ChainPlateLoadsAreScaledToTheMastAndLabelledNearTheirTips)
     const Point3d tip = q + f * (10.0 / f.norm());
     ExpectRigPlotNear(Point3d(scene.anchored[0].anchor), q * 0.05 + tip * 0.95);
 
-    // No chain-plate load anywhere: nothing to scale by, no arrow and no text.
+    // A runner to the hull is a chain plate, but none of the loads the arrows are scaled
+    // to: with those all 0 there is no scale, and no arrow or text.
+    OneMastIds k{};
+    rig = rigbeamscene::SolvedOneMastRig(&k);
     for (auto& [id, e] : rig->getElements().getElements())
         e.axialForce = 0.0;
+    rig->Element(k.shroud).axialForce = 800.0;
+    RigCable runner(Point3i(150000, 0, 0), Point3i(70000, 0, 500000), RigCable::Runner, RigCable::Hull,
+                    RigCable::Spreader);
+    runner.setIndex(k.shroud);
+    rig->getRigCables().addCable(runner);
+    ASSERT_EQ(rig->GetLoadCableChainPlates().size(), 1u);
     scene.anchored.clear();
     scene.RebuildRigAnalysisDeformedRig(rig.get(), 1.0, false, 0);
     EXPECT_TRUE(ModelsWith(MeshMaterial(QV3DSceneManagerMesh::RigTranslucentMaterial)).empty());
