@@ -95,6 +95,28 @@ TEST_F(ParamQuickEditorTest, CurvesStartAtTheFootSectionAndEndAtTheHeadSection)
     }
 }
 
+// Lengths along the luff (luff twist depth, girth) are fitted over heights in luff-length
+// units and shown in percent like the others.
+TEST_F(ParamQuickEditorTest, LengthParametersAreFittedAlongTheLuffAndShownInPercent)
+{
+    auto spinnaker = boat.Sail(SailKind::Spinnaker);
+    struct Case {
+        CBasicSail* sail;
+        PT parameter;
+    };
+    for (const Case& c : {Case{main.get(), PT::LuffTwistDepth}, Case{spinnaker.get(), PT::Girth}}) {
+        SCOPED_TRACE(c.parameter);
+        CSailSection* first = c.sail->GetSections().front();
+        const double value = c.parameter == PT::Girth ? first->GetGirth() : first->GetLuffPos().y;
+        OpenParamEditor editor(c.sail, c.parameter);
+        EXPECT_NEAR(editor.m_lower.GetControlPoint(0).x, first->GetPosition() * 100, 1e-9);
+        EXPECT_DOUBLE_EQ(editor.m_lower.GetControlPoint(0).y, value);
+        EXPECT_NEAR(editor.m_upper.GetControlPoint(3).x, 100.0, 1e-9);
+        EXPECT_GT(editor.m_lower.GetControlPoint(3).x, 0.0);
+        EXPECT_LT(editor.m_lower.GetControlPoint(3).x, 100.0);
+    }
+}
+
 TEST_F(ParamQuickEditorTest, ExitAngleIsShownAndWrittenWithItsSignInverted)
 {
     CSailSection* foot = main->GetSections().front();
