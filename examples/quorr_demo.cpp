@@ -22,6 +22,7 @@
 #include "analysis/aero/CBatchAero.h"
 #include "analysis/aero/CAeroSailData.h"
 #include "analysis/display/QV3DSceneManagerMesh.h"
+#include "analysis/editors/CParamQuickEditor.h"
 #include "analysis/mesh/CMMeshBuilder.h"
 #include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
@@ -1307,6 +1308,32 @@ public:
         }
     }
 
+    // The main's camber as the parameter quick editor shows it: the two handle curves
+    // fitted to its sections, their legs and the seven handles, over the height and
+    // camber axes.
+    void DrawMainCamberEditor()
+    {
+        constexpr int kEditorWidth = 800;
+        constexpr int kEditorHeight = 500;
+        std::unique_ptr<CBasicSail> main = m_main->boat.Sail(referencedesigns::SailKind::Main);
+        // The plot's origin and zoom, as a host window sets them.
+        main->SetVZoom(1.0);
+        main->SetVOffset(Point2i(60, kEditorHeight - 60));
+        CParamQuickEditor editor(main.get(), CSailSection::Camber);
+        platform::CairoCanvas canvas(kEditorWidth, kEditorHeight, platform::Rgba{255, 255, 255, 255});
+        Gdiplus::Graphics g(&canvas);
+        std::list<selectPoint*> handles;
+        editor.DrawCurve(g, kEditorWidth, kEditorHeight, &handles);
+        for (selectPoint* p : handles)
+            delete p;
+        const std::string png = platform::JoinPath(m_pictures.c_str(), "main-camber-editor.png").str();
+        std::string error;
+        if (!canvas.SavePng(png.c_str(), &error))
+            throw StepFailed("cannot write " + png + ": " + error);
+        const Point3d joint = editor.GetLowerCurve().GetControlPoint(3);
+        std::printf("  camber turns at %.1f %% of the luff (%.2f), drawn in %s\n", joint.x, joint.y, png.c_str());
+    }
+
     // A sail and hull drawn in a CAD program, read from its 3DM file: its unit, layers
     // and named curves. Its hull mesh stands in for the reference hull in the 3D boat.
     void ReadImportedModel()
@@ -2069,6 +2096,7 @@ int main(int argc, char** argv)
         {"Printed sheets", &DemoJob::PrintReferenceMainSheets},
         {"Design data and camera", &DemoJob::WriteDesignDataAndCalibrateCamera},
         {"Design views", &DemoJob::DrawReferenceMainDesignViews},
+        {"Camber editor", &DemoJob::DrawMainCamberEditor},
         {"Cutting files", &DemoJob::WriteReferenceMainCuttingFiles},
         {"STL surface and nesting job", &DemoJob::WriteReferenceMainStlAndNestingJob},
         {"3DM model", &DemoJob::ReadImportedModel},

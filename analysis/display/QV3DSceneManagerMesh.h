@@ -15,17 +15,20 @@
 #include "geometry/colourRef.h"
 #include "render/Matrix4x4.h"
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
+#include "rig/beam/BeamElem.h"
 
 #include <functional>
 #include <vector>
 
 class AeroMultiSail;
 class CAeroSailData;
+class CBeamAnalysisNew;
 class CHullData;
 class CRigData;
 class CStructMesh;
 class LineList3D;
 class Model3D;
+class Node;
 class QV3DCADCamera;
 class StructAnalysisFEM;
 
@@ -146,7 +149,31 @@ public:
     void RebuildOverlaysStruct(unsigned font, MeshConsts::ViewResultType view, QV3DCADCamera& camera);
     void RebuildOverlaysFiberElongation(unsigned font, double min, double max, QV3DCADCamera& camera);
 
+    // ---- Rig beam analysis into {56, 0}, metres in the rig's frame; each empties the node
+    // ---- first. The analysis stays the caller's.
+    // The model's input: spar sections, applied loads, supports, mast step and collar
+    // settings and cable tuning; texts in the font.
+    void RebuildRigAnalysisSettingsPlot(CBeamAnalysisNew* beam, unsigned int font);
+    // The elements coloured by kind, the supports and the total node loads.
+    void RebuildRigStructurePlot(CBeamAnalysisNew* beam);
+    // The solved rig: spars and cables at their final places, the deflection magnified
+    // by scale (a chosen buckling mode added), chain-plate loads, external forces and
+    // the centre of mass. Nothing without results.
+    void RebuildRigAnalysisDeformedRig(CBeamAnalysisNew* beam, double scale, bool showCompression, unsigned int font);
+    // Element lines, the masts' turned sections and node displacement lines, the turns
+    // and displacements magnified by scale. Nothing without results.
+    void RebuildRigDisplacementsPlot(CBeamAnalysisNew* beam, double scale);
+
 protected:
+    // One arrow of twice the size from each node to tip(node), where longer than 0.02 m;
+    // one entity in the colour, none when no arrow is drawn.
+    void DrawNodeArrows(std::vector<Node>& nodes, QV3DSceneNodeHandle node, float size, float r, float g, float b,
+                        std::function<Point3d(Node&)> tip);
+    // The section outline kind that spars of the element type are drawn with.
+    static OvalElement GetBeamElemOval(BeamElem::Type type);
+    // A black axis cross of 1 m through the node's origin.
+    void RedbuildAxes(QV3DSceneNodeHandle node);
+
     // Scale to model units x heel about x x the turn about the luff by angle x the
     // starboard mirror; a luff of zero length turns nothing.
     Matrix4x4<float> GetTransform(CRigData& rig, StructAnalysisFEM& fem, double angle, double heel);

@@ -1,8 +1,10 @@
 // The analysis scene drawn headless on the OpenGL 3.3 path and compared with stored
 // pictures: the three-sail pressure view with its centre of effort and force (view 27),
 // a membrane's deformed and original meshes (view 13) and its von Mises stress with the
-// legend (view 34).
+// legend (view 34), and a one-mast rig's beam analysis: its settings plot and its
+// deformed rig magnified, from abeam (view 20).
 #include "AnalysisSceneFixtures.h"
+#include "RigBeamSceneFixtures.h"
 
 #include "support/GLDisplay.h"
 #include "support/GoldenImage.h"
@@ -142,6 +144,32 @@ TEST_F(AnalysisScenePictureTest, VonMisesStressWithItsLegend)
     scene->RebuildStructVonMises();
     scene->RebuildOverlaysStruct(font, MeshConsts::StructVonMises, camera);
     EXPECT_TRUE(testsupport::MatchesGoldenImage(Picture(), "analysis/display/vonmises-view34.png"));
+}
+
+TEST_F(AnalysisScenePictureTest, RigSettingsPlotOfAOneMastRig)
+{
+    auto beam = rigbeamscene::OneMastRig();
+    Frame(12.0, 0.0, 5.0);
+    camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.5f) *
+                        Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 0.2f);
+    camera.UpdateViewMatrices();
+    scene->UpdateMaterials(nullptr);
+    Show(static_cast<MeshConsts::ViewResultType>(20), nullptr, nullptr);
+    scene->RebuildRigAnalysisSettingsPlot(beam.get(), 0);
+    EXPECT_TRUE(testsupport::MatchesGoldenImage(Picture(), "analysis/display/rig-settings-view20.png"));
+}
+
+TEST_F(AnalysisScenePictureTest, RigDeformedAndMagnifiedWithItsChainPlateLoad)
+{
+    auto beam = rigbeamscene::SolvedOneMastRig();
+    Frame(12.0, 0.0, 5.0);
+    camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.5f) *
+                        Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 0.2f);
+    camera.UpdateViewMatrices();
+    scene->UpdateMaterials(nullptr);
+    Show(static_cast<MeshConsts::ViewResultType>(20), nullptr, nullptr);
+    scene->RebuildRigAnalysisDeformedRig(beam.get(), 10.0, true, 0);
+    EXPECT_TRUE(testsupport::MatchesGoldenImage(Picture(), "analysis/display/rig-deformed-view20.png"));
 }
 
 } // namespace analysisscenepicturetest

@@ -1,0 +1,41 @@
+// Any bytes as a stored parameter quick editor: its record is the spinnaker quick-design
+// class's record alone. Damage, or a record of another class, may only raise
+// CArchiveException and leave the editor as it was; a record read whole writes the one
+// record the editor always stores.
+#include "FuzzSupport.h"
+#include "analysis/editors/CParamQuickEditor.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "support/ArchiveBytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using fuzzsupport::MustHold;
+
+bool readEditor(CParamQuickEditor& editor, const BYTE* data, size_t size)
+{
+    CMemFile mem(data, static_cast<UINT>(size));
+    CArchive ar(&mem, CArchive::load);
+    try {
+        editor.Serialize(ar);
+    } catch (const CArchiveException&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CParamQuickEditor editor;
+    const std::vector<BYTE> fresh = testsupport::Store(editor);
+    readEditor(editor, data, size);
+    MustHold(testsupport::Store(editor) == fresh);
+    MustHold(editor.GetSail() == nullptr && editor.GetParameter() == 0);
+    return 0;
+}
