@@ -64,6 +64,8 @@ QSailChoiceBar::QSailChoiceBar(std::function<CSailglanceDoc*()> document, std::f
         list->SetListParent(m_parents[i].get());
         list->SetFullRowSelect(true);
         list->SetColumns(CSailChoiceDialogBar::Columns(kind, c), listctl::HDF_CENTER);
+        // The lists share what height the dock has; the frame's size is not theirs to set.
+        list->setMinimumSize(40, 48);
         m_lists[i] = list;
     }
 
@@ -73,6 +75,8 @@ QSailChoiceBar::QSailChoiceBar(std::function<CSailglanceDoc*()> document, std::f
     m_pole->setObjectName("poleAngle");
     m_sheet = new QLineEdit(this);
     m_sheet->setObjectName("sheetAngle");
+    for (QLineEdit* edit : {m_heel, m_pole, m_sheet})
+        edit->setMaximumWidth(70 * c);
     m_editColours = new QPushButton("Edit Colours", this);
     m_editColours->setObjectName("editColours");
 
@@ -94,6 +98,8 @@ QSailChoiceBar::QSailChoiceBar(std::function<CSailglanceDoc*()> document, std::f
     sailLayout->addWidget(m_editColours, 1, 0, 1, 3);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
     layout->addWidget(new QLabel("Sails", this));
     layout->addWidget(m_lists[Index(SailBarList::Sails)], 2);
     layout->addWidget(rig);
@@ -109,6 +115,8 @@ QSailChoiceBar::QSailChoiceBar(std::function<CSailglanceDoc*()> document, std::f
         m_core->OnEditColours();
         UpdateEditColours();
     });
+    // The template's width: the sail list's two columns with the frame.
+    setMaximumWidth(220 * c);
     m_core->OnInitDialog();
     UpdateEditColours();
 }
