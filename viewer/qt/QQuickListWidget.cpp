@@ -193,6 +193,12 @@ QQuickListWidget::QQuickListWidget(QWidget* parent) : QTableView(parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
+    // A right click on the header goes to the parent with the column and the screen point.
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QPoint screen = horizontalHeader()->mapToGlobal(at);
+        m_list->OnHeaderRightClick(horizontalHeader()->logicalIndexAt(at), CPoint(screen.x(), screen.y()));
+    });
 }
 
 QQuickListWidget::~QQuickListWidget()
