@@ -3,7 +3,6 @@
 #include "platform/MessageSink.h"
 
 #include <algorithm>
-#include <cctype>
 
 using listctl::LabelEditRecord;
 
@@ -11,15 +10,6 @@ namespace {
 
 CInPlaceCombo* g_combo = nullptr;
 CInPlaceEditComboList* g_edit = nullptr;
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-}
 
 } // namespace
 
@@ -355,7 +345,7 @@ void CComboListCtrl::OnLButtonDown(CPoint point, bool shift, bool control)
             m_parent->GetComboList(*this, column, choices);
         if (CInPlaceCombo* combo = ShowInPlaceCombo(row, column, choices, text, -1)) {
             for (std::size_t i = 0; i < combo->m_choices.size(); ++i) {
-                if (StartsWithNoCase(combo->m_choices[i], text)) {
+                if (listctl::StartsWithNoCase(combo->m_choices[i], text)) {
                     m_view.SelectComboItem(static_cast<int>(i));
                     break;
                 }

@@ -1,7 +1,6 @@
 #include "viewer/core/CQuickList.h"
 
 #include <algorithm>
-#include <cctype>
 
 using namespace listctl;
 
@@ -188,13 +187,7 @@ int CQuickList::FindItem(int start, const std::string& text)
         start = 0;
     for (int i = 0; i < rows; ++i) {
         const int row = (start + i) % rows;
-        const std::string& cell = GetCellInfo(row, column).text;
-        if (cell.size() < text.size())
-            continue;
-        const bool same = std::equal(text.begin(), text.end(), cell.begin(), [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        });
-        if (same)
+        if (StartsWithNoCase(GetCellInfo(row, column).text, text))
             return row;
     }
     return -1;

@@ -5,6 +5,8 @@
 
 #include "platform/Types.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace listctl {
@@ -81,6 +83,16 @@ inline int DpiFactor(int dpiX, int dpiY)
         return 1;
     const int f = (dpiX > dpiY ? dpiX : dpiY) / 96;
     return f > 0 ? f : 1;
+}
+
+// The text begins with the prefix, compared without case over the prefix's bytes.
+inline bool StartsWithNoCase(const std::string& text, const std::string& prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
 }
 
 // The label-edit record a list hands its parent at the start and end of an edit; it

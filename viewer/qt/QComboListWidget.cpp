@@ -15,12 +15,7 @@
 #include <QScrollBar>
 
 using namespace listctl;
-
-namespace {
-
-CRect ToCRect(const QRect& r) { return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
-
-} // namespace
+using qtlist::ToCRect;
 
 // Stored texts, with each cell's background from the list's colour table.
 class ComboListModel : public QAbstractTableModel {

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -80,13 +79,7 @@ QMaterialColoursDialog::QMaterialColoursDialog(CBasicSail* sail, QWidget* parent
     layout->addLayout(body, 1);
     layout->addWidget(buttons);
 
-    int dpiX = 96;
-    int dpiY = 96;
-    if (const QScreen* screen = this->screen()) {
-        dpiX = static_cast<int>(screen->logicalDotsPerInchX());
-        dpiY = static_cast<int>(screen->logicalDotsPerInchY());
-    }
-    m_core->Attach(&m_list->List(), this, listctl::DpiFactor(dpiX, dpiY));
+    m_core->Attach(&m_list->List(), this, qtlist::ScreenDpiFactor(*this));
     m_core->OnInitDialog();
     {
         const QSignalBlocker block(m_number);

@@ -17,12 +17,7 @@
 #include <QToolTip>
 
 using namespace listctl;
-
-namespace {
-
-CRect ToCRect(const QRect& r) { return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
-
-} // namespace
+using qtlist::ToCRect;
 
 // Owner data: a row count and the headers, no cell contents.
 class QuickListModel : public QAbstractTableModel {

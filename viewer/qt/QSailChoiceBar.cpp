@@ -4,6 +4,7 @@
 #include "viewer/core/ListControlTypes.h"
 #include "viewer/qt/QMaterialColoursDialog.h"
 #include "viewer/qt/QQuickListWidget.h"
+#include "viewer/qt/QtListColours.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -48,13 +48,7 @@ QSailChoiceBar::QSailChoiceBar(std::function<CSailglanceDoc*()> document, std::f
       m_redrawViews(std::move(redrawViews))
 {
     setObjectName("sailChoiceBar");
-    int dpiX = 96;
-    int dpiY = 96;
-    if (const QScreen* screen = this->screen()) {
-        dpiX = static_cast<int>(screen->logicalDotsPerInchX());
-        dpiY = static_cast<int>(screen->logicalDotsPerInchY());
-    }
-    const int c = listctl::DpiFactor(dpiX, dpiY);
+    const int c = qtlist::ScreenDpiFactor(*this);
     const char* names[] = {"sailList", "fibreList", "analysisList"};
     for (SailBarList kind : {SailBarList::Sails, SailBarList::FibreGroups, SailBarList::Analyses}) {
         const int i = Index(kind);

@@ -4,8 +4,13 @@
 
 #include "viewer/core/ListControlTypes.h"
 
+#include "platform/Rect.h"
+
 #include <QColor>
 #include <QPalette>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
 
 namespace qtlist {
 
@@ -49,5 +54,16 @@ inline QColor Resolve(const listctl::ResolvedColour& c, const QPalette& palette)
 }
 
 inline QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+inline CRect ToCRect(const QRect& r) { return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
+
+// The DPI factor of the widget's screen (1 without one).
+inline int ScreenDpiFactor(const QWidget& widget)
+{
+    const QScreen* screen = widget.screen();
+    if (!screen)
+        return 1;
+    return listctl::DpiFactor(static_cast<int>(screen->logicalDotsPerInchX()),
+                              static_cast<int>(screen->logicalDotsPerInchY()));
+}
 
 } // namespace qtlist
