@@ -145,13 +145,10 @@ TEST_F(CanvasFixture, PansMoveTheOriginByWholePixelsWhateverTheZoom)
 TEST_F(CanvasFixture, PaintFillsTheBackgroundAndDrawsTheFrame)
 {
     canvas.m_backgroundColour = 0xFF336699u;
-    const auto buffer = canvas.Paint(40, 30);
-    Gdiplus::Color inside;
-    buffer->GetPixel(20, 15, &inside);
-    EXPECT_EQ(inside.GetValue(), 0xFF336699u);
-    Gdiplus::Color edge;
-    buffer->GetPixel(39, 15, &edge);
-    EXPECT_NE(edge.GetValue(), 0xFF336699u) << "the light frame on the right";
+    const platform::RgbaImage buffer = canvas.Paint(40, 30);
+    const std::uint8_t* inside = buffer.At(20, 15);
+    EXPECT_EQ((std::vector<int>{inside[0], inside[1], inside[2], inside[3]}), (std::vector<int>{0x33, 0x66, 0x99, 0xFF}));
+    EXPECT_NE(buffer.At(39, 15)[0], 0x33) << "the light frame on the right";
     EXPECT_EQ(canvas.ClientRect(), CRect(0, 0, 40, 30));
 }
 

@@ -1,5 +1,6 @@
 #include "viewer/core/CCanvasWnd.h"
 
+#include "platform/CairoCanvas.h"
 #include "render/UiUtils.h"
 #include "viewer/core/ListControlTypes.h"
 
@@ -15,12 +16,12 @@ int CCanvasWnd::ScreenY(double y) const
     return static_cast<int>(std::floor(m_originY - m_zoom * y + 0.5));
 }
 
-std::unique_ptr<Gdiplus::Bitmap> CCanvasWnd::Paint(int width, int height)
+platform::RgbaImage CCanvasWnd::Paint(int width, int height)
 {
     m_clientRect = CRect(0, 0, width, height);
-    auto buffer = std::make_unique<Gdiplus::Bitmap>(width > 0 ? width : 1, height > 0 ? height : 1,
-                                                    Gdiplus::PixelFormat32bppARGB);
-    Gdiplus::Graphics g(buffer.get());
+    // The surface draws on the canvas itself and gives its pixels once, at the end.
+    platform::CairoCanvas buffer(width > 0 ? width : 1, height > 0 ? height : 1);
+    Gdiplus::Graphics g(&buffer);
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
     Gdiplus::SolidBrush background{Gdiplus::Color(m_backgroundColour)};
@@ -39,7 +40,8 @@ std::unique_ptr<Gdiplus::Bitmap> CCanvasWnd::Paint(int width, int height)
                static_cast<int>(r.bottom));
     g.DrawLine(&dark, static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right),
                static_cast<int>(r.top));
-    return buffer;
+    g.Flush();
+    return buffer.ToImage();
 }
 
 void CCanvasWnd::DrawMarkers(Gdiplus::Graphics* graphics)

@@ -8,8 +8,8 @@
 #include "geometry/selectPoint.h"
 #include "platform/GdiPlus.h"
 #include "platform/Rect.h"
+#include "platform/RgbaImage.h"
 
-#include <memory>
 #include <vector>
 
 class CanvasHost {
@@ -40,8 +40,8 @@ public:
     int ScreenY(double y) const;
 
     // The whole paint into a new back buffer of the client's size (an empty client
-    // gives a 1 x 1 buffer).
-    std::unique_ptr<Gdiplus::Bitmap> Paint(int width, int height);
+    // gives a 1 x 1 buffer), returned as its pixels.
+    platform::RgbaImage Paint(int width, int height);
     void DrawMarkers(Gdiplus::Graphics* graphics);
     int HitTestMarker(int x, int y) const;
 

@@ -39,8 +39,7 @@ void QCanvasWidget::MarkerMessage(int selected)
 
 void QCanvasWidget::paintEvent(QPaintEvent*)
 {
-    const std::unique_ptr<Gdiplus::Bitmap> buffer = m_canvas.Paint(width(), height());
-    const platform::RgbaImage& pixels = buffer->Pixels();
+    const platform::RgbaImage pixels = m_canvas.Paint(width(), height());
     QImage image(pixels.width, pixels.height, QImage::Format_RGBA8888);
     for (int y = 0; y < pixels.height; ++y)
         std::memcpy(image.scanLine(y), pixels.At(0, y), static_cast<std::size_t>(pixels.width) * 4);
