@@ -7,6 +7,7 @@
 #include "viewer/core/RecentFileList.h"
 #include "viewer/core/SailglanceCommands.h"
 #include "viewer/qt/CSave3DImageDiag.h"
+#include "viewer/qt/QSailChoiceBar.h"
 #include "viewer/qt/QV3DSGViewWidget.h"
 #include "viewer/qt/SailglanceArtwork.h"
 #include "viewer/core/ViewerPrinting.h"
@@ -91,9 +92,16 @@ CMainFrame::CMainFrame(QV3DSailglanceView& view, std::shared_ptr<ViewerWindows> 
     m_dialogBar->setObjectName("dialogBar");
     m_dialogBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
     m_dialogBar->setTitleBarWidget(new QWidget(m_dialogBar));
-    m_dialogBar->setWidget(new QWidget(m_dialogBar));
+    m_sailBar = new QSailChoiceBar([this] { return m_view.GetDocument(); }, [this] { m_viewWidget->update(); },
+                                   m_dialogBar);
+    m_dialogBar->setWidget(m_sailBar);
     addDockWidget(Qt::LeftDockWidgetArea, m_dialogBar);
-    m_barHandle = m_windows->Add(m_mainWnd.m_hWnd);
+    m_barHandle = m_windows->Add(m_mainWnd.m_hWnd, [this](const platform::HostMessage& m) -> LRESULT {
+        if (m.message != WM_DESIGN_CHANGED)
+            return 0;
+        m_sailBar->OnDesignChanged();
+        return 1;
+    });
 
     setAcceptDrops(true);
     UpdateRecentFileMenu();

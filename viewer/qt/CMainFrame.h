@@ -18,6 +18,7 @@ class QDockWidget;
 class QLabel;
 class QMenu;
 class QMimeData;
+class QSailChoiceBar;
 class QToolBar;
 class QV3DSGViewWidget;
 class QV3DSailglanceView;
@@ -54,6 +55,7 @@ public:
     QV3DSGViewWidget* ViewWidget() const { return m_viewWidget; }
     QToolBar* ToolBar() const { return m_toolBar; }
     QDockWidget* DialogBar() const { return m_dialogBar; }
+    QSailChoiceBar* SailBar() const { return m_sailBar; }
     // The recent files' menu items, rebuilt from the list.
     void UpdateRecentFileMenu();
     void UpdateTitle();
@@ -89,6 +91,7 @@ private:
     std::vector<QAction*> m_recentActions;
     QToolBar* m_toolBar = nullptr;
     QDockWidget* m_dialogBar = nullptr;
+    QSailChoiceBar* m_sailBar = nullptr;
     QV3DSGViewWidget* m_viewWidget = nullptr;
     QLabel* m_message = nullptr;
     CWnd m_mainWnd;
