@@ -11,6 +11,7 @@
 #include "legacy/model/CSail.h"
 #include "platform/Archive.h"
 #include "support/ArchiveBytes.h"
+#include "support/GlFixture.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -279,4 +280,41 @@ TEST(CBrelSailMoldArchive, MoldsWithoutADocumentAndStrayFlags)
     EXPECT_THROW(MoldLoadAs(back, stray, "empty.fib"), CArchiveException);
     EXPECT_EQ(back.GetDocument()->GetRuntimeClass(), RUNTIME_CLASS(CGenoaDoc));
     EXPECT_EQ(back.GetMainFlag(), 0);
+}
+
+namespace {
+
+class BrelMoldGlTest : public GlTest {};
+
+} // namespace
+
+TEST_F(BrelMoldGlTest, DrawGLShowsTheSampledSurfaceScaledToTwoUnitsAboutTheLuffsMiddle)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(legacyfiles::WriteMainDesign(folder / "m.mnd", folder / "m.rig"));
+    CBrelSailMold mold((folder / "m.mnd").c_str());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    mold.DrawGL(1.0, false, false, false, false);
+    GLdouble m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    const double s = 2.0 / mold.GetLuffLength();
+    const Point3d centre = mold.GetLuffAt(0.5);
+    EXPECT_NEAR(m[0], s, s * 1e-6);
+    EXPECT_NEAR(m[5], s, s * 1e-6);
+    EXPECT_NEAR(m[10], s, s * 1e-6);
+    EXPECT_NEAR(m[12], -s * centre.x, 1e-5);
+    EXPECT_NEAR(m[14], -s * centre.z, 1e-5);
+
+    // Filled quads and their outlines over the 10 by 20 grid.
+    int polygons = 0;
+    int lines = 0;
+    for (const auto& p : DrawnPrimitives([&] { mold.DrawGL(1.0, false, false, false, false); }, 10)) {
+        polygons += p.token == GL_POLYGON_TOKEN ? 1 : 0;
+        lines += p.token == GL_LINE_TOKEN || p.token == GL_LINE_RESET_TOKEN ? 1 : 0;
+    }
+    EXPECT_GE(polygons, 9 * 19);
+    EXPECT_GT(lines, 0);
+    CBrelSailMold empty;
+    EXPECT_TRUE(DrawnPrimitives([&] { empty.DrawGL(1.0, false, false, false, false); }).empty());
 }
