@@ -400,10 +400,7 @@ BOOL CBrel6Doc::SaveModified()
     }
     if (!IsModified())
         return TRUE;
-    CString prompt;
-    const CString shown = GetPathName().IsEmpty() ? GetTitle() : GetPathName();
-    prompt.Format("Save changes to %s?", shown.GetString());
-    switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    switch (legacydocuments::AskToSaveChanges(*this)) {
     case IDCANCEL: return FALSE;
     case IDYES: return DoSave(GetPathName().IsEmpty() ? nullptr : GetPathName().GetString(), TRUE);
     default: return TRUE;

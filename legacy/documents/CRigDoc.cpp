@@ -9,6 +9,14 @@
 IMPLEMENT_DYNCREATE(CSailDoc, CDocument)
 IMPLEMENT_DYNCREATE(CRigDoc, CSailDoc)
 
+int legacydocuments::AskToSaveChanges(const CDocument& doc)
+{
+    CString prompt;
+    const CString shown = doc.GetPathName().IsEmpty() ? doc.GetTitle() : doc.GetPathName();
+    prompt.Format("Save changes to %s?", shown.GetString());
+    return AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+}
+
 void CSailDoc::Serialize(CArchive& ar)
 {
     if (!m_type)
@@ -32,10 +40,7 @@ BOOL CSailDoc::SaveModified()
 {
     if (!IsModified())
         return TRUE;
-    CString prompt;
-    const CString shown = GetPathName().IsEmpty() ? GetTitle() : GetPathName();
-    prompt.Format("Save changes to %s?", shown.GetString());
-    switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    switch (legacydocuments::AskToSaveChanges(*this)) {
     case IDCANCEL: return FALSE;
     case IDYES: {
         CString path = GetPathName();

@@ -10,6 +10,12 @@
 
 #include <memory>
 
+// The framework's question before a modified document is closed: "Save changes to"
+// its path (or title), answered IDYES, IDNO or IDCANCEL.
+namespace legacydocuments {
+int AskToSaveChanges(const CDocument& doc);
+}
+
 // Two file types a sail document's dialogs offer: extensions of four characters with
 // their leading dot, and their descriptions; the second type is offered in open
 // dialogs when the two ints differ.
