@@ -4,6 +4,7 @@
 #include "geometry/NewArray.h"
 #include "geometry/Point2d.h"
 #include "geometry/curves/CEditableCurve.h"
+#include "legacy/curves/CPoly3.h"
 #include "legacy/curves/LegacyUnits.h"
 #include "legacy/documents/CBrel6Doc.h"
 #include "legacy/documents/LegacyDesignFile.h"
@@ -29,6 +30,42 @@ constexpr double kLegacyPi = 3.1415926535898;
 
 // A legacy length in inches as whole model units, truncated as the older program did.
 int ModelLength(double inches) { return TruncateToInt(inches * kModelUnitsPerInch); }
+
+// A sail of a kilometre is no design: a length beyond this, or one that is not a
+// number, is damage that the sail's integer geometry must never be handed.
+constexpr double kLargestModelLength = 1e8;
+
+bool Convertible(double inches)
+{
+    const double units = inches * kModelUnitsPerInch;
+    return units > -kLargestModelLength && units < kLargestModelLength;
+}
+
+// Whether every length the conversion hands to the sail and the rig is one.
+bool DesignConvertible(const CSail& legacy)
+{
+    const CRSSize& sizes = legacy.base.sizes;
+    const CSailSize& z = sizes.design;
+    const double lengths[] = {z.luffLength, z.leechLength, z.footLength, z.clewHeight, z.headWidth,
+                              z.footRoundDepth, z.lpRatio * sizes.rig.forestayBase, sizes.rig.forestayBase,
+                              sizes.rig.forestayHeight, sizes.rigging.mast[0], sizes.rigging.mast[1],
+                              sizes.rigging.mast[3], legacy.clewX, legacy.clewHeight, legacy.headAft.x,
+                              legacy.headAft.z, legacy.head.x, legacy.head.z};
+    for (double v : lengths)
+        if (!Convertible(v))
+            return false;
+    const CPoly3& luff = legacy.luff.GetKnots();
+    for (int i = 0; i < luff.GetSize(); ++i)
+        if (!Convertible(luff[i].x) || !Convertible(luff[i].y) || !Convertible(luff[i].z))
+            return false;
+    const CBattens& battens = legacy.base.details.battens;
+    for (int i = 0; i < battens.GetSize(); ++i) {
+        const CBatten& b = *battens.Get(i);
+        if (!Convertible(b.length) || !Convertible(b.leechEnd.x) || !Convertible(b.leechEnd.z))
+            return false;
+    }
+    return true;
+}
 
 double Distance(const point3d& a, const point3d& b)
 {
@@ -166,7 +203,7 @@ bool CBrel6Import::BuildMesh(CBrel6Doc* doc, Point3d** points, double lift)
 CBasicSail* CBrel6Import::GetDesign(CRigData* rig)
 {
     CSail* legacy = m_document ? m_document->GetSail() : nullptr;
-    if (legacy == nullptr || legacy->base.shape == nullptr)
+    if (legacy == nullptr || legacy->base.shape == nullptr || !DesignConvertible(*legacy))
         return nullptr;
     const CRSSize& sizes = legacy->base.sizes;
     const CSailSize& z = sizes.design;

@@ -299,3 +299,16 @@ TEST(CBrel6ImportTest, ArchiveHoldsTheClassRecordAlone)
     CRigData rig;
     EXPECT_EQ(back.GetDesign(&rig), nullptr);
 }
+
+TEST(CBrel6ImportTest, ADesignWhoseLengthsAreDamageIsRefused)
+{
+    ScratchFolder folder;
+    ImportWriteDesign<CMainDoc, CMainSail>(folder / "m.mnd", folder / "m.rig",
+                                           [](CMainSail& s) { s.base.sizes.design.footRoundDepth = 1e12; });
+    CBrel6Import importer((folder / "m.mnd").c_str());
+    ASSERT_NE(importer.GetDocument(), nullptr);
+    CRigData rig;
+    const int mast = rig.GetMastHeight();
+    EXPECT_EQ(importer.GetDesign(&rig), nullptr);
+    EXPECT_EQ(rig.GetMastHeight(), mast); // the rig is left as it was
+}
