@@ -32,6 +32,12 @@
 #include "analysis/struct/StructAnalysis.h"
 #include "analysis/struct/StructAnalysisFEM.h"
 #include "analysis/struct/StructSharedData.h"
+#include "legacy/curves/LegacyUnits.h"
+#include "legacy/documents/CBrel6Doc.h"
+#include "legacy/documents/CBrel6Import.h"
+#include "legacy/documents/CRigDoc.h"
+#include "legacy/model/CSail.h"
+#include "legacy/model/CShape.h"
 #include "molds/MeshReefingOptions.h"
 #include "settings/Material.h"
 #include "cutting/zones/CSailCuttingPattern.h"
@@ -1483,6 +1489,100 @@ public:
                     main->GetReefingPoints()[0]->GetLuffPos(), main->GetReefingRotationAngle(), file.c_str());
     }
 
+    // The reference main's sizes, stations and battens as a design file of the older
+    // design program with its rig file, read back through the legacy import onto the
+    // reference rig: its lengths beside the reference main's and its plan drawn.
+    void RoundTripLegacyMain()
+    {
+        const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+        std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
+        main->rebuild_surface();
+        constexpr double K = legacyunits::kModelUnitsPerInch;
+        CMainDoc doc;
+        doc.OnNewDocument();
+        CSail& legacy = *doc.GetSail();
+        CSailSize& sizes = legacy.base.sizes.design;
+        sizes.luffLength = main->GetLuffLength() / K;
+        sizes.leechLength = main->GetLeechLength() / K;
+        sizes.footLength = main->GetFootLength() / K;
+        sizes.clewHeight = main->GetClewHeight() / K;
+        sizes.headWidth = std::max(main->GetHeadBoardWidth() / K, 1.0);
+        sizes.leechRoundDepth = 0.04 * sizes.footLength;
+        sizes.leechRoundPosition = 50;
+        legacy.base.sizes.clewMode = 0; // by the leech length
+        legacy.base.sizes.rig.sheetingAngle = 0;
+        CRigging& rigging = legacy.base.sizes.rigging;
+        rigging.mast[0] = boat.rig->GetMastHeight(0) / K;
+        rigging.mast[1] = boat.rig->GetBoomLength(0) / K;
+        rigging.mast[3] = boat.rig->GetMastRake(0) / K;
+        // Six stations from the design's sections nearest each fifth of the luff.
+        std::vector<CSailSection*> sections = main->GetSections();
+        if (sections.empty())
+            throw StepFailed("the reference main has no sections");
+        CShape& shape = *legacy.base.shape;
+        for (int k = 0; k < CSail::kStations; ++k) {
+            const double height = k / 5.0;
+            const CSailSection* nearest = *std::min_element(sections.begin(), sections.end(), [&](auto* a, auto* b) {
+                return std::fabs(a->GetPosition() - height) < std::fabs(b->GetPosition() - height);
+            });
+            CSection& station = shape.sections[k];
+            station.height = height;
+            station.camber = nearest->GetCamber() / 100.0;
+            station.draft = nearest->GetDraft() / 100.0;
+            station.twist = nearest->GetTwist();
+            station.tangents.entryTangent = 0.5;
+            station.tangents.exitTangent = 0.5;
+            station.tangents.topTangent = 0.3;
+        }
+        shape.foot.depth = shape.sections[0].camber;
+        shape.foot.blendHeight = 0.1;
+        CBattens& battens = legacy.base.details.battens;
+        int used = 0;
+        for (CSailBatten* b : main->GetBattenList()) {
+            if (used == CBattens::kCount)
+                break;
+            CBatten& batten = *battens.Get(used++);
+            batten.leechPosition = b->GetLeechPosition() / 100.0;
+            batten.length = b->GetStoredLength() / K;
+        }
+        battens.inUse = used;
+        battens.leechSettingA = used > 0 ? 1 : 0;
+        battens.leechSettingB = battens.leechSettingA;
+        battens.SortByLeechPosition();
+
+        const std::string design = platform::JoinPath(m_pictures.c_str(), "legacy-main.mnd").str();
+        const std::string rigFile = platform::JoinPath(m_pictures.c_str(), "legacy-main.rig").str();
+        doc.GetRigDoc()->SetPathName(rigFile.c_str());
+        doc.GetRigDoc()->rigging = rigging;
+        doc.GetRigDoc()->SetModifiedFlag(true);
+        if (!doc.DoSave(design.c_str(), TRUE))
+            throw StepFailed("cannot write " + design);
+        std::printf("legacy design file %s (%ju bytes) and rig file %s (%ju bytes)\n", design.c_str(),
+                    static_cast<uintmax_t>(std::filesystem::file_size(design)), rigFile.c_str(),
+                    static_cast<uintmax_t>(std::filesystem::file_size(rigFile)));
+
+        const referencedesigns::ReferenceBoat onto = referencedesigns::MakeBoat();
+        CBrel6Import importer(design.c_str());
+        std::unique_ptr<CBasicSail> imported(importer.GetDesign(onto.rig.get()));
+        if (!imported)
+            throw StepFailed("the legacy import read no design from " + design);
+        imported->rebuild_surface();
+        std::printf("%-10s %14s %14s\n", "", "reference", "legacy import");
+        const std::pair<const char*, std::pair<int, int>> lengths[] = {
+            {"luff", {main->GetLuffLength(), imported->GetLuffLength()}},
+            {"leech", {main->GetLeechLength(), imported->GetLeechLength()}},
+            {"foot", {main->GetFootLength(), imported->GetFootLength()}},
+            {"mast", {boat.rig->GetMastHeight(0), onto.rig->GetMastHeight(0)}},
+            {"boom", {boat.rig->GetBoomLength(0), onto.rig->GetBoomLength(0)}},
+        };
+        for (const auto& [name, pair] : lengths)
+            std::printf("%-10s %14s %14s\n", name, Length(pair.first).c_str(), Length(pair.second).c_str());
+        std::printf("%-10s %14zu %14zu\n", "battens", main->GetBattenList().size(), imported->GetBattenList().size());
+        const std::string plan = platform::JoinPath(m_pictures.c_str(), "legacy-main.png").str();
+        DrawPlan(*imported, Corners(*imported), plan);
+        std::printf("  plan drawn in %s\n", plan.c_str());
+    }
+
     // The reference boat's sails (the main with its cutting pattern), rig and hull in one
     // design document, read back and listed; an operating set holding the main's grid
     // as its sail mesh, written as STL and as the aerodynamic summary text.
@@ -2107,6 +2207,7 @@ int main(int argc, char** argv)
         {"DXF sail mold", &DemoJob::BuildDxfMold},
         {"Design document", &DemoJob::SaveDesignDocument},
         {"Rig beam model", &DemoJob::BuildReferenceRigModel},
+        {"Legacy design file", &DemoJob::RoundTripLegacyMain},
     };
     int number = 0;
     for (const auto& step : steps) {
