@@ -1007,38 +1007,33 @@ public:
                         flying[k]->GetPosition() * 100.0, flying[k]->GetCamber(), design[k]->GetCamber(),
                         flying[k]->GetDraft(), design[k]->GetDraft(), flying[k]->GetTwist(), design[k]->GetTwist());
 
-        // Plan view of each cut, one row per section from the foot up, depth drawn
-        // three times its scale so the camber shows.
+        // The cuts seen from above (x to the right, depth y up), at one scale.
         const auto& designCuts = shape.GetDesignSectionCurves();
         const auto& flyingCuts = shape.GetFlyingSectionCurves();
-        double minX = 0.0, maxX = 0.0;
+        double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
         bool first = true;
         for (const auto* cuts : {&designCuts, &flyingCuts})
             for (const auto& cut : *cuts)
                 for (const Point3d& p : cut) {
-                    minX = first ? p.x : std::min(minX, p.x);
-                    maxX = first ? p.x : std::max(maxX, p.x);
+                    minX = first ? p.x : std::min(minX, p.x), maxX = first ? p.x : std::max(maxX, p.x);
+                    minY = first ? p.y : std::min(minY, p.y), maxY = first ? p.y : std::max(maxY, p.y);
                     first = false;
                 }
-        constexpr int kWidth = 900, kRow = 140, kMargin = 20;
-        constexpr double kDepthGain = 3.0;
-        const int rows = static_cast<int>(designCuts.size());
+        constexpr int kWidth = 900, kMargin = 20;
         const double scale = (kWidth - 2.0 * kMargin) / std::max(maxX - minX, 1e-9);
-        platform::CairoCanvas canvas(kWidth, std::max(1, rows) * kRow + 2 * kMargin, platform::Rgba{255, 255, 255, 255});
+        const int height = static_cast<int>((maxY - minY) * scale) + 2 * kMargin;
+        platform::CairoCanvas canvas(kWidth, height, platform::Rgba{255, 255, 255, 255});
         CDC dc(&canvas);
         auto drawCuts = [&](const std::vector<std::vector<Point3d>>& cuts, COLORREF colour) {
             CPen pen(PS_SOLID, 2, colour);
             dc.SelectObject(&pen);
-            for (int k = 0; k < static_cast<int>(cuts.size()); ++k) {
-                const std::vector<Point3d>& cut = cuts[static_cast<size_t>(k)];
+            for (const std::vector<Point3d>& cut : cuts) {
                 if (cut.size() < 2)
                     continue;
-                const int base = kMargin + (rows - k) * kRow - kRow / 4;
-                const double y0 = cut.front().y;
                 std::vector<CPoint> points;
                 for (const Point3d& p : cut)
                     points.emplace_back(kMargin + static_cast<int>((p.x - minX) * scale),
-                                        base - static_cast<int>((p.y - y0) * scale * kDepthGain));
+                                        height - kMargin - static_cast<int>((p.y - minY) * scale));
                 dc.Polyline(points.data(), static_cast<int>(points.size()));
             }
         };

@@ -5,6 +5,7 @@
 #include "analysis/struct/CStructMesh.h"
 #include "analysis/struct/StructAnalysisFEM.h"
 #include "examples/reference/ReferenceDesigns.h"
+#include "exchange/CDXFRenderer.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/curves/CEditableCurve.h"
@@ -17,9 +18,11 @@
 #include "StructFemFixtures.h"
 #include "StructFlyingFixtures.h"
 #include "support/ArchiveBytes.h"
+#include "support/FileReaders.h"
 #include "support/GlFixture.h"
 #include "support/RecordBytes.h"
 #include "support/RecordingMeshWriter.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +255,25 @@ TEST(FlyingSailShape, DxfDrawingSetsTheSailsSwitchesAndWritesTheMeshBlock)
     ASSERT_EQ(meshWriter.meshes.size(), 1u);
     EXPECT_EQ(meshWriter.meshes[0].block, "mesh");
     EXPECT_EQ(meshWriter.meshes[0].faces.size(), 8u);
+}
+
+TEST(FlyingSailShape, DxfFileOfTheFlyingMainOpensInEzdxf)
+{
+    FemAnalysis* main = structtest::FlyingReferenceMain();
+    ASSERT_NE(main, nullptr);
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    CFlyingSailShape shape;
+    shape.BuildShape(main, boat.Sail(referencedesigns::SailKind::Main).release(), boat.rig.get());
+    const testsupport::ScratchFolder folder;
+    const std::string path = folder / "flying.dxf";
+    {
+        CDXFRenderer writer(path.c_str());
+        writer.StartDocument();
+        shape.DrawDXF(writer);
+        shape.DrawDXFMesh(writer);
+        writer.EndDocument();
+    }
+    EXPECT_TRUE(testsupport::EzdxfAccepts(path));
 }
 
 class FlyingSailShapeGl : public GlTest {};
