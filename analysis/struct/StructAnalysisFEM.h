@@ -424,6 +424,12 @@ protected:
     const Point3d* QueryNodes(bool displaced) const;
     // An edge list's node positions, in list order or reversed.
     std::vector<Point3d> EdgePolyline(const std::vector<int>& nodes, bool reversed, bool displaced) const;
+    // An edge's point at a distance (metres) along its straight line from the first
+    // corner, with the straight line's nearest point to it and the percentage asked of
+    // the edge; false without corners or when the corners coincide.
+    using EdgeAt = Point3d (StructAnalysisFEM::*)(double, bool) const;
+    bool EdgeDepthPoints(int (CM2Mesh::*from)() const, int (CM2Mesh::*to)() const, EdgeAt at, double distance,
+                         bool displaced, double& percentage, Point3d& p, Point3d& c) const;
     // The base name of the solver input files.
     CString AnalysisInputBaseName() const;
     // Loads, in the archive form, the parts that follow the results blocks.

@@ -204,34 +204,42 @@ std::vector<Point3d> StructAnalysisFEM::GetProjectedSectionCurve(double percenta
     return out;
 }
 
-double StructAnalysisFEM::GetLuffCurveDepth(double distance, bool displaced) const
+bool StructAnalysisFEM::EdgeDepthPoints(int (CM2Mesh::*from)() const, int (CM2Mesh::*to)() const, EdgeAt at,
+                                        double distance, bool displaced, double& percentage, Point3d& p,
+                                        Point3d& c) const
 {
     const Point3d* pos = QueryNodes(displaced);
     if (!pos || !HasCorners())
-        return 0.0;
-    const Point3d tack = pos[m_mesh->GetTackIndex()];
-    const Point3d head = pos[m_mesh->GetHeadLuffIndex()];
-    const double length = (head - tack).norm();
+        return false;
+    const Point3d start = pos[((*m_mesh).*from)()];
+    const Point3d end = pos[((*m_mesh).*to)()];
+    const double length = (end - start).norm();
     if (!(length > 0.0))
+        return false;
+    percentage = 100.0 * distance / length;
+    p = (this->*at)(percentage, displaced);
+    c = GeomUtil::FindClosestPointOnLine(start, end, p);
+    return true;
+}
+
+double StructAnalysisFEM::GetLuffCurveDepth(double distance, bool displaced) const
+{
+    double percentage = 0.0;
+    Point3d p, c;
+    if (!EdgeDepthPoints(&CM2Mesh::GetTackIndex, &CM2Mesh::GetHeadLuffIndex, &StructAnalysisFEM::GetLuffAt, distance,
+                         displaced, percentage, p, c))
         return 0.0;
-    const Point3d p = GetLuffAt(100.0 * distance / length, displaced);
-    const Point3d c = GeomUtil::FindClosestPointOnLine(tack, head, p);
     const double depth = (p - c).norm();
     return p.x < c.x ? -depth : depth;
 }
 
 double StructAnalysisFEM::GetFootCurveDepth(double distance, bool displaced) const
 {
-    const Point3d* pos = QueryNodes(displaced);
-    if (!pos || !HasCorners())
+    double percentage = 0.0;
+    Point3d p, c;
+    if (!EdgeDepthPoints(&CM2Mesh::GetTackIndex, &CM2Mesh::GetClewIndex, &StructAnalysisFEM::GetFootAt, distance,
+                         displaced, percentage, p, c))
         return 0.0;
-    const Point3d tack = pos[m_mesh->GetTackIndex()];
-    const Point3d clew = pos[m_mesh->GetClewIndex()];
-    const double length = (clew - tack).norm();
-    if (!(length > 0.0))
-        return 0.0;
-    const Point3d p = GetFootAt(100.0 * distance / length, displaced);
-    const Point3d c = GeomUtil::FindClosestPointOnLine(tack, clew, p);
     // The foot is measured in its own height: the foot point counts as lying at y = 0.
     const double depth = std::sqrt((p.x - c.x) * (p.x - c.x) + c.y * c.y + (p.z - c.z) * (p.z - c.z));
     return p.z > c.z ? -depth : depth;
@@ -239,18 +247,12 @@ double StructAnalysisFEM::GetFootCurveDepth(double distance, bool displaced) con
 
 double StructAnalysisFEM::GetLeechCurveDepth(double distance, bool displaced) const
 {
-    const Point3d* pos = QueryNodes(displaced);
-    if (!pos || !HasCorners())
+    double percentage = 0.0;
+    Point3d p, c;
+    if (!EdgeDepthPoints(&CM2Mesh::GetClewIndex, &CM2Mesh::GetHeadLeechIndex, &StructAnalysisFEM::GetLeechAt,
+                         distance, displaced, percentage, p, c))
         return 0.0;
-    const Point3d clew = pos[m_mesh->GetClewIndex()];
-    const Point3d head = pos[m_mesh->GetHeadLeechIndex()];
-    const double length = (head - clew).norm();
-    if (!(length > 0.0))
-        return 0.0;
-    const double percentage = 100.0 * distance / length;
-    const Point3d p = GetLeechAt(percentage, displaced);
     const Point3d u = GetLuffAt(percentage, displaced);
-    const Point3d c = GeomUtil::FindClosestPointOnLine(clew, head, p);
     // Both turned onto the plane through the luff point, so the leech's twist away
     // from the luff does not count as depth.
     const Point3d pt = TurnOntoRadius(p, u);

@@ -185,6 +185,14 @@ std::vector<int> HeldLuffNodes(CM2Mesh& mesh, bool slides)
     return nodes;
 }
 
+// The foot's nodes from the tack to the clew.
+std::vector<int> FootNodes(CM2Mesh& mesh)
+{
+    std::vector<int> nodes = mesh.GetFootNodeVec();
+    std::erase_if(nodes, [&](int n) { return n < 0 || n >= mesh.GetNumNodes(); });
+    return nodes;
+}
+
 } // namespace
 
 void StructAnalysisFEM::WriteLoadsCSV(std::ostream& out)
@@ -227,9 +235,7 @@ void StructAnalysisFEM::WriteLuffLoadsCSV(std::ostream& out)
     out << "\n";
     out << "\nFoot Reaction Loads of Sail: " << m_sailName.GetString() << "\n";
     out << "Foot Pos[m], MAGNITUDE[N], , Px[m], Py[m], Pz[m], X[N], Y[N], Z[N] \n";
-    std::vector<int> foot = m_mesh->GetFootNodeVec();
-    std::erase_if(foot, [&](int n) { return n < 0 || n >= m_mesh->GetNumNodes(); });
-    rows(foot, false);
+    rows(FootNodes(*m_mesh), false);
     out << "\n";
 }
 
@@ -258,9 +264,7 @@ void StructAnalysisFEM::WriteLuffLoadsCSV(BasicSpreadSheet& sheet)
         }
     };
     block("Luff Reaction Loads of Sail:", "Luff Height[m]", HeldLuffNodes(*m_mesh, m_useLuffSlides), true);
-    std::vector<int> foot = m_mesh->GetFootNodeVec();
-    std::erase_if(foot, [&](int n) { return n < 0 || n >= m_mesh->GetNumNodes(); });
-    block("Foot Reaction Loads of Sail:", "Foot Pos[m]", foot, false);
+    block("Foot Reaction Loads of Sail:", "Foot Pos[m]", FootNodes(*m_mesh), false);
 }
 
 void StructAnalysisFEM::WriteCornerLoadsCSV(std::ostream& out)
