@@ -28,6 +28,7 @@
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
 #include "analysis/mesh/CMeshPanelZone.h"
 #include "analysis/struct/AppliedLoadDisplacement.h"
+#include "analysis/struct/CFlyingSailShape.h"
 #include "analysis/struct/CStructMesh.h"
 #include "analysis/struct/StructAnalysis.h"
 #include "analysis/struct/StructAnalysisFEM.h"
@@ -119,6 +120,7 @@
 #include <memory>
 #include <map>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -992,6 +994,77 @@ public:
         if (!canvas.SavePng(path.c_str(), &error))
             throw StepFailed("cannot write " + path + ": " + error);
         std::printf("  drawn coloured by von Mises stress in %s\n", path.c_str());
+        ShowReferenceMainFlyingShape(analysis);
+    }
+
+    // The main as it flies: the design measured on the displaced mesh, each section's
+    // camber, draft and twist beside the design's, the design (black) and flying (red)
+    // section cuts in main-flying.png, and the solver input and the section table in
+    // analysis/ (the run folder of the solver's files).
+    void ShowReferenceMainFlyingShape(StructAnalysisFEM& analysis)
+    {
+        CFlyingSailShape shape;
+        shape.BuildShape(&analysis, m_main->boat.Sail(referencedesigns::SailKind::Main).release(),
+                         m_main->boat.rig.get());
+        const std::vector<CSailSection*>& flying = shape.GetSailData()->GetSections();
+        const std::vector<CSailSection*>& design = m_main->sail->GetSections();
+        std::printf("  flying shape: section  camber %% (design)  draft %% (design)  twist deg (design)\n");
+        for (size_t k = 0; k < flying.size() && k < design.size(); ++k)
+            std::printf("    %5.0f %%   %5.2f (%5.2f)   %5.1f (%5.1f)   %6.2f (%6.2f)\n",
+                        flying[k]->GetPosition() * 100.0, flying[k]->GetCamber(), design[k]->GetCamber(),
+                        flying[k]->GetDraft(), design[k]->GetDraft(), flying[k]->GetTwist(), design[k]->GetTwist());
+
+        // The cuts seen from above (x to the right, depth y up), at one scale.
+        const auto& designCuts = shape.GetDesignSectionCurves();
+        const auto& flyingCuts = shape.GetFlyingSectionCurves();
+        double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
+        bool first = true;
+        for (const auto* cuts : {&designCuts, &flyingCuts})
+            for (const auto& cut : *cuts)
+                for (const Point3d& p : cut) {
+                    minX = first ? p.x : std::min(minX, p.x), maxX = first ? p.x : std::max(maxX, p.x);
+                    minY = first ? p.y : std::min(minY, p.y), maxY = first ? p.y : std::max(maxY, p.y);
+                    first = false;
+                }
+        constexpr int kWidth = 900, kMargin = 20;
+        const double scale = (kWidth - 2.0 * kMargin) / std::max(maxX - minX, 1e-9);
+        const int height = static_cast<int>((maxY - minY) * scale) + 2 * kMargin;
+        platform::CairoCanvas canvas(kWidth, height, platform::Rgba{255, 255, 255, 255});
+        CDC dc(&canvas);
+        auto drawCuts = [&](const std::vector<std::vector<Point3d>>& cuts, COLORREF colour) {
+            CPen pen(PS_SOLID, 2, colour);
+            dc.SelectObject(&pen);
+            for (const std::vector<Point3d>& cut : cuts) {
+                if (cut.size() < 2)
+                    continue;
+                std::vector<CPoint> points;
+                for (const Point3d& p : cut)
+                    points.emplace_back(kMargin + static_cast<int>((p.x - minX) * scale),
+                                        height - kMargin - static_cast<int>((p.y - minY) * scale));
+                dc.Polyline(points.data(), static_cast<int>(points.size()));
+            }
+        };
+        drawCuts(designCuts, RGB(0, 0, 0));
+        drawCuts(flyingCuts, RGB(255, 0, 0));
+        const std::string png = platform::JoinPath(m_pictures.c_str(), "main-flying.png").str();
+        std::string error;
+        if (!canvas.SavePng(png.c_str(), &error))
+            throw StepFailed("cannot write " + png + ": " + error);
+        std::printf("  design (black) and flying (red) sections drawn in %s\n", png.c_str());
+
+        const std::string runFolder = platform::JoinPath(m_pictures.c_str(), "analysis").str();
+        if (!platform::CreateFolder(runFolder.c_str()))
+            throw StepFailed("cannot make " + runFolder);
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(runFolder);
+        analysis.WriteAnalysisInput();
+        std::ostringstream table;
+        shape.WriteSectionDataCSV(table);
+        std::filesystem::current_path(previous);
+        const std::string tablePath = platform::JoinPath(runFolder.c_str(), "main-flying-sections.csv").str();
+        if (!platform::WriteTextFile(tablePath.c_str(), table.str()))
+            throw StepFailed("cannot write " + tablePath);
+        std::printf("  solver input and the flying section table written in %s\n", runFolder.c_str());
     }
 
     // The reference main's 13 x 25 surface grid as a membrane held at its luff, foot, clew

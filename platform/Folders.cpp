@@ -286,4 +286,17 @@ CString ResolveStoredPath(const char* storedPath, const char* archivePath)
     return CString(storedPath);
 }
 
+CString FileNameFromText(const char* text)
+{
+    std::string name = text ? text : "";
+    for (char& c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7F)
+            c = '_';
+    }
+    if (name.find_first_not_of('.') == std::string::npos)
+        name = "_";
+    return CString(name);
+}
+
 } // namespace platform

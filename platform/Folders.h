@@ -46,6 +46,12 @@ CString ExtensionOf(const char* path);
 // folder + "/" + name; no separator is doubled, and an empty folder gives name.
 CString JoinPath(const char* folder, const char* name);
 
+// A text from a document (a sail name) made into one file name that stays inside the
+// folder it is joined to: each "/", "\\", ":" and control character becomes "_", and a
+// name that is empty or only dots becomes "_". Other bytes (Windows-1252 letters)
+// pass through.
+CString FileNameFromText(const char* text);
+
 // The file of this machine that a path names: the path itself when it exists,
 // else the same path with each missing component matched without regard to case
 // (ASCII letters, and stored Windows-1252 names against UTF-8 ones). Either

@@ -14,6 +14,7 @@
 #include "analysis/struct/AppliedLoadDisplacement.h"
 #include "analysis/struct/StructAnalysisMode.h"
 #include "fibres/library/CFiberScrim.h"
+#include "geometry/curves/BezierCurveD.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
@@ -23,6 +24,7 @@
 #include "settings/Material.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +33,7 @@
 class CBeamAnalysisNew;
 class CM2Mesh;
 class CRigData;
+class BasicSpreadSheet;
 class CStructMesh;
 class StructuralResults;
 struct StructSharedData;
@@ -242,6 +245,56 @@ public:
     void TranslateMesh(Point3d t);
     int GetBoomMountedGenoaMastIndex(CRigData& rig) const;
 
+    // ---- The sail on the analysis mesh. Each works on the displaced nodes of the last
+    // ---- run when displaced is set (on the undeformed nodes when there are none), in
+    // ---- metres; percentages run from 0 to 100. None changes the object.
+    // The luff from the tack to the head, the leech from the clew to the head, the foot
+    // from the tack to the clew: 0 or less the first point, 100 or more the last.
+    Point3d GetLuffAt(double percentage, bool displaced) const;
+    Point3d GetLeechAt(double percentage, bool displaced) const;
+    Point3d GetFootAt(double percentage, bool displaced) const;
+    // The point's own x and z with the y of the first element whose x-z triangle holds
+    // it; the point unchanged outside the mesh.
+    Point3d ProjectPointOnSurface(Point3d p, bool displaced) const;
+    Point3d GetProjectedPointOnCurvedSurface(Point3d p, bool displaced) const;
+    // count points along the straight chord from the luff to the leech at the height
+    // percentage, projected on the surface; the head nodes from luff to leech at 100
+    // or more.
+    std::vector<Point3d> GetSectionCurve(double percentage, int count, bool displaced, bool unused) const;
+    // The mesh cut by the horizontal plane through the luff point, each crossing on the
+    // smooth curve of its edge, ordered by x; the foot or head nodes at exactly 0 or 100.
+    std::vector<Point3d> GetProjectedSectionCurve(double percentage, int unused, bool displaced) const;
+    // Signed depths of the edges against their straight lines at a distance (metres)
+    // along the straight line from the tack (luff, foot) or clew (leech).
+    double GetLuffCurveDepth(double distance, bool displaced) const;
+    double GetFootCurveDepth(double distance, bool displaced) const;
+    double GetLeechCurveDepth(double distance, bool displaced) const;
+    // Distance of the leech from its straight line at the percentage, measured about
+    // the vertical through the reference point; never negative.
+    double GetRoach(double percentage, Point3d reference, bool displaced) const;
+    // Unit normal of the surface at a node (zero for a node without elements).
+    Point3d FindNodeNormal(int node, bool displaced) const;
+    // The cubic along the mesh edge from a to b, its ends following the surface.
+    BezierCurveD FindCurve(int a, int b, bool displaced) const;
+    // A node is inside the sail exactly when its elements close a fan about it.
+    bool IsNodeOnEdge(int node, bool unused) const;
+
+    // ---- Reports. The stream forms write nothing when their source data is missing.
+    // Writes the solver model's three input files into the current folder, named after
+    // the sail (the name made safe as one file name).
+    void WriteAnalysisInput();
+    void WriteFinalLoads(CString path);
+    void WriteFinalNodes(CString path);
+    void WritePrincipalStress(std::ostream& out);
+    void WriteLoadsCSV(std::ostream& out);
+    void WriteLuffLoadsCSV(std::ostream& out);
+    void WriteLuffLoadsCSV(BasicSpreadSheet& sheet);
+    void WriteCornerLoadsCSV(std::ostream& out);
+    void WriteCornerLoadsCSV(BasicSpreadSheet& sheet);
+    void WriteReactionLoadsCSV(BasicSpreadSheet& sheet);
+    // The flying shape's section table; nothing without a rig.
+    void WriteFlyingShapeCSV(BasicSpreadSheet& sheet, CRigData* rig, int sailNumber);
+
     // ---- Accessors.
     // A run finished and the result arrays are valid.
     bool hasResults() const { return m_hasResults; }
@@ -367,6 +420,18 @@ protected:
     };
     void SerializeLuffSagModel(CArchive& ar);
     void RotateLuffSagModel(double angle, const Point3d& tack);
+    // The node positions the geometry queries read, null without a mesh.
+    const Point3d* QueryNodes(bool displaced) const;
+    // An edge list's node positions, in list order or reversed.
+    std::vector<Point3d> EdgePolyline(const std::vector<int>& nodes, bool reversed, bool displaced) const;
+    // An edge's point at a distance (metres) along its straight line from the first
+    // corner, with the straight line's nearest point to it and the percentage asked of
+    // the edge; false without corners or when the corners coincide.
+    using EdgeAt = Point3d (StructAnalysisFEM::*)(double, bool) const;
+    bool EdgeDepthPoints(int (CM2Mesh::*from)() const, int (CM2Mesh::*to)() const, EdgeAt at, double distance,
+                         bool displaced, double& percentage, Point3d& p, Point3d& c) const;
+    // The base name of the solver input files.
+    CString AnalysisInputBaseName() const;
     // Loads, in the archive form, the parts that follow the results blocks.
     void LoadSettings(CArchive& ar, UINT schema);
     void LoadOlderAppliedLoads(CArchive& ar);

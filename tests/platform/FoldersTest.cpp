@@ -182,3 +182,24 @@ TEST(Folders, RelativeStoredPathsResolveFromTheWorkingFolder)
 }
 
 } // namespace
+
+TEST(Folders, FileNameFromTextKeepsADocumentsNameInsideItsFolder)
+{
+    const struct {
+        const char* text;
+        const char* name;
+    } cases[] = {
+        {"Main 2024", "Main 2024"},
+        {"a/b\\c", "a_b_c"},
+        {"C:sail", "C_sail"},
+        {"tab\there\x7f", "tab_here_"},
+        {"", "_"},
+        {".", "_"},
+        {"..", "_"},
+        {"a..b", "a..b"},
+        {"\xB0sail", "\xB0sail"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(platform::FileNameFromText(c.text).GetString(), c.name) << c.text;
+    EXPECT_STREQ(platform::FileNameFromText(nullptr).GetString(), "_");
+}
