@@ -151,8 +151,9 @@ TEST(CBrel6ImportTest, MainBecomesASailOnTheRig)
         for (const CSailSection* s : sections)
             if (s->GetPosition() == station.height) {
                 EXPECT_DOUBLE_EQ(s->GetDraft(), station.draft * 100.0) << station.height;
-                if (station.height > 0) // the foot section is never twisted
+                if (station.height > 0) { // the foot section is never twisted
                     EXPECT_DOUBLE_EQ(s->GetTwist(), station.twist) << station.height;
+                }
                 double entry = 0;
                 double exit = 0;
                 SectionEndAngles(station.camber, station.draft, entry, exit);
@@ -169,8 +170,9 @@ TEST(CBrel6ImportTest, MainBecomesASailOnTheRig)
     const int lengths[] = {76200, 101600, 127000};
     for (int i = 0; i < 3; ++i) {
         EXPECT_DOUBLE_EQ(battens[i]->GetLeechPosition(), positions[i]) << i;
-        if (i > 0) // the full batten takes its length from the sail
+        if (i > 0) { // the full batten takes its length from the sail
             EXPECT_EQ(battens[i]->GetStoredLength(), lengths[i]) << i;
+        }
         EXPECT_DOUBLE_EQ(battens[i]->GetAngleLuff(), 90.0) << i;
         // The leech round puts each batten's leech end aft of the clew-head chord.
         EXPECT_GT(battens[i]->GetRoach(), 0) << i;
