@@ -4,6 +4,7 @@
 #include "RigModels.h"
 
 #include "analysis/struct/CStructMesh.h"
+#include "geometry/GeomUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -162,4 +163,39 @@ TEST(RigSailLoads, TheSailLoadAtAMastHeightFallsBackToTheAftFace)
     EXPECT_EQ(model.GetMastSailLoadAtZ(0, 4.0), Point3d(0, 0, -3));
     EXPECT_EQ(model.GetMastSailLoadAtZ(0, 6.0), Point3d(0, 0, 0));
     EXPECT_EQ(model.GetMastSailLoadAtZ(0, 5.0), Point3d(0, 0, 0));
+}
+
+TEST(RigSailLoads, TheSheetCarriesAClewLoadInThePlaneOfMastAndBoom)
+{
+    // Every node of the main pulls straight up; the hand mesh has no foot between its
+    // corners, so the clew's load is all the boom takes.
+    LoadedRigSail main(0, "Main", 0.1, 1.5, 14.0, 7, Point3d(0, 0, 1000));
+    rigmodels::RigModel r(rigmodels::RigKind::Reference, {&main});
+    r.Build(0.5, true);
+    Node boom;
+    ASSERT_TRUE(r.model.getNodes().GetKeyNode(CBeamAnalysisBase::GetNodeNameMastBoom(0), boom));
+    const Point3d P0 = boom.getPosition();
+    Point3d sheet(7, 7, 7), vang(7, 7, 7), goose(7, 7, 7), outhaul(7, 7, 7);
+    r.model.GetCableLoads(sheet, vang, goose, outhaul, 0);
+
+    const Point3d C(0, 0, 1000);
+    const Point3d b = (main.GetStartingMesh()->GetClew() - P0).normal();
+    ExpectSailLoadNear(outhaul, b * C.dot(b), "outhaul");
+    EXPECT_EQ(vang, Point3d(0, 0, 0));
+    // The sheet runs from its hull point to its boom point and balances the clew's pull
+    // across the boom about the gooseneck.
+    const Point3d sheetBoom = GeomUtil::ToMeters(r.rig->GetSheetBoomPos(true, 0));
+    const Point3d sheetHull =
+        GeomUtil::ToMeters(r.rig->GetSheetHullPos(0, r.model.GetMastData(0).GetSheetTravellerOffset()));
+    const Point3d s = (sheetBoom - sheetHull).normal();
+    EXPECT_NEAR(sheet.cross_prod(s).norm(), 0.0, 1e-6);
+    const Point3d across = C - outhaul;
+    const double Lb = GeomUtil::ToMeters(r.rig->GetBoomLength(0));
+    EXPECT_NEAR(sheet.dot(across.normal()) * (sheetBoom - P0).norm(), across.norm() * Lb, 1e-6);
+    ExpectSailLoadNear(goose, C - sheet, "gooseneck");
+
+    // No mainsail on the mast: the outputs keep what they held.
+    Point3d kept(3, 3, 3);
+    r.model.GetCableLoads(kept, kept, kept, kept, 1);
+    EXPECT_EQ(kept, Point3d(3, 3, 3));
 }
