@@ -122,25 +122,25 @@ std::vector<Point3d> BeamAnalysisResults::GetMastRotations(int mast) const
 
 double BeamAnalysisResults::GetMaxMastAngleDef(double& position, int mast) const
 {
-    position = 0.0;
-    double largest = 0.0;
-    for (const Point3d& r : GetMastRotations(mast))
-        if (std::fabs(r.y) > largest) {
-            largest = std::fabs(r.y);
-            position = r.x;
-        }
-    return largest;
+    return LargestMastRotation(position, mast, false);
 }
 
 double BeamAnalysisResults::GetMaxMastAngleTwist(double& position, int mast) const
 {
+    return LargestMastRotation(position, mast, true);
+}
+
+double BeamAnalysisResults::LargestMastRotation(double& position, int mast, bool relative) const
+{
     position = 0.0;
     double largest = 0.0;
-    for (const Point3d& r : GetMastRotations(mast))
-        if (std::fabs(r.z) > largest) {
-            largest = std::fabs(r.z);
+    for (const Point3d& r : GetMastRotations(mast)) {
+        const double v = std::fabs(relative ? r.z : r.y);
+        if (v > largest) {
+            largest = v;
             position = r.x;
         }
+    }
     return largest;
 }
 

@@ -108,6 +108,9 @@ private:
     // Per mast node with at least two: (distance along the chord, rotation about the
     // local mast axis, that rotation less the first node's); empty otherwise.
     std::vector<Point3d> GetMastRotations(int mast) const;
+    // The largest |rotation| (relative to the first node's with `relative`), a strictly
+    // larger one replacing it, and its distance along the chord.
+    double LargestMastRotation(double& position, int mast, bool relative) const;
     CString GetMatName(MastPanel& panel, int mast) const;
     CWeightRecord StrutWeightRecord(int i, int mast, bool diamond) const;
     enum class PlotKind { Forces, Moments, Stresses };

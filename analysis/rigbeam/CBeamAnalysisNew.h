@@ -228,6 +228,9 @@ private:
     // `maxThrust` when given.
     double FoldPolylineStresses(const CString& name, double* maxThrust) const;
     double StoreStrutStress(std::vector<MastPanel>& panels, int i, const CString& name);
+    // Mast m's panel rows (one per panel, or with `only` >= 0 the one row of that panel;
+    // -2 matches none) folded over its mast elements in one pass.
+    void FoldMastPanels(int m, std::vector<MastPanelResults>& rows, int only) const;
 
     bool panelResultsStale = true;
     std::vector<MastPanelResults> panelResults;

@@ -6,6 +6,7 @@
 #include "geometry/ModelRounding.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace {
@@ -146,16 +147,40 @@ bool CBeamAnalysisNew::MastEndHeights(int m, double& zb, double& zt) const
 double CBeamAnalysisNew::FoldPolylineStresses(const CString& name, double* maxThrust) const
 {
     double stress = 0.0;
-    BeamElem e;
+    const std::map<int, BeamElem>& all = elements.getElements();
     for (int id : elements.GetKeyElemPolyline(name)) {
-        if (!elements.getElement(id, e))
+        const auto it = all.find(id);
+        if (it == all.end())
             continue;
-        const std::unique_ptr<double[]> s(GetElementStress(e));
+        const std::unique_ptr<double[]> s(GetElementStress(it->second));
         stress = FoldStresses(stress, s.get());
         if (maxThrust != nullptr)
-            FoldSigned(*maxThrust, e.axialForce);
+            FoldSigned(*maxThrust, it->second.axialForce);
     }
     return stress;
+}
+
+void CBeamAnalysisNew::FoldMastPanels(int m, std::vector<MastPanelResults>& rows, int only) const
+{
+    for (MastPanelResults& row : rows)
+        row.maxStress = row.maxAxialForce = 0.0;
+    double zb = 0.0;
+    double zt = 0.0;
+    if (!IsMast(m) || !MastEndHeights(m, zb, zt))
+        return;
+    // One pass in polyline order: each element's panel and stresses once.
+    const std::map<int, BeamElem>& all = elements.getElements();
+    for (int id : elements.GetKeyElemPolyline(GetMastNodeName(m))) {
+        const auto it = all.find(id);
+        if (it == all.end())
+            continue;
+        const int j = MastPanelOf(it->second, m, zb, zt);
+        if (j < 0 || (only != -1 && j != only))
+            continue;
+        MastPanelResults& row = rows[static_cast<size_t>(only >= 0 ? 0 : j)];
+        FoldSigned(row.maxStress, GetElementStressMax(it->second));
+        FoldSigned(row.maxAxialForce, it->second.axialForce);
+    }
 }
 
 double CBeamAnalysisNew::GetMaxStressMastPanel(int i, int m)
@@ -226,19 +251,10 @@ void CBeamAnalysisNew::ComputePanelResults(MastPanelResults& row, const CString&
 
 void CBeamAnalysisNew::ComputeMastPanelResults(MastPanelResults& row, int m, int j) const
 {
-    row.maxStress = 0.0;
-    row.maxAxialForce = 0.0;
-    double zb = 0.0;
-    double zt = 0.0;
-    if (!IsMast(m) || !MastEndHeights(m, zb, zt))
-        return;
-    BeamElem e;
-    for (int id : elements.GetKeyElemPolyline(GetMastNodeName(m))) {
-        if (!elements.getElement(id, e) || MastPanelOf(e, m, zb, zt) != j)
-            continue;
-        FoldSigned(row.maxStress, GetElementStressMax(e));
-        FoldSigned(row.maxAxialForce, e.axialForce);
-    }
+    std::vector<MastPanelResults> rows{row};
+    FoldMastPanels(m, rows, j < 0 ? -2 : j);
+    row.maxStress = rows[0].maxStress;
+    row.maxAxialForce = rows[0].maxAxialForce;
 }
 
 bool CBeamAnalysisNew::ComputeMastPanelResults(MastPanelResults& row, int m, BeamElem::Type type) const
@@ -266,12 +282,12 @@ void CBeamAnalysisNew::ComputePanelResults()
         Node top;
         if (!nodes.GetKeyNode(GetNodeNameMastBase(m), base) || !nodes.GetKeyNode(GetNodeNameMastTop(m), top))
             continue;
-        for (int j = 0; j < md.GetNumMastPanels(); ++j) {
-            MastPanelResults row(m, j, md.GetMastPanels()[static_cast<size_t>(j)].material, MastPanelResults::Panel,
-                                 MastPanelResults::NoSide);
-            ComputeMastPanelResults(row, m, j);
-            panelResults.push_back(row);
-        }
+        std::vector<MastPanelResults> mastRows;
+        for (int j = 0; j < md.GetNumMastPanels(); ++j)
+            mastRows.emplace_back(m, j, md.GetMastPanels()[static_cast<size_t>(j)].material, MastPanelResults::Panel,
+                                  MastPanelResults::NoSide);
+        FoldMastPanels(m, mastRows, -1);
+        panelResults.insert(panelResults.end(), mastRows.begin(), mastRows.end());
         MastPanelResults crane(m, 0, md.GetCranePanel().material, MastPanelResults::Crane, MastPanelResults::NoSide);
         ComputeMastPanelResults(crane, m, BeamElem::Crane);
         panelResults.push_back(crane);
