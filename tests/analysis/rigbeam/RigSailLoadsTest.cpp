@@ -16,7 +16,6 @@ struct SailLoadsProbe : RigModelProbe {
     using RigModelProbe::RigModelProbe;
     using CBeamAnalysisNew::AftFaceNode;
     using CBeamAnalysisNew::ApplyForceSmoothing;
-    using CBeamAnalysisNew::ApplyMastSailForces;
     using CBeamAnalysisNew::ApplySailForces;
     using CBeamAnalysisNew::GetClosestNodeOnNodePolyline;
 };
@@ -202,4 +201,31 @@ TEST(RigSailLoads, TheSheetCarriesAClewLoadInThePlaneOfMastAndBoom)
     Point3d kept(3, 3, 3);
     r.model.GetCableLoads(kept, kept, kept, kept, 1);
     EXPECT_EQ(kept, Point3d(3, 3, 3));
+}
+
+TEST(RigSailLoads, LuffPointsAboveTheMastAreLeftOutBeforeTheSmoothing)
+{
+    // A main whose luff runs 8 m past the masthead: its upper luff points find no mast
+    // node and must not soak up their neighbours' share of the smoothing.
+    LoadedRigSail main(0, "Main", 0.1, 1.5, 25.0, 11, Point3d(0, 40, 0));
+    rigmodels::RigModel r(rigmodels::RigKind::Reference, {&main});
+    r.Build(0.5, true);
+    Node top;
+    ASSERT_TRUE(r.model.getNodes().GetKeyNode(CBeamAnalysisBase::GetNodeNameMastTop(0), top));
+    double expected = 0.0;
+    int left = 0;
+    for (int i = 0; i < 11; ++i) {
+        const double z = 1.5 + 23.5 * i / 10;
+        if (r.model.getNodes().GetNodeOnKeyNodePolylineAtZRef(z, "MAST") < 0) {
+            ++left;
+            continue;
+        }
+        expected += i == 0 ? main.GetTackTension().y : 40.0;
+    }
+    ASSERT_GT(left, 0);
+    r.model.ApplyMastSailForces();
+    double got = 0.0;
+    for (const Node& n : r.model.getNodes().getNodes())
+        got += n.GetSailLoad().y;
+    EXPECT_NEAR(got, expected, 1e-9);
 }
