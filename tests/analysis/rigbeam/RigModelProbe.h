@@ -40,6 +40,7 @@ struct RigModelProbe : CBeamAnalysisNew {
     using CBeamAnalysisBuilder::GetMastInsertionPointHeights;
     using CBeamAnalysisBuilder::MastHeightAt;
     using CBeamAnalysisBuilder::SetGaffAngles;
+    using CBeamAnalysisNew::ApplyMastSailForces;
     using CBeamAnalysisNew::CalculateTotalWeights;
     using CBeamAnalysisNew::ComputeMoments;
 
