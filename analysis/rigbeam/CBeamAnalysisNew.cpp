@@ -103,33 +103,3 @@ bool CBeamAnalysisNew::CheckForMaterialErrors(CString& messages)
     }
     return found;
 }
-
-void CBeamAnalysisNew::CalculateTotalWeights(bool apply)
-{
-    // Gravity as the rig analysis has always taken it, not the analysis constants.
-    const Point3d g(0.0, 0.0, -9.81);
-    double totalMass = 0.0;
-    Point3d massMoment(0.0, 0.0, 0.0);
-    for (auto& [id, e] : elements.getElements()) {
-        Node n0;
-        Node n1;
-        if (e.type == BeamElem::Attachment || !nodes.getNode(e.node0Id, n0) || !nodes.getNode(e.node1Id, n1))
-            continue;
-        const Point3d p0 = n0.getPosition();
-        const Point3d p1 = n1.getPosition();
-        const double mass = e.GetLinearDensity() * (p1 - p0).norm();
-        const Point3d w = g * mass;
-        if (apply) {
-            n0.SetWeightLoad(n0.GetWeightLoad() + w / 2.0 + g * e.node0Weight);
-            nodes.SetNode(n0);
-            // The second node may be the first (a degenerate element): read it again.
-            nodes.getNode(e.node1Id, n1);
-            n1.SetWeightLoad(n1.GetWeightLoad() + w / 2.0 + g * e.node1Weight);
-            nodes.SetNode(n1);
-        }
-        totalMass += mass + e.node0Weight + e.node1Weight;
-        massMoment = massMoment + (p0 + p1) * (0.5 * mass) + p0 * e.node0Weight + p1 * e.node1Weight;
-    }
-    totalWeight = totalMass * 9.81;
-    centerOfMass = totalMass > 0.0 ? massMoment / totalMass : Point3d(0.0, 0.0, 0.0);
-}

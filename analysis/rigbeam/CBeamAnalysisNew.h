@@ -87,6 +87,63 @@ public:
     bool GetHasMainsailForces() const;
     bool GetHasHeadsailForces() const;
     bool GetPanelResultsStale() const { return panelResultsStale; }
+    // The sail analyses the model is built from, in their order (not owned).
+    std::vector<StructAnalysisFEM*> GetStructs() const { return sails; }
+
+    // --- Build and loads ---------------------------------------------------------------------
+    // Builds the whole model from scratch and loads it: spars and wires, with sails their
+    // loads, the initial mast moments, external loads and weights, then (with sails) the
+    // spar drag of a non-zero wind (m/s) and the heel.
+    void BuildElements(bool withSails, bool withWeights, bool includeGaff, bool freeSpreaderRotation,
+                       double segmentLength, Point3d wind);
+    // Applies the sail, external and weight loads again on the built model; they add to
+    // what the nodes hold.
+    void ResetForces();
+    // True when the spinnaker halyard or pole load of the last table computation is not zero.
+    bool GetHadSpinnakerForces() const;
+    // The aerodynamic drag of the masts, spreaders, diamonds and wires, ½·1.225·V²·A with
+    // no drag coefficient, half to each node when `apply`. `centre` is the |F|-weighted
+    // mean of the element midpoints (the origin when nothing takes drag), `area` m².
+    void ComputeDragForces(Point3d wind, Point3d& centre, Point3d& total, double& area, bool apply);
+    // The drag loads the nodes hold, and their |F|-weighted centre (the origin for none).
+    void GetTotalDragForce(Point3d& centre, Point3d& total) const;
+    // The main boom's statics for mast m: sheet, vang, gooseneck and outhaul loads (N).
+    // The outputs keep their values when mast m has no mainsail or misses its boom, top
+    // or base key node.
+    void GetCableLoads(Point3d& sheet, Point3d& vang, Point3d& goose, Point3d& outhaul, int m);
+    // The sail's final load at its clew, turned by its sheeting angle with `adjust`; zero
+    // for a null sail or one without loads.
+    Point3d GetClewLoad(StructAnalysisFEM* sail, bool adjust) const;
+    // The sail load on mast m at height z (m): the mast node's, else, when that is zero,
+    // the one of the node at its aft face; zero when no node is there.
+    Point3d GetMastSailLoadAtZ(int m, double z) const;
+
+    // --- Stresses and panel results (Pa) ------------------------------------------------------
+    // The von Mises stresses at four points of the section at the second end, then the
+    // same four at the first end: a new array of 8 the caller frees with delete[].
+    double* GetElementStress(const BeamElem& e) const;
+    // Panel i of mast m: the stored maximum while the panel is clean, else recomputed and
+    // stored. 0 for an index out of range.
+    double GetMaxStressMastPanel(int i, int m);
+    // Recomputed on every call and stored in the strut's panel; 0 out of range.
+    double GetMaxStressJumper(int i, int m);
+    double GetMaxStressSpreader(int i, int m, bool starboard);
+    double GetMaxStressDiamond(int i, int m, bool starboard);
+    // Over the model's crane or gaff elements of mast m; nothing is stored.
+    double GetMaxStressCrane(int m) const;
+    double GetMaxStressGaff(int m) const;
+    // Rebuilds the cached rows of every mast that has its base and top key nodes.
+    void ComputePanelResults();
+    // The row's maxima over the elements of the named key element polyline.
+    void ComputePanelResults(MastPanelResults& row, const CString& name) const;
+    // The row's maxima over the elements of mast panel j of mast m.
+    void ComputeMastPanelResults(MastPanelResults& row, int m, int j) const;
+    // The row's maxima over the model's elements of that type on mast m; true when any.
+    bool ComputeMastPanelResults(MastPanelResults& row, int m, BeamElem::Type type) const;
+    // Appends copies of the cached rows of that mast and type (rebuilding a stale cache).
+    void GetPanelResults(int mast, MastPanelResults::Type type, std::vector<MastPanelResults>& rows);
+    // True when the full boom is modelled and mast m's boom spar has elements.
+    bool GetHasBoomResults(int m) const;
 
     // --- The luff-sag model ----------------------------------------------------------------
     // The model of the first headsail's stay alone, tuned to `tuningLoad` newtons, with
@@ -114,11 +171,63 @@ protected:
     // Weight loads on the nodes (when `apply`), and the total weight and centre of mass.
     void CalculateTotalWeights(bool apply);
 
+    // --- External and inertial loads ------------------------------------------------------
+    // The mast data's applied, spreader and external-point loads, the spinnaker's, and
+    // the inertial loads; all add to what the nodes hold.
+    void ApplyExternalForces();
+    // The spinnaker analysis' tack tension flattened to the deck, and its head tension;
+    // zero without a spinnaker.
+    Point3d GetSpinPoleAeroLoad() const;
+    Point3d GetSpinHalyardAeroLoad() const;
+    // The halyard and pole loads of the spinnaker table, else the spinnaker analysis'
+    // head load; once, after the mast data's loads.
+    void ApplySpinnakerLoads();
+    // Pitching about a pivot at the aftmost extra mast (never forward of x = 0).
+    void ApplyInertialLoads();
+
+    // --- Sail loads -------------------------------------------------------------------------
+    void ApplySailForces();
+    void ApplyMastSailForces();
+    void ApplyForestaySailForces();
+    void ApplyGaffSparSailForces();
+    void ApplyBoomSparSailForces();
+    void ApplyGaffTopSailForces();
+    // One edge's loads onto its nodes (as many as forces): the along-edge parts, but for
+    // the last force's, go up the halyard at the node at `head`; the rest is smoothed
+    // (the last force held out with `holdLast`) and added. `halyardLoad` receives the
+    // halyard's load when the head node exists.
+    void ApplySailForces(std::vector<Node> edgeNodes, std::vector<Point3d> forces, const Point3d& head,
+                         const Point3d& luffDirection, const Point3d& halyardDirection, Point3d& halyardLoad,
+                         const CString& sailName, bool holdLast);
+    // One pass that moves part of each force onto its neighbours by distance, keeping
+    // the sum; a single force stays as it is.
+    static void ApplyForceSmoothing(std::vector<Node> edgeNodes, std::vector<Point3d>& forces);
+    // The listed node nearest p (a later one only when strictly nearer); 0 for an empty
+    // list, which is a real id, so callers ask only with a non-empty list.
+    int GetClosestNodeOnNodePolyline(const Point3d& p, const std::vector<int>& ids) const;
+    void AddSailLoad(int id, const Point3d& load);
+    // Mast m's axis from its top to its foot (m), for the current bend state.
+    Point3d MastAxisDown(int m) const;
+    // A node at mast node's aft face, tied to the mast; the one a previous application
+    // tied when there is one; -1, nothing left behind, when the tie fails.
+    int AftFaceNode(int mastNodeId, int m);
+
 private:
     // What makes the model unfit for the solver, one line each; empty when nothing.
     // `position` gives container positions by node id, `sorted` the solver's elements.
     class NodePositions;
     CString FindUnsolvableModel(const NodePositions& position, const std::vector<Elements::SortedElementRef>& sorted);
+
+    // The signed largest of the element's eight stresses.
+    double GetElementStressMax(const BeamElem& e) const;
+    // Heights of mast m's base and top key nodes; false when either is missing.
+    bool MastEndHeights(int m, double& zb, double& zt) const;
+    // The first mast panel whose top lies above the element's mid-height; -1 for none.
+    int MastPanelOf(const BeamElem& e, int m, double zb, double zt) const;
+    // The signed largest stress of the polyline's elements; their thrusts folded into
+    // `maxThrust` when given.
+    double FoldPolylineStresses(const CString& name, double* maxThrust) const;
+    double StoreStrutStress(std::vector<MastPanel>& panels, int i, const CString& name);
 
     bool panelResultsStale = true;
     std::vector<MastPanelResults> panelResults;
