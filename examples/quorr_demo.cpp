@@ -23,6 +23,7 @@
 #include "analysis/aero/CAeroSailData.h"
 #include "analysis/display/QV3DSceneManagerMesh.h"
 #include "analysis/mesh/CMMeshBuilder.h"
+#include "analysis/rigbeam/BeamAnalysisTextOutput.h"
 #include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
 #include "analysis/mesh/CMeshPanelZone.h"
@@ -1746,6 +1747,34 @@ public:
         std::printf("  drawn in %s\n", png.c_str());
     }
 
+    // The reference rig solved under its tuning and its own weight, written as the
+    // spreadsheet table and the text report a designer reads.
+    void WriteReferenceRigReports()
+    {
+        std::unique_ptr<CRigData> rig = referencedesigns::MakeRig();
+        CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
+        model.Init(nullptr);
+        model.SetUsePreBend(false);
+        model.BuildElements(false, true, false, false, 0.25, Point3d());
+        CBeamAnalysisNew::ThreadSharedData shared;
+        if (!model.RunAnalysis(&shared))
+            throw StepFailed("the reference rig did not solve (solver word " + std::to_string(shared.solverWord) + ")");
+        BeamAnalysisTextOutput report(&model);
+        for (const char* name : {"rig-report.csv", "rig-report.txt"}) {
+            const std::string path = platform::JoinPath(m_pictures.c_str(), name).str();
+            const bool csv = std::string(name).ends_with(".csv");
+            if (!(csv ? report.TextOutputCSV(path.c_str()) : report.TextOutput(path.c_str())))
+                throw StepFailed("cannot write " + path);
+            platform::TextFileReader reader;
+            if (!reader.Open(path.c_str()))
+                throw StepFailed("cannot read " + path);
+            std::printf("  %s:\n", path.c_str());
+            std::string line;
+            for (int shown = 0; shown < 4 && reader.ReadLine(line); ++shown)
+                std::printf("    %s\n", line.c_str());
+        }
+    }
+
 private:
     // How many entities of the kind (a value line of its own) the DXF file holds.
     static int CountDxfEntities(const std::string& path, const char* kind)
@@ -2079,6 +2108,7 @@ int main(int argc, char** argv)
         {"DXF sail mold", &DemoJob::BuildDxfMold},
         {"Design document", &DemoJob::SaveDesignDocument},
         {"Rig beam model", &DemoJob::BuildReferenceRigModel},
+        {"Rig reports", &DemoJob::WriteReferenceRigReports},
     };
     int number = 0;
     for (const auto& step : steps) {

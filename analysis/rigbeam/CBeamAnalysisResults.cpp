@@ -65,7 +65,7 @@ void CBeamAnalysis::GetCableLoads(Point3d& sheetOut, Point3d& vangOut, Point3d& 
     const bool vangValid = GetVengValid();
 
     const Point3d H = mesh->GetHeadLuff();
-    const Point3d R = mesh->GetClew().rotateAbout(P0, H, m_mainsail->GetAeroSheetingAngle() * kPi / 180.0);
+    const Point3d R = mesh->GetClew().rotateAbout(P0, H, m_mainsail->GetAeroSheetingAngle() * modelunits::kDegree);
     const Point3d U = UnitOf(R - P0);
 
     Point3d VM, VB, SH, SB;

@@ -1,0 +1,112 @@
+// Writing a solved rig analysis of about 2,000 nodes as its CSV and its text report
+// (each to a file, CR LF, replaced whole), beside a plain fprintf of the same node
+// coordinates, displacements and element force rows to the same kind of file.
+#include "ReferenceDesigns.h"
+#include "analysis/rigbeam/BeamAnalysisTextOutput.h"
+#include "analysis/rigbeam/CBeamAnalysisNew.h"
+#include "platform/TextFile.h"
+#include "rig/CRigData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The segment length that gives the reference sloop about 2,000 nodes.
+constexpr double kReportSegmentLength = 0.012;
+
+struct ReportBenchRig {
+    std::unique_ptr<CRigData> rig = referencedesigns::MakeRig();
+    CBeamAnalysisNew model{std::vector<StructAnalysisFEM*>{}, rig.get()};
+    std::string folder;
+
+    ReportBenchRig()
+    {
+        model.Init(nullptr);
+        model.SetUsePreBend(false);
+        model.BuildSparsAndCables(kReportSegmentLength, false);
+        model.getNodes().SortSupportedNodes();
+        std::vector<double> state;
+        for (const Node& n : model.getNodes().getNodes()) {
+            const Point3d p = n.getPosition();
+            for (double v : {p.x + 0.001 * p.z, p.y, p.z, 0.001, -0.002, 0.0})
+                state.push_back(v);
+        }
+        std::vector<float> ends;
+        for (size_t j = 0; j < model.getElements().getElements().size(); ++j)
+            for (float v : {-1500.0f, 0.5f, 120.0f, -40.0f, -110.0f, 35.0f})
+                ends.push_back(v);
+        std::vector<float> loads(6 * model.getNodes().getNodes().size(), 0.0f);
+        model.SetResults(state.data(), ends.data(), loads.data(), nullptr, nullptr, 0);
+        folder = (std::filesystem::temp_directory_path() / "quorr-rig-report-bench").string();
+        std::filesystem::create_directories(folder);
+    }
+    ~ReportBenchRig()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+ReportBenchRig& SharedReportRig()
+{
+    static ReportBenchRig rig;
+    return rig;
+}
+
+void BM_RigReportTextOutputCSV(benchmark::State& state)
+{
+    ReportBenchRig& r = SharedReportRig();
+    BeamAnalysisTextOutput report(&r.model);
+    const std::string path = r.folder + "/rig.csv";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(report.TextOutputCSV(path.c_str()));
+    state.counters["nodes"] = static_cast<double>(r.model.getNodes().getNodes().size());
+}
+BENCHMARK(BM_RigReportTextOutputCSV)->Unit(benchmark::kMillisecond);
+
+void BM_RigReportTextOutput(benchmark::State& state)
+{
+    ReportBenchRig& r = SharedReportRig();
+    BeamAnalysisTextOutput report(&r.model);
+    const std::string path = r.folder + "/rig.txt";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(report.TextOutput(path.c_str()));
+    state.counters["nodes"] = static_cast<double>(r.model.getNodes().getNodes().size());
+}
+BENCHMARK(BM_RigReportTextOutput)->Unit(benchmark::kMillisecond);
+
+// The reference: every node's id and position, its displacement and rotation, and every
+// element's two force rows, printed with fprintf through the text-file stream (CR LF,
+// replaced at close), as the CSV's largest tables hold them.
+void BM_RigReportPlainFprintf(benchmark::State& state)
+{
+    ReportBenchRig& r = SharedReportRig();
+    const std::string path = r.folder + "/plain.csv";
+    for (auto _ : state) {
+        std::FILE* f = platform::OpenTextFile(path.c_str(), "w");
+        for (const Node& n : r.model.getNodes().getNodes()) {
+            const Point3d p = n.getPosition();
+            const Point3d d = n.getFinalPos() - p;
+            const Point3d t = n.getTheta();
+            std::fprintf(f, "%d, %.3f, %.3f, %.3f\n", n.getNodeID(), p.x, p.y, p.z);
+            std::fprintf(f, "%.3f, %.3f, %.3f, %.3f, %.3f, %.3f, %.3f\n", p.z, d.x, d.y, d.z, t.x, t.y, t.z);
+        }
+        for (const auto& [id, e] : r.model.getElements().getElements()) {
+            const double L = r.model.GetElementLength(e);
+            for (int row = 0; row < 2; ++row)
+                std::fprintf(f, "%11.4g,%11.4g,%11.4g,%11.4g,%11.4g,%11.4g,%11.4g\n", row * L, e.endMoment0.y, e.endMoment0.z,
+                             e.axialForce, e.endMoment1.z, e.endMoment1.y, e.endMoment0.x);
+            std::fprintf(f, "%d, %d, %s\n", e.node0Id, e.node1Id, static_cast<const char*>(e.GetTypeString()));
+        }
+        benchmark::DoNotOptimize(std::fclose(f));
+    }
+}
+BENCHMARK(BM_RigReportPlainFprintf)->Unit(benchmark::kMillisecond);
+
+} // namespace
