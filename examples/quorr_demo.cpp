@@ -23,6 +23,7 @@
 #include "analysis/aero/CAeroSailData.h"
 #include "analysis/display/QV3DSceneManagerMesh.h"
 #include "analysis/mesh/CMMeshBuilder.h"
+#include "analysis/rigbeam/BeamAnalysisResults.h"
 #include "analysis/rigbeam/BeamAnalysisTextOutput.h"
 #include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
@@ -1747,6 +1748,54 @@ public:
         std::printf("  drawn in %s\n", png.c_str());
     }
 
+    // The reference rig loaded by its own weight and the wires' tuning, solved on our
+    // solver: its bends, its step load, the forestay's sag, the wire tensions and the
+    // weight budget, and the displaced model drawn from abeam.
+    void SolveReferenceRig()
+    {
+        std::unique_ptr<CRigData> rig = referencedesigns::MakeRig();
+        CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
+        model.Init(nullptr);
+        model.SetUsePreBend(false);
+        model.BuildElements(false, true, false, true, 0.25, Point3d(0, 0, 0));
+        CBeamAnalysisNew::ThreadSharedData shared;
+        if (!model.RunAnalysis(&shared))
+            throw StepFailed("the rig did not solve (solver word " + std::to_string(shared.ReadSolverWord()) + ")");
+        BeamAnalysisResults results(&model);
+        double percent = 0.0;
+        double position = 0.0;
+        const double bendLong = results.GetMaxMastBendLong(percent, position, 0);
+        std::printf("  largest fore-and-aft mast bend %.1f mm at %.2f m (%.0f %%)\n", bendLong * 1000.0, position,
+                    percent);
+        const double bendLat = results.GetMaxMastBendLat(percent, position, 0);
+        std::printf("  largest sideways mast bend %.1f mm at %.2f m (%.0f %%)\n", bendLat * 1000.0, position,
+                    percent);
+        const Point3d step = model.GetLoadBase(0);
+        std::printf("  mast step load (%.0f, %.0f, %.0f) N\n", step.x, step.y, step.z);
+        const double sag = results.GetMaxForestaySagLong(percent, position, 0, false);
+        std::printf("  forestay sag %.1f mm at %.0f %% of its length\n", sag * 1000.0, percent);
+        const RigCables standing = model.getRigCables().GetRigCablesStandingRigging();
+        for (const RigCable& cable : standing.getRigCables())
+            std::printf("  %s: %.0f N\n", cable.getName().GetString(), model.GetCableTensionVal(cable));
+        const CWeightRecord total = results.GetTotalWeightRecord();
+        const Point3d centre = model.GetCenterOfMass();
+        std::printf("  total weight %.1f kg (%.0f N), centre of mass (%.2f, %.2f, %.2f) m\n", total.GetMass(),
+                    model.GetTotalWeight(), centre.x, centre.y, centre.z);
+
+        constexpr int kRigPictureWidth = 320;
+        constexpr int kRigPictureHeight = 480;
+        platform::HeadlessGLContext context(kRigPictureWidth, kRigPictureHeight);
+        if (!context.IsValid())
+            throw StepFailed("no OpenGL context: " + context.Error());
+        // Displacements a hundredfold, so that a bend of centimetres shows.
+        referencedesigns::DrawSolvedRigModelFromAbeam(model, 100.0);
+        const std::string png = platform::JoinPath(m_pictures.c_str(), "rig-solved.png").str();
+        std::string error;
+        if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
+            throw StepFailed("cannot write " + png + ": " + error);
+        std::printf("  solved model drawn in %s\n", png.c_str());
+    }
+
     // The reference rig solved under its tuning and its own weight, written as the
     // spreadsheet table and the text report a designer reads.
     void WriteReferenceRigReports()
@@ -1755,18 +1804,18 @@ public:
         CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
         model.Init(nullptr);
         model.SetUsePreBend(false);
-        model.BuildElements(false, true, false, false, 0.25, Point3d());
+        model.BuildElements(false, true, false, true, 0.25, Point3d(0, 0, 0));
         CBeamAnalysisNew::ThreadSharedData shared;
         if (!model.RunAnalysis(&shared))
-            throw StepFailed("the reference rig did not solve (solver word " + std::to_string(shared.solverWord) + ")");
+            throw StepFailed("the rig did not solve (solver word " + std::to_string(shared.ReadSolverWord()) + ")");
         BeamAnalysisTextOutput report(&model);
         for (const char* name : {"rig-report.csv", "rig-report.txt"}) {
             const std::string path = platform::JoinPath(m_pictures.c_str(), name).str();
             const bool csv = std::string(name).ends_with(".csv");
             if (!(csv ? report.TextOutputCSV(path.c_str()) : report.TextOutput(path.c_str())))
                 throw StepFailed("cannot write " + path);
-            platform::TextFileReader reader;
-            if (!reader.Open(path.c_str()))
+            platform::TextFileReader reader(path.c_str());
+            if (!reader.IsOpen())
                 throw StepFailed("cannot read " + path);
             std::printf("  %s:\n", path.c_str());
             std::string line;
@@ -2108,6 +2157,7 @@ int main(int argc, char** argv)
         {"DXF sail mold", &DemoJob::BuildDxfMold},
         {"Design document", &DemoJob::SaveDesignDocument},
         {"Rig beam model", &DemoJob::BuildReferenceRigModel},
+        {"Rig analysis", &DemoJob::SolveReferenceRig},
         {"Rig reports", &DemoJob::WriteReferenceRigReports},
     };
     int number = 0;

@@ -7,6 +7,7 @@
 #include "analysis/rigbeam/CWeightRecord.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3d.h"
+#include "platform/CString.h"
 
 #include <vector>
 
@@ -108,6 +109,10 @@ private:
     // local mast axis, that rotation less the first node's); empty otherwise.
     std::vector<Point3d> GetMastRotations(int mast) const;
     CString GetMatName(MastPanel& panel, int mast) const;
+    CWeightRecord StrutWeightRecord(int i, int mast, bool diamond) const;
+    enum class PlotKind { Forces, Moments, Stresses };
+    // Two points per element of the key element polyline, at its start and its end.
+    Point2d** SparPlot(const CString& polyline, PlotKind kind, int& curveCount, int& pointCount) const;
 
     CBeamAnalysisNew* analysis;
 };

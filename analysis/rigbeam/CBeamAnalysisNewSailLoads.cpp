@@ -535,3 +535,18 @@ void CBeamAnalysisNew::GetCableLoads(Point3d& sheet, Point3d& vang, Point3d& goo
     if (includeVang && GetVengValid())
         goose = goose - vang;
 }
+
+Point3d CBeamAnalysisNew::GetMastSailLoadAtZ(int m, double z) const
+{
+    const int id = nodes.GetNodeOnKeyNodePolylineAtZRef(z, GetMastNodeName(m));
+    Node n;
+    if (!nodes.getNode(id, n))
+        return kNoLoad;
+    if (n.GetSailLoad() != kNoLoad)
+        return n.GetSailLoad();
+    // A luff tied at the mast's aft face loads the node there, not the centre line.
+    Node aft;
+    if (!nodes.getNode(GetMastAftFacePoint(id, false, false, m), aft))
+        return kNoLoad;
+    return aft.GetSailLoad();
+}

@@ -56,7 +56,10 @@ void DrawCamberPlot(CDC* dc, CBasicSail& sail, int width, int height)
     Free(picks);
 }
 
-void DrawRigModelFromAbeam(CBeamAnalysisBase& model)
+namespace {
+
+template <class Draw>
+void DrawRigFromAbeam(Draw draw)
 {
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -67,8 +70,20 @@ void DrawRigModelFromAbeam(CBeamAnalysisBase& model)
     glLoadIdentity();
     // The model's z up becomes the picture's up.
     glRotated(-90.0, 1.0, 0.0, 0.0);
-    model.DrawNodesGL(false, false);
+    draw();
     glFinish();
+}
+
+} // namespace
+
+void DrawRigModelFromAbeam(CBeamAnalysisBase& model)
+{
+    DrawRigFromAbeam([&] { model.DrawNodesGL(false, false); });
+}
+
+void DrawSolvedRigModelFromAbeam(CBeamAnalysisBase& model, double scale)
+{
+    DrawRigFromAbeam([&] { model.DrawDisplacedNodesGL(false, scale, false); });
 }
 
 } // namespace referencedesigns

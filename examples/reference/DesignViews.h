@@ -23,5 +23,7 @@ void DrawCamberPlot(CDC* dc, CBasicSail& sail, int width, int height);
 // metres, x to the right and z up, from 6 m forward of the mast foot to 7 m aft and
 // from 1 m below it to 18.5 m, the 2 : 3 of a picture 160 by 240.
 void DrawRigModelFromAbeam(CBeamAnalysisBase& model);
+// The same frame with the solved model's displaced nodes, displacements times `scale`.
+void DrawSolvedRigModelFromAbeam(CBeamAnalysisBase& model, double scale);
 
 } // namespace referencedesigns

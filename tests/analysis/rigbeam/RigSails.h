@@ -39,3 +39,22 @@ public:
         return mesh;
     }
 };
+
+// A test sail whose every mesh node carries the same final load, as a structural
+// analysis would leave it, its deformed nodes where the mesh's are.
+class LoadedRigSail : public RigTestSail {
+public:
+    LoadedRigSail(int type, const char* name, double luffX, double tackZ, double headZ, int luffNodes,
+                  const Point3d& load)
+        : RigTestSail(type, name, 0, false, true, luffX, tackZ, headZ, luffNodes)
+    {
+        const int n = GetStartingMesh()->GetNumNodes();
+        m_numNodes = n;
+        m_finalLoads.reset(new Point3d[n]);
+        m_displacedNodes.reset(new Point3d[n]);
+        for (int i = 0; i < n; ++i) {
+            m_finalLoads[i] = load;
+            m_displacedNodes[i] = GetStartingMesh()->GetNodes3d()[i];
+        }
+    }
+};
