@@ -209,34 +209,51 @@ void BeamAnalysisTextOutput::TextOutputDeformationCSV(std::ostream& out, int mas
     Blank(out);
 }
 
+namespace {
+
+// The wire's load: from its end point 0 towards end point 1, as long as its tension;
+// +0 rather than -0 in a component the wire does not pull along.
+Point3d CableLoad(const RigCable& cable, double tension)
+{
+    const Point3d along = Point3d(cable.getEndPoint1()) - Point3d(cable.getEndPoint0());
+    const double length = along.norm();
+    return (length > 0.0 ? along * (tension / length) : Point3d()) + Point3d();
+}
+
+} // namespace
+
 void BeamAnalysisTextOutput::TextOutputCableCSV(std::ostream& out, RigCable& cable)
 {
     const CableProperties props = cable.getCableProperties();
     const double tension = analysis->GetCableTensionVal(cable);
-    const double percent = tension / props.GetBreakingLoad() * 100.0;
+    const double breaking = props.GetBreakingLoad();
     const CString name = cable.getName();
     const double tuning =
         props.GetUseFinalTension() ? props.GetTuningLengthFromFinal(CableLengthMetres(cable)) : props.GetTuningLengthMM();
     const double tuningLoad = props.GetTuningLoad().value;
     const bool taut = tension >= 0.0;
+    // A wire of no material has no breaking load to give a share of: "-".
+    CString percent("-");
+    if (breaking > 0.0)
+        percent.Format("%.2f", tension / breaking * 100.0);
     CString line;
     if (props.TuningUseLoad()) {
         if (!taut)
             line.Format("%12s, %.4g, Slack, 0, - ", static_cast<const char*>(name), tuningLoad);
         else if (props.GetUseFinalTension())
-            line.Format("%12s, %.4g, %.4g, %.2f, %.4g", static_cast<const char*>(name), tuningLoad, tension, percent,
-                        tuning);
+            line.Format("%12s, %.4g, %.4g, %s, %.4g", static_cast<const char*>(name), tuningLoad, tension,
+                        static_cast<const char*>(percent), tuning);
         else
-            line.Format("%12s, %.4g, %.4g, %.2f, - ", static_cast<const char*>(name), tuningLoad, tension, percent);
+            line.Format("%12s, %.4g, %.4g, %s, - ", static_cast<const char*>(name), tuningLoad, tension,
+                        static_cast<const char*>(percent));
     } else if (taut) {
-        line.Format("%12s, %.4g, %.4g, %.2f, -", static_cast<const char*>(name), tuning, tension, percent);
+        line.Format("%12s, %.4g, %.4g, %s, -", static_cast<const char*>(name), tuning, tension,
+                    static_cast<const char*>(percent));
     } else {
         line.Format("%12s, %.4g, Slack, 0, - ", static_cast<const char*>(name), tuning);
     }
     if (taut) {
-        const Point3d along = Point3d(cable.getEndPoint1()) - Point3d(cable.getEndPoint0());
-        const double length = along.norm();
-        const Point3d load = length > 0.0 ? along * (tension / length) : Point3d();
+        const Point3d load = CableLoad(cable, tension);
         line.AppendFormat(", %.4f, %.4f, %.4f", load.x, load.y, load.z);
     }
     Row(out, line);
@@ -252,9 +269,7 @@ void BeamAnalysisTextOutput::RunningRiggingCableLine(std::ostream& out, const CS
         cable.GetUserEnabled() && cable.isEnabled()) {
         const double t = analysis->GetCableTensionVal(cable);
         if (t >= 0.0) {
-            const Point3d along = Point3d(cable.getEndPoint1()) - Point3d(cable.getEndPoint0());
-            const double length = along.norm();
-            const Point3d load = length > 0.0 ? along * (t / length) : Point3d();
+            const Point3d load = CableLoad(cable, t);
             line.Format("%s, %s, %.4g, %.4f, %.4f, %.4f", static_cast<const char*>(sail), what, t, load.x, load.y,
                         load.z);
         } else {

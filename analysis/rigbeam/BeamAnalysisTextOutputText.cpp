@@ -200,6 +200,8 @@ void BeamAnalysisTextOutput::TextOutputDeformation(std::ostream& out)
     RigCable forestay;
     if (analysis->GetForestayCable(0, false, forestay)) {
         const double stayLength = analysis->GetForestayLength();
+        // A stay of no sag leaves the positions as they are: they start again at 0.
+        latPercent = longPercent = 0.0;
         const double sagLat = results.GetMaxForestaySagLat(latPercent, position, 0, false);
         const double sagLong = results.GetMaxForestaySagLong(longPercent, position, 0, false);
         MaximumLine(out, "Forestay Lateral Sag\t  \t", sagLat, stayLength, latPercent);

@@ -90,12 +90,17 @@ TEST(BeamAnalysisTextOutputTest, StandingRiggingLinesByTuningAndTension)
     SolvedReportRig solved(RigKind::Reference, true);
     CBeamAnalysisNew& model = solved.rig->model;
     BeamAnalysisTextOutput report(&model);
+    // A wire of one element, whose tension is that element's thrust.
     RigCable stay;
-    ASSERT_TRUE(model.GetForestayCable(0, false, stay));
-    // The cable's tension is its element's thrust.
     BeamElem element;
-    const int id = stay.getExternalIndex();
-    ASSERT_TRUE(model.getElements().getElement(id, element));
+    int id = -1;
+    const RigCables standing = model.getRigCables().GetRigCablesStandingRigging();
+    for (const RigCable& c : standing.getRigCables())
+        if (id < 0 && model.getElements().getElement(c.getExternalIndex(), element)) {
+            stay = c;
+            id = c.getExternalIndex();
+        }
+    ASSERT_GE(id, 0);
     struct Case {
         bool byLoad;
         bool finalTension;
@@ -109,6 +114,10 @@ TEST(BeamAnalysisTextOutputTest, StandingRiggingLinesByTuningAndTension)
         props.SetTuningLoad(1800.0);
         props.SetTuningLengthMM(12.0);
         props.SetUseFinalTension(c.finalTension);
+        BeamMaterial rod;
+        rod.SetBreakingLoad(1.2e9);
+        props.SetMaterial(rod);
+        props.SetDiameter(0.006);
         stay.setCableProperties(props);
         element.axialForce = c.tension;
         model.getElements().SetElement(element, id);
@@ -125,10 +134,18 @@ TEST(BeamAnalysisTextOutputTest, StandingRiggingLinesByTuningAndTension)
         EXPECT_EQ(line.rfind(std::string(expectedStart), 0), 0u) << line;
         // A taut wire, tension 0 included, ends with its load vector; a slack one has none.
         EXPECT_EQ(ReportCount(line, ","), c.slack ? 4 : 7) << line;
+        EXPECT_EQ(line.find("nan"), std::string::npos) << line;
         if (c.tension == 0.0) {
             EXPECT_NE(line.find("0.00, -, 0.0000, 0.0000, 0.0000\n"), std::string::npos) << line;
         }
     }
+    // A wire of no material has no share of a breaking load to show.
+    stay.setCableProperties(CableProperties());
+    element.axialForce = 500.0;
+    model.getElements().SetElement(element, id);
+    std::ostringstream bare;
+    report.TextOutputCableCSV(bare, stay);
+    EXPECT_NE(bare.str().find(", 500, -, -, "), std::string::npos) << bare.str();
 }
 
 TEST(BeamAnalysisTextOutputTest, StressPercentUsesEachPanelsOwnMaterial)

@@ -12,6 +12,20 @@
 
 namespace rigreportmodels {
 
+// A sail analysis whose every node pulls to port and a little aft and up, with a stored
+// halyard load.
+class LoadedReportSail : public RigTestSail {
+public:
+    LoadedReportSail(int type, const char* name, int mount, double luffX, double tackZ, double headZ, int luffNodes)
+        : RigTestSail(type, name, mount, false, true, luffX, tackZ, headZ, luffNodes)
+    {
+        m_finalLoads = std::make_unique<Point3d[]>(static_cast<size_t>(GetNumNodes()));
+        for (int i = 0; i < GetNumNodes(); ++i)
+            m_finalLoads[static_cast<size_t>(i)] = Point3d(12.0 + i, 40.0 + 2.0 * i, 5.0);
+        SetRigAnalysisHalyardLoad(Point3d(0.0, 15.0, -900.0));
+    }
+};
+
 struct SolvedReportRig {
     std::vector<std::unique_ptr<RigTestSail>> sails;
     std::unique_ptr<rigmodels::RigModel> rig;
@@ -26,17 +40,23 @@ struct SolvedReportRig {
 
     SolvedReportRig(rigmodels::RigKind kind, bool fullBoom)
     {
-        sails.push_back(std::make_unique<RigTestSail>(0, "Main", 0, false, true, 0.1, 1.5, 14.0, 7));
+        sails.push_back(std::make_unique<LoadedReportSail>(0, "Main", 0, 0.1, 1.5, 14.0, 7));
         if (kind == rigmodels::RigKind::TwoMast)
-            sails.push_back(std::make_unique<RigTestSail>(0, "Mizzen", 1, false, true, 9.1, 1.5, 9.0, 5));
+            sails.push_back(std::make_unique<LoadedReportSail>(0, "Mizzen", 1, 9.1, 1.5, 9.0, 5));
         else
-            sails.push_back(std::make_unique<RigTestSail>(1, "Genoa", 0, false, true, -2.0, 1.0, 13.0, 6));
+            sails.push_back(std::make_unique<LoadedReportSail>(1, "Genoa", 0, -2.0, 1.0, 13.0, 6));
         rig = std::make_unique<rigmodels::RigModel>(kind, Pointers(sails));
         CBeamAnalysisNew& m = rig->model;
         m.SetIncludeFullBoom(fullBoom);
         m.SetIncludeVang(true);
-        m.SetIncludeSailForces(true);
-        rig->Build(0.5, true);
+        m.BuildElements(true, true, false, false, 0.5, Point3d());
+        // Admissible stresses for the spars and struts; the crane keeps none.
+        for (int k = 0; k < m.GetNumMasts(); ++k) {
+            for (MastPanel& p : m.GetMastData(k).GetMastPanels())
+                p.material.SetBreakingLoadMPa(250.0);
+            for (MastPanel& p : m.GetMastData(k).GetSpreaderPanels())
+                p.material.SetBreakingLoadMPa(300.0);
+        }
         Solve();
     }
 
@@ -57,7 +77,9 @@ struct SolvedReportRig {
         std::vector<float> ends;
         for (size_t j = 0; j < elements; ++j) {
             const float k = static_cast<float>(j % 17);
-            for (float v : {-1500.0f + 37.0f * k, 0.5f * k, 120.0f - 3.0f * k, -40.0f + k, -110.0f + 2.0f * k, 35.0f})
+            // Every seventh element slack or in compression, the rest in tension.
+            const float thrust = j % 7 == 3 ? -60.0f - k : 900.0f + 37.0f * k;
+            for (float v : {thrust, 0.5f * k, 120.0f - 3.0f * k, -40.0f + k, -110.0f + 2.0f * k, 35.0f})
                 ends.push_back(v);
         }
         std::vector<float> loads(6 * m.getNodes().getNodes().size(), 0.0f);
