@@ -18,9 +18,6 @@ using namespace rigreport;
 constexpr double kSquareMetresToCm2 = 10000.0;
 constexpr double kQuarticMetresToCm4 = 100000000.0;
 
-// v in percent of the length; 0 for a model with no length to measure against.
-double PercentOfLength(double v, double length) { return length > 0.0 ? v * 100.0 / length : 0.0; }
-
 void MaximumLine(std::ostream& out, const char* title, double value, double length, double positionPercent)
 {
     CString line;
@@ -42,38 +39,15 @@ void BeamAnalysisTextOutput::TextOutput(std::ostream& out)
         TextOutputMastData(out, analysis->GetMastData(i));
     out << std::endl;
 
-    Put(out, "Sailing Condition\n");
-    if (analysis->GetIncludeWeightForces()) {
-        const Point3d c = analysis->GetCenterOfMass();
-        Put(out, "Self Weight   \t");
-        PutNumber(out, analysis->GetTotalWeight());
-        Put(out, " N \nCentre of Mass\t");
-        PutNumber(out, c.x);
-        Put(out, " ");
-        PutNumber(out, c.y);
-        Put(out, " ");
-        PutNumber(out, c.z);
-        out << std::endl;
-    }
-    if (analysis->GetIncludeSailForces()) {
-        Put(out, "Sail Loads \t");
-        PutNumber(out, analysis->GetTotalMastSailForce());
-        Put(out, " N \n");
-    }
+    SailingCondition(out, analysis->GetIncludeWeightForces(), analysis->GetTotalWeight(), analysis->GetCenterOfMass(),
+                     analysis->GetIncludeSailForces(), analysis->GetTotalMastSailForce());
     for (int i = 0; i < analysis->GetNumMasts(); ++i) {
         CBeamAnalysisMastData& data = analysis->GetMastData(i);
         if (!data.GetHasExternalLoads())
             continue;
         Put(out, CBeamAnalysisBase::GetMastName(i) + "applied loads");
         out << std::endl;
-        const std::pair<const char*, Point3d> applied[] = {{"Boom Load        \t", data.GetBoomAppliedLoad()},
-                                                           {"Mast Top         \t", data.GetMastTopAppliedLoad()},
-                                                           {"Shroud Attachment\t", data.GetDiagAppliedLoad()}};
-        for (const auto& [title, load] : applied) {
-            Put(out, title);
-            PutNumber(out, load.norm());
-            Put(out, " N\n");
-        }
+        AppliedLoads(out, data.GetBoomAppliedLoad(), data.GetMastTopAppliedLoad(), data.GetDiagAppliedLoad());
     }
     out << std::endl;
     TextOutputDeformation(out);

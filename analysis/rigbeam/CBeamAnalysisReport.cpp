@@ -9,13 +9,6 @@
 
 #include <sstream>
 
-namespace {
-
-// v as a percentage of the length; 0 for a model with no length to measure against.
-double PercentOf(double v, double length) { return length > 0.0 ? v * 100.0 / length : 0.0; }
-
-} // namespace
-
 void CBeamAnalysis::TextOutput(std::ostream& out)
 {
     // Built whole first: a bad index in a stored model raises before anything is written.
@@ -55,33 +48,10 @@ void CBeamAnalysis::WriteReport(std::ostream& out)
     TextOutputPanel(out, "Spreaders", *GetSpreaderPanel());
     out << std::endl;
 
-    Put(out, "Sailing Condition\n");
-    if (m_includeWeightForces) {
-        Put(out, "Self Weight   \t");
-        PutNumber(out, m_totalWeight);
-        Put(out, " N \nCentre of Mass\t");
-        PutNumber(out, m_centerOfMass.x);
-        Put(out, " ");
-        PutNumber(out, m_centerOfMass.y);
-        Put(out, " ");
-        PutNumber(out, m_centerOfMass.z);
-        out << std::endl;
-    }
-    if (m_includeSailForces) {
-        Put(out, "Sail Loads \t");
-        PutNumber(out, m_totalMastSailForce);
-        Put(out, " N \n");
-    }
-    if (m_includeExternalForces) {
-        const std::pair<const char*, Point3d> applied[] = {{"Boom Load        \t", m_boomAppliedLoad},
-                                                           {"Mast Top         \t", m_mastTopAppliedLoad},
-                                                           {"Shroud Attachment\t", m_diagonalAppliedLoad}};
-        for (const auto& [title, load] : applied) {
-            Put(out, title);
-            PutNumber(out, load.norm());
-            Put(out, " N\n");
-        }
-    }
+    SailingCondition(out, m_includeWeightForces, m_totalWeight, m_centerOfMass, m_includeSailForces,
+                     m_totalMastSailForce);
+    if (m_includeExternalForces)
+        AppliedLoads(out, m_boomAppliedLoad, m_mastTopAppliedLoad, m_diagonalAppliedLoad);
     out << std::endl;
     TextOutputDeformation(out);
 
@@ -123,7 +93,7 @@ void CBeamAnalysis::TextOutputPanel(std::ostream& out, const CString& name, Mast
 void CBeamAnalysis::MaxLine(std::ostream& out, const char* format, const SagMaximum& m, double length)
 {
     CString line;
-    line.Format(format, PercentOf(m.value, length), m.percent);
+    line.Format(format, rigreport::PercentOfLength(m.value, length), m.percent);
     rigreport::Put(out, line);
     out << std::endl;
 }

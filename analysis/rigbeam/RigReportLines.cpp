@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace rigreport {
 
@@ -25,6 +26,40 @@ void PutNumber(std::ostream& out, double value)
     CString s;
     s.Format("%g", value);
     Put(out, s);
+}
+
+void SailingCondition(std::ostream& out, bool weight, double totalWeight, const Point3d& centreOfMass, bool sail,
+                      double sailLoad)
+{
+    Put(out, "Sailing Condition\n");
+    if (weight) {
+        Put(out, "Self Weight   \t");
+        PutNumber(out, totalWeight);
+        Put(out, " N \nCentre of Mass\t");
+        PutNumber(out, centreOfMass.x);
+        Put(out, " ");
+        PutNumber(out, centreOfMass.y);
+        Put(out, " ");
+        PutNumber(out, centreOfMass.z);
+        out << std::endl;
+    }
+    if (sail) {
+        Put(out, "Sail Loads \t");
+        PutNumber(out, sailLoad);
+        Put(out, " N \n");
+    }
+}
+
+void AppliedLoads(std::ostream& out, const Point3d& boom, const Point3d& mastTop, const Point3d& shroudAttachment)
+{
+    const std::pair<const char*, Point3d> applied[] = {{"Boom Load        \t", boom},
+                                                       {"Mast Top         \t", mastTop},
+                                                       {"Shroud Attachment\t", shroudAttachment}};
+    for (const auto& [title, load] : applied) {
+        Put(out, title);
+        PutNumber(out, load.norm());
+        Put(out, " N\n");
+    }
 }
 
 void HeaderLine(std::ostream& out, std::initializer_list<const char*> titles)

@@ -22,6 +22,17 @@ void Put(std::ostream& out, const char* text);
 // A number as the stream's default insertion writes one ("%g"), but always in "C".
 void PutNumber(std::ostream& out, double value);
 
+// v in percent of the length; 0 for a model with no length to measure against, where
+// the division would print "inf".
+inline double PercentOfLength(double v, double length) { return length > 0.0 ? v * 100.0 / length : 0.0; }
+
+// "Sailing Condition" with, as the flags say, the self weight and centre of mass and
+// the sail load total (N, m).
+void SailingCondition(std::ostream& out, bool weight, double totalWeight, const Point3d& centreOfMass, bool sail,
+                      double sailLoad);
+// The boom, mast-top and shroud-attachment applied loads, as their lengths (N).
+void AppliedLoads(std::ostream& out, const Point3d& boom, const Point3d& mastTop, const Point3d& shroudAttachment);
+
 // "\t %-12s ... \n\n": the titles, left-aligned in 12 columns; ends with its own two
 // line ends.
 void HeaderLine(std::ostream& out, std::initializer_list<const char*> titles);
