@@ -1,4 +1,5 @@
-// Writing a solved rig analysis of about 2,000 nodes as its CSV and its text report
+// Writing a solved two-mast rig analysis of about 2,000 nodes as its CSV and its text
+// report
 // (each to a file, CR LF, replaced whole), beside a plain fprintf of the same node
 // coordinates, displacements and element force rows to the same kind of file.
 #include "ReferenceDesigns.h"
@@ -10,18 +11,20 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The segment length that gives the reference sloop about 2,000 nodes.
-constexpr double kReportSegmentLength = 0.012;
+// The segment length that gives the two-mast rig about 2,000 nodes.
+constexpr double kReportSegmentLength = 0.008;
 
 struct ReportBenchRig {
-    std::unique_ptr<CRigData> rig = referencedesigns::MakeRig();
+    std::unique_ptr<CRigData> rig = referencedesigns::MakeTwoMastRig();
     CBeamAnalysisNew model{std::vector<StructAnalysisFEM*>{}, rig.get()};
     std::string folder;
 
@@ -43,11 +46,17 @@ struct ReportBenchRig {
                 ends.push_back(v);
         std::vector<float> loads(6 * model.getNodes().getNodes().size(), 0.0f);
         model.SetResults(state.data(), ends.data(), loads.data(), nullptr, nullptr, 0);
+        // The panel stresses are computed once and kept by the model: the reports time
+        // what they write, not that first computation.
+        std::ostringstream warm;
+        BeamAnalysisTextOutput(&model).TextOutputCSV(warm);
         folder = (std::filesystem::temp_directory_path() / "quorr-rig-report-bench").string();
         std::filesystem::create_directories(folder);
     }
     ~ReportBenchRig()
     {
+        if (std::getenv("QUORR_KEEP_BENCH_FILES"))
+            return;
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
@@ -81,32 +90,57 @@ void BM_RigReportTextOutput(benchmark::State& state)
 }
 BENCHMARK(BM_RigReportTextOutput)->Unit(benchmark::kMillisecond);
 
-// The reference: every node's id and position, its displacement and rotation, and every
-// element's two force rows, printed with fprintf through the text-file stream (CR LF,
-// replaced at close), as the CSV's largest tables hold them.
+// The reference: the CSV's tables printed straight with fprintf through the text-file
+// stream (CR LF, replaced at close): every mast's displacement rows and its elements'
+// two force rows (the same shears, thrust and moments), every boom's force rows, and the
+// node and element lists.
 void BM_RigReportPlainFprintf(benchmark::State& state)
 {
     ReportBenchRig& r = SharedReportRig();
     const std::string path = r.folder + "/plain.csv";
+    Nodes& nodes = r.model.getNodes();
+    Elements& elements = r.model.getElements();
+    auto forceRows = [&](std::FILE* f, const CString& key) {
+        double s = 0.0;
+        for (int id : elements.GetKeyElemPolyline(key)) {
+            BeamElem e;
+            if (!elements.getElement(id, e))
+                continue;
+            const double L = r.model.GetElementLength(e);
+            const double longShear = -(e.endMoment0.y + e.endMoment1.y) / L;
+            const double latShear = -(e.endMoment0.z + e.endMoment1.z) / L;
+            std::fprintf(f, "%11.4g,%11.4g,%11.4g,%11.4g,%11.4g,%11.4g,%11.4g\n", s, longShear, latShear, e.axialForce,
+                         e.endMoment1.z, e.endMoment1.y, e.endMoment0.x);
+            std::fprintf(f, "%11.4g,%11.4g,%11.4g,%11.4g,%11.4g,%11.4g,%11.4g\n", s + L, longShear, latShear,
+                         e.axialForce, -e.endMoment0.z, -e.endMoment0.y, e.endMoment0.x);
+            s += L;
+        }
+    };
     for (auto _ : state) {
         std::FILE* f = platform::OpenTextFile(path.c_str(), "w");
-        for (const Node& n : r.model.getNodes().getNodes()) {
+        for (int m = 0; m < r.model.GetNumMasts(); ++m) {
+            for (int id : nodes.GetKeyNodePolyline(CBeamAnalysisBase::GetMastNodeName(m))) {
+                Node n;
+                if (!nodes.getNode(id, n))
+                    continue;
+                const Point3d p = n.getPosition();
+                const Point3d d = n.getFinalPos() - p;
+                const Point3d t = n.getTheta();
+                std::fprintf(f, "%.3f, %.3f, %.3f, %.3f, %.3f, %.3f, %.3f\n", p.z, d.x, d.y, d.z, t.x, t.y, t.z);
+            }
+            forceRows(f, CBeamAnalysisBase::GetMastNodeName(m));
+            forceRows(f, CBeamAnalysisBase::GetBoomSparNodeName(m));
+        }
+        for (const Node& n : nodes.getNodes()) {
             const Point3d p = n.getPosition();
-            const Point3d d = n.getFinalPos() - p;
-            const Point3d t = n.getTheta();
             std::fprintf(f, "%d, %.3f, %.3f, %.3f\n", n.getNodeID(), p.x, p.y, p.z);
-            std::fprintf(f, "%.3f, %.3f, %.3f, %.3f, %.3f, %.3f, %.3f\n", p.z, d.x, d.y, d.z, t.x, t.y, t.z);
         }
-        for (const auto& [id, e] : r.model.getElements().getElements()) {
-            const double L = r.model.GetElementLength(e);
-            for (int row = 0; row < 2; ++row)
-                std::fprintf(f, "%11.4g,%11.4g,%11.4g,%11.4g,%11.4g,%11.4g,%11.4g\n", row * L, e.endMoment0.y, e.endMoment0.z,
-                             e.axialForce, e.endMoment1.z, e.endMoment1.y, e.endMoment0.x);
+        for (const auto& [id, e] : elements.getElements())
             std::fprintf(f, "%d, %d, %s\n", e.node0Id, e.node1Id, static_cast<const char*>(e.GetTypeString()));
-        }
         benchmark::DoNotOptimize(std::fclose(f));
     }
 }
 BENCHMARK(BM_RigReportPlainFprintf)->Unit(benchmark::kMillisecond);
 
 } // namespace
+

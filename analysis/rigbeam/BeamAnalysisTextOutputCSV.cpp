@@ -9,9 +9,7 @@
 #include "analysis/struct/StructAnalysisFEM.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "platform/TextFile.h"
 
-#include <sstream>
 
 namespace {
 
@@ -100,9 +98,7 @@ void BeamAnalysisTextOutput::TextOutputCSV(std::ostream& out)
 
 bool BeamAnalysisTextOutput::TextOutputCSV(const char* path)
 {
-    std::ostringstream text;
-    TextOutputCSV(text);
-    return platform::WriteTextFile(path, text.str());
+    return rigreport::WriteReportFile(path, [&](std::ostream& out) { TextOutputCSV(out); });
 }
 
 void BeamAnalysisTextOutput::TextOutputMastDataCSV(std::ostream& out, CBeamAnalysisMastData data)

@@ -6,10 +6,8 @@
 #include "analysis/rigbeam/BeamAnalysisResults.h"
 #include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "analysis/rigbeam/RigReportLines.h"
-#include "platform/TextFile.h"
 #include "rig/CRigData.h"
 
-#include <sstream>
 
 namespace {
 
@@ -76,9 +74,7 @@ void BeamAnalysisTextOutput::TextOutput(std::ostream& out)
 
 bool BeamAnalysisTextOutput::TextOutput(const char* path)
 {
-    std::ostringstream text;
-    TextOutput(text);
-    return platform::WriteTextFile(path, text.str());
+    return rigreport::WriteReportFile(path, [&](std::ostream& out) { TextOutput(out); });
 }
 
 void BeamAnalysisTextOutput::TextOutputMastData(std::ostream& out, CBeamAnalysisMastData data)

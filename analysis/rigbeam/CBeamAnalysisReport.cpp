@@ -4,7 +4,6 @@
 #include "analysis/rigbeam/CBeamAnalysis.h"
 
 #include "analysis/rigbeam/RigReportLines.h"
-#include "platform/TextFile.h"
 #include "rig/CRigData.h"
 
 #include <sstream>
@@ -19,9 +18,7 @@ void CBeamAnalysis::TextOutput(std::ostream& out)
 
 bool CBeamAnalysis::TextOutput(const char* path)
 {
-    std::ostringstream text;
-    WriteReport(text);
-    return platform::WriteTextFile(path, text.str());
+    return rigreport::WriteReportFile(path, [&](std::ostream& out) { WriteReport(out); });
 }
 
 void CBeamAnalysis::WriteReport(std::ostream& out)

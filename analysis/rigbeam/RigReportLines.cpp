@@ -4,8 +4,10 @@
 #include "rig/CableProperties.h"
 #include "rig/beam/BeamElem.h"
 #include "rig/library/CompositeMaterial.h"
+#include "platform/TextFile.h"
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -16,6 +18,13 @@ namespace {
 constexpr double kMetresToMillimetres = 1000.0;
 
 } // namespace
+
+bool WriteReportFile(const char* path, const std::function<void(std::ostream&)>& write)
+{
+    std::ostringstream text;
+    write(text);
+    return platform::WriteTextFile(path, text.view());
+}
 
 void Put(std::ostream& out, const CString& text) { out.write(text.GetString(), text.GetLength()); }
 

@@ -7,6 +7,7 @@
 #include "geometry/Point3d.h"
 #include "platform/CString.h"
 
+#include <functional>
 #include <initializer_list>
 #include <ostream>
 
@@ -15,6 +16,10 @@ class CableProperties;
 class CompositeMaterial;
 
 namespace rigreport {
+
+// What `write` writes, as a file with CR LF line ends that replaces path only when it
+// is whole; false (the old file kept) when it cannot be written.
+bool WriteReportFile(const char* path, const std::function<void(std::ostream&)>& write);
 
 // The text as it stands.
 void Put(std::ostream& out, const CString& text);
