@@ -171,6 +171,9 @@ TEST(RigSailLoads, TheSheetCarriesAClewLoadInThePlaneOfMastAndBoom)
     // corners, so the clew's load is all the boom takes.
     LoadedRigSail main(0, "Main", 0.1, 1.5, 14.0, 7, Point3d(0, 0, 1000));
     rigmodels::RigModel r(rigmodels::RigKind::Reference, {&main});
+    // The sheet straight down from 3 m along the boom to a point 1 m below it.
+    r.rig->SetSheetBoomOffset(300000);
+    r.rig->SetSheetHullOffset(Point3d(0, 0, 100000));
     r.Build(0.5, true);
     Node boom;
     ASSERT_TRUE(r.model.getNodes().GetKeyNode(CBeamAnalysisBase::GetNodeNameMastBoom(0), boom));
@@ -188,6 +191,7 @@ TEST(RigSailLoads, TheSheetCarriesAClewLoadInThePlaneOfMastAndBoom)
     const Point3d sheetHull =
         GeomUtil::ToMeters(r.rig->GetSheetHullPos(0, r.model.GetMastData(0).GetSheetTravellerOffset()));
     const Point3d s = (sheetBoom - sheetHull).normal();
+    ExpectSailLoadNear(s, Point3d(0, 0, 1), "straight up");
     EXPECT_NEAR(sheet.cross_prod(s).norm(), 0.0, 1e-6);
     const Point3d across = C - outhaul;
     const double Lb = GeomUtil::ToMeters(r.rig->GetBoomLength(0));
