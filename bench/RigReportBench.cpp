@@ -1,6 +1,5 @@
-// Writing a solved two-mast rig analysis of about 2,000 nodes as its CSV and its text
-// report
-// (each to a file, CR LF, replaced whole), beside a plain fprintf of the same node
+// Writing a solved two-mast rig analysis of about 2,500 nodes as its CSV and its text
+// report (each to a file, CR LF, replaced whole), beside a plain fprintf of the same node
 // coordinates, displacements and element force rows to the same kind of file.
 #include "ReferenceDesigns.h"
 #include "analysis/rigbeam/BeamAnalysisTextOutput.h"
@@ -20,7 +19,8 @@
 
 namespace {
 
-// The segment length that gives the two-mast rig about 2,000 nodes.
+// Fine enough that the builder places its closest nodes: the two-mast rig then has
+// about 2,500 nodes (the sloop no more than about 1,500).
 constexpr double kReportSegmentLength = 0.008;
 
 struct ReportBenchRig {
