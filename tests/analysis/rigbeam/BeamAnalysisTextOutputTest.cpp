@@ -232,3 +232,50 @@ TEST(BeamAnalysisTextOutputTest, PanelLinesByModeAndComposite)
     EXPECT_EQ(composite.str().rfind("\t     Panel 0 Composite: Long: Carbon UD, ", 0), 0u) << composite.str();
     EXPECT_NE(composite.str().find("  Trans: Glass, "), std::string::npos);
 }
+
+TEST(BeamAnalysisTextOutputTest, MastSailLoadsRunDownTheLuffAndBattensCountDown)
+{
+    SolvedReportRig solved(RigKind::Reference, true);
+    CBeamAnalysisNew& model = solved.rig->model;
+    StructAnalysisFEM* main = solved.sails[0].get();
+    CStructMesh* mesh = main->GetStartingMesh();
+    // Battens from the clew: to luff node 2, a short one ending at the clew, to luff node 5.
+    const int clew = mesh->GetClewIndex();
+    for (int end : {2, clew, 5}) {
+        RectArray<int> segments(1, 2);
+        segments(0, 0) = clew;
+        segments(0, 1) = end;
+        mesh->GetMeshBattens().emplace_back(segments, 1e10, 0.03, 0.005);
+    }
+    BeamAnalysisTextOutput report(&model);
+    std::ostringstream out;
+    report.TextOutputMastSailLoadsCSV(out, main);
+    const std::vector<std::string> lines = ReportLinesOf(out.str());
+    std::vector<std::string> heights;
+    std::vector<std::string> battens;
+    bool inBattens = false;
+    for (const std::string& l : lines) {
+        inBattens = inBattens || l == "Batten Loads";
+        if (!inBattens && !l.empty() && l[0] >= '0' && l[0] <= '9')
+            heights.push_back(l.substr(0, l.find(',')));
+        if (l.rfind("Batten ", 0) == 0 && l != "Batten Loads")
+            battens.push_back(l.substr(0, l.find(',', l.find(',') + 1)));
+    }
+    // The luff from its last index (the tack, listed head first) to its first.
+    int count = 0;
+    const int* luff = mesh->GetLuffCurveNodeIndices(count);
+    ASSERT_EQ(heights.size(), static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        CString z;
+        z.Format("%.3f", mesh->GetNodes3d()[luff[count - 1 - k]].z);
+        EXPECT_EQ(heights[static_cast<size_t>(k)], std::string(z));
+    }
+    auto battenLine = [&](int number, int node) {
+        CString l;
+        l.Format("Batten %d, %.3f", number, mesh->GetNodes3d()[node].z);
+        return std::string(l);
+    };
+    ASSERT_EQ(battens.size(), 2u) << out.str();
+    EXPECT_EQ(battens[0], battenLine(3, 2));
+    EXPECT_EQ(battens[1], battenLine(1, 5));
+}
