@@ -25,6 +25,7 @@
 #include "analysis/editors/CParamQuickEditor.h"
 #include "analysis/mesh/CMMeshBuilder.h"
 #include "analysis/rigbeam/BeamAnalysisResults.h"
+#include "analysis/rigbeam/BeamAnalysisTextOutput.h"
 #include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
 #include "analysis/mesh/CMeshPanelZone.h"
@@ -1995,6 +1996,34 @@ public:
         std::printf("  solved model drawn in %s\n", png.c_str());
     }
 
+    // The reference rig solved under its tuning and its own weight, written as the
+    // spreadsheet table and the text report a designer reads.
+    void WriteReferenceRigReports()
+    {
+        std::unique_ptr<CRigData> rig = referencedesigns::MakeRig();
+        CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
+        model.Init(nullptr);
+        model.SetUsePreBend(false);
+        model.BuildElements(false, true, false, true, 0.25, Point3d(0, 0, 0));
+        CBeamAnalysisNew::ThreadSharedData shared;
+        if (!model.RunAnalysis(&shared))
+            throw StepFailed("the rig did not solve (solver word " + std::to_string(shared.ReadSolverWord()) + ")");
+        BeamAnalysisTextOutput report(&model);
+        for (const char* name : {"rig-report.csv", "rig-report.txt"}) {
+            const std::string path = platform::JoinPath(m_pictures.c_str(), name).str();
+            const bool csv = std::string(name).ends_with(".csv");
+            if (!(csv ? report.TextOutputCSV(path.c_str()) : report.TextOutput(path.c_str())))
+                throw StepFailed("cannot write " + path);
+            platform::TextFileReader reader(path.c_str());
+            if (!reader.IsOpen())
+                throw StepFailed("cannot read " + path);
+            std::printf("  %s:\n", path.c_str());
+            std::string line;
+            for (int shown = 0; shown < 4 && reader.ReadLine(line); ++shown)
+                std::printf("    %s\n", line.c_str());
+        }
+    }
+
 private:
     // How many entities of the kind (a value line of its own) the DXF file holds.
     static int CountDxfEntities(const std::string& path, const char* kind)
@@ -2330,6 +2359,7 @@ int main(int argc, char** argv)
         {"Design document", &DemoJob::SaveDesignDocument},
         {"Rig beam model", &DemoJob::BuildReferenceRigModel},
         {"Rig analysis", &DemoJob::SolveReferenceRig},
+        {"Rig reports", &DemoJob::WriteReferenceRigReports},
         {"Legacy design file", &DemoJob::RoundTripLegacyMain},
     };
     int number = 0;

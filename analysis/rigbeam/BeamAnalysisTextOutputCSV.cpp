@@ -1,0 +1,442 @@
+// The rig analysis as comma-separated tables: per mast, the rigging, the sail loads on
+// masts and stays, and the model's nodes and elements.
+#include "analysis/rigbeam/BeamAnalysisTextOutput.h"
+
+#include "analysis/rigbeam/BeamAnalysisResults.h"
+#include "analysis/rigbeam/CBeamAnalysisNew.h"
+#include "analysis/rigbeam/RigReportLines.h"
+#include "analysis/struct/CStructMesh.h"
+#include "analysis/struct/StructAnalysisFEM.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
+
+
+namespace {
+
+using rigreport::Put;
+
+constexpr double kPascalToMegapascal = 0.000001;
+
+// One line of the table, ended "\n".
+void Row(std::ostream& out, const CString& text)
+{
+    Put(out, text);
+    out << std::endl;
+}
+
+void Row(std::ostream& out, const char* text)
+{
+    out << text << std::endl;
+}
+
+void Blank(std::ostream& out) { out << std::endl; }
+
+// A sail's name with a load: its length and components.
+void LoadRow(std::ostream& out, const CString& sail, const char* what, const Point3d& load)
+{
+    CString line;
+    line.Format("%s, %s, %.4g, %.4g, %.4g, %.4g", static_cast<const char*>(sail), what, load.norm(), load.x, load.y,
+                load.z);
+    Row(out, line);
+}
+
+// A stress row: the stress in MPa and in percent of the material's admissible stress;
+// "-" for a material that gives none, rather than a division by nothing.
+void StressRow(std::ostream& out, const CString& name, const char* stressFormat, double stress,
+               double breakingLoad)
+{
+    CString line;
+    line.Format("%s, ", static_cast<const char*>(name));
+    CString value;
+    value.Format(stressFormat, stress * kPascalToMegapascal);
+    line += value;
+    if (breakingLoad > 0.0)
+        line.AppendFormat(", %.1f", stress * 100.0 / breakingLoad);
+    else
+        line += ", -";
+    Row(out, line);
+}
+
+double CableLengthMetres(const RigCable& cable)
+{
+    return GeomUtil::ToMeters(modelunits::truncate(cable.GetLength()));
+}
+
+// The first mainsail (type 0) or low gaff sail (type 5) set on mast m.
+StructAnalysisFEM* MainsailOn(const std::vector<StructAnalysisFEM*>& sails, int m)
+{
+    for (StructAnalysisFEM* s : sails)
+        if (s && (s->GetSailType() == 0 || s->GetSailType() == 5) && s->GetRigMountIndex() == m)
+            return s;
+    return nullptr;
+}
+
+void AxisNotes(std::ostream& out)
+{
+    Row(out, "X: Positive to aft. (Origin at the back face of the mast).");
+    Row(out, "Y: Positive to Port. (Origin at boat centre).");
+    Row(out, "Z: Positive to Above. (Origin at the waterline.)");
+}
+
+} // namespace
+
+void BeamAnalysisTextOutput::TextOutputCSV(std::ostream& out)
+{
+    for (int i = 0; i < analysis->GetNumMasts(); ++i)
+        TextOutputMastDataCSV(out, analysis->GetMastData(i));
+    Blank(out);
+    Row(out, "Standing Rigging");
+    Blank(out);
+    Row(out, "Cable, Tuning , Tension (N), % breaking loads, Equivalent Tuning");
+    RigCables standing = analysis->getRigCables().GetRigCablesStandingRigging();
+    for (int i = 0; i < standing.numberRigCables(); ++i)
+        TextOutputCableCSV(out, standing.getRigCable(i));
+    if (analysis->GetIncludeSailForces())
+        TextOutputRunningRiggingCSV(out);
+    TextOutputNodeCoordinates(out);
+}
+
+bool BeamAnalysisTextOutput::TextOutputCSV(const char* path)
+{
+    return rigreport::WriteReportFile(path, [&](std::ostream& out) { TextOutputCSV(out); });
+}
+
+void BeamAnalysisTextOutput::TextOutputMastDataCSV(std::ostream& out, CBeamAnalysisMastData data)
+{
+    const int m = data.GetMastIndex();
+    BeamAnalysisResults results(analysis);
+    Row(out, CBeamAnalysisBase::GetMastName(m));
+    CString line;
+    line.Format("Max Displacement (m), %.2f", data.GetMaxDisp());
+    Row(out, line);
+    double percent = 0.0;
+    double position = 0.0;
+    const double bendLong = results.GetMaxMastBendLong(percent, position, m);
+    line.Format("Max Longitudinal Mast Bend, %.2f, %.0f", bendLong, percent);
+    Row(out, line);
+    const double bendLat = results.GetMaxMastBendLat(percent, position, m);
+    line.Format("Max Lateral Mast Bend, %.2f, %.0f", bendLat, percent);
+    Row(out, line);
+    line.Format("Mast Step Load (N), %.4g", analysis->GetLoadBase(m).norm());
+    Row(out, line);
+    const Point3d collar = analysis->GetLoadCollar(m);
+    line.Format("Mast Collar Load (Long and Lat)(N), %.4g, %.4g", collar.x, collar.y);
+    Row(out, line);
+
+    if (m == 0) {
+        Blank(out);
+        Row(out, "Stay Name, Max Sag(cm), Max Sag(%), Max Pos(%)");
+        const std::vector<StructAnalysisFEM*> sails = analysis->GetStructs();
+        for (size_t i = 0; i < sails.size(); ++i) {
+            StructAnalysisFEM* sail = sails[i];
+            if (!sail || sail->GetSailType() != 1)
+                continue;
+            RigCable stay;
+            if (!analysis->GetForestayCable(sail->GetRigMountIndex(), sail->GetFisherman(), stay))
+                continue;
+            const double length = CableLengthMetres(stay);
+            const double sag =
+                results.GetMaxForestaySagLong(percent, position, sail->GetRigMountIndex(), sail->GetFisherman());
+            line.Format("%s, %.2f, %.2f, %.0f", static_cast<const char*>(analysis->GetStayName(static_cast<int>(i))),
+                        sag * 100.0, sag * 100.0 / length, percent);
+            Row(out, line);
+        }
+    }
+
+    Blank(out);
+    Row(out, "Mast Element, Stress (MPa), % Max admissible Stress");
+    std::vector<MastPanel>& panels = data.GetMastPanels();
+    for (size_t l = 0; l < panels.size(); ++l)
+        StressRow(out, panels[l].name, "%.4f", analysis->GetMaxStressMastPanel(static_cast<int>(l), m),
+                  panels[l].material.GetBreakingLoad());
+    StressRow(out, "Crane", "%.4g", analysis->GetMaxStressCrane(m), data.GetCranePanel().material.GetBreakingLoad());
+    std::vector<MastPanel>& spreaders = data.GetSpreaderPanels();
+    for (size_t i = 0; i < spreaders.size(); ++i) {
+        const int s = static_cast<int>(i);
+        const double breaking = spreaders[i].material.GetBreakingLoad();
+        StressRow(out, spreaders[i].name + " starb", "%.4g", analysis->GetMaxStressSpreader(s, m, true), breaking);
+        StressRow(out, spreaders[i].name + " port", "%.4g", analysis->GetMaxStressSpreader(s, m, false), breaking);
+    }
+    Blank(out);
+    TextOutputDeformationCSV(out, m);
+}
+
+void BeamAnalysisTextOutput::TextOutputDeformationCSV(std::ostream& out, int mast)
+{
+    Nodes& nodes = analysis->getNodes();
+    Elements& elements = analysis->getElements();
+    Blank(out);
+    Row(out, "Height(m), Displacement X(m), Displacement Y(m), Displacement Z(m), Rotation X (rad), Rotation Y (rad), "
+             "Rotation Z (rad)");
+    const CString mastName = CBeamAnalysisBase::GetMastNodeName(mast);
+    for (int id : nodes.GetKeyNodePolyline(mastName)) {
+        Node n;
+        if (!nodes.getNode(id, n))
+            continue;
+        const Point3d at = n.getPosition();
+        const Point3d d = n.getFinalPos() - at;
+        const Point3d r = n.getTheta();
+        CString line;
+        line.Format("%.3f, %.3f, %.3f, %.3f, %.3f, %.3f, %.3f", at.z, d.x, d.y, d.z, r.x, r.y, r.z);
+        Row(out, line);
+    }
+    Blank(out);
+    Row(out, "Height(m), Long Shear (N), Lat Shear (N), Thrust (N), Lat Bending (Nm), Long Bending (Nm), Torque (Nm)");
+    auto forceRows = [&](const CString& key) {
+        double s = 0.0;
+        for (int id : elements.GetKeyElemPolyline(key)) {
+            BeamElem e;
+            if (!elements.getElement(id, e))
+                continue;
+            const double length = analysis->GetElementLength(e);
+            rigreport::ForceRows(out, s, rigreport::EndResultsOf(e, length), true);
+            s += length;
+        }
+    };
+    forceRows(mastName);
+    Blank(out);
+    Blank(out);
+    if (analysis->GetHasBoomResults(mast)) {
+        Row(out, "Boom Offset(m), Long Shear (N), Lat Shear (N), Thrust (N), Lat Bending (Nm), Long Bending (Nm), "
+                 "Torque (Nm)");
+        forceRows(CBeamAnalysisBase::GetBoomSparNodeName(mast));
+        Blank(out);
+    }
+    Blank(out);
+}
+
+namespace {
+
+// The wire's load: from its end point 0 towards end point 1, as long as its tension;
+// +0 rather than -0 in a component the wire does not pull along.
+Point3d CableLoad(const RigCable& cable, double tension)
+{
+    const Point3d along = Point3d(cable.getEndPoint1()) - Point3d(cable.getEndPoint0());
+    const double length = along.norm();
+    return (length > 0.0 ? along * (tension / length) : Point3d()) + Point3d();
+}
+
+} // namespace
+
+void BeamAnalysisTextOutput::TextOutputCableCSV(std::ostream& out, RigCable& cable)
+{
+    const CableProperties props = cable.getCableProperties();
+    const double tension = analysis->GetCableTensionVal(cable);
+    const double breaking = props.GetBreakingLoad();
+    const CString name = cable.getName();
+    const double tuning =
+        props.GetUseFinalTension() ? props.GetTuningLengthFromFinal(CableLengthMetres(cable)) : props.GetTuningLengthMM();
+    const double tuningLoad = props.GetTuningLoad().value;
+    const bool taut = tension >= 0.0;
+    // A wire of no material has no breaking load to give a share of: "-".
+    CString percent("-");
+    if (breaking > 0.0)
+        percent.Format("%.2f", tension / breaking * 100.0);
+    CString line;
+    if (props.TuningUseLoad()) {
+        if (!taut)
+            line.Format("%12s, %.4g, Slack, 0, - ", static_cast<const char*>(name), tuningLoad);
+        else if (props.GetUseFinalTension())
+            line.Format("%12s, %.4g, %.4g, %s, %.4g", static_cast<const char*>(name), tuningLoad, tension,
+                        static_cast<const char*>(percent), tuning);
+        else
+            line.Format("%12s, %.4g, %.4g, %s, - ", static_cast<const char*>(name), tuningLoad, tension,
+                        static_cast<const char*>(percent));
+    } else if (taut) {
+        line.Format("%12s, %.4g, %.4g, %s, -", static_cast<const char*>(name), tuning, tension,
+                    static_cast<const char*>(percent));
+    } else {
+        line.Format("%12s, %.4g, Slack, 0, - ", static_cast<const char*>(name), tuning);
+    }
+    if (taut) {
+        const Point3d load = CableLoad(cable, tension);
+        line.AppendFormat(", %.4f, %.4f, %.4f", load.x, load.y, load.z);
+    }
+    Row(out, line);
+}
+
+void BeamAnalysisTextOutput::RunningRiggingCableLine(std::ostream& out, const CString& sail, const char* what,
+                                                     RigCable::CableType type, int mastPosition,
+                                                     const Point3d& fallback)
+{
+    CString line;
+    RigCable cable;
+    if (analysis->getRigCables().GetRigCable(cable, type, 0, RigCable::PositionUnspecified, mastPosition) &&
+        cable.GetUserEnabled() && cable.isEnabled()) {
+        const double t = analysis->GetCableTensionVal(cable);
+        if (t >= 0.0) {
+            const Point3d load = CableLoad(cable, t);
+            line.Format("%s, %s, %.4g, %.4f, %.4f, %.4f", static_cast<const char*>(sail), what, t, load.x, load.y,
+                        load.z);
+        } else {
+            line.Format("%s, %s, Slack", static_cast<const char*>(sail), what);
+        }
+    } else {
+        line.Format("%s, %s, %.4g", static_cast<const char*>(sail), what, fallback.norm());
+    }
+    Row(out, line);
+}
+
+void BeamAnalysisTextOutput::TextOutputRunningRiggingCSV(std::ostream& out)
+{
+    const std::vector<StructAnalysisFEM*> sails = analysis->GetStructs();
+    Blank(out);
+    Row(out, "Running Rigging");
+    Blank(out);
+    Row(out, "Sail, Cable, Load (N), Load(X)(N), Load(Y)(N), Load(Z)(N)");
+    for (int k = 0; k < analysis->GetNumMasts(); ++k) {
+        CBeamAnalysisMastData& data = analysis->GetMastData(k);
+        StructAnalysisFEM* main = MainsailOn(sails, data.GetMastIndex());
+        if (!main)
+            continue;
+        const CString name = main->GetSailName();
+        LoadRow(out, name, "Halyard", main->GetRigAnalysisHalyardLoad());
+        LoadRow(out, name, "Clew", main->GetClewTension());
+        LoadRow(out, name, "Tack", main->GetTackTension());
+        if (analysis->GetIncludeVang())
+            RunningRiggingCableLine(out, name, "Vang", RigCable::Vang, k, data.GetVengLoad());
+        RunningRiggingCableLine(out, name, "Sheet", RigCable::Sheet, k, data.GetSheetLoad());
+    }
+    for (StructAnalysisFEM* s : sails) {
+        if (!s || s->GetSailType() != 1)
+            continue;
+        LoadRow(out, s->GetSailName(), "Halyard", s->GetRigAnalysisHalyardLoad());
+        LoadRow(out, s->GetSailName(), "Sheet", s->GetClewTension());
+        LoadRow(out, s->GetSailName(), "Tack", s->GetTackTension());
+    }
+    if (!analysis->GetIncludeFullBoom()) {
+        for (int k = 0; k < analysis->GetNumMasts(); ++k) {
+            CBeamAnalysisMastData& data = analysis->GetMastData(k);
+            StructAnalysisFEM* main = MainsailOn(sails, data.GetMastIndex());
+            if (!main)
+                continue;
+            Row(out, main->GetSailName() + " loads ");
+            Blank(out);
+            const std::pair<const char*, Point3d> loads[] = {
+                {"Sheet", data.GetSheetLoad()}, {"Vang", data.GetVengLoad()}, {"Outhaul", data.GetOuthaulLoad()}};
+            for (const auto& [what, load] : loads) {
+                CString line;
+                line.Format("%s, %.4g, %.4g, %.4g, %.4g", what, load.norm(), load.x, load.y, load.z);
+                Row(out, line);
+            }
+        }
+    }
+    StructAnalysisFEM* spinnaker = nullptr;
+    for (StructAnalysisFEM* s : sails)
+        if (!spinnaker && s && (s->GetSailType() == 2 || s->GetSailType() == 3))
+            spinnaker = s;
+    if (spinnaker) {
+        LoadRow(out, spinnaker->GetSailName(), "Halyard", spinnaker->GetHeadTension());
+        LoadRow(out, spinnaker->GetSailName(), "Sheet", spinnaker->GetClewTension());
+        LoadRow(out, spinnaker->GetSailName(), "Downhaul", spinnaker->GetTackTension());
+    } else if (analysis->GetSpinHalyadLoad().norm() > 0.0 || analysis->GetSpinPoleLoad().norm() > 0.0) {
+        CString line;
+        line.Format("Spinnaker, Halyard, %.4g", analysis->GetSpinHalyadLoad().norm());
+        Row(out, line);
+        line.Format("Spinnaker, Sheet, %.4g", analysis->GetSpinSheetLoad());
+        Row(out, line);
+        line.Format("Spinnaker, Guy, %.4g", analysis->GetSpinGuyLoad());
+        Row(out, line);
+        line.Format("Spinnaker, Pole, %.4g", analysis->GetSpinPoleLoad().norm());
+        Row(out, line);
+    }
+    Blank(out);
+    for (StructAnalysisFEM* s : sails)
+        if (s && s->GetSailType() == 0)
+            TextOutputMastSailLoadsCSV(out, s);
+    for (StructAnalysisFEM* s : sails)
+        if (s && s->GetSailType() == 1)
+            TextOutputForestayLoadsCSV(out, s);
+}
+
+void BeamAnalysisTextOutput::TextOutputMastSailLoadsCSV(std::ostream& out, StructAnalysisFEM* sail)
+{
+    Blank(out);
+    Row(out, "Mast Sail Loads");
+    Blank(out);
+    AxisNotes(out);
+    Blank(out);
+    Row(out, "Height(m), Load X(N), Load Y(N), Load Z(N)");
+    CStructMesh* mesh = sail ? sail->GetStartingMesh() : nullptr;
+    if (mesh) {
+        const int mount = sail->GetRigMountIndex();
+        int count = 0;
+        const int* luff = mesh->GetLuffCurveNodeIndices(count);
+        for (int k = count - 1; k >= 0; --k) {
+            const int i = luff[k];
+            if (i < 0 || i >= mesh->GetNumNodes())
+                continue;
+            const double z = mesh->GetNodes3d()[i].z;
+            const Point3d load = analysis->GetMastSailLoadAtZ(mount, z);
+            CString line;
+            line.Format("%.3f, %.3f, %.3f, %.3f", z, load.x, load.y, load.z);
+            Row(out, line);
+        }
+        const int battens = static_cast<int>(mesh->GetMeshBattens().size());
+        if (battens > 0) {
+            Blank(out);
+            Row(out, "Batten Loads");
+            Blank(out);
+            Row(out, "#, Height(m), Load X(N), Load Y(N), Load Z(N)");
+            for (int i = 0; i < battens; ++i) {
+                Point3d at;
+                if (!mesh->IsFullBatten(i, at))
+                    continue;
+                const Point3d load = analysis->GetMastSailLoadAtZ(mount, at.z);
+                CString line;
+                line.Format("Batten %d, %.3f, %.3f, %.3f, %.3f", battens - i, at.z, load.x, load.y, load.z);
+                Row(out, line);
+            }
+        }
+    }
+    Blank(out);
+}
+
+void BeamAnalysisTextOutput::TextOutputForestayLoadsCSV(std::ostream& out, StructAnalysisFEM* sail)
+{
+    Blank(out);
+    Row(out, "Forestay Sail Loads");
+    Blank(out);
+    AxisNotes(out);
+    Blank(out);
+    Row(out, "Pos X(m), Pos Y(m), Pos Z(m), Load X(N), Load Y(N), Load Z(N)");
+    RigCable stay;
+    if (sail && analysis->GetForestayCable(sail->GetRigMountIndex(), sail->GetFisherman(), stay)) {
+        Nodes& nodes = analysis->getNodes();
+        for (int id : analysis->getRigCableNodeElemData().GetCableNodePolyline(stay.GetBeamDataID())) {
+            Node n;
+            if (!nodes.getNode(id, n) || !(n.GetSailLoad().norm() > 0.0))
+                continue;
+            const Point3d at = n.getPosition();
+            const Point3d load = n.GetSailLoad();
+            CString line;
+            line.Format("%.3f, %.3f, %.3f, %.3f, %.3f, %.3f", at.x, at.y, at.z, load.x, load.y, load.z);
+            Row(out, line);
+        }
+    }
+    Blank(out);
+}
+
+void BeamAnalysisTextOutput::TextOutputNodeCoordinates(std::ostream& out)
+{
+    Blank(out);
+    Row(out, "Node Coordinates");
+    Blank(out);
+    Row(out, "ID, Pos X(m), Pos Y(m), Pos Z(m)");
+    for (const Node& n : analysis->getNodes().getNodes()) {
+        const Point3d at = n.getPosition();
+        CString line;
+        line.Format("%d, %.3f, %.3f, %.3f", n.getNodeID(), at.x, at.y, at.z);
+        Row(out, line);
+    }
+    Blank(out);
+    Blank(out);
+    Row(out, "Elements");
+    Blank(out);
+    Row(out, "Node 0, Node 1, Type");
+    for (const auto& [id, e] : analysis->getElements().getElements()) {
+        CString line;
+        line.Format("%d, %d, %s", e.node0Id, e.node1Id, static_cast<const char*>(e.GetTypeString()));
+        Row(out, line);
+    }
+}

@@ -1,0 +1,281 @@
+// The reports of a solved rig analysis: golden CSV and text reports of the sloop with its
+// boom modelled and not and of the two-mast rig, and the lines whose rules a reader
+// relies on (slack wires, admissible stress, fall-backs, panel units).
+#include "analysis/rigbeam/BeamAnalysisTextOutput.h"
+
+#include "analysis/struct/CStructMesh.h"
+
+#include "RigReportGolden.h"
+#include "RigReportModels.h"
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace rigreporttest {
+
+using rigmodels::RigKind;
+using rigreportmodels::SolvedReportRig;
+
+// The lines of a text, without their ends.
+std::vector<std::string> ReportLinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool ReportHasLine(const std::string& text, const std::string& line)
+{
+    for (const std::string& l : ReportLinesOf(text))
+        if (l == line)
+            return true;
+    return false;
+}
+
+int ReportCount(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace rigreporttest
+
+using namespace rigreporttest;
+
+TEST(BeamAnalysisTextOutputTest, ReportsMatchTheirGoldens)
+{
+    struct Case {
+        RigKind kind;
+        bool fullBoom;
+        const char* name;
+    } cases[] = {{RigKind::Reference, true, "sloop-boom"},
+                 {RigKind::Reference, false, "sloop-no-boom"},
+                 {RigKind::TwoMast, true, "two-mast"}};
+    for (const Case& c : cases) {
+        SolvedReportRig solved(c.kind, c.fullBoom);
+        BeamAnalysisTextOutput report(&solved.rig->model);
+        testsupport::ScratchFolder folder;
+        ASSERT_TRUE(report.TextOutputCSV((folder / "rig.csv").c_str()));
+        ASSERT_TRUE(report.TextOutput((folder / "rig.txt").c_str()));
+        const std::string csv = testsupport::ScratchFolder::ReadBytes(folder / "rig.csv");
+        const std::string text = testsupport::ScratchFolder::ReadBytes(folder / "rig.txt");
+        EXPECT_TRUE(rigreportgolden::MatchesRigReportGolden(csv, std::string(c.name) + ".csv"));
+        EXPECT_TRUE(rigreportgolden::MatchesRigReportGolden(text, std::string(c.name) + ".txt"));
+
+        // Only the main mast's block holds the stay table; the boom's own loads only
+        // when the boom is not modelled.
+        EXPECT_EQ(ReportCount(csv, "Stay Name, Max Sag(cm)"), 1) << c.name;
+        EXPECT_EQ(ReportCount(csv, "Main loads \r\n"), c.fullBoom ? 0 : 1) << c.name;
+        EXPECT_EQ(ReportCount(csv, "Boom Offset(m)") > 0, c.fullBoom) << c.name;
+
+        // The stream forms write the same lines ended "\n".
+        std::ostringstream streamed;
+        report.TextOutputCSV(streamed);
+        std::string lf = csv;
+        for (std::size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at))
+            lf.erase(at, 1);
+        EXPECT_EQ(streamed.str(), lf) << c.name;
+    }
+}
+
+TEST(BeamAnalysisTextOutputTest, StandingRiggingLinesByTuningAndTension)
+{
+    SolvedReportRig solved(RigKind::Reference, true);
+    CBeamAnalysisNew& model = solved.rig->model;
+    BeamAnalysisTextOutput report(&model);
+    // A wire of one element, whose tension is that element's thrust.
+    RigCable stay;
+    BeamElem element;
+    int id = -1;
+    const RigCables standing = model.getRigCables().GetRigCablesStandingRigging();
+    for (const RigCable& c : standing.getRigCables())
+        if (id < 0 && model.getElements().getElement(c.getExternalIndex(), element)) {
+            stay = c;
+            id = c.getExternalIndex();
+        }
+    ASSERT_GE(id, 0);
+    struct Case {
+        bool byLoad;
+        bool finalTension;
+        double tension;
+        bool slack;
+    } cases[] = {{true, true, 2000.0, false}, {true, false, 2000.0, false}, {true, false, -5.0, true},
+                 {false, false, 0.0, false},  {false, false, -5.0, true}};
+    for (const Case& c : cases) {
+        CableProperties props = stay.getCableProperties();
+        props.SetTuningUseLoad(c.byLoad);
+        props.SetTuningLoad(1800.0);
+        props.SetTuningLengthMM(12.0);
+        props.SetUseFinalTension(c.finalTension);
+        BeamMaterial rod;
+        rod.SetBreakingLoad(1.2e9);
+        props.SetMaterial(rod);
+        props.SetDiameter(0.006);
+        stay.setCableProperties(props);
+        element.axialForce = c.tension;
+        model.getElements().SetElement(element, id);
+        std::ostringstream out;
+        report.TextOutputCableCSV(out, stay);
+        const std::string line = out.str();
+        const std::string name = std::string(stay.getName());
+        CString expectedStart;
+        const double tuning = c.byLoad ? 1800.0 : 12.0;
+        if (c.slack)
+            expectedStart.Format("%12s, %.4g, Slack, 0, - \n", name.c_str(), tuning);
+        else
+            expectedStart.Format("%12s, %.4g, %.4g, ", name.c_str(), tuning, c.tension);
+        EXPECT_EQ(line.rfind(std::string(expectedStart), 0), 0u) << line;
+        // A taut wire, tension 0 included, ends with its load vector; a slack one has none.
+        EXPECT_EQ(ReportCount(line, ","), c.slack ? 4 : 7) << line;
+        EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+        if (c.tension == 0.0) {
+            EXPECT_NE(line.find("0.00, -, 0.0000, 0.0000, 0.0000\n"), std::string::npos) << line;
+        }
+    }
+    // A wire of no material has no share of a breaking load to show.
+    stay.setCableProperties(CableProperties());
+    element.axialForce = 500.0;
+    model.getElements().SetElement(element, id);
+    std::ostringstream bare;
+    report.TextOutputCableCSV(bare, stay);
+    EXPECT_NE(bare.str().find(", 500, -, -, "), std::string::npos) << bare.str();
+}
+
+TEST(BeamAnalysisTextOutputTest, StressPercentUsesEachPanelsOwnMaterial)
+{
+    SolvedReportRig solved(RigKind::Reference, true);
+    CBeamAnalysisNew& model = solved.rig->model;
+    CBeamAnalysisMastData& data = model.GetMastData(0);
+    std::vector<MastPanel>& panels = data.GetMastPanels();
+    ASSERT_GE(panels.size(), 2u);
+    panels[0].material.SetBreakingLoadMPa(200.0);
+    panels[1].material.SetBreakingLoadMPa(400.0);
+    data.GetCranePanel().material.SetBreakingLoad(0.0);
+    BeamAnalysisTextOutput report(&model);
+    std::ostringstream out;
+    report.TextOutputMastDataCSV(out, data);
+    for (int l = 0; l < 2; ++l) {
+        const double stress = model.GetMaxStressMastPanel(l, 0);
+        ASSERT_GT(std::fabs(stress), 0.0);
+        CString line;
+        line.Format("%s, %.4f, %.1f", static_cast<const char*>(panels[static_cast<size_t>(l)].name), stress * 1e-6,
+                    stress * 100.0 / panels[static_cast<size_t>(l)].material.GetBreakingLoad());
+        EXPECT_TRUE(ReportHasLine(out.str(), std::string(line))) << line.GetString();
+    }
+    // No admissible stress: no percentage to give.
+    CString crane;
+    crane.Format("Crane, %.4g, -", model.GetMaxStressCrane(0) * 1e-6);
+    EXPECT_TRUE(ReportHasLine(out.str(), std::string(crane))) << out.str();
+}
+
+TEST(BeamAnalysisTextOutputTest, RunningRiggingFallsBackAndTypeFiveGetsNoMastTable)
+{
+    SolvedReportRig solved(RigKind::Reference, true);
+    CBeamAnalysisNew& model = solved.rig->model;
+    // Without its wire the vang line gives the mast data's stored load.
+    model.SetRigCablesEnabled(false, RigCable::Vang);
+    static_cast<RigTestSail*>(solved.sails[0].get())->GetStartingMesh()->SetSailType(CBasicSail::GaffLow);
+    BeamAnalysisTextOutput report(&model);
+    std::ostringstream out;
+    report.TextOutputRunningRiggingCSV(out);
+    CString vang;
+    vang.Format("Main, Vang, %.4g", model.GetMastData(0).GetVengLoad().norm());
+    EXPECT_TRUE(ReportHasLine(out.str(), std::string(vang))) << out.str();
+    EXPECT_EQ(ReportCount(out.str(), "Main, Halyard,"), 1);
+    EXPECT_EQ(ReportCount(out.str(), "Mast Sail Loads"), 0);
+    EXPECT_EQ(ReportCount(out.str(), "Forestay Sail Loads"), 1);
+}
+
+TEST(BeamAnalysisTextOutputTest, PanelLinesByModeAndComposite)
+{
+    BeamAnalysisTextOutput report(nullptr);
+    MastPanel p;
+    p.material.SetYoungsGPa(70.0);
+    p.material.SetDensity(2700.0);
+    p.wallThickness.value = 0.004;
+    p.area.value = 0.0012;
+    p.areaMoments.value = Point3d(3e-6, 2e-6, 1e-6);
+    p.axialStiffness.value = 8.4e7;
+    p.longitudinalBendingStiffness.value = 70000.0;
+    p.lateralBendingStiffness.value = 140000.0;
+    p.torsionalStiffness.value = 81000.0;
+    p.massPerMetre.value = 3.24;
+    p.longitudinalComposite.SetName("Carbon UD");
+    p.transverseComposite.SetName("Glass");
+    struct Case {
+        CBeamAnalysisMastData::PanelMode mode;
+        bool composite;
+        bool longTran;
+        const char* line;
+    } cases[] = {
+        {CBeamAnalysisMastData::MaterialAndWall, false, false, "\t     Panel 0       70.000     2700.000        4.000\n"},
+        {CBeamAnalysisMastData::SectionValues, false, false,
+         "\t     Panel 0       70.000     2700.000       12.000      100.000      200.000      300.000 \n\n\n"},
+        {CBeamAnalysisMastData::StiffnessValues, false, false,
+         "\t     Panel 0 84000000.000    70000.000   140000.000    81000.000        3.240 \n\n\n"},
+        {static_cast<CBeamAnalysisMastData::PanelMode>(7), false, false, "\n"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        report.TextOutputPanel(out, "Panel 0", p, c.mode, c.composite, c.longTran);
+        EXPECT_EQ(out.str(), c.line);
+    }
+    std::ostringstream composite;
+    report.TextOutputPanel(composite, "Panel 0", p, CBeamAnalysisMastData::MaterialAndWall, true, true);
+    EXPECT_EQ(composite.str().rfind("\t     Panel 0 Composite: Long: Carbon UD, ", 0), 0u) << composite.str();
+    EXPECT_NE(composite.str().find("  Trans: Glass, "), std::string::npos);
+}
+
+TEST(BeamAnalysisTextOutputTest, MastSailLoadsRunDownTheLuffAndBattensCountDown)
+{
+    SolvedReportRig solved(RigKind::Reference, true);
+    CBeamAnalysisNew& model = solved.rig->model;
+    StructAnalysisFEM* main = solved.sails[0].get();
+    CStructMesh* mesh = main->GetStartingMesh();
+    // Battens from the clew: to luff node 2, a short one ending at the clew, to luff node 5.
+    const int clew = mesh->GetClewIndex();
+    for (int end : {2, clew, 5}) {
+        RectArray<int> segments(1, 2);
+        segments(0, 0) = clew;
+        segments(0, 1) = end;
+        mesh->GetMeshBattens().emplace_back(segments, 1e10, 0.03, 0.005);
+    }
+    BeamAnalysisTextOutput report(&model);
+    std::ostringstream out;
+    report.TextOutputMastSailLoadsCSV(out, main);
+    const std::vector<std::string> lines = ReportLinesOf(out.str());
+    std::vector<std::string> heights;
+    std::vector<std::string> battens;
+    bool inBattens = false;
+    for (const std::string& l : lines) {
+        inBattens = inBattens || l == "Batten Loads";
+        if (!inBattens && !l.empty() && l[0] >= '0' && l[0] <= '9')
+            heights.push_back(l.substr(0, l.find(',')));
+        if (l.rfind("Batten ", 0) == 0 && l != "Batten Loads")
+            battens.push_back(l.substr(0, l.find(',', l.find(',') + 1)));
+    }
+    // The luff from its last index (the tack, listed head first) to its first.
+    int count = 0;
+    const int* luff = mesh->GetLuffCurveNodeIndices(count);
+    ASSERT_EQ(heights.size(), static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        CString z;
+        z.Format("%.3f", mesh->GetNodes3d()[luff[count - 1 - k]].z);
+        EXPECT_EQ(heights[static_cast<size_t>(k)], std::string(z));
+    }
+    auto battenLine = [&](int number, int node) {
+        CString l;
+        l.Format("Batten %d, %.3f", number, mesh->GetNodes3d()[node].z);
+        return std::string(l);
+    };
+    ASSERT_EQ(battens.size(), 2u) << out.str();
+    EXPECT_EQ(battens[0], battenLine(3, 2));
+    EXPECT_EQ(battens[1], battenLine(1, 5));
+}
