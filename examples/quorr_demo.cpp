@@ -21,6 +21,7 @@
 #include "analysis/aero/BatchAeroPool.h"
 #include "analysis/aero/CBatchAero.h"
 #include "analysis/aero/CAeroSailData.h"
+#include "analysis/aero/LibQuorr.h"
 #include "analysis/display/QV3DSceneManagerMesh.h"
 #include "analysis/editors/CParamQuickEditor.h"
 #include "analysis/mesh/CMMeshBuilder.h"
@@ -249,6 +250,10 @@ public:
     {
         if (GetGlobalSettings() == nullptr)
             throw StepFailed("the core library has no settings object");
+        // The analysis library's constants, as a host starts it; its analyses would
+        // otherwise each announce that they use their own defaults.
+        if (InitLibQuorr() == nullptr)
+            throw StepFailed("the analysis library did not start");
         std::printf("Settings ready: lengths in %s, areas in %s, model unit 1e-5 m\n",
                     Text(Settings().GetUiUnitStr()).c_str(), Text(Settings().GetUiUnitSqrStr()).c_str());
     }
@@ -896,6 +901,13 @@ public:
             fem.SetAnalysisSettingsIso(nullptr, 5, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT, cloth,
                                        0.01f, true);
             membranes.push_back(&fem);
+            // The loop starts from each sail's own run, whose stresses pre-stress its
+            // first membrane iteration.
+            StructSharedData first;
+            fem.RunStructuralAnalysis(&first, static_cast<int>(k));
+            if (!fem.hasResults())
+                throw StepFailed(std::string("the ") + (k == 0 ? "main" : "genoa") + "'s membrane run failed (status " +
+                                 std::to_string(first.status.load()) + ")");
         }
         AeroElasticAnalysis loop(&aero, &membranes, m_main->boat.rig.get());
         AeroElasticAnalysis::AEThreadSharedData shared;
@@ -2382,6 +2394,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Step %d (%s) failed: %s\n", number, step.title, platform::DisplayText(error).c_str());
         return 1;
     }
+    CloseLibQuorr();
     std::printf("\nAll %d steps done.\n", number);
     return 0;
 }
