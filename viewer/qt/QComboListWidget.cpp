@@ -170,18 +170,9 @@ void QComboListWidget::TakeFocus() { setFocus(); }
 std::string QComboListWidget::ItemText(int row, int column) const { return m_model->Text(row, column); }
 void QComboListWidget::SetItemText(int row, int column, const std::string& text) { m_model->SetText(row, column, text); }
 
-bool QComboListWidget::EnsureRowVisible(int row)
-{
-    if (row < 0 || row >= RowCount())
-        return false;
-    scrollTo(m_model->index(row, 0));
-    return true;
-}
+bool QComboListWidget::EnsureRowVisible(int row) { return qtlist::EnsureRowVisible(*this, row, RowCount()); }
 
-void QComboListWidget::ScrollHorizontally(int dx)
-{
-    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
-}
+void QComboListWidget::ScrollHorizontally(int dx) { qtlist::ScrollHorizontally(*this, dx); }
 
 namespace {
 

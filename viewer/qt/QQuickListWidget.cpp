@@ -270,18 +270,9 @@ int QQuickListWidget::RowsPerPage() const
 
 int QQuickListWidget::RowLeft() const { return columnViewportPosition(0); }
 
-bool QQuickListWidget::EnsureRowVisible(int row)
-{
-    if (row < 0 || row >= RowCount())
-        return false;
-    scrollTo(m_model->index(row, 0));
-    return true;
-}
+bool QQuickListWidget::EnsureRowVisible(int row) { return qtlist::EnsureRowVisible(*this, row, RowCount()); }
 
-void QQuickListWidget::ScrollHorizontally(int dx)
-{
-    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
-}
+void QQuickListWidget::ScrollHorizontally(int dx) { qtlist::ScrollHorizontally(*this, dx); }
 
 void QQuickListWidget::InvalidateRect(const CRect& rect) { viewport()->update(qtlist::ToQRect(rect)); }
 

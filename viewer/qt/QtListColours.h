@@ -1,15 +1,19 @@
 // Colours of the list controls on the toolkit: Windows colour values (0x00BBGGRR)
-// through one helper, system colours from the palette's roles.
+// through one helper, system colours from the palette's roles; and the scrolling both
+// lists share.
 #pragma once
 
 #include "viewer/core/ListControlTypes.h"
 
 #include "platform/Rect.h"
 
+#include <QAbstractItemModel>
 #include <QColor>
 #include <QPalette>
 #include <QRect>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QWidget>
 
 namespace qtlist {
@@ -64,6 +68,20 @@ inline int ScreenDpiFactor(const QWidget& widget)
         return 1;
     return listctl::DpiFactor(static_cast<int>(screen->logicalDotsPerInchX()),
                               static_cast<int>(screen->logicalDotsPerInchY()));
+}
+
+// Scrolls the table until row shows; false for a row outside its rows.
+inline bool EnsureRowVisible(QTableView& view, int row, int rows)
+{
+    if (row < 0 || row >= rows)
+        return false;
+    view.scrollTo(view.model()->index(row, 0));
+    return true;
+}
+
+inline void ScrollHorizontally(QTableView& view, int dx)
+{
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->value() + dx);
 }
 
 } // namespace qtlist
