@@ -8,6 +8,7 @@
 #include "examples/reference/ReferenceDesigns.h"
 #include "molds/MeshReefingOptions.h"
 #include "rig/CRigData.h"
+#include "rig/RigCable.h"
 #include "sail/CBasicSail.h"
 
 #include <benchmark/benchmark.h>
@@ -21,10 +22,11 @@ namespace {
 constexpr double kRigBenchSegments[] = {0.25, 0.1, 0.05};
 
 // A membrane analysis of a reference sail's mesh whose nodes each carry a sideways
-// load, as a solved sail leaves them: 1500 N (main) or 1200 N (genoa) in all.
+// load, as a solved sail leaves them: 1500 N (main) or 1200 N (genoa) in all; the clew
+// pulls up and aft along the leech on top, with `leech` N each way.
 class RigBenchSail : public StructAnalysisFEM {
 public:
-    RigBenchSail(CBasicSail& sail, const char* name, double total)
+    RigBenchSail(CBasicSail& sail, const char* name, double total, double leech)
         : StructAnalysisFEM(BuildRigBenchMesh(sail), name, sail.GetSheetingAngle(), 0, false)
     {
         const int n = GetStartingMesh()->GetNumNodes();
@@ -35,6 +37,9 @@ public:
             m_finalLoads[i] = Point3d(0.0, total / n, 0.0);
             m_displacedNodes[i] = GetStartingMesh()->GetNodes3d()[i];
         }
+        const int clew = GetStartingMesh()->GetClewIndex();
+        if (clew >= 0 && clew < n)
+            m_finalLoads[clew] = m_finalLoads[clew] + Point3d(leech, 0.0, leech);
         m_hasResults = true;
     }
 
@@ -48,6 +53,9 @@ private:
     }
 };
 
+// The reference sloop as it sails: a mainsheet from near the boom's end straight down
+// 1 m, and every wire tuned to 2000 N; untuned, the stays and the sheet hold nothing
+// until the loads have stretched them.
 struct RigBenchBoat {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
@@ -57,16 +65,23 @@ struct RigBenchBoat {
 
     RigBenchBoat()
     {
+        boat.rig->SetSheetBoomOffset(480000);
+        boat.rig->SetSheetHullOffset(Point3d(0, 0, 100000));
         main->rebuild_surface();
         genoa->rebuild_surface();
-        mainFem = std::make_unique<RigBenchSail>(*main, "Main", 1500.0);
-        genoaFem = std::make_unique<RigBenchSail>(*genoa, "Genoa", 1200.0);
+        mainFem = std::make_unique<RigBenchSail>(*main, "Main", 1500.0, 800.0);
+        genoaFem = std::make_unique<RigBenchSail>(*genoa, "Genoa", 1200.0, 0.0);
     }
     std::unique_ptr<CBeamAnalysisNew> Model()
     {
         auto model = std::make_unique<CBeamAnalysisNew>(
             std::vector<StructAnalysisFEM*>{mainFem.get(), genoaFem.get()}, boat.rig.get());
         model->Init(nullptr);
+        RigCables& wires = model->getRigCables();
+        for (int c = 0; c < wires.numberRigCables(); ++c) {
+            wires.getRigCable(c).getCableProperties().SetTuningUseLoad(true);
+            wires.getRigCable(c).getCableProperties().SetTuningLoad(2000.0);
+        }
         return model;
     }
 };
