@@ -8,7 +8,6 @@
 #include "examples/reference/ReferenceDesigns.h"
 #include "molds/MeshReefingOptions.h"
 #include "rig/CRigData.h"
-#include "rig/RigCable.h"
 #include "sail/CBasicSail.h"
 
 #include <benchmark/benchmark.h>
@@ -53,9 +52,7 @@ private:
     }
 };
 
-// The reference sloop as it sails: a mainsheet from near the boom's end straight down
-// 1 m, and every wire tuned to 2000 N; untuned, the stays and the sheet hold nothing
-// until the loads have stretched them.
+// The reference sloop as it sails: a mainsheet, every wire tuned to 2000 N.
 struct RigBenchBoat {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
@@ -65,8 +62,7 @@ struct RigBenchBoat {
 
     RigBenchBoat()
     {
-        boat.rig->SetSheetBoomOffset(480000);
-        boat.rig->SetSheetHullOffset(Point3d(0, 0, 100000));
+        referencedesigns::RigWithMainsheet(*boat.rig);
         main->rebuild_surface();
         genoa->rebuild_surface();
         mainFem = std::make_unique<RigBenchSail>(*main, "Main", 1500.0, 800.0);
@@ -77,11 +73,7 @@ struct RigBenchBoat {
         auto model = std::make_unique<CBeamAnalysisNew>(
             std::vector<StructAnalysisFEM*>{mainFem.get(), genoaFem.get()}, boat.rig.get());
         model->Init(nullptr);
-        RigCables& wires = model->getRigCables();
-        for (int c = 0; c < wires.numberRigCables(); ++c) {
-            wires.getRigCable(c).getCableProperties().SetTuningUseLoad(true);
-            wires.getRigCable(c).getCableProperties().SetTuningLoad(2000.0);
-        }
+        referencedesigns::TuneRigModelWires(*model, 2000.0);
         return model;
     }
 };

@@ -222,6 +222,38 @@ struct ReferenceMain {
     ~ReferenceMain() { sail->SetCuttingPattern(nullptr); }
 };
 
+// A reference sail's membrane analysis as a solved sail leaves it, for the rig analysis:
+// its nodes pushed to leeward, `total` N in all, and its clew pulled up and aft along the
+// leech with `leech` N each way.
+class LoadedReferenceSail : public StructAnalysisFEM {
+public:
+    LoadedReferenceSail(CBasicSail& sail, const char* name, double total, double leech)
+        : StructAnalysisFEM(Mesh(sail), name, sail.GetSheetingAngle(), 0, false)
+    {
+        const int n = GetStartingMesh()->GetNumNodes();
+        m_numNodes = n;
+        m_finalLoads.reset(new Point3d[n]);
+        m_displacedNodes.reset(new Point3d[n]);
+        for (int i = 0; i < n; ++i) {
+            m_finalLoads[i] = Point3d(0.0, total / n, 0.0);
+            m_displacedNodes[i] = GetStartingMesh()->GetNodes3d()[i];
+        }
+        const int clew = GetStartingMesh()->GetClewIndex();
+        if (clew >= 0 && clew < n)
+            m_finalLoads[clew] = m_finalLoads[clew] + Point3d(leech, 0.0, leech);
+        m_hasResults = true;
+    }
+
+private:
+    static CStructMesh* Mesh(CBasicSail& sail)
+    {
+        auto* mesh = new CStructMesh();
+        mesh->BuildMesh(&sail, 15, false, true, 0.01, 1.0, false, false, false, false, false, nullptr, 0, 0.0, 1,
+                        MeshReefingOptions(), 1.0, false, 0.3, false);
+        return mesh;
+    }
+};
+
 // A new empty folder for a step's files; RemoveFolderAfter takes it away.
 std::string ScratchFolder()
 {
@@ -1747,16 +1779,26 @@ public:
         std::printf("  drawn in %s\n", png.c_str());
     }
 
-    // The reference rig loaded by its own weight and the wires' tuning, solved on our
-    // solver: its bends, its step load, the forestay's sag, the wire tensions and the
-    // weight budget, and the displaced model drawn from abeam.
+    // The reference rig sailing: its wires tuned to 2000 N, a mainsheet, the main and
+    // the genoa pushing 1500 N and 1200 N to leeward and the main's leech pulling its
+    // clew up, with its own weight, solved on our solver: its bends, its step load, the
+    // forestay's sag, the wire tensions and the weight budget, and the displaced model
+    // drawn from abeam.
     void SolveReferenceRig()
     {
-        std::unique_ptr<CRigData> rig = referencedesigns::MakeRig();
-        CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
+        referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+        referencedesigns::RigWithMainsheet(*boat.rig);
+        std::unique_ptr<CBasicSail> mainSail = boat.Sail(referencedesigns::SailKind::Main);
+        std::unique_ptr<CBasicSail> genoaSail = boat.Sail(referencedesigns::SailKind::Genoa);
+        mainSail->rebuild_surface();
+        genoaSail->rebuild_surface();
+        LoadedReferenceSail main(*mainSail, "Main", 1500.0, 800.0);
+        LoadedReferenceSail genoa(*genoaSail, "Genoa", 1200.0, 0.0);
+        CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{&main, &genoa}, boat.rig.get());
         model.Init(nullptr);
         model.SetUsePreBend(false);
-        model.BuildElements(false, true, false, true, 0.25, Point3d(0, 0, 0));
+        referencedesigns::TuneRigModelWires(model, 2000.0);
+        model.BuildElements(true, true, false, true, 0.25, Point3d(0, 0, 0));
         CBeamAnalysisNew::ThreadSharedData shared;
         if (!model.RunAnalysis(&shared))
             throw StepFailed("the rig did not solve (solver word " + std::to_string(shared.ReadSolverWord()) + ")");

@@ -87,15 +87,10 @@ struct SailingSloop {
 
     SailingSloop()
     {
-        r.rig->SetSheetBoomOffset(480000);
-        r.rig->SetSheetHullOffset(Point3d(0, 0, 100000));
+        referencedesigns::RigWithMainsheet(*r.rig);
         r.model.Init(nullptr);
         r.model.SetUsePreBend(false);
-        RigCables& wires = r.model.getRigCables();
-        for (int c = 0; c < wires.numberRigCables(); ++c) {
-            wires.getRigCable(c).getCableProperties().SetTuningUseLoad(true);
-            wires.getRigCable(c).getCableProperties().SetTuningLoad(2000.0);
-        }
+        referencedesigns::TuneRigModelWires(r.model, 2000.0);
     }
 };
 
