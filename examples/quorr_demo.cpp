@@ -25,6 +25,7 @@
 #include "analysis/mesh/CMMeshBuilder.h"
 #include "analysis/rigbeam/BeamAnalysisResults.h"
 #include "analysis/rigbeam/CBeamAnalysisNew.h"
+#include "LoadedReferenceSail.h"
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
 #include "analysis/mesh/CMeshPanelZone.h"
 #include "analysis/struct/AppliedLoadDisplacement.h"
@@ -220,38 +221,6 @@ struct ReferenceMain {
     std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
     CSailCuttingPattern pattern;
     ~ReferenceMain() { sail->SetCuttingPattern(nullptr); }
-};
-
-// A reference sail's membrane analysis as a solved sail leaves it, for the rig analysis:
-// its nodes pushed to leeward, `total` N in all, and its clew pulled up and aft along the
-// leech with `leech` N each way.
-class LoadedReferenceSail : public StructAnalysisFEM {
-public:
-    LoadedReferenceSail(CBasicSail& sail, const char* name, double total, double leech)
-        : StructAnalysisFEM(Mesh(sail), name, sail.GetSheetingAngle(), 0, false)
-    {
-        const int n = GetStartingMesh()->GetNumNodes();
-        m_numNodes = n;
-        m_finalLoads.reset(new Point3d[n]);
-        m_displacedNodes.reset(new Point3d[n]);
-        for (int i = 0; i < n; ++i) {
-            m_finalLoads[i] = Point3d(0.0, total / n, 0.0);
-            m_displacedNodes[i] = GetStartingMesh()->GetNodes3d()[i];
-        }
-        const int clew = GetStartingMesh()->GetClewIndex();
-        if (clew >= 0 && clew < n)
-            m_finalLoads[clew] = m_finalLoads[clew] + Point3d(leech, 0.0, leech);
-        m_hasResults = true;
-    }
-
-private:
-    static CStructMesh* Mesh(CBasicSail& sail)
-    {
-        auto* mesh = new CStructMesh();
-        mesh->BuildMesh(&sail, 15, false, true, 0.01, 1.0, false, false, false, false, false, nullptr, 0, 0.0, 1,
-                        MeshReefingOptions(), 1.0, false, 0.3, false);
-        return mesh;
-    }
 };
 
 // A new empty folder for a step's files; RemoveFolderAfter takes it away.
@@ -1792,8 +1761,8 @@ public:
         std::unique_ptr<CBasicSail> genoaSail = boat.Sail(referencedesigns::SailKind::Genoa);
         mainSail->rebuild_surface();
         genoaSail->rebuild_surface();
-        LoadedReferenceSail main(*mainSail, "Main", 1500.0, 800.0);
-        LoadedReferenceSail genoa(*genoaSail, "Genoa", 1200.0, 0.0);
+        referencedesigns::LoadedReferenceSail main(*mainSail, "Main", 1500.0, 800.0);
+        referencedesigns::LoadedReferenceSail genoa(*genoaSail, "Genoa", 1200.0, 0.0);
         CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{&main, &genoa}, boat.rig.get());
         model.Init(nullptr);
         model.SetUsePreBend(false);
