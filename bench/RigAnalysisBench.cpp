@@ -5,6 +5,7 @@
 #include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "analysis/struct/CStructMesh.h"
 #include "analysis/struct/StructAnalysisFEM.h"
+#include "examples/reference/LoadedReferenceSail.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "molds/MeshReefingOptions.h"
 #include "rig/CRigData.h"
@@ -20,53 +21,28 @@ namespace {
 
 constexpr double kRigBenchSegments[] = {0.25, 0.1, 0.05};
 
-// A membrane analysis of a reference sail's mesh whose nodes each carry a sideways
-// load, as a solved sail leaves them: 1500 N (main) or 1200 N (genoa) in all.
-class RigBenchSail : public StructAnalysisFEM {
-public:
-    RigBenchSail(CBasicSail& sail, const char* name, double total)
-        : StructAnalysisFEM(BuildRigBenchMesh(sail), name, sail.GetSheetingAngle(), 0, false)
-    {
-        const int n = GetStartingMesh()->GetNumNodes();
-        m_numNodes = n;
-        m_finalLoads.reset(new Point3d[n]);
-        m_displacedNodes.reset(new Point3d[n]);
-        for (int i = 0; i < n; ++i) {
-            m_finalLoads[i] = Point3d(0.0, total / n, 0.0);
-            m_displacedNodes[i] = GetStartingMesh()->GetNodes3d()[i];
-        }
-        m_hasResults = true;
-    }
-
-private:
-    static CStructMesh* BuildRigBenchMesh(CBasicSail& sail)
-    {
-        auto* mesh = new CStructMesh();
-        mesh->BuildMesh(&sail, 15, false, true, 0.01, 1.0, false, false, false, false, false, nullptr, 0, 0.0, 1,
-                        MeshReefingOptions(), 1.0, false, 0.3, false);
-        return mesh;
-    }
-};
-
+// The reference sloop as it sails: a mainsheet, every wire tuned to 2000 N.
 struct RigBenchBoat {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
     std::unique_ptr<CBasicSail> genoa = boat.Sail(referencedesigns::SailKind::Genoa);
-    std::unique_ptr<RigBenchSail> mainFem;
-    std::unique_ptr<RigBenchSail> genoaFem;
+    std::unique_ptr<referencedesigns::LoadedReferenceSail> mainFem;
+    std::unique_ptr<referencedesigns::LoadedReferenceSail> genoaFem;
 
     RigBenchBoat()
     {
+        referencedesigns::RigWithMainsheet(*boat.rig);
         main->rebuild_surface();
         genoa->rebuild_surface();
-        mainFem = std::make_unique<RigBenchSail>(*main, "Main", 1500.0);
-        genoaFem = std::make_unique<RigBenchSail>(*genoa, "Genoa", 1200.0);
+        mainFem = std::make_unique<referencedesigns::LoadedReferenceSail>(*main, "Main", 1500.0, 800.0);
+        genoaFem = std::make_unique<referencedesigns::LoadedReferenceSail>(*genoa, "Genoa", 1200.0, 0.0);
     }
     std::unique_ptr<CBeamAnalysisNew> Model()
     {
         auto model = std::make_unique<CBeamAnalysisNew>(
             std::vector<StructAnalysisFEM*>{mainFem.get(), genoaFem.get()}, boat.rig.get());
         model->Init(nullptr);
+        referencedesigns::TuneRigModelWires(*model, 2000.0);
         return model;
     }
 };

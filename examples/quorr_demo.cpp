@@ -28,6 +28,7 @@
 #include "analysis/rigbeam/BeamAnalysisResults.h"
 #include "analysis/rigbeam/BeamAnalysisTextOutput.h"
 #include "analysis/rigbeam/CBeamAnalysisNew.h"
+#include "LoadedReferenceSail.h"
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
 #include "analysis/mesh/CMeshPanelZone.h"
 #include "analysis/struct/AppliedLoadDisplacement.h"
@@ -1960,16 +1961,26 @@ public:
         std::printf("  drawn in %s\n", png.c_str());
     }
 
-    // The reference rig loaded by its own weight and the wires' tuning, solved on our
-    // solver: its bends, its step load, the forestay's sag, the wire tensions and the
-    // weight budget, and the displaced model drawn from abeam.
+    // The reference rig sailing: its wires tuned to 2000 N, a mainsheet, the main and
+    // the genoa pushing 1500 N and 1200 N to leeward and the main's leech pulling its
+    // clew up, with its own weight, solved on our solver: its bends, its step load, the
+    // forestay's sag, the wire tensions and the weight budget, and the displaced model
+    // drawn from abeam.
     void SolveReferenceRig()
     {
-        std::unique_ptr<CRigData> rig = referencedesigns::MakeRig();
-        CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
+        referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+        referencedesigns::RigWithMainsheet(*boat.rig);
+        std::unique_ptr<CBasicSail> mainSail = boat.Sail(referencedesigns::SailKind::Main);
+        std::unique_ptr<CBasicSail> genoaSail = boat.Sail(referencedesigns::SailKind::Genoa);
+        mainSail->rebuild_surface();
+        genoaSail->rebuild_surface();
+        referencedesigns::LoadedReferenceSail main(*mainSail, "Main", 1500.0, 800.0);
+        referencedesigns::LoadedReferenceSail genoa(*genoaSail, "Genoa", 1200.0, 0.0);
+        CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{&main, &genoa}, boat.rig.get());
         model.Init(nullptr);
         model.SetUsePreBend(false);
-        model.BuildElements(false, true, false, true, 0.25, Point3d(0, 0, 0));
+        referencedesigns::TuneRigModelWires(model, 2000.0);
+        model.BuildElements(true, true, false, true, 0.25, Point3d(0, 0, 0));
         CBeamAnalysisNew::ThreadSharedData shared;
         if (!model.RunAnalysis(&shared))
             throw StepFailed("the rig did not solve (solver word " + std::to_string(shared.ReadSolverWord()) + ")");

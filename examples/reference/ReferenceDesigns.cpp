@@ -7,6 +7,7 @@
 #include "rig/CRigCheckStay.h"
 #include "rig/CRigData.h"
 #include "rig/CRigSpreader.h"
+#include "rig/RigCable.h"
 #include "sail/CAsymQuickData.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSpinQuickData.h"
@@ -23,6 +24,8 @@ constexpr int kForestayBase = 450000;
 constexpr int kShroudBaseHalfWidth = 90000;
 constexpr int kPoleLength = 450000;
 constexpr int kPoleHeight = 250000;
+constexpr int kSheetBoomOffset = 480000;
+constexpr int kSheetDrop = 100000;
 struct SpreaderSize {
     int height;
     int length;
@@ -222,6 +225,22 @@ std::unique_ptr<CRigData> MakeRig()
         rig->GetSpreaders().push_back(spreader);
     }
     return rig;
+}
+
+void RigWithMainsheet(CRigData& rig)
+{
+    rig.SetSheetBoomOffset(kSheetBoomOffset);
+    rig.SetSheetHullOffset(Point3d(0, 0, kSheetDrop));
+}
+
+void TuneRigModelWires(CBeamAnalysisBase& model, double tuning)
+{
+    RigCables& wires = model.getRigCables();
+    for (int c = 0; c < wires.numberRigCables(); ++c) {
+        CableProperties& properties = wires.getRigCable(c).getCableProperties();
+        properties.SetTuningUseLoad(true);
+        properties.SetTuningLoad(tuning);
+    }
 }
 
 std::unique_ptr<CRigData> MakeTwoMastRig()

@@ -9,6 +9,7 @@
 
 #include "hull/CHullData.h"
 #include "rig/CRigData.h"
+#include "rig/beam/CBeamAnalysisBase.h"
 #include "sail/CBasicSail.h"
 
 #include <memory>
@@ -33,6 +34,12 @@ std::unique_ptr<CRigData> MakeRig();
 // runner deflector at 9 m: the two-mast rig of the rig analysis' tests and benches.
 std::unique_ptr<CRigData> MakeTwoMastRig();
 std::unique_ptr<CHullData> MakeHull();
+// The rig analysis' model of a rig as it sails: a mainsheet from 4.8 m along the boom
+// straight down 1 m (set on the rig before the model takes its wires from it), and every
+// wire of the model tuned to `tuning` N. Untuned, the stays and the sheet carry nothing
+// until the loads have stretched them, and a sailing rig has no stiffness to start from.
+void RigWithMainsheet(CRigData& rig);
+void TuneRigModelWires(CBeamAnalysisBase& model, double tuning);
 // A sail of that kind set on the rig and hull, which it does not own: both must
 // outlive it.
 std::unique_ptr<CBasicSail> MakeSail(SailKind kind, CRigData& rig, CHullData& hull);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "rig/RigCable.h"
+
 #include <cmath>
 
 namespace rigbuildsequencetest {
@@ -31,6 +33,78 @@ struct LoadedSloop {
         return total;
     }
 };
+
+// A sail whose luff runs straight from its tack to its head and whose clew lies
+// `clewAft` metres aft of the tack, loaded as a solved membrane leaves it: every node
+// pushed to leeward, and the clew pulled up and aft along the leech on top.
+class SloopSail : public StructAnalysisFEM {
+public:
+    SloopSail(int type, const char* name, const Point3d& tack, const Point3d& head, double clewAft,
+              const Point3d& push, const Point3d& leech)
+        : StructAnalysisFEM(Mesh(type, tack, head, clewAft), name, 0.0, 0, false)
+    {
+        const int n = GetStartingMesh()->GetNumNodes();
+        m_numNodes = n;
+        m_finalLoads.reset(new Point3d[n]);
+        m_displacedNodes.reset(new Point3d[n]);
+        for (int i = 0; i < n; ++i) {
+            m_finalLoads[i] = push;
+            m_displacedNodes[i] = GetStartingMesh()->GetNodes3d()[i];
+        }
+        m_finalLoads[kLuffNodes] = push + leech;
+        m_hasResults = true;
+    }
+
+private:
+    static constexpr int kLuffNodes = 7;
+    static CStructMesh* Mesh(int type, const Point3d& tack, const Point3d& head, double clewAft)
+    {
+        // Nodes up the luff from the tack, then the clew.
+        std::vector<Point3d> nodes;
+        for (int i = 0; i < kLuffNodes; ++i)
+            nodes.push_back(tack + (head - tack) * (static_cast<double>(i) / (kLuffNodes - 1)));
+        nodes.push_back(tack + Point3d(clewAft, 0.0, 0.0));
+        std::vector<std::array<int, 3>> triangles;
+        for (int i = 0; i + 1 < kLuffNodes; ++i)
+            triangles.push_back({{i, kLuffNodes, i + 1}});
+        auto* mesh = new structtest::StructHandMesh(nodes, triangles);
+        mesh->SetCorners(0, kLuffNodes, kLuffNodes - 1, kLuffNodes - 1);
+        mesh->SetSailType(static_cast<CBasicSail::SailType_t>(type));
+        for (int i = kLuffNodes - 1; i >= 0; --i)
+            mesh->GetLuffNodeVec().push_back(i);
+        return mesh;
+    }
+};
+
+// The reference sloop as it sails: a mainsheet from the boom's end straight down 1 m,
+// every wire tuned to 2000 N, the main on the mast and the genoa along the forestay.
+struct SailingSloop {
+    SloopSail main{0, "Main", Point3d(0.1, 0, 1.5), Point3d(0.1, 0, 14.0), 4.6, Point3d(0, 40, 0),
+                   Point3d(300, 0, 900)};
+    SloopSail genoa{1, "Genoa", Point3d(-4.4, 0, 1.0), Point3d(-0.8, 0, 13.0), 5.0, Point3d(0, 30, 0),
+                    Point3d(0, 0, 0)};
+    rigmodels::RigModel r{rigmodels::RigKind::Reference, {&main, &genoa}};
+
+    SailingSloop()
+    {
+        referencedesigns::RigWithMainsheet(*r.rig);
+        r.model.Init(nullptr);
+        r.model.SetUsePreBend(false);
+        referencedesigns::TuneRigModelWires(r.model, 2000.0);
+    }
+};
+
+// The loads the solver's final loads leave out: those applied straight onto the held
+// nodes (the mast step and the chain plates), which the reactions hold up too.
+Point3d UnbalancedFinalLoads(CBeamAnalysisNew& model)
+{
+    Node step;
+    model.getNodes().GetKeyNode(model.GetNodeNameMastStep(0), step);
+    Point3d balance = step.getLoad();
+    for (const Node& n : model.getNodes().getNodes())
+        balance = balance + n.getFinalLoad() + (n.getIsSupported() ? n.getLoad() : Point3d(0, 0, 0));
+    return balance;
+}
 
 } // namespace rigbuildsequencetest
 
@@ -98,12 +172,10 @@ TEST(RigBuildSequence, TheReferenceSloopSolvesAndItsReactionsBalanceItsLoads)
 
     CBeamAnalysisNew::ThreadSharedData d;
     ASSERT_TRUE(r.model.RunAnalysis(&d)) << d.ReadSolverWord();
-    // The solver hands back each node's share of the balance: summed over the model the
-    // sideways and fore-and-aft loads cancel.
-    Point3d balance(0, 0, 0);
-    for (const Node& n : r.model.getNodes().getNodes())
-        balance = balance + n.getFinalLoad();
-    EXPECT_LE(std::hypot(balance.x, balance.y), 1e-6 * applied.norm())
+    // The solver hands back the applied load of a free node and the support's reaction
+    // at a held one: with the loads applied onto the held nodes, they cancel.
+    const Point3d balance = UnbalancedFinalLoads(r.model);
+    EXPECT_LE(balance.norm(), 1e-5 * applied.norm())
         << "(" << balance.x << ", " << balance.y << ", " << balance.z << ")";
 
     // What a designer then reads: the mast bends sideways, its panels are stressed.
@@ -116,4 +188,41 @@ TEST(RigBuildSequence, TheReferenceSloopSolvesAndItsReactionsBalanceItsLoads)
     EXPECT_GT(rows.front().maxStress, 0.0);
     const CWeightRecord total = results.GetTotalWeightRecord();
     EXPECT_NEAR(total.GetMass() * 9.81, r.model.GetTotalWeight(), 0.05 * r.model.GetTotalWeight());
+}
+
+TEST(RigBuildSequence, TheReferenceSloopSolvesUnderItsSails)
+{
+    SailingSloop s;
+    s.r.model.BuildElements(true, true, false, true, 0.5, Point3d(0, 0, 0));
+    Point3d applied(0, 0, 0);
+    for (const Node& n : s.r.model.getNodes().getNodes())
+        applied = applied + n.getLoad();
+    ASSERT_GT(applied.y, 400.0);
+
+    CBeamAnalysisNew::ThreadSharedData d;
+    ASSERT_TRUE(s.r.model.RunAnalysis(&d)) << d.ReadSolverWord();
+    const Point3d balance = UnbalancedFinalLoads(s.r.model);
+    EXPECT_LE(balance.norm(), 1e-5 * applied.norm())
+        << "(" << balance.x << ", " << balance.y << ", " << balance.z << ")";
+
+    // Pushed to leeward, the mast bows to leeward between its spreaders and the forestay
+    // sags to leeward; the sheet holds the boom down against the leech.
+    auto leeward = [&](const CString& polyline) {
+        double most = 0.0;
+        for (int id : s.r.model.getNodes().GetKeyNodePolyline(polyline)) {
+            const Node n = s.r.model.NodeOf(id);
+            most = std::max(most, n.getFinalPos().y - n.getPosition().y);
+        }
+        return most;
+    };
+    EXPECT_GT(leeward(s.r.model.GetMastNodeName(0)), 0.0);
+    RigCable stay;
+    ASSERT_TRUE(s.r.model.GetForestayCable(0, false, stay));
+    double sag = 0.0;
+    for (int id : s.r.model.getRigCableNodeElemData().GetCableNodePolyline(stay.GetBeamDataID()))
+        sag = std::max(sag, s.r.model.NodeOf(id).getFinalPos().y);
+    EXPECT_GT(sag, 0.01);
+    for (const RigCable& wire : s.r.model.getRigCables().getRigCables())
+        if (wire.getCableType() == RigCable::Sheet)
+            EXPECT_GT(s.r.model.GetCableTensionVal(wire), 0.0);
 }
