@@ -243,6 +243,36 @@ std::string ScratchFolder()
     return folder;
 }
 
+// The reference rig sailing: its wires tuned to 2000 N, a mainsheet, the main and the
+// genoa pushing 1500 N and 1200 N to leeward and the main's leech pulling its clew up,
+// with its own weight, built for our solver; the model refers to the sails and the rig.
+struct SailedRig {
+    SailedRig()
+    {
+        referencedesigns::RigWithMainsheet(*boat.rig);
+        model.Init(nullptr);
+        model.SetUsePreBend(false);
+        referencedesigns::TuneRigModelWires(model, 2000.0);
+        model.BuildElements(true, true, false, true, 0.25, Point3d(0, 0, 0));
+    }
+
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> mainSail = Surfaced(referencedesigns::SailKind::Main);
+    std::unique_ptr<CBasicSail> genoaSail = Surfaced(referencedesigns::SailKind::Genoa);
+    referencedesigns::LoadedReferenceSail main{*mainSail, "Main", 1500.0, 800.0};
+    referencedesigns::LoadedReferenceSail genoa{*genoaSail, "Genoa", 1200.0, 0.0};
+    CBeamAnalysisNew model{std::vector<StructAnalysisFEM*>{&main, &genoa}, boat.rig.get()};
+
+private:
+    // The loaded sails mesh their sail as they are made: its surface must stand first.
+    std::unique_ptr<CBasicSail> Surfaced(referencedesigns::SailKind kind)
+    {
+        std::unique_ptr<CBasicSail> sail = boat.Sail(kind);
+        sail->rebuild_surface();
+        return sail;
+    }
+};
+
 class DemoJob {
 public:
     DemoJob(std::string folder, std::string pictures) : m_folder(std::move(folder)), m_pictures(std::move(pictures)) {}
@@ -656,57 +686,32 @@ public:
         pair.Initalise(false);
         if (!pair.DoAnalysis())
             throw StepFailed("the main and genoa's lattice analysis failed");
-        platform::GLDevice device(kBoatPictureWidth, kBoatPictureHeight);
-        std::unique_ptr<QV3DRenderSystem> system(QV3DRenderSystem::GenerateContext(&device));
-        if (!system)
-            throw StepFailed("no OpenGL context: " + device.Error());
-        if (!system->MakeCurrentContext(&device))
-            throw StepFailed("the OpenGL context cannot be made current");
-        platform::RgbaImage picture(kBoatPictureWidth, kBoatPictureHeight);
-        {
-            QV3DCADCamera camera;
-            camera.m_width = kBoatPictureWidth;
-            camera.m_height = kBoatPictureHeight;
-            camera.m_pan[2] = -4.0;
-            camera.m_zoom = 1.5f;
-            camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.35f) *
-                                Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 2.3f);
-            camera.UpdateViewMatrices();
-            QV3DSceneManagerMesh scene(system.get());
-            scene.InitMaterials();
-            scene.InitSceneGraph();
-            scene.InitStandardLighting();
-            scene.UpdateMaterials(m_main->boat.hull.get());
-            const Point3i middle(static_cast<int>(-kBoatHeight * 0.1), 0, static_cast<int>(-kBoatHeight * 0.45));
-            scene.SetGlobalOffsetScale(2.0 / kBoatHeight, middle, 0.0);
-            // The centre-of-effort sphere's radius is 0.01 over the scene scale: this one
-            // makes it a third of a metre.
-            scene.SetGlobalScale(3e-7);
-            scene.InitAnalysisNodes(nullptr, &pair);
-            scene.SetAnalysisNodeVisibility(MeshConsts::AeroPressure, -1);
-            scene.SetAnalysisMeshTransforms(*m_main->boat.rig, MeshConsts::AeroPressure, 0.0, Point3d());
-            // The legend applies the user range whatever the switch: the analysis's own
-            // range, so that it explains the colours the sails are painted in.
-            scene.SetUserMax(Point2d(pair.GetMinPressure(), pair.GetMaxPressure()));
-            scene.SetEnableUsrMax(false);
-            scene.RebuildAeroPressure(pair);
-            const std::string face = FontFaceFile("sans-serif", 400, false);
-            const unsigned font = face.empty() ? 0 : system->AddFont(CString(face.c_str()), 14);
-            scene.RebuildOverlaysAero(font, pair, MeshConsts::AeroPressure, camera);
-            scene.ProcessSceneGraph();
-            scene.Render(camera, 3, -1);
-            scene.RenderOverlays(camera);
-            glFinish();
-            platform::RgbaImage upward(kBoatPictureWidth, kBoatPictureHeight);
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadPixels(0, 0, kBoatPictureWidth, kBoatPictureHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-                         upward.pixels.data());
-            for (int y = 0; y < kBoatPictureHeight; ++y)
-                std::copy_n(upward.At(0, kBoatPictureHeight - 1 - y), kBoatPictureWidth * 4, picture.At(0, y));
-            scene.ClearAll();
-        }
-        system->ReleaseContext();
-        system->DestroyContext(&device);
+        const platform::RgbaImage picture = RenderAnalysisScene(
+            kBoatPictureWidth, kBoatPictureHeight,
+            [this, &pair](QV3DRenderSystem& system, QV3DSceneManagerMesh& scene, QV3DCADCamera& camera) {
+                camera.m_pan[2] = -4.0;
+                camera.m_zoom = 1.5f;
+                camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.35f) *
+                                    Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 2.3f);
+                camera.UpdateViewMatrices();
+                scene.UpdateMaterials(m_main->boat.hull.get());
+                const Point3i middle(static_cast<int>(-kBoatHeight * 0.1), 0, static_cast<int>(-kBoatHeight * 0.45));
+                scene.SetGlobalOffsetScale(2.0 / kBoatHeight, middle, 0.0);
+                // The centre-of-effort sphere's radius is 0.01 over the scene scale: this
+                // one makes it a third of a metre.
+                scene.SetGlobalScale(3e-7);
+                scene.InitAnalysisNodes(nullptr, &pair);
+                scene.SetAnalysisNodeVisibility(MeshConsts::AeroPressure, -1);
+                scene.SetAnalysisMeshTransforms(*m_main->boat.rig, MeshConsts::AeroPressure, 0.0, Point3d());
+                // The legend applies the user range whatever the switch: the analysis's
+                // own range, so that it explains the colours the sails are painted in.
+                scene.SetUserMax(Point2d(pair.GetMinPressure(), pair.GetMaxPressure()));
+                scene.SetEnableUsrMax(false);
+                scene.RebuildAeroPressure(pair);
+                const std::string face = FontFaceFile("sans-serif", 400, false);
+                const unsigned font = face.empty() ? 0 : system.AddFont(CString(face.c_str()), 14);
+                scene.RebuildOverlaysAero(font, pair, MeshConsts::AeroPressure, camera);
+            });
         const std::string file = platform::JoinPath(m_pictures.c_str(), "boat-pressure.png").str();
         std::string error;
         if (!platform::SaveImageFile(file.c_str(), picture, &error))
@@ -1948,17 +1953,99 @@ public:
         }
         std::printf("\n");
 
+        const std::string png = DrawRigPicture("rig-model.png", [&model] { referencedesigns::DrawRigModelFromAbeam(model); });
+        std::printf("  drawn in %s\n", png.c_str());
+    }
+
+    // The analysis scene drawn headless on the OpenGL 3.3 path: setup places the camera
+    // and fills the scene, given the render system for its fonts. The picture's top row
+    // comes first.
+    template <class Setup>
+    platform::RgbaImage RenderAnalysisScene(int width, int height, Setup setup)
+    {
+        platform::GLDevice device(width, height);
+        std::unique_ptr<QV3DRenderSystem> system(QV3DRenderSystem::GenerateContext(&device));
+        if (!system)
+            throw StepFailed("no OpenGL context: " + device.Error());
+        if (!system->MakeCurrentContext(&device))
+            throw StepFailed("the OpenGL context cannot be made current");
+        platform::RgbaImage picture(width, height);
+        {
+            QV3DCADCamera camera;
+            camera.m_width = width;
+            camera.m_height = height;
+            QV3DSceneManagerMesh scene(system.get());
+            scene.InitMaterials();
+            scene.InitSceneGraph();
+            scene.InitStandardLighting();
+            setup(*system, scene, camera);
+            scene.ProcessSceneGraph();
+            scene.Render(camera, 3, -1);
+            scene.RenderOverlays(camera);
+            glFinish();
+            platform::RgbaImage upward(width, height);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, upward.pixels.data());
+            for (int y = 0; y < height; ++y)
+                std::copy_n(upward.At(0, height - 1 - y), width * 4, picture.At(0, y));
+            scene.ClearAll();
+        }
+        system->ReleaseContext();
+        system->DestroyContext(&device);
+        return picture;
+    }
+
+    // The solved rig as the analysis display's deformed-rig view shows it from abeam,
+    // displacements twentyfold, into a file of the pictures folder; returns its path.
+    std::string DrawDeformedRig(CBeamAnalysisNew& model, const char* name)
+    {
+        constexpr int kWidth = 320;
+        constexpr int kHeight = 480;
+        const double mast = model.GetMastLength();
+        const platform::RgbaImage picture = RenderAnalysisScene(
+            kWidth, kHeight, [&](QV3DRenderSystem& system, QV3DSceneManagerMesh& scene, QV3DCADCamera& camera) {
+                camera.m_pan[2] = -4.0;
+                camera.m_zoom = 1.6f;
+                camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.5f) *
+                                    Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 0.2f);
+                camera.UpdateViewMatrices();
+                for (float& c : camera.m_background)
+                    c = 1.0f;
+                scene.UpdateMaterials(nullptr);
+                // The mast's height fills about two units, about its middle.
+                const double unitsPerMetre = FromMetres(1.0);
+                scene.SetGlobalOffsetScale(2.0 / (1.2 * mast * unitsPerMetre),
+                                           Point3i(0, 0, static_cast<int>(-0.5 * mast * unitsPerMetre)), 0.0);
+                scene.InitAnalysisNodes(nullptr, nullptr);
+                scene.SetAnalysisNodeVisibility(MeshConsts::RigView20, -1);
+                scene.SetAnalysisMeshTransforms(*m_sailedRig->boat.rig, MeshConsts::RigView20, 0.0, Point3d());
+                const std::string face = FontFaceFile("sans-serif", 400, false);
+                const unsigned font = face.empty() ? 0 : system.AddFont(CString(face.c_str()), 12);
+                scene.RebuildRigAnalysisDeformedRig(&model, 20.0, true, font);
+            });
+        const std::string png = platform::JoinPath(m_pictures.c_str(), name).str();
+        std::string error;
+        if (!platform::SaveImageFile(png.c_str(), picture, &error))
+            throw StepFailed("cannot write " + png + ": " + error);
+        return png;
+    }
+
+    // A rig picture from abeam on the legacy OpenGL path, drawn by draw into a file of
+    // the pictures folder; returns its path.
+    template <class Draw>
+    std::string DrawRigPicture(const char* name, Draw draw)
+    {
         constexpr int kRigPictureWidth = 320;
         constexpr int kRigPictureHeight = 480;
         platform::HeadlessGLContext context(kRigPictureWidth, kRigPictureHeight);
         if (!context.IsValid())
             throw StepFailed("no OpenGL context: " + context.Error());
-        referencedesigns::DrawRigModelFromAbeam(model);
-        const std::string png = platform::JoinPath(m_pictures.c_str(), "rig-model.png").str();
+        draw();
+        const std::string png = platform::JoinPath(m_pictures.c_str(), name).str();
         std::string error;
         if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
             throw StepFailed("cannot write " + png + ": " + error);
-        std::printf("  drawn in %s\n", png.c_str());
+        return png;
     }
 
     // The reference rig sailing: its wires tuned to 2000 N, a mainsheet, the main and
@@ -1968,19 +2055,8 @@ public:
     // drawn from abeam.
     void SolveReferenceRig()
     {
-        referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-        referencedesigns::RigWithMainsheet(*boat.rig);
-        std::unique_ptr<CBasicSail> mainSail = boat.Sail(referencedesigns::SailKind::Main);
-        std::unique_ptr<CBasicSail> genoaSail = boat.Sail(referencedesigns::SailKind::Genoa);
-        mainSail->rebuild_surface();
-        genoaSail->rebuild_surface();
-        referencedesigns::LoadedReferenceSail main(*mainSail, "Main", 1500.0, 800.0);
-        referencedesigns::LoadedReferenceSail genoa(*genoaSail, "Genoa", 1200.0, 0.0);
-        CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{&main, &genoa}, boat.rig.get());
-        model.Init(nullptr);
-        model.SetUsePreBend(false);
-        referencedesigns::TuneRigModelWires(model, 2000.0);
-        model.BuildElements(true, true, false, true, 0.25, Point3d(0, 0, 0));
+        m_sailedRig = std::make_unique<SailedRig>();
+        CBeamAnalysisNew& model = m_sailedRig->model;
         CBeamAnalysisNew::ThreadSharedData shared;
         if (!model.RunAnalysis(&shared))
             throw StepFailed("the rig did not solve (solver word " + std::to_string(shared.ReadSolverWord()) + ")");
@@ -1994,7 +2070,8 @@ public:
         std::printf("  largest sideways mast bend %.1f mm at %.2f m (%.0f %%)\n", bendLat * 1000.0, position,
                     percent);
         const Point3d step = model.GetLoadBase(0);
-        std::printf("  mast step load (%.0f, %.0f, %.0f) N\n", step.x, step.y, step.z);
+        // Adding 0 turns a negative zero into the 0 a reader expects.
+        std::printf("  mast step load (%.0f, %.0f, %.0f) N\n", step.x + 0.0, step.y + 0.0, step.z + 0.0);
         const double sag = results.GetMaxForestaySagLong(percent, position, 0, false);
         std::printf("  forestay sag %.1f mm at %.0f %% of its length\n", sag * 1000.0, percent);
         const RigCables standing = model.getRigCables().GetRigCablesStandingRigging();
@@ -2005,32 +2082,21 @@ public:
         std::printf("  total weight %.1f kg (%.0f N), centre of mass (%.2f, %.2f, %.2f) m\n", total.GetMass(),
                     model.GetTotalWeight(), centre.x, centre.y, centre.z);
 
-        constexpr int kRigPictureWidth = 320;
-        constexpr int kRigPictureHeight = 480;
-        platform::HeadlessGLContext context(kRigPictureWidth, kRigPictureHeight);
-        if (!context.IsValid())
-            throw StepFailed("no OpenGL context: " + context.Error());
         // Displacements a hundredfold, so that a bend of centimetres shows.
-        referencedesigns::DrawSolvedRigModelFromAbeam(model, 100.0);
-        const std::string png = platform::JoinPath(m_pictures.c_str(), "rig-solved.png").str();
-        std::string error;
-        if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
-            throw StepFailed("cannot write " + png + ": " + error);
+        const std::string png =
+            DrawRigPicture("rig-solved.png", [&model] { referencedesigns::DrawSolvedRigModelFromAbeam(model, 100.0); });
         std::printf("  solved model drawn in %s\n", png.c_str());
+        const std::string deformed = DrawDeformedRig(model, "rig-deformed.png");
+        std::printf("  deformed rig as the analysis display shows it in %s\n", deformed.c_str());
     }
 
-    // The reference rig solved under its tuning and its own weight, written as the
-    // spreadsheet table and the text report a designer reads.
+    // The sailing reference rig of the step before, written as the spreadsheet table and
+    // the text report a designer reads.
     void WriteReferenceRigReports()
     {
-        std::unique_ptr<CRigData> rig = referencedesigns::MakeRig();
-        CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
-        model.Init(nullptr);
-        model.SetUsePreBend(false);
-        model.BuildElements(false, true, false, true, 0.25, Point3d(0, 0, 0));
-        CBeamAnalysisNew::ThreadSharedData shared;
-        if (!model.RunAnalysis(&shared))
-            throw StepFailed("the rig did not solve (solver word " + std::to_string(shared.ReadSolverWord()) + ")");
+        if (!m_sailedRig)
+            throw StepFailed("the reference rig was not solved");
+        CBeamAnalysisNew& model = m_sailedRig->model;
         BeamAnalysisTextOutput report(&model);
         for (const char* name : {"rig-report.csv", "rig-report.txt"}) {
             const std::string path = platform::JoinPath(m_pictures.c_str(), name).str();
@@ -2341,6 +2407,7 @@ private:
     std::unique_ptr<SimpleLuffCurve> m_luff;
     std::unique_ptr<ReferenceMain> m_main;
     std::unique_ptr<Filehandler_3dm> m_imported;
+    std::unique_ptr<SailedRig> m_sailedRig;
 };
 
 } // namespace
