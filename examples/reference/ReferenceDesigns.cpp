@@ -8,6 +8,7 @@
 #include "rig/CRigData.h"
 #include "rig/CRigSpreader.h"
 #include "rig/RigCable.h"
+#include "rig/beam/CBeamAnalysisBase.h"
 #include "sail/CAsymQuickData.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSpinQuickData.h"

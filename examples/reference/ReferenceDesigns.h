@@ -9,10 +9,11 @@
 
 #include "hull/CHullData.h"
 #include "rig/CRigData.h"
-#include "rig/beam/CBeamAnalysisBase.h"
 #include "sail/CBasicSail.h"
 
 #include <memory>
+
+class CBeamAnalysisBase;
 
 namespace referencedesigns {
 

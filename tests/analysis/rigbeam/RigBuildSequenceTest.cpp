@@ -223,6 +223,7 @@ TEST(RigBuildSequence, TheReferenceSloopSolvesUnderItsSails)
         sag = std::max(sag, s.r.model.NodeOf(id).getFinalPos().y);
     EXPECT_GT(sag, 0.01);
     for (const RigCable& wire : s.r.model.getRigCables().getRigCables())
-        if (wire.getCableType() == RigCable::Sheet)
+        if (wire.getCableType() == RigCable::Sheet) {
             EXPECT_GT(s.r.model.GetCableTensionVal(wire), 0.0);
+        }
 }
