@@ -60,8 +60,8 @@ std::vector<Point3d> ChainSamples(std::vector<Point3d> points)
 
 Point2i ToPixel(const Point3d& p, Point2i origin, double hs, double vs)
 {
-    return Point2i(static_cast<int>(std::floor(hs * p.x + origin.x + 0.5)),
-                   static_cast<int>(std::floor(origin.y - vs * p.y + 0.5)));
+    return Point2i(modelunits::roundHalfUp(hs * p.x + origin.x),
+                   modelunits::roundHalfUp(origin.y - vs * p.y));
 }
 
 // The label font: "Arial" 10 point, the generic sans-serif family where it is missing.
@@ -405,9 +405,9 @@ void CParamQuickEditor::DrawXAxis(Gdiplus::Graphics& g, Point2i origin, double s
     Gdiplus::SolidBrush text(Gdiplus::Color(0xFF0000FF));
     Gdiplus::SolidBrush box(Gdiplus::Color(0xFFCCD9FA));
     const std::unique_ptr<Gdiplus::Font> font = LabelFont();
-    g.DrawLine(&axisPen, origin.x, origin.y, origin.x + static_cast<int>(std::floor(100 * scale + 0.5)), origin.y);
+    g.DrawLine(&axisPen, origin.x, origin.y, origin.x + modelunits::roundHalfUp(100 * scale), origin.y);
     for (int h = 0; h <= 100; h += 10) {
-        const int x = origin.x + static_cast<int>(std::floor(h * scale + 0.5));
+        const int x = origin.x + modelunits::roundHalfUp(h * scale);
         CString label;
         label.Format("%d", h);
         UiUtils::DrawTextA(x, origin.y + 6, label, text, box, *font, g);
@@ -424,14 +424,14 @@ void CParamQuickEditor::DrawYAxis(Gdiplus::Graphics& g, Point2i origin, double s
     Gdiplus::SolidBrush box(Gdiplus::Color(0xFFCCD9FA));
     const std::unique_ptr<Gdiplus::Font> font = LabelFont();
     g.DrawLine(&axisPen, origin.x, origin.y, origin.x,
-               origin.y - static_cast<int>(std::floor(maximum * scale + 0.5)));
+               origin.y - modelunits::roundHalfUp(maximum * scale));
     if (!(maximum > 0.0))
         return;
     const double step = maximum / 5;
     // Counted, not summed, so the top label is not lost to the step's rounding.
     for (int i = 0; i <= 5; ++i) {
         const double v = step * i;
-        const int y = origin.y - static_cast<int>(std::floor(v * scale + 0.5));
+        const int y = origin.y - modelunits::roundHalfUp(v * scale);
         CString label;
         label.Format("%.2f", displayUnits ? GetGlobalSettings()->ToUiUnits(v) : v);
         UiUtils::DrawTextA(origin.x - 40, y - 10, label, text, box, *font, g);

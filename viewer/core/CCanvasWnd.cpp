@@ -1,5 +1,7 @@
 #include "viewer/core/CCanvasWnd.h"
 
+#include "geometry/ModelRounding.h"
+
 #include "platform/CairoCanvas.h"
 #include "render/UiUtils.h"
 #include "viewer/core/ListControlTypes.h"
@@ -8,12 +10,12 @@
 
 int CCanvasWnd::ScreenX(double x) const
 {
-    return static_cast<int>(std::floor(m_zoom * x + m_originX + 0.5));
+    return modelunits::roundHalfUp(m_zoom * x + m_originX);
 }
 
 int CCanvasWnd::ScreenY(double y) const
 {
-    return static_cast<int>(std::floor(m_originY - m_zoom * y + 0.5));
+    return modelunits::roundHalfUp(m_originY - m_zoom * y);
 }
 
 platform::RgbaImage CCanvasWnd::Paint(int width, int height)
