@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -541,4 +543,40 @@ TEST(ClassRegistry, DeclaredTableKeepsOrderAndLinkedClassesTakeOver)
     // A class known only by name cannot be built from an archive.
     EXPECT_EQ(causeOf(classRecord(1, "CTestDeclaredChild"), [](CArchive& ar) { ar.ReadObject(nullptr); }),
               CArchiveException::badClass);
+}
+
+TEST(MemFile, GrowsOverwritesFillsGapsAndHandsItsBytesOver)
+{
+    CMemFile mem;
+    std::vector<BYTE> written;
+    // Enough writes that the buffer moves several times.
+    for (int i = 0; i < 300000; ++i) {
+        const BYTE b = static_cast<BYTE>(i * 7);
+        mem.Write(&b, 1);
+        written.push_back(b);
+    }
+    EXPECT_EQ(mem.Bytes(), written);
+
+    const BYTE over[2] = {0xAA, 0xBB};
+    mem.Seek(10, CFile::begin);
+    mem.Write(over, 2);
+    written[10] = 0xAA;
+    written[11] = 0xBB;
+    mem.Seek(4, CFile::end);
+    mem.Write(over, 1);
+    written.insert(written.end(), {0, 0, 0, 0, 0xAA});
+    EXPECT_EQ(mem.GetLength(), written.size());
+    EXPECT_EQ(mem.Bytes(), written);
+
+    BYTE read[3] = {};
+    mem.Seek(9, CFile::begin);
+    EXPECT_EQ(mem.Read(read, 3), 3u);
+    EXPECT_EQ(read[1], 0xAA);
+
+    BYTE* handed = mem.Detach();
+    ASSERT_NE(handed, nullptr);
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), handed));
+    std::free(handed);
+    EXPECT_EQ(mem.GetLength(), 0u);
+    EXPECT_TRUE(mem.Bytes().empty());
 }
