@@ -315,9 +315,9 @@ TEST_F(RigPlotTest, CablesShowBucklingAndCompressionAndBuckledSparsTakeTheDeform
         return out;
     };
     const colourRef w = GetGlobalSettings()->Get3DWiresColour();
-    const std::array<int, 3> wires = {static_cast<int>(std::floor(w.r * 255 + 0.5)),
-                                      static_cast<int>(std::floor(w.g * 255 + 0.5)),
-                                      static_cast<int>(std::floor(w.b * 255 + 0.5))};
+    const std::array<int, 3> wires = {modelunits::roundHalfUp(w.r * 255),
+                                      modelunits::roundHalfUp(w.g * 255),
+                                      modelunits::roundHalfUp(w.b * 255)};
     const std::array<int, 3> red = {255, 0, 0};
     const std::array<int, 3> pink = {255, 61, 153};
     // Shroud and backstay in tension, forestay in compression.

@@ -8,6 +8,7 @@
 #include "support/ClassRecord.h"
 #include "support/GoldenImage.h"
 
+#include "geometry/ModelRounding.h"
 #include "geometry/selectPoint.h"
 #include "platform/Archive.h"
 #include "platform/CairoCanvas.h"
@@ -47,8 +48,8 @@ const Point2d kParamScale(5.0, 8.0);
 
 CPoint ParamPixel(const Point3d& p)
 {
-    return CPoint(static_cast<int>(std::floor(kParamScale.x * p.x + kParamOrigin.x + 0.5)),
-                  static_cast<int>(std::floor(kParamOrigin.y - kParamScale.y * p.y + 0.5)));
+    return CPoint(modelunits::roundHalfUp(kParamScale.x * p.x + kParamOrigin.x),
+                  modelunits::roundHalfUp(kParamOrigin.y - kParamScale.y * p.y));
 }
 
 void FreeParamHandles(std::list<selectPoint*>& handles)
