@@ -5,6 +5,7 @@
 
 #include "ReferenceDesigns.h"
 
+#include "geometry/ModelRounding.h"
 #include "geometry/curves/CEditableCurve.h"
 #include "geometry/selectPoint.h"
 #include "platform/GdiPlus.h"
@@ -106,8 +107,8 @@ TEST_F(PerimQuickEditorTest, TheLuffIsShownNegatedAndWrittenBackWithItsOwnSign)
     CPerimQuickEditor copy(editor);
     DrawPerim(copy, length);
     const Point3d joint = copy.GetLowerCurve().GetControlPoint(3);
-    const Point2i at(50 + static_cast<int>(std::floor(joint.x * 700.0 / length + 0.5)),
-                     250 - static_cast<int>(std::floor((joint.y + 10000) * 0.002 + 0.5)));
+    const Point2i at(50 + modelunits::roundHalfUp(joint.x * 700.0 / length),
+                     250 - modelunits::roundHalfUp((joint.y + 10000) * 0.002));
     copy.UiUpdate(3, CPoint(at.x, at.y));
     const Point3d moved = copy.GetLowerCurve().GetControlPoint(3);
     for (int i = 1; i < luff->GetNumPoints(); ++i) {

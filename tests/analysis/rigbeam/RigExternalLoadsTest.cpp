@@ -3,6 +3,7 @@
 // inertia of a pitching boat.
 #include "RigModelProbe.h"
 
+#include "geometry/ModelRounding.h"
 #include "rig/CRigData.h"
 #include "rig/beam/ExtForcePnt.h"
 #include "rig/beam/SpreaderLoad.h"
@@ -161,7 +162,7 @@ TEST(RigExternalLoads, InertialLoadsOfAPitchingBoat)
         CBeamAnalysisBase::InertialLoadType_t type;
         double a; // angular acceleration, rad/s^2
     };
-    const double pi = 3.14159265358979;
+    const double pi = modelunits::kPi;
     const Case cases[] = {{CBeamAnalysisBase::SternAcceleration, 2.0 / (0.5 * 10.0)},
                           {CBeamAnalysisBase::PitchAcceleration, 30.0 * pi / 180.0},
                           {CBeamAnalysisBase::PitchAngle, std::pow(2 * pi / 4.0, 2) * 5.0 * pi / 180.0},

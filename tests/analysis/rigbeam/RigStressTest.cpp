@@ -2,6 +2,7 @@
 // largest values per mast panel, crane, strut and gaff as the panel results keep them.
 #include "RigModelProbe.h"
 
+#include "geometry/ModelRounding.h"
 #include "rig/CRigData.h"
 #include "rig/beam/MastPanelResults.h"
 
@@ -11,8 +12,6 @@
 #include <memory>
 
 namespace rigstresstest {
-
-constexpr double kStressPi = 3.14159265358979;
 
 // A rig model with mast data for mast 0 and two panels ending at 50 % and 80 % of the
 // mast; the mast runs from z = 0 to z = 10 with its base and top key nodes.
@@ -109,12 +108,12 @@ TEST(RigStress, TorsionTakesTheSolidFormulasOnlyForAWallOfExactlyZero)
     const double a = 0.1, b = 0.05;
     // Solid: tau_c = Q / (2 pi b c^2), tau_s = Q / (2 pi a b^2).
     const std::vector<double> solid = m.Stress(StressElementWith(m, 0, Q, 0, 0, 0.0));
-    EXPECT_NEAR(solid[0], std::sqrt(3.0) * Q / (2 * kStressPi * b * a * a), 1e-6);
-    EXPECT_NEAR(solid[2], std::sqrt(3.0) * Q / (2 * kStressPi * a * b * b), 1e-6);
+    EXPECT_NEAR(solid[0], std::sqrt(3.0) * Q / (2 * modelunits::kPi * b * a * a), 1e-6);
+    EXPECT_NEAR(solid[2], std::sqrt(3.0) * Q / (2 * modelunits::kPi * a * b * b), 1e-6);
     // Hollow: Q / (2 Am t) with Am = (pi/2)(a + c - t)(b - t/2).
     const double t = 1e-12;
     const std::vector<double> hollow = m.Stress(StressElementWith(m, 0, Q, 0, 0, t));
-    const double Am = kStressPi / 2 * (2 * a - t) * (b - t / 2);
+    const double Am = modelunits::kPi / 2 * (2 * a - t) * (b - t / 2);
     EXPECT_NEAR(hollow[0] / (std::sqrt(3.0) * Q / (2 * Am * t)), 1.0, 1e-9);
 }
 
