@@ -3,6 +3,7 @@
 // membrane iteration of the reference main and genoa, whole and split into its
 // aerodynamic and structural phases.
 #include "ArchiveBench.h"
+#include "BenchAeroSail.h"
 
 #include "analysis/aero/AeroElasticAnalysis.h"
 #include "analysis/aero/AeroMultiSail.h"
@@ -21,21 +22,11 @@
 
 namespace {
 
-// A cambered sail of perRow x rows nodes, 3 m chord and 10 m high, `offset` m to windward,
+// The benchmark lattice sail, `offset` m to windward,
 // placed with its wake laid and results from unit circulations: every list stored.
 CAeroSailData* AeroArchiveBench_Sail(int perRow, int rows, double offset)
 {
-    std::vector<Point3d> nodes;
-    for (int r = 0; r < rows; ++r) {
-        const double z = 0.5 + 10.0 * r / (rows - 1);
-        for (int c = 0; c < perRow; ++c) {
-            const double t = static_cast<double>(c) / (perRow - 1);
-            nodes.emplace_back(offset + 3 * t, 0.3 * t * (1 - t) + offset * 0.2, z);
-        }
-    }
-    auto* sail = new CAeroSailData(nodes.data(), perRow, rows, nullptr, 0, 0, nullptr);
-    sail->SetWindAngle(25);
-    sail->SetWindSpeed(8);
+    CAeroSailData* sail = benchaero::CamberedSail(perRow, rows, offset);
     sail->Initalise(Point3d(), true);
     sail->build_wakemats();
     sail->SailAnalysis(std::vector<double>(static_cast<size_t>(sail->GetNCells()), 1.0));

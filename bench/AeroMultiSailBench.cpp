@@ -2,6 +2,8 @@
 // influence assembly, each circulation solve and the whole run with its peak memory.
 // Beside them in the same run: a plain loop of the same segment-law evaluations into a
 // flat array, and bare LAPACKE on the same matrix, with the LU's rate (2/3 n^3 per second).
+#include "BenchAeroSail.h"
+
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/aero/detail/VortexLaw.h"
 
@@ -51,29 +53,12 @@ struct AeroMultiSailProbe {
 
 namespace {
 
-// A cambered sail of perRow x rows nodes, 3 m chord and 10 m high, `offset` m to windward.
-CAeroSailData* BenchAeroSail(int perRow, int rows, double offset)
-{
-    std::vector<Point3d> nodes;
-    for (int r = 0; r < rows; ++r) {
-        const double z = 0.5 + 10.0 * r / (rows - 1);
-        for (int c = 0; c < perRow; ++c) {
-            const double t = static_cast<double>(c) / (perRow - 1);
-            nodes.emplace_back(offset + 3 * t, 0.3 * t * (1 - t) + offset * 0.2, z);
-        }
-    }
-    auto* sail = new CAeroSailData(nodes.data(), perRow, rows, nullptr, 0, 0, nullptr);
-    sail->SetWindAngle(25);
-    sail->SetWindSpeed(8);
-    return sail;
-}
-
 void BenchAeroSet(AeroMultiSail& a, const benchmark::State& state)
 {
     const int perRow = static_cast<int>(state.range(0));
     const int rows = static_cast<int>(state.range(1));
     for (int s = 0; s < state.range(2); ++s)
-        a.AddSail(BenchAeroSail(perRow, rows, -4.0 * s));
+        a.AddSail(benchaero::CamberedSail(perRow, rows, -4.0 * s));
     a.Initalise(true);
     for (int s = 0; s < a.GetNumSails(); ++s)
         a.GetSail(s)->iwakesim(a.GetSail(s)->GetCells());
