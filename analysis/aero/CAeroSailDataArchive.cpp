@@ -6,6 +6,9 @@
 #include "analysis/aero/detail/LatticeArchive.h"
 #include "platform/Archive.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <utility>
 
 using namespace aeroarchive;
@@ -24,24 +27,77 @@ int FittingCount(const List& list, int derived)
     return list.size() == static_cast<size_t>(derived) ? derived : 0;
 }
 
+// Rings and segments are fixed-size records (points, then a flag byte): a list moves
+// through the archive a few kilobytes at a time instead of a call per number. The
+// block stays on the stack: a heap block of a whole list would be mapped fresh, and
+// paid for page by page, on every store and load.
+constexpr size_t kRecordsPerBlock = 32;
+
+void PutPoint(BYTE*& out, const Point3d& p)
+{
+    std::memcpy(out, &p, kPointBytes);
+    out += kPointBytes;
+}
+
+Point3d TakePoint(const BYTE*& in)
+{
+    Point3d p;
+    std::memcpy(&p, in, kPointBytes);
+    in += kPointBytes;
+    return p;
+}
+
+// Writes n records of RecordBytes, put(i, out) filling record i.
+template <ULONGLONG RecordBytes, class Put>
+void WriteRecords(CArchive& ar, int n, Put put)
+{
+    std::array<BYTE, kRecordsPerBlock * RecordBytes> block;
+    for (size_t first = 0; first < static_cast<size_t>(n); first += kRecordsPerBlock) {
+        const size_t count = std::min(kRecordsPerBlock, static_cast<size_t>(n) - first);
+        BYTE* out = block.data();
+        for (size_t i = 0; i < count; ++i)
+            put(first + i, out);
+        storedvectors::WriteElements(ar, block.data(), count * RecordBytes);
+    }
+}
+
+// Reads n records of RecordBytes, the count already checked against the bytes left,
+// handing each to take(in).
+template <ULONGLONG RecordBytes, class Take>
+void ReadRecords(CArchive& ar, int n, Take take)
+{
+    std::array<BYTE, kRecordsPerBlock * RecordBytes> block;
+    for (size_t first = 0; first < static_cast<size_t>(n); first += kRecordsPerBlock) {
+        const size_t count = std::min(kRecordsPerBlock, static_cast<size_t>(n) - first);
+        storedvectors::ReadElements(ar, block.data(), count * RecordBytes);
+        const BYTE* in = block.data();
+        for (size_t i = 0; i < count; ++i)
+            take(in);
+    }
+}
+
 void WriteCells(CArchive& ar, const Cells& cells, int derived)
 {
     const int n = FittingCount(cells, derived);
     ar << n;
-    for (int i = 0; i < n; ++i) {
-        const AeroCell& c = *cells[static_cast<size_t>(i)];
-        ar << c.c1 << c.c2 << c.c3 << c.c4 << c.trailingEdge;
-    }
+    WriteRecords<kCellBytes>(ar, n, [&cells](size_t i, BYTE*& out) {
+        const AeroCell& c = *cells[i];
+        for (const Point3d* p : {&c.c1, &c.c2, &c.c3, &c.c4})
+            PutPoint(out, *p);
+        *out++ = c.trailingEdge ? 1 : 0;
+    });
 }
 
 void WriteSegments(CArchive& ar, const Segments& segments, int derived)
 {
     const int n = FittingCount(segments, derived);
     ar << n;
-    for (int i = 0; i < n; ++i) {
-        const VortexSeg& s = *segments[static_cast<size_t>(i)];
-        ar << s.start << s.end << s.flag;
-    }
+    WriteRecords<kSegmentBytes>(ar, n, [&segments](size_t i, BYTE*& out) {
+        const VortexSeg& s = *segments[i];
+        PutPoint(out, s.start);
+        PutPoint(out, s.end);
+        *out++ = s.flag ? 1 : 0;
+    });
 }
 
 template <class T>
@@ -49,8 +105,7 @@ void WriteFitting(CArchive& ar, const std::vector<T>& values, int derived)
 {
     const int n = FittingCount(values, derived);
     ar << n;
-    for (int i = 0; i < n; ++i)
-        ar << values[static_cast<size_t>(i)];
+    storedvectors::WriteElements(ar, values.data(), static_cast<size_t>(n));
 }
 
 // A loaded cell's control point is the mean of its corners, whatever centre it was
@@ -60,12 +115,13 @@ Cells ReadCells(CArchive& ar, int derived)
     const int n = ReadListCount(ar, kCellBytes, derived);
     Cells cells;
     cells.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
+    ReadRecords<kCellBytes>(ar, n, [&cells](const BYTE*& in) {
         Point3d c[4];
-        bool trailing = false;
-        ar >> c[0] >> c[1] >> c[2] >> c[3] >> trailing;
+        for (Point3d& p : c)
+            p = TakePoint(in);
+        const bool trailing = *in++ != 0;
         cells.push_back(std::make_unique<AeroCell>(trailing, c[0], c[1], c[2], c[3], (c[0] + c[1] + c[2] + c[3]) / 4));
-    }
+    });
     return cells;
 }
 
@@ -74,13 +130,12 @@ Segments ReadSegments(CArchive& ar, int derived)
     const int n = ReadListCount(ar, kSegmentBytes, derived);
     Segments segments;
     segments.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        Point3d start;
-        Point3d end;
-        bool flag = false;
-        ar >> start >> end >> flag;
+    ReadRecords<kSegmentBytes>(ar, n, [&segments](const BYTE*& in) {
+        const Point3d start = TakePoint(in);
+        const Point3d end = TakePoint(in);
+        const bool flag = *in++ != 0;
         segments.push_back(std::make_unique<VortexSeg>(start, end, flag));
-    }
+    });
     return segments;
 }
 
@@ -106,11 +161,9 @@ void CAeroSailData::Serialize(CArchive& ar)
 void CAeroSailData::Store(CArchive& ar)
 {
     ar << m_inputPerRow << m_inputRows;
-    for (const Point3d& p : m_inputMesh)
-        ar << p;
+    storedvectors::WriteElements(ar, m_inputMesh.data(), m_inputMesh.size());
     ar << m_perRow << m_rows;
-    for (const Point3d& p : m_nodes)
-        ar << p;
+    storedvectors::WriteElements(ar, m_nodes.data(), m_nodes.size());
     ar << m_sheetingAngle << m_leeway << m_heel << m_windAngle << m_windSpeed << m_boatSpeed << m_twisted
        << m_wakeLength << static_cast<int>(m_wakeNPoints) << m_rigMountIndex << m_boomVertAngle
        << static_cast<int>(m_sailType) << m_sailName;
@@ -137,8 +190,7 @@ void CAeroSailData::Store(CArchive& ar)
     const bool centres = !m_cellCentres.empty() && m_cellCentres.size() == static_cast<size_t>(cells);
     ar << centres;
     if (centres)
-        for (const Point3d& p : m_cellCentres)
-            ar << p;
+        storedvectors::WriteElements(ar, m_cellCentres.data(), m_cellCentres.size());
     ar << m_heelReference << m_reefLuff << m_reefLeech << m_forestayToTack;
     m_wing.Serialize(ar);
     ar << m_nWingPoints << m_heeledReference;
@@ -194,9 +246,8 @@ void CAeroSailData::Load(CArchive& ar, UINT schema)
         m_cellCentres.clear();
         if (centres) {
             platform::CheckStoredCount(ar, m_nCells, kPointBytes);
-            std::vector<Point3d> read(static_cast<size_t>(m_nCells));
-            for (Point3d& p : read)
-                ar >> p;
+            std::vector<Point3d> read;
+            storedvectors::AppendElements(ar, read, static_cast<size_t>(m_nCells));
             m_cellCentres = std::move(read);
         }
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "geometry/Point3d.h"
+#include "geometry/StoredVectors.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 
@@ -35,9 +36,8 @@ inline void ReadLattice(CArchive& ar, int& perRow, int& rows, std::vector<Point3
         Refuse(ar);
     const LONGLONG count = static_cast<LONGLONG>(perRow) * rows;
     platform::CheckStoredCount(ar, count, kPointBytes);
-    std::vector<Point3d> read(static_cast<size_t>(count));
-    for (Point3d& p : read)
-        ar >> p;
+    std::vector<Point3d> read;
+    storedvectors::AppendElements(ar, read, static_cast<size_t>(count));
     nodes = std::move(read);
 }
 
@@ -63,18 +63,15 @@ inline int ReadListCount(CArchive& ar, ULONGLONG bytesEach, int derived)
 template <class T>
 void ReadValues(CArchive& ar, std::vector<T>& values, ULONGLONG bytesEach, int derived)
 {
-    std::vector<T> read(static_cast<size_t>(ReadListCount(ar, bytesEach, derived)));
-    for (T& v : read)
-        ar >> v;
+    std::vector<T> read;
+    storedvectors::AppendElements(ar, read, static_cast<size_t>(ReadListCount(ar, bytesEach, derived)));
     values = std::move(read);
 }
 
 template <class T>
 void WriteValues(CArchive& ar, const std::vector<T>& values)
 {
-    ar << static_cast<int>(values.size());
-    for (const T& v : values)
-        ar << v;
+    storedvectors::Write(ar, values);
 }
 
 } // namespace aeroarchive
