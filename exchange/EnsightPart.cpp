@@ -13,9 +13,15 @@
 
 #include <GL/gl.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -184,54 +190,128 @@ bool EnsightPart::ReadNodes(std::istream& in)
         return false;
     if (!Holds(in, 3LL * n))
         return false;
-    // x, then y (whose sign changes), then z, each a block of n floats: read whole, so
+    // x, then y (whose sign changes), then z, each a block of n floats: taken whole, so
     // that each node is written once, where it lies.
+    const auto take = [this, n](const float* x) {
+        const float* y = x + n;
+        const float* z = y + n;
+        m_nodes.clear();
+        m_nodes.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            m_nodes.emplace_back(x[i], -static_cast<double>(y[i]), z[i]);
+    };
+    const long long bytes = 12LL * n;
+    if (const char* held = ensight::Held(in, bytes)) {
+        take(reinterpret_cast<const float*>(held));
+        ensight::Consume(in, bytes);
+        return true;
+    }
     std::optional<platform::LargeBuffer<float>> xyz;
     if (!ensight::ReadFloats(in, 3LL * n, xyz))
         return false;
-    const float* x = xyz->data();
-    const float* y = x + n;
-    const float* z = y + n;
-    m_nodes.clear();
-    m_nodes.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        m_nodes.emplace_back(x[i], -static_cast<double>(y[i]), z[i]);
+    take(xyz->data());
     return true;
 }
 
 namespace {
 
 // The smallest and largest of count raw node numbers, taken sixteen at a time in four
-// independent vector lanes: a block of millions is then bounded at about the speed of
-// its copy.
+// independent vector lanes held in registers: a block of millions is then bounded at
+// about the speed of reading it.
 void TakeRawSpan(const std::int32_t* v, long long count, std::int32_t& lo, std::int32_t& hi)
 {
     using Lanes = std::int32_t __attribute__((vector_size(16)));
-    constexpr long long kLanes = 4;
-    constexpr int kChains = 4;
-    std::array<Lanes, kChains> l;
-    std::array<Lanes, kChains> h;
-    l.fill(Lanes{lo, lo, lo, lo});
-    h.fill(Lanes{hi, hi, hi, hi});
+    constexpr long long kStep = 16;
+    const auto load = [](const std::int32_t* at) {
+        Lanes x;
+        std::memcpy(&x, at, sizeof x);
+        return x;
+    };
+    const auto lower = [](Lanes a, Lanes b) { return a < b ? a : b; };
+    const auto higher = [](Lanes a, Lanes b) { return a > b ? a : b; };
+    Lanes l0 = Lanes{lo, lo, lo, lo};
+    Lanes l1 = l0;
+    Lanes l2 = l0;
+    Lanes l3 = l0;
+    Lanes h0 = Lanes{hi, hi, hi, hi};
+    Lanes h1 = h0;
+    Lanes h2 = h0;
+    Lanes h3 = h0;
     long long k = 0;
-    for (; k + kLanes * kChains <= count; k += kLanes * kChains)
-        for (size_t c = 0; c < kChains; ++c) {
-            Lanes x;
-            std::memcpy(&x, v + k + static_cast<long long>(c) * kLanes, sizeof x);
-            const Lanes below = x < l[c];
-            const Lanes above = x > h[c];
-            l[c] = (x & below) | (l[c] & ~below);
-            h[c] = (x & above) | (h[c] & ~above);
-        }
-    for (size_t c = 0; c < kChains; ++c)
-        for (int j = 0; j < kLanes; ++j) {
-            lo = std::min(lo, l[c][j]);
-            hi = std::max(hi, h[c][j]);
-        }
+    for (; k + kStep <= count; k += kStep) {
+        const Lanes x0 = load(v + k);
+        const Lanes x1 = load(v + k + 4);
+        const Lanes x2 = load(v + k + 8);
+        const Lanes x3 = load(v + k + 12);
+        l0 = lower(l0, x0);
+        l1 = lower(l1, x1);
+        l2 = lower(l2, x2);
+        l3 = lower(l3, x3);
+        h0 = higher(h0, x0);
+        h1 = higher(h1, x1);
+        h2 = higher(h2, x2);
+        h3 = higher(h3, x3);
+    }
+    const Lanes l = lower(lower(l0, l1), lower(l2, l3));
+    const Lanes h = higher(higher(h0, h1), higher(h2, h3));
+    for (int j = 0; j < 4; ++j) {
+        lo = std::min(lo, l[j]);
+        hi = std::max(hi, h[j]);
+    }
     for (; k < count; ++k) {
         lo = std::min(lo, v[k]);
         hi = std::max(hi, v[k]);
     }
+}
+
+// Lists larger than this are written past the caches: they would only push out what
+// the reader still uses, and each of their lines would first be fetched to be overwritten.
+constexpr long long kStreamedBytes = 8LL << 20;
+
+// Writes count triangles from their raw node numbers (three each) to out, their
+// pressures zero and their padding cleared. With stream, pairs of triangles aligned on
+// 16 bytes go straight to memory.
+void WriteTriangles(const std::int32_t* v, long long count, EnsightPart::Triangle* out, bool stream)
+{
+    using Triangle = EnsightPart::Triangle;
+    const auto plain = [&v, &out] {
+        *out++ = Triangle{{NodeIndex(v[0]), NodeIndex(v[1]), NodeIndex(v[2])}, 0.0};
+        v += 3;
+    };
+    long long i = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(Triangle) == 24 && offsetof(Triangle, pressure) == 16);
+    if (stream) {
+        if (reinterpret_cast<std::uintptr_t>(out) % 16 != 0 && i < count) {
+            plain();
+            ++i;
+        }
+        if (reinterpret_cast<std::uintptr_t>(out) % 16 == 0) {
+            // NodeIndex on four lanes: the number less one, -1 for any below 1.
+            const __m128i one = _mm_set1_epi32(1);
+            const auto indices = [&one](__m128i n) {
+                return _mm_sub_epi32(_mm_and_si128(n, _mm_cmpgt_epi32(n, _mm_setzero_si128())), one);
+            };
+            const __m128i firstThree = _mm_setr_epi32(-1, -1, -1, 0);
+            const __m128i upperTwo = _mm_setr_epi32(0, 0, -1, -1);
+            for (; i + 2 <= count; i += 2, v += 6, out += 2) {
+                // a0 a1 a2 b0 and a2 b0 b1 b2 give the 48 bytes of the pair:
+                // [a0 a1 a2 pad] [0 0 b0 b1] [b2 pad 0 0] as 32-bit words.
+                const __m128i a = indices(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)));
+                const __m128i b = indices(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 2)));
+                auto* words = reinterpret_cast<__m128i*>(out);
+                _mm_stream_si128(words, _mm_and_si128(a, firstThree));
+                _mm_stream_si128(words + 1, _mm_and_si128(_mm_slli_si128(b, 4), upperTwo));
+                _mm_stream_si128(words + 2, _mm_srli_si128(b, 12));
+            }
+            _mm_sfence();
+        }
+    }
+#else
+    (void)stream;
+#endif
+    for (; i < count; ++i)
+        plain();
 }
 
 // The node-index span of the raw numbers lo..hi that a block read (none read: an empty span).
@@ -255,15 +335,14 @@ bool EnsightPart::ReadElemsTri(std::istream& in)
     // pointer: a call or a size check per triangle would cost more than the copy.
     m_triangles.clear();
     m_triangles.reserve(static_cast<size_t>(n));
+    const bool stream = static_cast<long long>(sizeof(Triangle)) * n >= kStreamedBytes;
     std::int32_t lo = std::numeric_limits<std::int32_t>::max();
     std::int32_t hi = std::numeric_limits<std::int32_t>::min();
     const bool whole = ensight::ReadGroups<std::int32_t>(in, n, 3, [&](const std::int32_t* v, long long count) {
         TakeRawSpan(v, 3 * count, lo, hi);
         const size_t start = m_triangles.size();
         m_triangles.resize(start + static_cast<size_t>(count));
-        Triangle* out = m_triangles.data() + start;
-        for (long long i = 0; i < count; ++i, v += 3)
-            out[i] = Triangle{{NodeIndex(v[0]), NodeIndex(v[1]), NodeIndex(v[2])}, 0.0};
+        WriteTriangles(v, count, m_triangles.data() + start, stream);
     });
     m_triangleSpan = SpanOfNumbers<NodeSpan>(lo, hi);
     return whole;

@@ -21,9 +21,11 @@ class EnsightPart : public CObject {
     DECLARE_SERIAL(EnsightPart)
 
 public:
+    // Plain data, so that a list of millions is sized without being cleared:
+    // Triangle{} is all zero, a Triangle declared bare is unset.
     struct Triangle {
-        std::array<int, 3> node{};
-        double pressure = 0.0;
+        std::array<int, 3> node;
+        double pressure;
     };
     struct Quad {
         std::array<int, 4> node{};
@@ -34,7 +36,7 @@ public:
         double pressure = 0.0;
     };
     // A part may hold millions of elements: their lists take blocks of their own.
-    using TriangleList = std::vector<Triangle, platform::LargeBlockAllocator<Triangle>>;
+    using TriangleList = std::vector<Triangle, platform::FillLaterAllocator<Triangle>>;
     using QuadList = std::vector<Quad, platform::LargeBlockAllocator<Quad>>;
     // A node and the number of elements it belongs to.
     struct NodeElemCount {

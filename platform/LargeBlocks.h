@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace platform {
 
@@ -61,6 +63,31 @@ public:
     bool operator==(const LargeBlockAllocator<U>&) const noexcept
     {
         return true;
+    }
+};
+
+// The allocator above for lists of plain records that are written right after the list
+// is sized: sizing leaves each new element as default-initialisation does (a record
+// without member initialisers: unset), so a list of millions is written once instead of
+// being cleared first.
+template <class T>
+class FillLaterAllocator : public LargeBlockAllocator<T> {
+public:
+    FillLaterAllocator() = default;
+    template <class U>
+    FillLaterAllocator(const FillLaterAllocator<U>&) noexcept
+    {
+    }
+
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 };
 

@@ -1,8 +1,10 @@
 // EnSight Gold C-binary records and numbers.
 #include "exchange/detail/EnsightRecords.h"
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -51,6 +53,36 @@ bool ReadInt(std::istream& in, int& value)
         return false;
     value = v;
     return true;
+}
+
+namespace {
+
+// The stream buffer's get area, which std::streambuf shows only to its own kind: a
+// member named through a derived class may be used on any stream buffer.
+struct GetArea : std::streambuf {
+    static const char* Next(std::streambuf& b) { return (b.*&GetArea::gptr)(); }
+    static const char* End(std::streambuf& b) { return (b.*&GetArea::egptr)(); }
+    static void Bump(std::streambuf& b, int n) { (b.*&GetArea::gbump)(n); }
+};
+
+} // namespace
+
+const char* Held(std::istream& in, long long bytes)
+{
+    std::streambuf* buffer = in.rdbuf();
+    if (!in.good() || buffer == nullptr || bytes < 0)
+        return nullptr;
+    const char* next = GetArea::Next(*buffer);
+    if (next == nullptr || GetArea::End(*buffer) - next < bytes || reinterpret_cast<std::uintptr_t>(next) % 4 != 0)
+        return nullptr;
+    return next;
+}
+
+void Consume(std::istream& in, long long bytes)
+{
+    constexpr long long kMostBump = std::numeric_limits<int>::max();
+    for (; bytes > 0; bytes -= kMostBump)
+        GetArea::Bump(*in.rdbuf(), static_cast<int>(std::min(bytes, kMostBump)));
 }
 
 namespace {

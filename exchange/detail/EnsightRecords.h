@@ -57,6 +57,13 @@ bool ReadEach(std::istream& in, long long count, Each each)
     return true;
 }
 
+// The next bytes where they already lie in the stream's buffer, when it holds them all
+// at an address fit for 4-byte values; null otherwise (the caller then reads them). A
+// memory stream holds the whole file, so its blocks need no copy of their own.
+const char* Held(std::istream& in, long long bytes);
+// Passes over bytes that Held showed.
+void Consume(std::istream& in, long long bytes);
+
 // Hands groups of groupSize 4-byte values (an element's node numbers) a buffer at a
 // time to each (pointer to the first value, number of whole groups in the buffer), so
 // that the caller's loop over a buffer can run without a call per element; the same
@@ -73,6 +80,11 @@ bool ReadGroups(std::istream& in, long long groups, int groupSize, Each each)
     for (long long first = 0; first < groups; first += perChunk) {
         const long long n = groups - first < perChunk ? groups - first : perChunk;
         const auto bytes = static_cast<std::streamsize>(n * groupSize * 4);
+        if (const char* held = Held(in, bytes)) {
+            each(reinterpret_cast<const T*>(held), n);
+            Consume(in, bytes);
+            continue;
+        }
         in.read(reinterpret_cast<char*>(chunk), bytes);
         if (in.gcount() != bytes)
             return false;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -234,6 +235,48 @@ TEST(EnsightImporterTest, ADamagedPartIsNotAddedAndTheImportSaysSo)
     EnsightImporter missing;
     EXPECT_FALSE(missing.Import((folder / "none.geo").c_str()));
     EXPECT_EQ(missing.GetPartCount(), 0);
+}
+
+// A part of some 700k triangles, larger than the caches: read from memory (where the
+// blocks are taken as they lie) and from a file (through the stream's buffer), it gives
+// the same nodes and triangles, numbered as written; one number 0 in its last triangle
+// damages it.
+TEST(EnsightImporterTest, ALargePartReadsAlikeFromMemoryAndFromAFile)
+{
+    constexpr int kSide = 600;
+    const std::vector<std::int32_t> numbers = EnsGridTriangles(kSide, kSide);
+    const auto fileWith = [&numbers](std::int32_t last) {
+        EnsBytes file;
+        file.Header().Rec("part").Int(1).Rec("sail").Coordinates(EnsGridNodes(kSide, kSide));
+        file.Rec("tria3").Int(static_cast<std::int32_t>(numbers.size() / 3));
+        file.b.append(reinterpret_cast<const char*>(numbers.data()), (numbers.size() - 1) * 4);
+        file.Int(last);
+        return file;
+    };
+    const EnsBytes file = fileWith(numbers.back());
+    const auto fromMemory = EnsImport(file);
+    const testsupport::ScratchFolder folder;
+    const std::string path = folder / "large.geo";
+    std::ofstream(path, std::ios::binary) << file.b;
+    EnsightImporter fromFile;
+    ASSERT_TRUE(fromFile.Import(path.c_str()));
+    for (const EnsightImporter* importer : std::initializer_list<const EnsightImporter*>{fromMemory.get(), &fromFile}) {
+        ASSERT_EQ(importer->GetPartCount(), 1);
+        const EnsightPart& part = *importer->GetPart(0);
+        ASSERT_EQ(part.GetNodes().size(), static_cast<size_t>(kSide * kSide));
+        EXPECT_EQ(part.GetNodes().back(), Point3d(kSide - 1, 0, kSide - 1));
+        const EnsightPart::TriangleList& triangles = part.GetTriangles();
+        ASSERT_EQ(triangles.size(), numbers.size() / 3);
+        size_t wrong = 0;
+        for (size_t t = 0; t < triangles.size(); ++t)
+            for (size_t k = 0; k < 3; ++k)
+                wrong += triangles[t].node[k] != numbers[3 * t + k] - 1 || triangles[t].pressure != 0.0;
+        EXPECT_EQ(wrong, 0u);
+    }
+
+    bool sound = true;
+    EXPECT_EQ(EnsImport(fileWith(0), &sound)->GetPartCount(), 0);
+    EXPECT_FALSE(sound);
 }
 
 TEST(EnsightImporterTest, PressuresGoToThePartOfTheirNumberAndExtremesIncludeZero)
