@@ -20,13 +20,20 @@ namespace {
 
 using legacyunits::kModelUnitsPerInch;
 
-// Puts the archive's file name back however the embedded design's streaming ends.
+// Puts the archive's file name back however the embedded design's streaming ends. The
+// design chooses its layout from the name: "fib" reads as the design file's extension,
+// and a name that still names no design file takes that extension in place of its own.
+// Such a name would otherwise store the sail's records alone, which no reader takes
+// back (the records read in the older layout), and the mold would be lost.
 class ArchiveNameSwap {
 public:
-    ArchiveNameSwap(CArchive& ar, int mainFlag) : m_ar(ar), m_saved(ar.GetFilePath())
+    ArchiveNameSwap(CArchive& ar, CBrel6Doc& doc, int mainFlag) : m_ar(ar), m_saved(ar.GetFilePath())
     {
         CString name = m_saved;
-        name.Replace("fib", mainFlag == 1 ? "mnd" : "gnd");
+        const char* extension = mainFlag == 1 ? "mnd" : "gnd";
+        name.Replace("fib", extension);
+        if (doc.GetFileKind(name) == CSail::kNoFile)
+            name = CBrel6Doc::ChangeExtension(name, extension);
         m_ar.SetFilePath(name);
     }
     ~ArchiveNameSwap() { m_ar.SetFilePath(m_saved); }
@@ -84,7 +91,7 @@ void CBrelSailMold::Serialize(CArchive& ar)
                 fresh->OnNewDocument();
                 doc = fresh.get();
             }
-            const ArchiveNameSwap swap(ar, m_mainFlag);
+            const ArchiveNameSwap swap(ar, *doc, m_mainFlag);
             doc->Serialize(ar);
         }
         ar << m_rows << m_columns;
@@ -97,7 +104,7 @@ void CBrelSailMold::Serialize(CArchive& ar)
         throw CArchiveException(CArchiveException::badIndex, ar.GetFilePath());
     std::unique_ptr<CBrel6Doc> doc = NewDocumentOfFlag(flag);
     {
-        const ArchiveNameSwap swap(ar, flag);
+        const ArchiveNameSwap swap(ar, *doc, flag);
         doc->SetDocumentPath(ar.GetFilePath());
         doc->Serialize(ar);
     }

@@ -226,25 +226,20 @@ TEST_F(CBrelSailMoldTest, OffsetsAndSurfaceDistances)
     EXPECT_GE(distance, std::hypot(100.0 * 2540, 200.0 * 2540) - 1.0);
 }
 
-TEST_F(CBrelSailMoldTest, ArchiveStreamsTheDesignUnderTheHostsNameWithFibAsTheCurrentExtension)
+TEST_F(CBrelSailMoldTest, ArchiveStreamsTheDesignAsACurrentFileUnderAnyHostName)
 {
     CString after;
     const std::vector<BYTE> fib = MoldStoreAs(*mold, "/jobs/fibre.fib", &after);
     EXPECT_EQ(after, "/jobs/fibre.fib"); // put back
-    const std::vector<BYTE> other = MoldStoreAs(*mold, "/jobs/mold.dat");
-    // The class record and main flag, then the design: as a current-generation file
-    // under "fib" (with its rig file name and trailing record), else the sail's
-    // records alone; rows and columns last.
+    // The class record and main flag, then the design as a current-generation file
+    // (with its rig file name and trailing record); rows and columns last.
     legacybytes::Record head;
     head.W(0xFFFF).W(1).W(13).Text("CBrelSailMold").I(1);
-    ASSERT_GT(fib.size(), other.size());
     EXPECT_TRUE(std::equal(head.Bytes().begin(), head.Bytes().end(), fib.begin()));
-    EXPECT_TRUE(std::equal(head.Bytes().begin(), head.Bytes().end(), other.begin()));
     const legacybytes::Record tail = legacybytes::Record().I(20).I(10);
     EXPECT_TRUE(std::equal(tail.Bytes().begin(), tail.Bytes().end(), fib.end() - 8));
     const legacybytes::Record rigName = legacybytes::Record().Str("m.rig");
     EXPECT_NE(std::search(fib.begin(), fib.end(), rigName.Bytes().begin(), rigName.Bytes().end()), fib.end());
-    EXPECT_EQ(std::search(other.begin(), other.end(), rigName.Bytes().begin(), rigName.Bytes().end()), other.end());
 
     // Under "fib" it reads back whole.
     CBrelSailMold fromFib;
@@ -255,11 +250,24 @@ TEST_F(CBrelSailMoldTest, ArchiveStreamsTheDesignUnderTheHostsNameWithFibAsTheCu
     EXPECT_EQ(fromFib.GetDocument()->GetSail()->fileKind, CSail::kCurrentFile);
     EXPECT_EQ(fromFib.GetClew().x, mold->GetClew().x);
     EXPECT_EQ(fromFib.GetHeadAft().z, mold->GetHeadAft().z);
-    // Under another name the embedded design is neither generation: the sail's records
-    // alone, whose reading takes the older layout.
-    CBrelSailMold fromOther;
-    EXPECT_THROW(MoldLoadAs(fromOther, other, "/jobs/mold.dat"), CArchiveException);
-    EXPECT_EQ(fromOther.GetDocument(), nullptr);
+
+    // A name without "fib", or none, streams the design as the same current-generation
+    // file, which reads back whole (beside its rig file, the same sail); the sail's
+    // records alone, which such a name would otherwise store, could not be read again.
+    const std::string beside = folder / "mold.dat";
+    for (const char* name : {beside.c_str(), ""}) {
+        SCOPED_TRACE(name);
+        const std::vector<BYTE> other = MoldStoreAs(*mold, name);
+        EXPECT_EQ(other, fib);
+        CBrelSailMold fromOther;
+        ASSERT_NO_THROW(MoldLoadAs(fromOther, other, name));
+        ASSERT_NE(fromOther.GetDocument(), nullptr);
+        EXPECT_EQ(fromOther.GetDocument()->GetSail()->fileKind, CSail::kCurrentFile);
+        if (*name != '\0') {
+            EXPECT_EQ(fromOther.GetClew().x, mold->GetClew().x);
+            EXPECT_EQ(fromOther.GetHeadAft().z, mold->GetHeadAft().z);
+        }
+    }
 }
 
 TEST(CBrelSailMoldArchive, MoldsWithoutADocumentAndStrayFlags)
