@@ -46,6 +46,7 @@ public:
     // Storing gives -1; loading gives the schema read by. The layout must hold its
     // mold before it is read.
     int Serialize(CArchive& ar, bool storePaths, bool storeMachinePaths);
+    using CSailLayout::Serialize;
 
     void SetMold(CSailMold* m) override;
     void UpdateMeasures() override;

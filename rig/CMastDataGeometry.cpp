@@ -23,8 +23,6 @@ namespace {
 
 // The tubes of the maximum and pre-bend states sample their curves at this step.
 constexpr double kTubeStep = 0.05;
-// The medium bend samples both fore-and-aft curves at this step.
-constexpr double kMediumStep = 0.1;
 // Half the width of the box around a bare mast: 0.5 m.
 constexpr int kBoxMargin = 50000;
 constexpr double kDegrees = kPi / 180.0;

@@ -549,7 +549,7 @@ public:
     int GetTotalForestayMountCount() const;
     // The main mast's tube points of the current bend state: the tube's own storage,
     // not to be freed by the caller.
-    Point3i* GetActiveMastPointsFromBase(int& count);
+    Point3i* GetActiveMastPointsFromBase(int& count) override;
     // From the forestay base to the mast's reference point (aft face, or centre).
     int GetShroudBaseForestayOffsetReference();
 

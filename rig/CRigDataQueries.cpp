@@ -30,7 +30,6 @@ using modelunits::truncate;
 
 namespace {
 
-constexpr double kDegrees = kPi / 180.0;
 // Half the fore-and-aft reach of the plane that cuts the bend curve at the boom.
 constexpr double kBoomCutReach = 10000.0;
 

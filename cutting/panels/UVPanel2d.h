@@ -128,6 +128,7 @@ public:
     // BuildOutputSimple, BuildSeams, and the seams marked built.
     virtual void BuildPlotterOutput(int seamWidth, int luffValue, int leechValue, int footValue, int headValue,
                                     int outlineValue);
+    using RadialPanel2d::BuildPlotterOutput;
 
     // ---- Writing to a cutting file (UVPanel2dWrite.cpp).
     using RadialPanel2d::Write;

@@ -26,7 +26,7 @@ class Panel2d;
 class UVPanel2d;
 class panelWriter;
 struct PrintEntityOutputData;
-struct SailWindowPanel;
+class SailWindowPanel;
 struct panelSelectPoint;
 
 class CSailCuttingPattern : public CObject {

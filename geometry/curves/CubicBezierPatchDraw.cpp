@@ -48,7 +48,7 @@ void CubicBezierPatch::DrawMeshGL(int)
 {
     const int n = kMeshSamples;
     const std::vector<Point3i> grid = Grid(kMeshStep, kMeshStep);
-    auto G = [&grid, n](int k, int m) { return Point3d(grid[k * n + m]); };
+    auto G = [&grid](int k, int m) { return Point3d(grid[k * n + m]); };
     // Display normals from the grid: central differences inside, one-sided at the
     // edges, oriented as GetSurfaceNormal, (dS/dt) x (dS/ds).
     std::vector<Point3d> normals(static_cast<std::size_t>(n) * n);

@@ -145,7 +145,7 @@ bool CubicBezierPatch::FindPoint(Point2d xz, Point3i& out)
 
     const std::vector<Point3i> grid = Grid(kFindPointStep, kFindPointStep);
     const int n = kFindPointSamples;
-    auto G = [&grid, n](int k, int m) -> const Point3i& { return grid[k * n + m]; };
+    auto G = [&grid](int k, int m) -> const Point3i& { return grid[k * n + m]; };
     // Weights of A and B in doubles with the given (unrounded) x and z: the side A-B
     // counts, B-C and C-A do not.
     auto contains = [x, z](const Point3d& A, const Point3d& B, const Point3d& C) {

@@ -84,6 +84,7 @@ public:
     const std::vector<Point3d>& GetExtraPoints() const { return m_extraPoints; }
     const std::vector<PanelRecord>& GetPanels() const { return m_panels; }
     const std::vector<Point3d>& GetBattenPoints() const { return m_battenPoints; }
+    using CSailMold::GetBattenPoints;
     const std::vector<Point3d>& GetDetailPoints() const { return m_detailPoints; }
 
 private:

@@ -51,6 +51,9 @@ public:
     // loading replaces the archived picture when one follows. A damaged or cut record
     // raises the archive exception.
     void Serialize(CArchive& ar, bool withImage);
+    // The object base's one-argument form stays as it is: the material archives only
+    // through the form above.
+    using CObject::Serialize;
     // The picture read from an archive, owned by the material; null when none was read.
     Gdiplus::Bitmap* GetArchivedImage() const { return archivedImage; }
 

@@ -137,6 +137,8 @@ public:
     void SetValidChars(const std::string& chars) { m_validChars = chars; }
     void SetComboVScroll(bool on);
     UINT GetComboStyle() const { return m_comboStyle; }
+    // The style the in-place text editor is created with.
+    UINT GetEditStyle() const { return m_editStyle; }
 
     void SetCellColourTableSize(int rows, int columns);
     void SetCellColour(int row, int column, COLORREF colour);
