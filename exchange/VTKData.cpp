@@ -115,9 +115,12 @@ private:
             if (end < m_end)
                 break;
             const size_t scanned = static_cast<size_t>(end - m_pos);
-            if (!Refill())
-                break;
+            // Refill moves what is left to the front even when the stream has no more:
+            // the word's end follows it either way.
+            const bool more = Refill();
             end = m_pos + scanned;
+            if (!more)
+                break;
         }
         m_wordEnd = end;
         return true;

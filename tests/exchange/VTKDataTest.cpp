@@ -196,6 +196,17 @@ TEST(VTKData, NumbersAndWordsAcrossTheReadersBlocksReadAsAnyOthers)
         }
     }
 
+    // A file may end without a line break: its last number reads as any other, and a
+    // points line cut after its type word is a damaged file, refused without a throw.
+    std::string unterminated = VtkGrid(points, cells, cellData);
+    unterminated.pop_back();
+    VTKData last;
+    ASSERT_TRUE(VtkReadText(last, unterminated));
+    EXPECT_EQ(last.GetPressures(), reference.GetPressures());
+    VTKData cutPoints;
+    EXPECT_FALSE(VtkReadText(cutPoints, header + "DATASET UNSTRUCTURED_GRID\nPOINTS 99999999999 float"));
+    EXPECT_FALSE(cutPoints.IsLoaded());
+
     // Where no number is required (the cell types' count), a word in its place ends
     // the reading: what came before is kept, the cell data after it is not read.
     const std::string grid = header + "DATASET UNSTRUCTURED_GRID\n" + points + cells;
