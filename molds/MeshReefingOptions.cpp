@@ -8,6 +8,7 @@
 #include "sail/CBasicSail.h"
 #include "sail/details/CSailReefPoint.h"
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -72,7 +73,8 @@ void MeshReefingOptions::Serialize(CArchive& ar)
         BYTE reefed = 0;
         ar >> reefed >> name >> reefIndex;
         mode = reefed != 0 ? ExistingReef : NotReefed;
-        reefIndex -= 1;
+        // The least int has no number below it: it names no reef either way.
+        reefIndex = reefIndex > std::numeric_limits<int>::min() ? reefIndex - 1 : -1;
     } else {
         ar >> mode >> name >> reefIndex;
     }
