@@ -16,7 +16,9 @@
 #include "sail/CSailSection.h"
 #include "sail/details/CSailBatten.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 IMPLEMENT_SERIAL(CBrel6Import, CObject, VERSIONABLE_SCHEMA | 1)
 
@@ -125,7 +127,10 @@ void ConvertSections(const CSail& legacy, CBasicSail& sail)
         sections.push_back(section.release());
     }
     sail.rebuild_surface();
-    sail.InsertSectionAt(shape.GetFootBlendHeight());
+    // A station already at the blend height refuses the new section, which is then ours.
+    std::unique_ptr<CSailSection> blend(sail.InsertSectionAt(shape.GetFootBlendHeight()));
+    if (std::find(sections.begin(), sections.end(), blend.get()) != sections.end())
+        blend.release();
     sail.GetFootSection().SetCamber(shape.GetFootDepth() * 100.0, false);
     sail.rebuild_surface();
 }
