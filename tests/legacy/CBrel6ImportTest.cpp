@@ -244,6 +244,7 @@ TEST(CBrel6ImportTest, BattensBeyondTheCountInUseAreSkipped)
     ASSERT_EQ(battens.size(), 5u);
     EXPECT_DOUBLE_EQ(battens[4]->GetLeechPosition(), 50.0);
     EXPECT_EQ(battens[4]->GetStoredLength(), 101600);
+    // The import turns the angle with the older program's literal for pi, not ours.
     EXPECT_DOUBLE_EQ(battens[4]->GetAngleLuff(), 90.0 - 0.1 * 180.0 / 3.1415926535898);
 }
 
