@@ -399,8 +399,9 @@ Point3d* AeroAnalysisModule::GetWakeLines(int* count) const
         pairs.push_back(s.Start);
         pairs.push_back(s.End);
     }
+    // A wake of no points per line has no last segment to join a far line to.
     const size_t np = m_WakeNPoints;
-    for (size_t r = 0; r < static_cast<size_t>(std::max(m_nTrailingLines, 0)) && r < m_FarLines.size() &&
+    for (size_t r = 0; np > 0 && r < static_cast<size_t>(std::max(m_nTrailingLines, 0)) && r < m_FarLines.size() &&
                        (r + 1) * np <= m_Wake.size();
          ++r) {
         pairs.push_back(m_Wake[(r + 1) * np - 1].End);
