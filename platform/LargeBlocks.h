@@ -91,7 +91,7 @@ public:
     }
 };
 
-// count values of T, left uninitialised, in storage of the allocator above: a block
+// count values of T, left uninitialised, in storage of LargeBlockAllocator: a block
 // read whole and dropped soon after, such as a part's coordinates on their way into
 // its nodes, takes kept pages instead of paying for fresh ones.
 template <class T>

@@ -13,12 +13,8 @@ void AeroAnalysisModule::Serialize(CArchive& ar)
 {
     ar.SerializeClass(RUNTIME_CLASS(AeroAnalysisModule));
     if (ar.IsStoring()) {
-        ar << m_nDensePerRow << m_nDenseRows;
-        for (const Point3d& p : m_DenseNodes)
-            ar << p;
-        ar << m_nPerRow << m_nRows;
-        for (const Point3d& p : m_Nodes)
-            ar << p;
+        WriteLattice(ar, m_nDensePerRow, m_nDenseRows, m_DenseNodes);
+        WriteLattice(ar, m_nPerRow, m_nRows, m_Nodes);
         ar << m_BoomAngle << m_Leeway << m_Heel << m_WindAngle << m_WindSpeed << m_BoatSpeed << m_Twisted
            << m_WakeLength << m_WakeNPoints << m_Reduction;
         for (const std::vector<AeroCell>* cells : {&m_Cells, &m_ImageCells}) {

@@ -160,10 +160,8 @@ void CAeroSailData::Serialize(CArchive& ar)
 
 void CAeroSailData::Store(CArchive& ar)
 {
-    ar << m_inputPerRow << m_inputRows;
-    storedvectors::WriteElements(ar, m_inputMesh.data(), m_inputMesh.size());
-    ar << m_perRow << m_rows;
-    storedvectors::WriteElements(ar, m_nodes.data(), m_nodes.size());
+    WriteLattice(ar, m_inputPerRow, m_inputRows, m_inputMesh);
+    WriteLattice(ar, m_perRow, m_rows, m_nodes);
     ar << m_sheetingAngle << m_leeway << m_heel << m_windAngle << m_windSpeed << m_boatSpeed << m_twisted
        << m_wakeLength << static_cast<int>(m_wakeNPoints) << m_rigMountIndex << m_boomVertAngle
        << static_cast<int>(m_sailType) << m_sailName;

@@ -41,6 +41,13 @@ inline void ReadLattice(CArchive& ar, int& perRow, int& rows, std::vector<Point3
     nodes = std::move(read);
 }
 
+// A lattice as ReadLattice reads it; its points move as one block.
+inline void WriteLattice(CArchive& ar, int perRow, int rows, const std::vector<Point3d>& nodes)
+{
+    ar << perRow << rows;
+    storedvectors::WriteElements(ar, nodes.data(), nodes.size());
+}
+
 // A wake point count, refused when negative or above kMaxWakePoints.
 inline unsigned ReadWakePoints(CArchive& ar)
 {
