@@ -378,6 +378,67 @@ TEST(StructAnalysisFEMArchive, Schema12ReadsTheOlderGroupLoads)
     }
 }
 
+TEST(StructAnalysisFEMArchive, MaterialNamesAreReadUpToSchema10AndNotFrom11)
+{
+    // Schemas 9 to 11 in both modes: names (one isotropic, four orthotropic) up to 10,
+    // holds, the materials (a count from 11), wrinkling, and the older group loads
+    // from 10; SfaLoad checks that every byte was read.
+    for (int schema : {9, 10, 11}) {
+        for (int mode : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "schema " << schema << " mode " << mode);
+            const bool ortho = mode == 1;
+            testsupport::RecordBytes r = SfaPrefix(schema);
+            r.F64(0.0).Str("Named").U8(0);
+            r.I32(mode).I32(2).I32(99).I32(4);
+            if (schema <= 10)
+                for (int i = 0; i < (ortho ? 4 : 1); ++i)
+                    r.Str("name");
+            r.U8(1);
+            for (int i = 0; i < kSfaNodes; ++i)
+                r.I32(i % 2).I32(1).I32(0);
+            if (ortho) {
+                if (schema >= 11)
+                    r.I32(4);
+                SfaMaterial(r, "Warp", 1e9);
+                SfaMaterial(r, "Fill", 2e9);
+                SfaMaterial(r, "Bias", 3e9);
+                SfaMaterial(r, "Patch", 4e9);
+            } else {
+                SfaMaterial(r, "Dacron", 5e8);
+            }
+            r.Put<float>(0.05f).U8(1);
+            if (schema >= 10) {
+                r.U8(1).F64(0).F64(0).F64(500).I32(7);
+                r.U8(0).F64(1).F64(2).F64(900).I32(7);
+                r.U8(1).F64(0).F64(0).F64(250).I32(7);
+                r.U8(0).F64(4).F64(5).F64(6).I32(7);
+            }
+            const std::unique_ptr<FemAnalysis> read = SfaLoad(r.b);
+            EXPECT_EQ(read->GetMode(), ortho ? STRUCT_ORTHOTROPIC : STRUCT_ISOTROPIC);
+            EXPECT_EQ(read->GetSolver(), 2);
+            EXPECT_EQ(read->GetNumSteps(), 4);
+            EXPECT_EQ(read->GetConstraints()[3].x, 1);
+            EXPECT_EQ(read->GetConstraints()[4].y, 1);
+            if (ortho) {
+                ASSERT_EQ(read->GetOrthoMats().size(), 4u);
+                EXPECT_EQ(read->GetOrthoMatName(0), "Warp");
+                EXPECT_EQ(read->GetOrthoMats()[3].GetYoungs(), 4e9);
+            } else {
+                EXPECT_EQ(read->GetIsoMatName(), "Dacron");
+                EXPECT_EQ(read->GetIsoMaterial().GetYoungs(), 5e8);
+            }
+            EXPECT_EQ(read->GetWrinklingAlpha(), 0.05f);
+            EXPECT_TRUE(read->GetWrinklingEnabled());
+            if (schema >= 10) {
+                ASSERT_EQ(read->GetAppliedLoads().size(), 6u);
+                SfaExpectPoint(read->GetAppliedLoad(StructAnalysisFEM::GROUP_CLEW).GetLoad(), 0.0, 0.0, 750.0);
+            } else {
+                EXPECT_TRUE(read->GetAppliedLoads().empty());
+            }
+        }
+    }
+}
+
 TEST(StructAnalysisFEMArchive, OlderGroupLoadsOfAMeshWithoutEdgesLeaveThoseGroupsFree)
 {
     // An absent mesh has no edge lists: the groups read from them take no holds

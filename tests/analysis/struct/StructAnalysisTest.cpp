@@ -346,6 +346,89 @@ TEST(StructAnalysis, SlackElementHasOnlyTheSmallMaterialStiffness)
     EXPECT_NEAR(element.GetStiffness()(2, 2), 0.5 * 1e-3 * 1e6 * 2.0, 1e-6);
 }
 
+TEST(StructAnalysis, TautElementResistsShearWithThePlaneStressShearModulus)
+{
+    // The right triangle (0,0,0), (1,0,0), (0,0,1): local x along the first side, local y
+    // along z. Its third node moved by gamma along the first side shears it by gamma
+    // (the height is 1) and keeps its area; the pre-stress makes it taut both ways.
+    const double youngs = 1e9;
+    const double gamma = 1e-4;
+    const double pre[3] = {1e5, 1e5, 0.0};
+    for (double poisson : {0.3, 0.45}) {
+        SCOPED_TRACE(poisson);
+        const Material cloth = GridMaterial(youngs, poisson, 1e-3, 0.0);
+        MembraneTriangle element(Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 0, 1), 0, 1, 2, &cloth, 500.0);
+        const double u[9] = {0, 0, 0, 0, 0, 0, gamma, 0, 0};
+        element.SetStress(pre);
+        element.Update(u, pre);
+        const double shearModulus = youngs / (2.0 * (1.0 + poisson));
+        EXPECT_NEAR(element.GetStrain()[2], gamma, 1e-15);
+        EXPECT_NEAR(element.GetStress()[2], shearModulus * gamma, 1e-6);
+        if (poisson == 0.3) {
+            EXPECT_NEAR(element.GetStress()[2], 38461.538, 1e-3);
+        }
+        // Volume 0.5 m2 x 1 mm. v1 against u2 is the shear term alone; u2 on itself adds
+        // the geometric sigma_y; u1 against v2 is the Poisson coupling.
+        const double volume = 0.5e-3;
+        const MyMatrix& k = element.GetStiffness();
+        EXPECT_NEAR(k(4, 6) / (volume * shearModulus), 1.0, 1e-6);
+        EXPECT_NEAR(k(6, 6) / (volume * (shearModulus + element.GetStress()[1])), 1.0, 1e-6);
+        EXPECT_NEAR(k(3, 7) / (volume * youngs * poisson / (1.0 - poisson * poisson)), 1.0, 1e-6);
+    }
+}
+
+TEST(StructAnalysis, AUniaxialPreStressStartsTheElementWrinkledNotTaut)
+{
+    // The right triangle of the slack test; at rest its local x is global x and its
+    // local y global z, the first node's shape derivatives b = c = -1 (area 0.5).
+    const double youngs = 1e9;
+    const double poisson = 0.3;
+    const double alfa = 500.0;
+    const double volume = 0.5e-3;
+    const Material cloth = GridMaterial(youngs, poisson, 1e-3, 0.0);
+    const double u[9] = {};
+    // The solver's default pre-stress (0, 0.01, 0) and the same along x: a minor
+    // principal stress of exactly 0 is wrinkled, the tension E along its axis only.
+    for (int axis : {1, 0}) {
+        SCOPED_TRACE(axis);
+        double pre[3] = {0.0, 0.0, 0.0};
+        pre[axis] = 0.01;
+        MembraneTriangle element(Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 0, 1), 0, 1, 2, &cloth, alfa);
+        element.SetStress(pre);
+        element.Update(u, pre);
+        const double* s = element.GetStress();
+        // The wrinkled law keeps the tension on one axis (which one the principal
+        // direction decides; along x it can only be x).
+        const int t = std::fabs(s[0]) > std::fabs(s[1]) ? 0 : 1;
+        if (axis == 0) {
+            EXPECT_EQ(t, 0);
+        }
+        EXPECT_NEAR(s[t], 0.01, 1e-12);
+        EXPECT_NEAR(s[1 - t], 0.0, 1e-12);
+        EXPECT_NEAR(s[2], 0.0, 1e-12);
+        const MyMatrix& k = element.GetStiffness();
+        // K(u0, u0) = V (D_xx + D_ss + sigma_x + sigma_y), K(v0, v0) = V (D_yy + D_ss + ...),
+        // K(u0, v0) = V (D_xy + D_ss): E on the tension's axis, alfa elsewhere.
+        EXPECT_NEAR(k(t, t), volume * (youngs + alfa + 0.01), 1e-6);
+        EXPECT_NEAR(k(1 - t, 1 - t), volume * (2.0 * alfa + 0.01), 1e-6);
+        EXPECT_NEAR(k(0, 1), volume * alfa, 1e-6);
+    }
+
+    // A small second principal stress makes it taut: plane stress about the pre-stress.
+    const double taut[3] = {1e-4, 0.01, 0.0};
+    MembraneTriangle element(Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 0, 1), 0, 1, 2, &cloth, alfa);
+    element.SetStress(taut);
+    element.Update(u, taut);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(element.GetStress()[c], taut[c], 1e-12) << c;
+    const double factor = youngs / (1.0 - poisson * poisson);
+    const double shear = factor * (1.0 - poisson) / 2.0;
+    const MyMatrix& k = element.GetStiffness();
+    EXPECT_NEAR(k(0, 0) / (volume * (factor + shear + 0.0101)), 1.0, 1e-12);
+    EXPECT_NEAR(k(1, 1) / (volume * (factor + shear + 0.0101)), 1.0, 1e-12);
+    EXPECT_NEAR(k(0, 1) / (volume * (factor * poisson + shear)), 1.0, 1e-12);
+}
+
 namespace {
 
 // A StructAnalysis whose iteration cap the test may lower after construction.
