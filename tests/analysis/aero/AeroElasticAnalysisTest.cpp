@@ -6,6 +6,7 @@
 #include "analysis/struct/RunStructAnalysis.h"
 #include "analysis/struct/StructAnalysis.h"
 #include "analysis/struct/StructAnalysisFEM.h"
+#include "geometry/ModelRounding.h"
 #include "platform/CapturingHostMessageSink.h"
 #include "platform/CapturingMessageSink.h"
 #include "settings/Material.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -460,3 +462,90 @@ TEST(AeroElasticAnalysisTest, TheInFileLoopRefusesInputsItCannotRunAndStopsWhenT
 }
 
 } // namespace
+
+namespace {
+
+// The hand lattice of the loop's tests raised 1 m, so that a heeled lattice over it
+// stays clear of the water plane.
+class ElasticLoop_RaisedMesh : public structtest::StructHandMesh {
+public:
+    ElasticLoop_RaisedMesh(std::vector<Point3d> nodes, const std::vector<std::array<int, 3>>& triangles)
+        : StructHandMesh(Raised(std::move(nodes)), triangles)
+    {
+    }
+
+private:
+    static std::vector<Point3d> Raised(std::vector<Point3d> nodes)
+    {
+        for (Point3d& p : nodes)
+            p.z += 1.0;
+        return nodes;
+    }
+};
+
+} // namespace
+
+TEST(AeroElasticAnalysisTest, TheMembraneRunTakesTheAeroPressuresTurnedBackIntoItsOwnFrame)
+{
+    // A flat 3 m x 2 m membrane in the x-z plane (luff at x = 0 from z = 1 to 3) and a
+    // flat lattice on it as the rig holds it: turned by the sheeting about that luff and
+    // heeled about x. The loads the structural run is given are normal to the membrane
+    // and add up to the aerodynamic force turned back by the same angles.
+    platform::CapturingMessageSink boxes;
+    struct Case {
+        double sheeting;
+        double heel;
+    };
+    for (const Case& c : {Case{10, 0}, Case{-10, 0}, Case{10, 10}}) {
+        SCOPED_TRACE(testing::Message() << "sheeting " << c.sheeting << ", heel " << c.heel);
+        ElasticLoop_SolverScope solver({0.001});
+        const double s = c.sheeting * modelunits::kDegree;
+        const double h = c.heel * modelunits::kDegree;
+        const Point3d tack(0, 0, 1);
+        const Point3d head(0, 0, 3);
+        std::vector<Point3d> nodes;
+        for (int r = 0; r < 5; ++r)
+            for (int col = 0; col < 7; ++col)
+                nodes.push_back(Point3d(0.5 * col, 0, 1 + 0.5 * r).rotateAbout(tack, head, s).rotateX(-h));
+        AeroMultiSail aero;
+        auto* sail = new CAeroSailData(nodes.data(), 7, 5, nullptr, 0, 0, nullptr);
+        sail->SetSailName("Main");
+        sail->SetWindSpeed(10);
+        sail->SetWindAngle(25);
+        sail->SetWakeNPoints(3);
+        sail->SetHeel(c.heel);
+        aero.AddSail(sail);
+        auto* membrane = new StructAnalysisFEM(
+            structtest::FemLattice<ElasticLoop_RaisedMesh>(7, 5, 3.0, 2.0, 0.0).release(), "Main", c.sheeting, 0,
+            false);
+        Material cloth;
+        membrane->SetAnalysisSettingsIso(nullptr, 1, 1e-3f, 10.0f, 1, 1.0f, 1.0f, StructAnalysisFEM::AERO_OUTPUT,
+                                         cloth, 0.5f, false);
+        std::vector<float> stress(static_cast<size_t>(3 * membrane->GetNumElems()), 100.0f);
+        membrane->SetPreStress(stress.data(), membrane->GetNumElems());
+        std::vector<StructAnalysisFEM*> membranes{membrane};
+
+        AeroElasticAnalysis loop(&aero, &membranes, nullptr);
+        AeroElasticAnalysis::AEThreadSharedData shared;
+        loop.RunAeroElasticFEM(&shared);
+        ASSERT_NE(loop.GetFinalStructFEM(), nullptr);
+        const StructAnalysisFEM& run = *loop.GetFinalStructFEM()->at(0);
+        const Point3d* loads = run.GetLoads();
+        ASSERT_NE(loads, nullptr);
+        Point3d total;
+        for (int n = 0; n < run.GetNumNodes(); ++n) {
+            EXPECT_LE(std::fabs(loads[n].x), 1e-9 * std::fabs(loads[n].y) + 1e-12) << "node " << n;
+            EXPECT_LE(std::fabs(loads[n].z), 1e-9 * std::fabs(loads[n].y) + 1e-12) << "node " << n;
+            total += loads[n];
+        }
+        const Point3d force = loop.GetFinalAeroMulti()->GetSail(0)->GetForce();
+        // The luff runs through the origin: the force turns as the points do.
+        const Point3d back = force.rotateX(h).rotateAbout(tack, head, -s);
+        EXPECT_NEAR(std::fabs(back.x) + std::fabs(back.z), 0.0, 1e-9 * force.norm());
+        // The loads are the lattice's pressures interpolated to the nodes times their
+        // areas: within 2 % of the force (0.6 % here).
+        EXPECT_NEAR(total.y / back.y, 1.0, 0.02);
+        for (StructAnalysisFEM* m : membranes)
+            delete m;
+    }
+}

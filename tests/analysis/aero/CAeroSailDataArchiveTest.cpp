@@ -174,10 +174,15 @@ TEST(CAeroSailDataArchiveTest, AnAnalysedSailReadsBackWholeWithRecordsRebuiltFro
 
 TEST(CAeroSailDataArchiveTest, OlderSchemasReadTheFieldsTheyHoldAndKeepDefaultsForTheRest)
 {
-    for (int schema : {2, 4, 8, 11, 12}) {
+    // Every schema from 2: each one at which a field arrives and the one before it.
+    for (int schema = 2; schema <= 12; ++schema) {
         SCOPED_TRACE(schema);
         CAeroSailData read;
-        testsupport::Load(read, SailArchive_OldRecord(schema));
+        const std::vector<BYTE> record = SailArchive_OldRecord(schema);
+        CMemFile mem(record.data(), static_cast<UINT>(record.size()));
+        CArchive ar(&mem, CArchive::load);
+        read.Serialize(ar);
+        EXPECT_EQ(ar.BytesLeft(), 0u);
         EXPECT_EQ(read.GetSailName(), "Old main");
         EXPECT_EQ(read.GetRigMountIndex(), 2);
         EXPECT_EQ(read.GetWakeNPoints(), 5u);

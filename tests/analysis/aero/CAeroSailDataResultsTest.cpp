@@ -242,3 +242,54 @@ TEST(CAeroSailDataResultsTest, OutputWindAnglesAndTheReferenceWindIgnoreLeeway)
 }
 
 } // namespace
+
+TEST(CAeroSailDataResultsTest, EachStripsCoefficientsResolveItsForceOverItsOwnPressureAndArea)
+{
+    // Two strips of one cell each, 1 m and 2 m tall, with different circulations: each
+    // strip's force (its one cell's) resolved along the flow, across it, along the
+    // hull and across the hull, over q A of that strip (q = rho V^2 / 2 at no heel).
+    const double rows[] = {1, 2, 4};
+    std::vector<Point3d> nodes;
+    for (double z : rows)
+        for (double x : {0.0, 1.0})
+            nodes.emplace_back(x, 0, z);
+    const double areas[] = {1, 2};
+    for (double leeway : {0.0, 5.0}) {
+        SCOPED_TRACE(leeway);
+        CAeroSailData sail(nodes.data(), 2, 3, nullptr, 0, 0, nullptr);
+        sail.SetWindSpeed(10);
+        sail.SetWindAngle(30);
+        sail.SetLeeway(leeway);
+        sail.Initalise(Point3d(), false);
+        sail.SailAnalysis(std::vector<double>{1.0, 0.5});
+        ASSERT_TRUE(sail.checkResultValid());
+        const double q = 0.5 * sail.GetAirDensity() * 100;
+        const double b = (30 - leeway) * AeroResults_Degree;
+        const double l = leeway * AeroResults_Degree;
+        const Point3d drag(std::cos(b), std::sin(b), 0);
+        const Point3d lift(-std::sin(b), std::cos(b), 0);
+        const Point3d drive(-std::cos(l), std::sin(l), 0);
+        const Point3d heel(std::sin(l), std::cos(l), 0);
+        int n = 0;
+        const double* clc = sail.GetClc(&n);
+        ASSERT_EQ(n, 2);
+        const double* cdc = sail.GetCdc(&n);
+        const std::unique_ptr<Point2d[]> cdrive(sail.GetCDrivecPlot(&n));
+        ASSERT_EQ(n, 2);
+        const std::unique_ptr<Point2d[]> cheel(sail.GetCHeelcPlot(&n));
+        ASSERT_EQ(n, 2);
+        const Point3d* fp = sail.GetFp();
+        EXPECT_GT(std::fabs(fp[1].y / areas[1] - fp[0].y / areas[0]), 0.1); // the strips differ
+        for (int r = 0; r < 2; ++r) {
+            SCOPED_TRACE(r);
+            const double qa = q * areas[r];
+            EXPECT_NEAR(clc[r], fp[r].dot(lift) / qa, 1e-12);
+            EXPECT_NEAR(cdc[r], fp[r].dot(drag) / qa, 1e-12);
+            EXPECT_NEAR(cdrive[r].x, fp[r].dot(drive) / qa, 1e-12);
+            EXPECT_NEAR(cheel[r].x, fp[r].dot(heel) / qa, 1e-12);
+        }
+        if (leeway != 0) {
+            EXPECT_GT(std::fabs(cdrive[0].x), 0.01); // drive shows beside heel
+        }
+    }
+}
