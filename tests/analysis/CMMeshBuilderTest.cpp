@@ -249,6 +249,45 @@ TEST_F(MeshBuilderOnReference, AsymmetricLuffGoesBackOnTheDesignedLuff)
     }
 }
 
+TEST_F(MeshBuilderOnReference, TheLuffRunsFromTheTackWhateverTheClewsHeight)
+{
+    // The genoa's clew stands 0.74 m above its tack; the main's is raised to 1 m.
+    const auto genoa = s_boat->Sail(SailKind::Genoa);
+    const auto main = s_boat->Sail(SailKind::Main);
+    main->SetClewPosByLeech(false);
+    main->SetClewHeight(100000);
+    main->rebuild_surface();
+    for (CBasicSail* sail : {genoa.get(), main.get()}) {
+        SCOPED_TRACE(sail == genoa.get() ? "genoa" : "main");
+        const Point3i tack = sail->GetFootAt(0.0);
+        const Point3i clew = sail->GetFootAt(1.0);
+        ASSERT_GT(clew.z - tack.z, 50000);
+        OpenMeshBuilder b;
+        int n = 0;
+        const std::unique_ptr<Point3d[]> luff(b.GetLuffBoundaryPoints(sail, n));
+        ASSERT_GT(n, 2);
+        EXPECT_NEAR(luff[0].z, tack.z, 2.0);
+        EXPECT_NEAR(luff[0].x, sail->GetLuffAtZ(tack.z, false).x, 50.0);
+
+        // Luff segments short enough for several below the clew.
+        MeshBuild build;
+        build.luffSegments = 100;
+        build.Run(b, sail);
+        ExpectCompleteMesh(b);
+        // The mesh's luff nodes below the clew lie on the designed luff (within half a
+        // millimetre of it); there are several of them.
+        int below = 0;
+        for (int i : b.GetLuffNodeVec()) {
+            const Point3i& p = b.GetNodes3i()[static_cast<size_t>(i)];
+            if (p.z >= clew.z)
+                continue;
+            ++below;
+            EXPECT_NEAR(p.x, sail->GetLuffAtZ(p.z, false).x, 50.0) << "node " << i << " at " << p.z;
+        }
+        EXPECT_GE(below, 3);
+    }
+}
+
 TEST_F(MeshBuilderOnReference, ShiftToTheFirstNodeMovesXOnly)
 {
     const auto genoa = s_boat->Sail(SailKind::Genoa);

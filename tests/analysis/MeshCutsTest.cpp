@@ -137,6 +137,29 @@ TEST(MeshCuts, CrossCutMainMeshesItsSeamsAndBattensAsElementEdges)
     EXPECT_EQ(zones->GetStyle(), PanelEnums::ZONE_CROSS_CUT);
 }
 
+TEST(MeshCuts, EachMeshBattenTakesItsOwnBattensSectionInMetres)
+{
+    // The default 40 x 10 mm batten beside one of 30 x 6 mm and a softer modulus.
+    CrossCutMain main(false);
+    std::vector<CSailBatten*>& sailBattens = main.sail->GetBattenList();
+    ASSERT_GE(sailBattens.size(), 2u);
+    sailBattens[1]->SetWidth(3000.0);
+    sailBattens[1]->SetThickness(600.0);
+    sailBattens[1]->SetYoungs(4e10);
+    CMMeshBuilder b;
+    main.Build(b, false, false, true);
+    ASSERT_TRUE(b.GetIsValid());
+    const std::vector<MeshBatten>& battens = b.GetMeshBattens();
+    ASSERT_EQ(battens.size(), sailBattens.size());
+    for (size_t i = 0; i < battens.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool set = i == 1;
+        EXPECT_DOUBLE_EQ(battens[i].GetWidth(), set ? 0.03 : 0.04);
+        EXPECT_DOUBLE_EQ(battens[i].GetThickness(), set ? 0.006 : 0.01);
+        EXPECT_EQ(battens[i].GetYoungs(), set ? 4e10 : 1.12e11);
+    }
+}
+
 TEST(MeshCuts, ZonesWithoutSeamsBuildTheTreeAndInsertNothing)
 {
     CrossCutMain main;

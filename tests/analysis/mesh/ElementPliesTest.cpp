@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,6 +24,7 @@ class PliesBuilder : public CMMeshBuilder {
 public:
     using CMMeshBuilder::CreatePatchZones;
     using CMMeshBuilder::ElemSamplePoint;
+    using CMMeshBuilder::SetElementPatchMaterialProperties;
     std::vector<Point3i>& Nodes() { return m_builderNodes; }
 };
 
@@ -150,6 +152,81 @@ TEST(ElementPlies, PanelPlyFirstThenEachCoveringLayerInSortedOrder)
     ASSERT_TRUE(plain.GetIsValid());
     for (int e = 0; e < plain.GetNumElems(); ++e)
         ASSERT_EQ(plain.GetElems()[e].plies.size(), 1u);
+}
+
+// The angle in the element's plane from its first side to d, positive towards its
+// third node: atan2 of d's parts along the side and across it in that plane. The plies
+// are laid on the flat mesh, before the nodes take the surface's depth: the element's
+// plane is the sail's x-z plane.
+double PliesHandAngle(const std::vector<Point3i>& nodes, const int* n, const Point3d& d)
+{
+    auto flat = [&](int k) {
+        const Point3i& p = nodes[static_cast<size_t>(n[k])];
+        return Point3d(p.x, 0.0, p.z);
+    };
+    const Point3d p0 = flat(0);
+    const Point3d side = flat(1) - p0;
+    const Point3d third = flat(2) - p0;
+    const Point3d x = side / side.norm();
+    Point3d y = third - x * third.dot(x);
+    y = y / y.norm();
+    return std::atan2(d.dot(y), d.dot(x));
+}
+
+TEST(ElementPlies, EachPatchPlyLiesAtTheAngleFromTheElementsFirstSideToItsLayer)
+{
+    PliesMain m;
+    PliesBuilder b;
+    m.Build(b, true);
+    ASSERT_TRUE(b.GetIsValid());
+    // Each layer's alignment: its flat (x, y) laid in the sail's x-z plane, by material.
+    std::map<int, Point3d> alignment;
+    for (CPatchLayer* layer : m.head->GetLayerList()) {
+        const Point2d a = layer->GetAligmentVector();
+        alignment[static_cast<int>(layer->GetMaterial())] = Point3d(a.x, 0.0, a.y);
+    }
+    ASSERT_EQ(alignment.size(), 2u);
+    // The head patch's alignment runs along neither axis, so that a swap of its parts shows.
+    ASSERT_GT(std::fabs(alignment[0].x * alignment[0].z), 1e-3);
+
+    // As the build laid them, and again with every layer's alignment turned a quarter
+    // turn in the sail's plane (each element's panel ply kept, the patch plies redone).
+    std::vector<std::unique_ptr<CMeshPatchZone>> zones;
+    b.CreatePatchZones(m.main.sail.get(), zones);
+    ASSERT_EQ(zones.size(), 1u);
+    for (bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "turned" : "as built");
+        std::vector<CM2Mesh::MeshElem> elems(b.GetElems(), b.GetElems() + b.GetNumElems());
+        std::map<int, Point3d> expected = alignment;
+        if (turned) {
+            for (auto& [material, a] : expected)
+                a = Point3d(-a.z, 0.0, a.x);
+            // The zone hands its layers out read-only; the test turns them where they lie.
+            for (int k = 0; k < zones[0]->GetNumLayers(); ++k) {
+                auto* layer = const_cast<CMeshPatchLayer*>(zones[0]->GetLayer(k));
+                layer->SetAlignmentVec(expected.at(layer->GetMaterial()));
+            }
+            for (CM2Mesh::MeshElem& e : elems)
+                while (e.plies.size() > 1)
+                    e.plies.pop_back();
+            // Laid again on the flat mesh, as the build lays them.
+            for (Point3i& p : b.Nodes())
+                p.y = 0;
+            b.SetElementPatchMaterialProperties(elems.data(), static_cast<int>(elems.size()), zones);
+        }
+        int underBoth = 0;
+        for (const CM2Mesh::MeshElem& e : elems) {
+            if (e.plies.size() != 3)
+                continue;
+            ++underBoth;
+            for (size_t k = 1; k < 3; ++k) {
+                const matPly& ply = e.plies[k];
+                const double hand = PliesHandAngle(b.Nodes(), e.nodes, expected.at(ply.material));
+                EXPECT_NEAR(std::remainder(ply.angle - hand, 2.0 * modelunits::kFullPi), 0.0, 1e-6) << "ply " << k;
+            }
+        }
+        EXPECT_GT(underBoth, 0);
+    }
 }
 
 TEST(ElementPlies, InactiveOrEmptyPatchesMakeNoZone)
