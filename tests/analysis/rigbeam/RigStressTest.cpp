@@ -101,6 +101,34 @@ TEST(RigStress, AxialLoadAndPureBendingOfASection)
         EXPECT_NEAR(bent[k], expected[k], 1e-6) << k;
 }
 
+TEST(RigStress, ThrustAndBendingAddOnTheCompressedSideAndSubtractOnTheOther)
+{
+    StressModel m;
+    // T / A = 5e4 Pa; the end moments bend the section with M c / I_y = 5e5 Pa at the
+    // aft (0, 4) and fore (1, 5) points of both ends, and nothing at the sides.
+    struct Case {
+        double thrust;
+        double moment; // bLong; aLong is its opposite
+        double aft;
+        double fore;
+    };
+    const Case cases[] = {
+        {-500.0, 100.0, 5.5e5, 4.5e5},
+        {-500.0, -100.0, 4.5e5, 5.5e5},
+        {500.0, 100.0, 4.5e5, 5.5e5},
+        {500.0, -100.0, 5.5e5, 4.5e5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.thrust << " N, " << c.moment << " Nm");
+        for (double wall : {0.0, 0.005}) {
+            const std::vector<double> s = m.Stress(StressElementWith(m, c.thrust, 0, -c.moment, c.moment, wall));
+            const double expected[8] = {c.aft, c.fore, 5e4, 5e4, c.aft, c.fore, 5e4, 5e4};
+            for (size_t k = 0; k < 8; ++k)
+                EXPECT_NEAR(s[k], expected[k], 1e-6) << wall << " point " << k;
+        }
+    }
+}
+
 TEST(RigStress, TorsionTakesTheSolidFormulasOnlyForAWallOfExactlyZero)
 {
     StressModel m;
