@@ -98,7 +98,12 @@ TEST(CBrel6ImportTest, PathChoosesTheDocumentGndBeforeMnd)
 TEST(CBrel6ImportTest, MainBecomesASailOnTheRig)
 {
     ScratchFolder folder;
-    ASSERT_TRUE(legacyfiles::WriteMainDesign(folder / "main.mnd", folder / "boat.rig"));
+    // One station keeps angles relative to the standard section's, unequal so that an
+    // entry taken for an exit shows.
+    ImportWriteDesign<CMainDoc, CMainSail>(folder / "main.mnd", folder / "boat.rig", [](CMainSail& s) {
+        s.base.shape->sections[2].entry = 2.0;
+        s.base.shape->sections[2].exit = -3.0;
+    });
     // The rig file beside the design, not the sizes, gives the mast (a copy of the
     // design elsewhere would not find it).
     folder.WriteBytes("boat.rig", "mast 640 210 0 10 0\n");
@@ -147,6 +152,7 @@ TEST(CBrel6ImportTest, MainBecomesASailOnTheRig)
     const std::vector<CSailSection*>& sections = sail->GetSections();
     ASSERT_EQ(sections.size(), 7u);
     int matched = 0;
+    bool relative = false;
     for (const CSection& station : shape.sections)
         for (const CSailSection* s : sections)
             if (s->GetPosition() == station.height) {
@@ -157,10 +163,13 @@ TEST(CBrel6ImportTest, MainBecomesASailOnTheRig)
                 double entry = 0;
                 double exit = 0;
                 SectionEndAngles(station.camber, station.draft, entry, exit);
-                EXPECT_DOUBLE_EQ(s->GetEntryA(), station.entry + entry);
+                EXPECT_DOUBLE_EQ(s->GetEntryA(), station.entry + entry) << station.height;
+                EXPECT_DOUBLE_EQ(s->GetExitA(), station.exit + exit) << station.height;
+                relative = relative || (station.entry == 2.0 && station.exit == -3.0);
                 ++matched;
             }
     EXPECT_EQ(matched, 6);
+    EXPECT_TRUE(relative);
     EXPECT_DOUBLE_EQ(sail->GetFootSection().GetCamber(), shape.GetFootDepth() * 100.0);
 
     // Three battens, highest first, in percent and model units; the full one kept.
