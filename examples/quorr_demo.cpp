@@ -21,7 +21,7 @@
 #include "analysis/aero/BatchAeroPool.h"
 #include "analysis/aero/CBatchAero.h"
 #include "analysis/aero/CAeroSailData.h"
-#include "analysis/aero/LibQuorr.h"
+#include "analysis/core/LibQuorr.h"
 #include "analysis/display/QV3DSceneManagerMesh.h"
 #include "analysis/editors/CParamQuickEditor.h"
 #include "analysis/mesh/CMMeshBuilder.h"
