@@ -125,9 +125,12 @@ Point3d* GridStripLoads()
     return loads;
 }
 
-std::unique_ptr<StructAnalysis> GridStrip(const Material& material)
+template <class Analysis = StructAnalysis>
+std::unique_ptr<Analysis> GridStrip(const Material& material)
 {
-    return GridAnalysis(3, 2, 2.0, 1.0, GridStripFlags(), GridStripLoads(), material);
+    const std::vector<Point3d> nodes = GridNodes(3, 2, 2.0, 1.0);
+    const GridFlags flags = GridStripFlags();
+    return std::make_unique<Analysis>(nodes.data(), 3, 2, flags.data(), GridStripLoads(), &material);
 }
 
 } // namespace
@@ -428,15 +431,13 @@ TEST(StructAnalysis, StepThatFindsNoRootFailsTheRun)
 {
     platform::CapturingMessageSink boxes;
     const Material cloth = GridMaterial(1e9, 0.0, 1e-3, 0.0);
-    const std::vector<Point3d> nodes = GridNodes(3, 2, 2.0, 1.0);
-    const GridFlags flags = GridStripFlags();
-    GridRootlessAnalysis analysis(nodes.data(), 3, 2, flags.data(), GridStripLoads(), &cloth);
-    const GridRunResult run = GridRun(analysis, 1, GridUniformStress(analysis, 1e3, 1e3, 0.0));
+    const auto analysis = GridStrip<GridRootlessAnalysis>(cloth);
+    const GridRunResult run = GridRun(*analysis, 1, GridUniformStress(*analysis, 1e3, 1e3, 0.0));
     EXPECT_FALSE(run.solved);
     EXPECT_EQ(run.err, "Numerical Recipes run-time error...\nLocal minimum that is not a root in newt\n"
                        "...now exiting to system...\n");
     int count = 0;
-    EXPECT_EQ(std::unique_ptr<double[]>(analysis.GetDisplacementTotal(&count)), nullptr);
+    EXPECT_EQ(std::unique_ptr<double[]>(analysis->GetDisplacementTotal(&count)), nullptr);
 }
 
 TEST(StructAnalysis, AbandonedSolveReturnsFalseAndKeepsTheLastResults)
