@@ -102,15 +102,6 @@ CBatchAero::AeroConfig_t* ReadConfigFields(ConfigFileReader& in)
     return c;
 }
 
-// A sail's copy starts from the default sheeting, and a configuration gives sheeting
-// to the first slots only: a sail past them keeps the one it had.
-void KeepSheetingPastSlots(AeroMultiSail& copy, const AeroMultiSail& from)
-{
-    for (int i = CBatchAero::kSlots; i < copy.GetNumSails() && i < from.GetNumSails(); ++i)
-        if (CAeroSailData* sail = copy.GetSail(i))
-            sail->SetSheetingAngle(from.GetSail(i)->GetSheetingAngle());
-}
-
 // A percentage as the factor the shape record keeps.
 double ShapeFactor(double percent) { return 1.0 + percent / 100.0; }
 
@@ -131,10 +122,9 @@ CBatchAero::CBatchAero() = default;
 
 CBatchAero::CBatchAero(AeroMultiSail* base)
 {
-    if (base != nullptr) {
+    // The copy keeps every sail's sheeting: a configuration sets the first slots only.
+    if (base != nullptr)
         m_base = new AeroMultiSail(*base);
-        KeepSheetingPastSlots(*m_base, *base);
-    }
 }
 
 CBatchAero::CBatchAero(std::vector<CBasicSail*> sails) : m_sails(std::move(sails)) {}
@@ -333,11 +323,7 @@ void CBatchAero::build_batch_list()
 {
     if (m_base == nullptr)
         return;
-    build_list(m_base->GetNumSails(), [this](AeroConfig_t&, size_t) {
-        auto* copy = new AeroMultiSail(*m_base);
-        KeepSheetingPastSlots(*copy, *m_base);
-        return copy;
-    });
+    build_list(m_base->GetNumSails(), [this](AeroConfig_t&, size_t) { return new AeroMultiSail(*m_base); });
 }
 
 void CBatchAero::build_shaped_batch_list()
