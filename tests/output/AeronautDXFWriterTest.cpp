@@ -98,6 +98,8 @@ TEST(AeronautDXFWriterTest, CutLinesOfAPanelJoinIntoOneClosedOutline)
         << text;
 }
 
+namespace {
+
 // The outline is ended once: a second end writes nothing, and a cut line after the
 // end opens a closed polyline of its own instead of adding vertices past the SEQEND.
 template <class W>
@@ -115,6 +117,8 @@ std::string EndedTwiceThenCut()
         w.EndOutline();
     });
 }
+
+} // namespace
 
 TEST(AeronautDXFWriterTest, ASecondEndOfTheOutlineWritesNothing)
 {
