@@ -1,5 +1,5 @@
-// The take-back steps of the loading archives, kept beside the archives so that the
-// archive's stored layout does not change for them.
+// The take-back steps of the loading archives, kept in a table beside them rather than
+// in the archive object, whose class nearly every design file is compiled against.
 #include "platform/ArchiveTakeBack.h"
 
 #include "platform/Archive.h"
