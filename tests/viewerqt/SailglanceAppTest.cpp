@@ -8,7 +8,7 @@
 
 #include "ViewerQtApplication.h"
 
-#include "analysis/aero/LibQuorr.h"
+#include "analysis/core/LibQuorr.h"
 #include "document/CquorrbaseDoc.h"
 #include "platform/Archive.h"
 #include "platform/File.h"

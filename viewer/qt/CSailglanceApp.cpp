@@ -1,7 +1,7 @@
 // The viewer's start-up, files and shut-down.
 #include "viewer/qt/CSailglanceApp.h"
 
-#include "analysis/aero/LibQuorr.h"
+#include "analysis/core/LibQuorr.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 #include "platform/File.h"
