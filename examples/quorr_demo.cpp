@@ -547,8 +547,8 @@ public:
         const auto solved = std::count(status.begin(), status.end(), AeroMultiSail::RunStatus::Solved);
         const std::string table = platform::JoinPath(m_pictures.c_str(), "batch-default.csv").str();
         const std::string polar = platform::JoinPath(m_pictures.c_str(), "batch-polar.txt").str();
-        batch.SaveBatchResultsDefault(table.c_str());
-        batch.SaveBatchResultsDunrell(polar.c_str(), false);
+        if (!batch.SaveBatchResultsDefault(table.c_str()) || !batch.SaveBatchResultsDunrell(polar.c_str(), false))
+            throw StepFailed("cannot write " + table + " and " + polar);
         std::printf("  %zu cases, %d solved on %u hardware threads in %.2f s: %s and %s\n", list->size(),
                     static_cast<int>(solved), std::thread::hardware_concurrency(), seconds, table.c_str(), polar.c_str());
 
@@ -2381,6 +2381,23 @@ private:
 
 int main(int argc, char** argv)
 {
+    const char* const usage = "usage: quorr_demo [DATA [PICTURES]]\n"
+                              "  runs the demonstration job on the example data in DATA (examples/data) and\n"
+                              "  writes its pictures and files into PICTURES (build/demo-sails)\n";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (argv[i][0] == '-') {
+            std::fprintf(stderr, "quorr_demo: unknown option %s\n%s", argv[i], usage);
+            return 2;
+        }
+    }
+    if (argc > 3) {
+        std::fprintf(stderr, "quorr_demo: %d names given, at most two taken\n%s", argc - 1, usage);
+        return 2;
+    }
     const std::string dataDir = argc > 1 ? argv[1] : "examples/data";
     const std::string pictures = argc > 2 ? argv[2] : "build/demo-sails";
     std::printf("Quorr demo (example data in %s, pictures into %s)\n", dataDir.c_str(), pictures.c_str());

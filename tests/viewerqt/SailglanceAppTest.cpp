@@ -9,6 +9,9 @@
 #include "ViewerQtApplication.h"
 
 #include "analysis/core/LibQuorr.h"
+#include "document/CquorrbaseDoc.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 #include "platform/CapturingMessageSink.h"
 #include "platform/ImageFile.h"
 #include "platform/ScriptedFileDialogs.h"
@@ -231,6 +234,33 @@ TEST(SailglanceAppTest, AProjectThatCannotBeReadEndsTheStartWithTheFrameworksBox
     EXPECT_EQ(run.boxes.Count(), 1);
     SailglanceRun twoFiles({path, path});
     EXPECT_FALSE(twoFiles.Start());
+
+    // The box names the file first, tells a folder from a file and a design document
+    // from a project.
+    const std::string designDocument = folder / "boat.qdoc";
+    {
+        CquorrbaseDoc doc;
+        CFile file(designDocument.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        doc.Serialize(ar);
+        ar.Close();
+        file.Close();
+    }
+    std::filesystem::create_directory(folder / "folder.KLD");
+    const struct {
+        std::string path;
+        std::string box;
+    } refused[] = {
+        {folder / "missing.KLD", folder / "missing.KLD was not found."},
+        {folder / "folder.KLD", folder / "folder.KLD is a folder, not a file."},
+        {designDocument, designDocument + " is a design document (.qdoc), not a viewer project (.KLD)."},
+    };
+    for (const auto& r : refused) {
+        SailglanceRun run({r.path});
+        EXPECT_FALSE(run.Start());
+        ASSERT_EQ(run.boxes.Count(), 1) << r.path;
+        EXPECT_EQ(std::string(run.boxes.Last().text.GetString()), r.box);
+    }
 }
 
 TEST(SailglanceAppTest, StartedUnderAGermanLocaleNumbersKeepThePoint)
