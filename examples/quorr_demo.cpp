@@ -795,7 +795,7 @@ public:
             meshArea += GeomUtil::TriArea(mesh.GetNodes3d()[n[0]], mesh.GetNodes3d()[n[1]], mesh.GetNodes3d()[n[2]]);
         }
         std::printf("  weight %.1f N in %s (%.0f g/m2) over its area of %s\n",
-                    mesh.GetSailWeight(cloth, STRUCT_ISOTROPIC), Text(cloth->GetName()).c_str(), cloth->GetWeightGSM(),
+                    mesh.GetSailWeight(std::span<const Material>(cloth, 1), STRUCT_ISOTROPIC), Text(cloth->GetName()).c_str(), cloth->GetWeightGSM(),
                     Area(meshArea * kModelPerMetre * kModelPerMetre).c_str());
         // The sail plane, z up, fitted into the picture with a margin.
         constexpr int kHeight = 1200, kMargin = 20;

@@ -234,7 +234,7 @@ TEST(dxfWriterTest, AlignedOutputStacksPanelsFourUnitsApart)
     w.EndPattern();
     w.EndDocument();
     text = TextOf(path);
-    EXPECT_NE(text.find("5\n1\n100\nAcDbEntity"), std::string::npos) << "numbering restarts";
+    EXPECT_NE(text.find("2\nPanel1\n"), std::string::npos) << "numbering restarts";
     EXPECT_EQ(text.find("Panel2"), std::string::npos);
     EXPECT_NE(text.find("10\n0.0000\n20\n24.0000\n"), std::string::npos) << text;
 }
