@@ -13,6 +13,7 @@
 #include "molds/CM2Mesh.h"
 #include "platform/Archive.h"
 #include "platform/CString.h"
+#include "platform/StoredRange.h"
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
@@ -55,6 +56,18 @@ double ChordTwist(const std::vector<Point3d>& curve)
     Point3d v = curve.back() - curve.front();
     v = v.rotateY(v.get_angleXZ());
     return v.get_angleXY() * modelunits::kDegreesPerRadian;
+}
+
+// Whether every coordinate of the n nodes (metres) lies within the longest length a
+// design may have.
+bool WithinDesignReach(const Point3d* nodes, int n)
+{
+    const double reach = GeomUtil::ToMeters(platform::kMaxStoredLength);
+    for (int i = 0; i < n; ++i)
+        for (double v : {nodes[i].x, nodes[i].y, nodes[i].z})
+            if (!(std::fabs(v) <= reach))
+                return false;
+    return true;
 }
 
 } // namespace
@@ -106,6 +119,15 @@ void CFlyingSailShape::BuildShape(StructAnalysisFEM* analysis, CBasicSail* sail,
     const Point3d* displaced = analysis->GetDeformedMeshNodes();
     if (!displaced || !sail || analysis->GetNumNodes() != m_mesh->GetNumNodes() || m_mesh->GetNumNodes() == 0)
         return;
+    // The sail measures in whole model units: a mesh farther out than any design reaches
+    // (a run that diverged, or damage) gives no flying shape rather than lengths that
+    // overflow.
+    if (!WithinDesignReach(m_mesh->GetNodes3d(), m_mesh->GetNumNodes()) ||
+        !WithinDesignReach(displaced, analysis->GetNumNodes())) {
+        SetSailData(nullptr);
+        SetMesh(nullptr);
+        return;
+    }
     m_mesh->SetNodes3d(displaced, analysis->GetNumNodes());
     const int corners[4] = {m_mesh->GetTackIndex(), m_mesh->GetClewIndex(), m_mesh->GetHeadLuffIndex(),
                             m_mesh->GetHeadLeechIndex()};

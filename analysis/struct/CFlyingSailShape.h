@@ -34,7 +34,8 @@ public:
     ~CFlyingSailShape() override;
 
     // Takes sail over (freeing the sail it held) and a copy of the analysis mesh; with
-    // displaced nodes, measures the flying shape into the sail.
+    // displaced nodes, measures the flying shape into the sail. A mesh with a node
+    // beyond the longest length a design may have keeps neither: no flying shape.
     void BuildShape(StructAnalysisFEM* analysis, CBasicSail* sail, CRigData* rig);
 
     CBasicSail* GetSailData() const { return m_sail.get(); }
