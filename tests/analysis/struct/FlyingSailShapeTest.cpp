@@ -31,6 +31,7 @@
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <string>
 
 namespace {
 

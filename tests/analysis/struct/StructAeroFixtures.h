@@ -17,6 +17,7 @@
 
 #include "StructFemFixtures.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
