@@ -21,7 +21,7 @@
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/aero/BatchAeroPool.h"
 #include "analysis/aero/CBatchAero.h"
-#include "analysis/aero/LibQuorr.h"
+#include "analysis/core/LibQuorr.h"
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
 #include "document/CQBSailRecord.h"
 #include "document/CRigRecord.h"

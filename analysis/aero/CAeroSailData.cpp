@@ -6,7 +6,7 @@
 
 #include "analysis/aero/detail/LatticeArchive.h"
 
-#include "analysis/aero/Constants.h"
+#include "analysis/core/Constants.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "rig/BoomMountedHeadsail.h"

@@ -1,7 +1,7 @@
 // Construction, the archive form and the load-stepped run of the grid membrane solver.
 #include "analysis/struct/StructAnalysis.h"
 
-#include "analysis/aero/Constants.h"
+#include "analysis/core/Constants.h"
 #include "geometry/GeomUtil.h"
 #include "platform/Archive.h"
 #include "platform/Rand.h"

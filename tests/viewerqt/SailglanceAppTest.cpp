@@ -8,7 +8,7 @@
 
 #include "ViewerQtApplication.h"
 
-#include "analysis/aero/LibQuorr.h"
+#include "analysis/core/LibQuorr.h"
 #include "platform/CapturingMessageSink.h"
 #include "platform/ImageFile.h"
 #include "platform/ScriptedFileDialogs.h"

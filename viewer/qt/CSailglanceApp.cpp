@@ -1,7 +1,7 @@
 // The viewer's start-up, files and shut-down.
 #include "viewer/qt/CSailglanceApp.h"
 
-#include "analysis/aero/LibQuorr.h"
+#include "analysis/core/LibQuorr.h"
 #include "platform/HostMessages.h"
 #include "viewer/core/SailglanceCommands.h"
 #include "viewer/core/ViewerWindows.h"

@@ -3,8 +3,8 @@
 // results and the archive form.
 #include "analysis/struct/StructAnalysis.h"
 
-#include "analysis/aero/Constants.h"
-#include "analysis/aero/LibQuorr.h"
+#include "analysis/core/Constants.h"
+#include "analysis/core/LibQuorr.h"
 
 #include "platform/Archive.h"
 #include "platform/CapturingMessageSink.h"
