@@ -139,11 +139,20 @@ AeroArchiveBench_Iteration& AeroArchiveBench_Loop()
     return built;
 }
 
+// A rerun that failed returns at once and would time nothing: every one must re-solve
+// both sails' lattices and both membranes.
 void BM_AeroElasticIteration(benchmark::State& state)
 {
     AeroArchiveBench_Iteration& it = AeroArchiveBench_Loop();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(it.loop->ContinueAeroElasticFEM(true));
+    for (auto _ : state) {
+        const AeroElasticOutcome outcome = it.loop->ContinueAeroElasticFEM(true);
+        if (outcome.Failed()) {
+            state.SkipWithError("the iteration failed: it solved nothing");
+            break;
+        }
+        for (StructAnalysisFEM* solved : *it.loop->GetFinalStructFEM())
+            benchmark::DoNotOptimize(solved->GetMaxDisplacement());
+    }
 }
 BENCHMARK(BM_AeroElasticIteration)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -11,6 +11,7 @@
 #include "geometry/curves/LeechCurve.h"
 #include "geometry/curves/LuffCurve.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/ReportedAngle.h"
 #include "geometry/curves/SimpleLuffCurve.h"
 #include "geometry/selectPoint.h"
 #include "DesignViews.h"
@@ -547,8 +548,8 @@ public:
         const auto solved = std::count(status.begin(), status.end(), AeroMultiSail::RunStatus::Solved);
         const std::string table = platform::JoinPath(m_pictures.c_str(), "batch-default.csv").str();
         const std::string polar = platform::JoinPath(m_pictures.c_str(), "batch-polar.txt").str();
-        batch.SaveBatchResultsDefault(table.c_str());
-        batch.SaveBatchResultsDunrell(polar.c_str(), false);
+        if (!batch.SaveBatchResultsDefault(table.c_str()) || !batch.SaveBatchResultsDunrell(polar.c_str(), false))
+            throw StepFailed("cannot write " + table + " and " + polar);
         std::printf("  %zu cases, %d solved on %u hardware threads in %.2f s: %s and %s\n", list->size(),
                     static_cast<int>(solved), std::thread::hardware_concurrency(), seconds, table.c_str(), polar.c_str());
 
@@ -871,11 +872,6 @@ public:
         std::printf("  drawn in the sail plane in %s\n", path.c_str());
     }
 
-    // The reference main's analysis mesh as a membrane of the demo cloth under a uniform
-    // pressure (each node's share of its elements' areas along its surface normal), held
-    // at its luff, tack and clew, solved by our membrane solver: the largest
-    // displacement and von Mises stress, the three corner tensions, and the deformed
-    // mesh coloured by von Mises stress in main-stress.png.
     // Two aero-elastic iterations of the main and the genoa at 30 degrees and 8 m/s:
     // each membrane held along its luff and at tack and clew, sheeted as its lattice.
     void IterateReferenceSailsAeroElastic()
@@ -934,6 +930,12 @@ public:
         }
     }
 
+    // The reference main's analysis mesh as a membrane of the demo cloth under the
+    // pressures of its own aerodynamic analysis (the main beside the genoa at 30 degrees
+    // and 8 m/s, as in the pressure view) mapped onto its nodes, held at its luff, tack
+    // and clew, solved by our membrane solver: the applied force beside the aero force,
+    // the largest displacement and von Mises stress, the three corner tensions, and the
+    // deformed mesh coloured by von Mises stress in main-stress.png.
     void AnalyseReferenceMainStress()
     {
         if (!m_main)
@@ -944,17 +946,27 @@ public:
         if (!mesh->GetIsValid())
             throw StepFailed("the main could not be meshed (code " + std::to_string(mesh->GetValidityCode()) + ")");
         const int n = mesh->GetNumNodes();
-        const Point3d* nodes = mesh->GetNodes3d();
-        constexpr double kPressure = 40.0;  // pascals
-        auto* loads = new Point3d[static_cast<size_t>(n)];
-        for (int e = 0; e < mesh->GetNumElems(); ++e) {
-            const int* k = mesh->GetElems()[e].nodes;
-            // Half the cross product: the element's area along its normal.
-            const Point3d areaVector = (nodes[k[1]] - nodes[k[0]]).cross_prod(nodes[k[2]] - nodes[k[0]]) * 0.5;
-            for (int c = 0; c < 3; ++c)
-                loads[k[c]] += areaVector * (kPressure / 3.0);
+        AeroMultiSail pair;
+        for (std::unique_ptr<CAeroSailData>& lattice : ReferenceLattices()) {
+            lattice->SetWindAngle(30);
+            lattice->SetWindSpeed(8);
+            pair.AddSail(lattice.release());
         }
-        StructAnalysisFEM analysis(mesh.release(), "Main", 0.0, 0, false);
+        pair.Initalise(false);
+        if (!pair.DoAnalysis())
+            throw StepFailed("the main and genoa's lattice analysis failed");
+        const CAeroSailData& aero = *pair.GetSail(0);
+        const double sheeting = m_main->sail->GetSheetingAngle();
+        Point3d* loads = AeroElasticAnalysis::MembraneLoads(aero, *mesh, sheeting);
+        if (!loads)
+            throw StepFailed("the main's lattice gave no pressures");
+        Point3d applied;
+        for (int i = 0; i < n; ++i)
+            applied += loads[i];
+        // The mapping keeps the force: a larger gap means the pressures missed the mesh.
+        const double aeroForce = aero.GetForce().norm();
+        const double gap = std::fabs(applied.norm() - aeroForce) / std::max(aeroForce, 1e-9);
+        StructAnalysisFEM analysis(mesh.release(), "Main", sheeting, 0, false);
         analysis.SetBattensEnabled(false);
         Material cloth("Demo polyester", 1e9, 0.3, 0.3, 0.35 * 1000.0 / Material::SMOZTOGSM_FACTOR,
                        Material::ISOTROPIC, false);
@@ -970,8 +982,12 @@ public:
         analysis.RunStructuralAnalysis(&shared, 0);
         if (!analysis.hasResults())
             throw StepFailed("the membrane solver gave status " + std::to_string(shared.status.load()));
-        std::printf("main membrane: %d nodes, %d elements, %.0f Pa, isotropic %s, wrinkling on\n", n,
-                    sailMesh.GetNumElems(), kPressure, Text(cloth.GetName()).c_str());
+        std::printf("main membrane: %d nodes, %d elements, the main's aero pressures, isotropic %s, wrinkling on\n",
+                    n, sailMesh.GetNumElems(), Text(cloth.GetName()).c_str());
+        std::printf("  applied force %.1f N beside the aero force %.1f N it came from (%.2f %% apart)\n",
+                    applied.norm(), aeroForce, gap * 100.0);
+        if (gap > 0.01)
+            throw StepFailed("the mapped pressures lost the aero force");
         const Point3d at = analysis.GetMaxDisplacementPosition();
         std::printf("  largest displacement %.4f m at (%.3f, %.3f, %.3f) m\n", analysis.GetMaxDisplacement(), at.x, at.y,
                     at.z);
@@ -1031,11 +1047,20 @@ public:
                          m_main->boat.rig.get());
         const std::vector<CSailSection*>& flying = shape.GetSailData()->GetSections();
         const std::vector<CSailSection*>& design = m_main->sail->GetSections();
-        std::printf("  flying shape: section  camber %% (design)  draft %% (design)  twist deg (design)\n");
-        for (size_t k = 0; k < flying.size() && k < design.size(); ++k)
-            std::printf("    %5.0f %%   %5.2f (%5.2f)   %5.1f (%5.1f)   %6.2f (%6.2f)\n",
+        const std::vector<CFlyingSailShape::CamberSide>& sides = shape.GetCamberSides();
+        std::printf("  flying shape: section  camber %% (design)  draft %% (design)  twist deg (design)  side\n");
+        for (size_t k = 0; k < flying.size() && k < design.size(); ++k) {
+            const CFlyingSailShape::CamberSide side =
+                k < sides.size() ? sides[k] : CFlyingSailShape::CamberSide::NotMeasured;
+            std::printf("    %5.0f %%   %5.2f (%5.2f)   %5.1f (%5.1f)   %6.2f (%6.2f)  %s\n",
                         flying[k]->GetPosition() * 100.0, flying[k]->GetCamber(), design[k]->GetCamber(),
-                        flying[k]->GetDraft(), design[k]->GetDraft(), flying[k]->GetTwist(), design[k]->GetTwist());
+                        flying[k]->GetDraft(), design[k]->GetDraft(),
+                        modelunits::halfTurnDegrees(flying[k]->GetTwist()),
+                        modelunits::halfTurnDegrees(design[k]->GetTwist()),
+                        side == CFlyingSailShape::CamberSide::Inverted     ? "inverted"
+                        : side == CFlyingSailShape::CamberSide::DesignSide ? "design's"
+                                                                           : "-");
+        }
 
         // The cuts seen from above (x to the right, depth y up), at one scale.
         const auto& designCuts = shape.GetDesignSectionCurves();
@@ -1088,6 +1113,10 @@ public:
         if (!platform::WriteTextFile(tablePath.c_str(), table.str()))
             throw StepFailed("cannot write " + tablePath);
         std::printf("  solver input and the flying section table written in %s\n", runFolder.c_str());
+        // Checked last, so that the picture and the table show what went wrong.
+        if (shape.HasInvertedSection())
+            throw StepFailed("the main flies inside out: a section's camber lies opposite the design's");
+        std::printf("  every section's camber lies on the design's side\n");
     }
 
     // The reference main's 13 x 25 surface grid as a membrane held at its luff, foot, clew
@@ -2381,6 +2410,23 @@ private:
 
 int main(int argc, char** argv)
 {
+    const char* const usage = "usage: quorr_demo [DATA [PICTURES]]\n"
+                              "  runs the demonstration job on the example data in DATA (examples/data) and\n"
+                              "  writes its pictures and files into PICTURES (build/demo-sails)\n";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (argv[i][0] == '-') {
+            std::fprintf(stderr, "quorr_demo: unknown option %s\n%s", argv[i], usage);
+            return 2;
+        }
+    }
+    if (argc > 3) {
+        std::fprintf(stderr, "quorr_demo: %d names given, at most two taken\n%s", argc - 1, usage);
+        return 2;
+    }
     const std::string dataDir = argc > 1 ? argv[1] : "examples/data";
     const std::string pictures = argc > 2 ? argv[2] : "build/demo-sails";
     std::printf("Quorr demo (example data in %s, pictures into %s)\n", dataDir.c_str(), pictures.c_str());

@@ -1,8 +1,11 @@
 // Any bytes as a sail mesh record of any schema (with its structural mesh and result
-// sets) or as a named data map, chosen by the first byte. Damage may only raise
-// CArchiveException; a record read whole answers its grid queries and writes a record
-// that reads back and writes the same bytes again.
+// sets), as a named data map, or as an operating set with its sail meshes, chosen by
+// the first byte (even, 1 or 3 modulo 4). Damage may only raise CArchiveException; a
+// record read whole answers its grid queries, draws its aerodynamic result sets (as
+// the analysis view shows them) and writes a record that reads back and writes the
+// same bytes again; an operating set's sail meshes answer and draw alike.
 #include "FuzzSupport.h"
+#include "document/COpSetRecord.h"
 #include "document/CRvDataMap.h"
 #include "document/CSailMeshRecord.h"
 #include "document/StructuralResults.h"
@@ -71,6 +74,18 @@ void askSailMeshRecord(const CSailMeshRecord& record)
         (void)record.GetAeroResults(i)->GetMaxCP();
 }
 
+// With no GL context the calls go nowhere; what is computed for them, the pressure
+// raster first, is computed all the same.
+void drawSailMeshRecord(const CSailMeshRecord& record)
+{
+    record.DrawAeroMesh(1.0, 10.0, 5.0, true);
+    for (int i = 0; i < record.GetAeroResultCount(); ++i) {
+        record.DrawAeroPForceGL(i);
+        record.DrawAeroPCoeffGL(i, 0.5, 1.0, 1.0);
+        record.DrawWakeGL(i, 1.0);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -87,7 +102,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!readRecord(record, data + 1, size - 1))
             return 0;
         askSailMeshRecord(record);
+        drawSailMeshRecord(record);
         mustStoreStably(record);
+    } else if (data[0] % 4 == 3) {
+        COpSetRecord set;
+        if (!readRecord(set, data + 1, size - 1))
+            return 0;
+        for (int i = 0; i < set.GetNumSails(); ++i)
+            if (const CSailMeshRecord* record = set.GetSailMeshRecord(i)) {
+                askSailMeshRecord(*record);
+                drawSailMeshRecord(*record);
+            }
     } else {
         CRvDataMap map;
         if (!readRecord(map, data + 1, size - 1))

@@ -2,11 +2,13 @@
 // materials, scrim, group loads and luff-sag model read through it. Damage may only
 // raise CArchiveException; what was read, whole or not, must answer the result queries
 // without reading outside an array, and an analysis read whole must store bytes that
-// read back and store the same again.
+// read back and store the same again, and report its flying shape on the reference rig.
 #include "FuzzSupport.h"
+#include "ReferenceDesigns.h"
 #include "analysis/struct/CStructMesh.h"
 #include "analysis/struct/StructAnalysisFEM.h"
 #include "document/StructuralResults.h"
+#include "exchange/BasicSpreadSheet.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "support/ArchiveBytes.h"
@@ -76,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     StructAnalysisFEM copy(analysis);
     query(copy);
+    // Made once: the shape only reads the rig.
+    static const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    BasicSpreadSheet sheet;
+    copy.WriteFlyingShapeCSV(sheet, boat.rig.get(), 1);
     const std::vector<BYTE> first = testsupport::Store(analysis);
     StructAnalysisFEM again;
     MustHold(readAnalysis(again, first.data(), first.size()), "stored bytes do not read back");

@@ -347,9 +347,10 @@ void ColourMapUtils::DrawColourMap(unsigned char** image, int& width, int& heigh
     *image = picture;
     color_map map(&color_palette[0][0], max_colour, minimum, maximum, false);
     int skipped = 0;
-    colourmapraster::ForEachCell(grid, values, nu, nv, offset.x, offset.z, scale, map, [&](cell& c) {
-        skipped += c.fill(picture, width, height, 4);
-    });
+    auto paint = [&](cell& c) { skipped += c.fill(picture, width, height, 4); };
+    const int leftOut =
+        colourmapraster::ForEachCell(grid, values, nu, nv, offset.x, offset.z, scale, width, height, map, paint);
+    skipped += leftOut;
     colourmapraster::SwapRedBlue(picture, width, height);
     // One report for the whole picture rather than one box per pixel.
     if (skipped > 0)

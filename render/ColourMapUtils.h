@@ -113,7 +113,8 @@ public:
     // Paints the values of a grid of nu x nv nodes (node (i, j) at j nu + i), seen from
     // the side (x, z), into a new width x height RGBA picture (the caller's, delete[])
     // scaled to fit; offset and scale give the mapping. No picture below 51 x 101
-    // pixels. Pixels that would fall outside it are reported once.
+    // pixels. Pixels that would fall outside it, and cells with a corner off it (left
+    // out), are reported once.
     static void DrawColourMap(unsigned char** image, int& width, int& height, Point3d& offset, double& scale,
                               const Point3d* grid, double* values, int nu, int nv, double minimum, double maximum);
 };

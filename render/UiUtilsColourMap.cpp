@@ -36,7 +36,8 @@ void UiUtils::DrawColourMap(unsigned char** image, int& width, int& height, Poin
         return;
     ColourMapUtils::color_map map(&ColourMapUtils::color_palette[0][0], ColourMapUtils::max_colour, lower, upper,
                                   true);
-    colourmapraster::ForEachCell(grid, values, nu, nv, offset.x, offset.z, scale, map,
-                                 [&](ColourMapUtils::cell& c) { c.fillClipped(picture, width, height, 4); });
+    // Clipped silently: cells off the picture are left out without a report.
+    (void)colourmapraster::ForEachCell(grid, values, nu, nv, offset.x, offset.z, scale, width, height, map,
+                                       [&](ColourMapUtils::cell& c) { c.fillClipped(picture, width, height, 4); });
     colourmapraster::SwapRedBlue(picture, width, height);
 }

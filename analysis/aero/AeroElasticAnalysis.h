@@ -19,6 +19,7 @@ class AeroAnalysisModule;
 class AeroMultiSail;
 class CAeroSailData;
 class CRigData;
+class CStructMesh;
 class Material;
 class StructAnalysis;
 class StructAnalysisFEM;
@@ -26,6 +27,23 @@ class StructAnalysisFEM;
 // Posted to the block's window: wParam 0, lParam 1 when an iteration starts, 2 when
 // its aerodynamic phase is done.
 constexpr UINT WM_ANALYSIS_PROGRESS = WM_APP + 12;
+
+// How a run or continue call of the loop ended. It is true once the loop is done,
+// settled or unable to go on, so that `while (!loop.ContinueAeroElasticFEM(false))`
+// ends either way; Converged and Failed tell the two apart.
+class AeroElasticOutcome {
+public:
+    enum State { kGoingOn, kConverged, kFailed };
+    constexpr AeroElasticOutcome(State state = kGoingOn) : m_state(state) {}
+    explicit operator bool() const { return m_state != kGoingOn; }
+    bool Converged() const { return m_state == kConverged; }
+    bool Failed() const { return m_state == kFailed; }
+    State GetState() const { return m_state; }
+    bool operator==(const AeroElasticOutcome&) const = default;
+
+private:
+    State m_state;
+};
 
 class AeroElasticAnalysis : public CObject {
     DECLARE_SERIAL(AeroElasticAnalysis)
@@ -73,20 +91,31 @@ public:
     // membrane analyses a count of 0.
     void Serialize(CArchive& ar) override;
 
-    // ---- In-file path. True when the last structural run moved no node by the
-    // ---- tolerance or more. Runs up to the iteration cap; an aerodynamic run that
-    // ---- fails ends the call with false. An input without sails runs nothing.
-    bool RunAeroElastic();
-    bool ContinueAeroElastic();
+    // ---- In-file path. Converged when the last structural run moved no node by the
+    // ---- tolerance or more. Runs up to the iteration cap. Failed: an input it cannot
+    // ---- run (no sail, no doubled grid), an aerodynamic or grid run that failed, or a
+    // ---- loop that can run no iteration without having settled (a cap of 0, a
+    // ---- tolerance of the starting measure).
+    AeroElasticOutcome RunAeroElastic();
+    AeroElasticOutcome ContinueAeroElastic();
 
     // ---- Membrane path: one iteration a call, on the caller's worker thread (null
-    // ---- shared: a block of the call's own, with no window). True when no sail moved
-    // ---- by the tolerance or more in it. A list shorter than the sails raises
-    // ---- std::out_of_range; an aerodynamic run that fails ends the iteration without
-    // ---- structural runs and gives false.
-    bool RunAeroElasticFEM(AEThreadSharedData* shared);
+    // ---- shared: a block of the call's own, with no window). Converged when no sail
+    // ---- moved by the tolerance or more in it. A list shorter than the sails raises
+    // ---- std::out_of_range. Failed: no sails or no membrane list, no sail taking
+    // ---- part, a membrane without a mesh, an aerodynamic run that failed (the
+    // ---- iteration then runs no structure) or a structural run that gave no result
+    // ---- (the other sails still run).
+    AeroElasticOutcome RunAeroElasticFEM(AEThreadSharedData* shared);
     // reuse: analyse the current lattices again without moving them.
-    bool ContinueAeroElasticFEM(bool reuse);
+    AeroElasticOutcome ContinueAeroElasticFEM(bool reuse);
+
+    // The nodal loads (newtons; a new array of the mesh's node count, the caller's)
+    // of a sail's lattice pressures on its membrane mesh: each control point's
+    // pressure taken back into the structural frame (heeled back, then turned back by
+    // sheetingDegrees about the mesh's luff) and spread over the nodes' tributary
+    // areas. Null when the lattice has no pressures.
+    static Point3d* MembraneLoads(const CAeroSailData& aero, CStructMesh& mesh, double sheetingDegrees);
 
     // The sails' result of the last iteration; null when none.
     AeroMultiSail* GetFinalAeroMulti() const { return m_finalAeroMulti; }
@@ -127,15 +156,17 @@ private:
     void Store(CArchive& ar);
     void FreeFinalStructFEM();
 
-    // One in-file iteration; false when the aerodynamic run failed.
+    // One in-file iteration; false when the aerodynamic or the grid run failed.
     bool InFileIteration();
     // The in-file loop under its condition; the number of iterations run.
     int InFileLoop();
     // One membrane iteration: the lattices, the aerodynamic run, the structures.
     void MembraneIteration();
+    AeroElasticOutcome Outcome() const;
     // The sail of the multi-sail analysis the next iteration analyses at index k.
     CAeroSailData* NewLattice(CAeroSailData& source, StructAnalysisFEM* current) const;
-    // The structural run of sail i; its movement, or a negative value when it takes no part.
+    // The structural run of sail i; its movement, or a negative value when it gave none
+    // (no mesh, a failed run).
     double SolveSail(int i, StructAnalysisFEM*& current, StructAnalysisFEM* input, CAeroSailData& aero,
                      AEThreadSharedData& shared);
 
@@ -162,8 +193,8 @@ private:
     // In-file: the element stresses handed to the next grid run.
     std::vector<double> m_stresses;
     bool m_reuse = false;
-    // An aerodynamic run of this call failed.
-    bool m_aeroFailed = false;
+    // This call met an input it cannot use or a run that failed.
+    bool m_failed = false;
     const bool* m_boundary = nullptr;
     const Material* m_material = nullptr;
     int m_latticeNodesPerRow = 0;

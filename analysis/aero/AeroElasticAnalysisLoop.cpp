@@ -77,10 +77,9 @@ std::vector<Point3d> WithoutLeadingColumns(const Point3d* points, int perRow, in
 
 // ---- In-file path
 
-bool AeroElasticAnalysis::RunAeroElastic()
+AeroElasticOutcome AeroElasticAnalysis::RunAeroElastic()
 {
     m_uMax = 1.0;
-    m_aeroFailed = false;
     m_displacedNodes.clear();
     m_stresses.clear();
     m_dispTotal.clear();
@@ -116,14 +115,20 @@ bool AeroElasticAnalysis::RunAeroElastic()
     m_finalStruct = nullptr;
     m_nIters = 0;
     m_nIters += InFileLoop();
-    return !m_aeroFailed && m_tolerance > m_uMax;
+    return Outcome();
 }
 
-bool AeroElasticAnalysis::ContinueAeroElastic()
+AeroElasticOutcome AeroElasticAnalysis::ContinueAeroElastic()
 {
-    m_aeroFailed = false;
     m_nIters += InFileLoop();
-    return !m_aeroFailed && m_tolerance > m_uMax;
+    return Outcome();
+}
+
+AeroElasticOutcome AeroElasticAnalysis::Outcome() const
+{
+    if (m_failed)
+        return AeroElasticOutcome::kFailed;
+    return m_tolerance > m_uMax ? AeroElasticOutcome::kConverged : AeroElasticOutcome::kGoingOn;
 }
 
 int AeroElasticAnalysis::InFileLoop()
@@ -132,19 +137,21 @@ int AeroElasticAnalysis::InFileLoop()
     // flow comes from the input's first sail.
     const bool doubled = m_latticeNodesPerRow >= 3 && m_latticeRows >= 3 && m_latticeNodesPerRow % 2 == 1 &&
                          m_latticeRows % 2 == 1 && !m_displacedNodes.empty();
-    if (!doubled || !m_inputAero || !m_inputAero->GetSail(0) || !m_boundary) {
-        m_aeroFailed = true;
+    m_failed = !doubled || !m_inputAero || !m_inputAero->GetSail(0) || !m_boundary;
+    if (m_failed)
         return 0;
-    }
     int i = 0;
     while (m_uMax > m_tolerance && i < m_maxIters) {
         ++i;
         if (!InFileIteration()) {
-            m_aeroFailed = true;
+            m_failed = true;
             m_uMax = kNoMovement;
             break;
         }
     }
+    // A loop that cannot run while it has not settled would be continued for ever.
+    if (i == 0 && !(m_tolerance > m_uMax))
+        m_failed = true;
     return i;
 }
 
@@ -187,7 +194,7 @@ bool AeroElasticAnalysis::InFileIteration()
                                         : m_finalStruct->RunAnalysis(kInFileLoadSteps, m_stresses.data());
     if (!ran) {
         m_uMax = kNoMovement;
-        return true;
+        return false;
     }
     m_uMax = m_finalStruct->GetMaxDisplacement();
     auto stresses = Owned(m_finalStruct->GetStress(&count));
@@ -210,7 +217,7 @@ bool AeroElasticAnalysis::InFileIteration()
 
 // ---- Membrane path
 
-bool AeroElasticAnalysis::RunAeroElasticFEM(AEThreadSharedData* shared)
+AeroElasticOutcome AeroElasticAnalysis::RunAeroElasticFEM(AEThreadSharedData* shared)
 {
     m_uMax = 1.0;
     m_nIters = 0;
@@ -256,15 +263,15 @@ bool AeroElasticAnalysis::RunAeroElasticFEM(AEThreadSharedData* shared)
     m_reuse = false;
     MembraneIteration();
     ++m_nIters;
-    return !m_aeroFailed && m_tolerance > m_uMax;
+    return Outcome();
 }
 
-bool AeroElasticAnalysis::ContinueAeroElasticFEM(bool reuse)
+AeroElasticOutcome AeroElasticAnalysis::ContinueAeroElasticFEM(bool reuse)
 {
     m_reuse = reuse;
     MembraneIteration();
     ++m_nIters;
-    return !m_aeroFailed && m_tolerance > m_uMax;
+    return Outcome();
 }
 
 CAeroSailData* AeroElasticAnalysis::NewLattice(CAeroSailData& source, StructAnalysisFEM* current) const
@@ -300,7 +307,13 @@ CAeroSailData* AeroElasticAnalysis::NewLattice(CAeroSailData& source, StructAnal
 
 void AeroElasticAnalysis::MembraneIteration()
 {
-    m_aeroFailed = false;
+    m_failed = false;
+    // Without sails or their membranes there is nothing to iterate, now or later.
+    if (!m_inputAero || m_inputAero->GetNumSails() == 0 || !m_inputFEM) {
+        m_failed = true;
+        m_uMax = kNoMovement;
+        return;
+    }
     AEThreadSharedData ownBlock;
     AEThreadSharedData& shared = m_shared ? *m_shared : ownBlock;
     PostMessage(shared.window, WM_ANALYSIS_PROGRESS, 0, kIterationStarts);
@@ -344,7 +357,7 @@ void AeroElasticAnalysis::MembraneIteration()
     }
     PostMessage(shared.window, WM_ANALYSIS_PROGRESS, 0, kAerodynamicsDone);
     if (!solved) {
-        m_aeroFailed = true;
+        m_failed = true;
         m_uMax = kNoMovement;
         return;
     }
@@ -352,23 +365,55 @@ void AeroElasticAnalysis::MembraneIteration()
     // The iteration's measure is the largest movement of any sail: the loop has
     // settled only when every sail has.
     double measure = -1.0;
+    bool tookPart = false;
     for (int i = 0; i < sails; ++i) {
         CAeroSailData* aero = m_finalAeroMulti->GetSail(i);
         StructAnalysisFEM* input = Entry(inputs, i);
         StructAnalysisFEM*& slot = Entry(currents, i);
         if (!aero || !input || !slot)
             continue;
-        measure = std::max(measure, SolveSail(i, slot, input, *aero, shared));
+        tookPart = true;
+        const double moved = SolveSail(i, slot, input, *aero, shared);
+        // A sail without a mesh or whose run failed gives the same next time: the
+        // loop cannot settle.
+        if (moved < 0)
+            m_failed = true;
+        measure = std::max(measure, moved);
     }
-    // No sail took part: nothing has shown that it settled.
-    m_uMax = measure < 0 ? kNoMovement : measure;
+    // No sail took part: nothing has shown that it settled, nor ever will.
+    if (!tookPart)
+        m_failed = true;
+    m_uMax = m_failed || measure < 0 ? kNoMovement : measure;
+}
+
+Point3d* AeroElasticAnalysis::MembraneLoads(const CAeroSailData& aero, CStructMesh& mesh, double sheetingDegrees)
+{
+    int cells = 0;
+    auto pressure = Owned(aero.GetPressure(&cells, false));
+    int perRow = 0;
+    int rows = 0;
+    auto points = Owned(aero.GetControlPoints(&perRow, &rows, false));
+    if (!pressure || !points || cells != perRow * rows || mesh.GetNumNodes() <= 0)
+        return nullptr;
+    // Back into the structural frame: heeled back, then turned back by the sheeting
+    // about the mesh's luff.
+    const Point3d tack = mesh.GetTack();
+    const Point3d head = mesh.GetHeadLuff();
+    const double heel = aero.GetHeel() * modelunits::kDegree;
+    const double sheeting = -sheetingDegrees * modelunits::kDegree;
+    for (int k = 0; k < cells; ++k) {
+        const Point3d tip = (points[k] + pressure[k]).rotateX(heel).rotateAbout(tack, head, sheeting);
+        points[k] = points[k].rotateX(heel).rotateAbout(tack, head, sheeting);
+        pressure[k] = tip - points[k];
+    }
+    return mesh.GetLoadsFromAeroMeshData(pressure.get(), points.get(), perRow, rows);
 }
 
 double AeroElasticAnalysis::SolveSail(int i, StructAnalysisFEM*& current, StructAnalysisFEM* input,
                                       CAeroSailData& aero, AEThreadSharedData& shared)
 {
     if (!current->GetStartingMesh())
-        return kNoMovement;
+        return -1.0;
     auto* mesh = new CStructMesh(*current->GetStartingMesh());
     int elements = 0;
     auto preStress = Owned(current->GetPreStress(elements));
@@ -376,25 +421,6 @@ double AeroElasticAnalysis::SolveSail(int i, StructAnalysisFEM*& current, Struct
     auto batten = Owned(current->GetBattenPreStress(segments));
     int corrected = 0;
     auto correction = Owned(current->GetStrainCorrection(corrected));
-
-    int cells = 0;
-    auto pressure = Owned(aero.GetPressure(&cells, false));
-    int perRow = 0;
-    int rows = 0;
-    auto points = Owned(aero.GetControlPoints(&perRow, &rows, false));
-
-    // Back into the structural frame: heeled back, then turned back by the sheeting
-    // about the mesh's luff.
-    const Point3d tack = mesh->GetTack();
-    const Point3d head = mesh->GetHeadLuff();
-    const double heel = aero.GetHeel() * modelunits::kDegree;
-    const double sheeting = -input->GetSheetingAngle() * modelunits::kDegree;
-    const int n = std::min(cells, perRow * rows);
-    for (int k = 0; k < n; ++k) {
-        const Point3d tip = (points[k] + pressure[k]).rotateX(heel).rotateAbout(tack, head, sheeting);
-        points[k] = points[k].rotateX(heel).rotateAbout(tack, head, sheeting);
-        pressure[k] = tip - points[k];
-    }
 
     auto next = std::make_unique<StructAnalysisFEM>(mesh, input->GetSailName(), input->GetSheetingAngle(),
                                                     input->GetRigMountIndex(), input->GetFisherman());
@@ -406,10 +432,7 @@ double AeroElasticAnalysis::SolveSail(int i, StructAnalysisFEM*& current, Struct
     delete current;
     current = next.release();
 
-    Point3d* loads = pressure && points && n == perRow * rows
-                         ? current->GetStartingMesh()->GetLoadsFromAeroMeshData(pressure.get(), points.get(), perRow,
-                                                                                rows)
-                         : nullptr;
+    Point3d* loads = MembraneLoads(aero, *current->GetStartingMesh(), input->GetSheetingAngle());
     current->SetAnalysisSettings(loads, *input);
     current->SetNumSteps(1);
     current->SetPreStress(preStress.get(), preStress ? elements : 0);
@@ -422,5 +445,5 @@ double AeroElasticAnalysis::SolveSail(int i, StructAnalysisFEM*& current, Struct
     while (state != 0 && !shared.loadStep.compare_exchange_weak(state, 1)) {
     }
     current->RunStructuralAnalysis(&shared, i);
-    return current->hasResults() ? current->GetMaxDisplacementPreviousIteration() : kNoMovement;
+    return current->hasResults() ? current->GetMaxDisplacementPreviousIteration() : -1.0;
 }

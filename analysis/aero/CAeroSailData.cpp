@@ -124,9 +124,10 @@ CAeroSailData::CAeroSailData(const CAeroSailData& other) : CObject(other)
     m_inputPerRow = other.m_inputPerRow;
     m_inputRows = other.m_inputRows;
     m_nodes = other.m_nodes;
-    m_perRow = other.m_inputPerRow;
-    m_rows = other.m_inputRows;
+    m_perRow = other.m_perRow;
+    m_rows = other.m_rows;
     m_cellCentres = other.m_cellCentres;
+    m_sheetingAngle = other.m_sheetingAngle;
     m_sailName = other.m_sailName;
     m_sailType = other.m_sailType;
     m_aeroMeshType = other.m_aeroMeshType;

@@ -203,6 +203,10 @@ void CAeroSailData::Load(CArchive& ar, UINT schema)
     for (const auto& [perRow, rows] : {std::pair{m_inputPerRow, m_inputRows}, std::pair{m_perRow, m_rows}})
         if ((perRow == 0) != (rows == 0))
             Refuse(ar);
+    // Both lattices are one mesh, the second placed in the flow: Initalise takes the
+    // first's sizes for the second's nodes and the stored centres.
+    if (m_inputPerRow != m_perRow || m_inputRows != m_rows)
+        Refuse(ar);
     ar >> m_sheetingAngle >> m_leeway >> m_heel >> m_windAngle >> m_windSpeed >> m_boatSpeed >> m_twisted
         >> m_wakeLength;
     m_wakeNPoints = ReadWakePoints(ar);
@@ -226,6 +230,10 @@ void CAeroSailData::Load(CArchive& ar, UINT schema)
     for (std::vector<double>* values : {&m_Cpc, &m_Liftc, &m_Ind_Dragc, &m_Clc, &m_Cdc, &m_Cdrivec, &m_Cheelc})
         ReadValues(ar, *values, kValueBytes, m_nStrips);
     ReadCoefficients(ar, m_coeffRes);
+    // A cell's force and coefficient are spread over its ring's area: without the rings
+    // they belong to, they are no results.
+    if ((!m_Fp.empty() || !m_Cp.empty()) && m_cells.size() != static_cast<size_t>(m_nCells))
+        Refuse(ar);
 
     if (schema >= 9) {
         ReadCoefficients(ar, m_coeffResRig);
@@ -258,8 +266,9 @@ void CAeroSailData::Load(CArchive& ar, UINT schema)
     if (schema >= 8) {
         m_wing.Serialize(ar);
         ar >> m_nWingPoints;
-        // The wing points are the first columns of the lattice.
-        if (m_nWingPoints < 0 || m_nWingPoints > m_inputPerRow || m_nWingPoints > m_perRow)
+        // The wing points are the first columns of the lattice; the sail keeps at least
+        // its luff column after them.
+        if (m_nWingPoints < 0 || (m_nWingPoints > 0 && m_nWingPoints >= m_perRow))
             Refuse(ar);
     }
     if (schema >= 11)

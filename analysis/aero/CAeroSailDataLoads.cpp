@@ -52,7 +52,9 @@ double Extreme(const std::vector<double>& values, bool largest)
 std::vector<Point3d> CAeroSailData::SpreadToNodes(std::span<const Point3d> cellValues) const
 {
     std::vector<Point3d> loads(m_nodes.size());
-    if (cellValues.size() < m_cells.size() || m_cellsPerRow < 1 || m_nodes.size() < static_cast<size_t>(m_nNodes))
+    // Each triangle takes its cell's value over the ring's area: no rings, no loads.
+    if (m_cells.size() != static_cast<size_t>(m_nCells) || cellValues.size() < m_cells.size() || m_cellsPerRow < 1 ||
+        m_nodes.size() < static_cast<size_t>(m_nNodes))
         return loads;
     const std::vector<Point3i> triangles = latticetri::MakeFEM(m_perRow, m_rows);
     // Triangle i of triangle row h lies in cell i of strip h / 2.

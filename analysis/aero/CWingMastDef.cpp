@@ -2,6 +2,7 @@
 #include "analysis/aero/CWingMastDef.h"
 
 #include "platform/Archive.h"
+#include "platform/StoredRange.h"
 
 #include <utility>
 
@@ -47,8 +48,12 @@ void CWingMastDef::Serialize(CArchive& ar)
     ar >> include;
     const int count = platform::ReadStoredCount(ar, kSectionBytes);
     std::vector<mastSection> sections(static_cast<size_t>(count));
-    for (mastSection& s : sections)
+    for (mastSection& s : sections) {
         ar >> s.fraction >> s.longitudinal >> s.transverse;
+        // A section of no mast: negative, or wider than any stored length may be.
+        platform::CheckStoredRange(ar, s.longitudinal, 0, platform::kMaxStoredLength);
+        platform::CheckStoredRange(ar, s.transverse, 0, platform::kMaxStoredLength);
+    }
     double angle = 0;
     double pivot = 0;
     ar >> angle >> pivot;
@@ -71,7 +76,8 @@ double CWingMastDef::GetMastSectionAt(double t) const
         const mastSection& a = m_sections[i];
         const mastSection& b = m_sections[i + 1];
         if (a.fraction <= t && t < b.fraction) // the last pair that brackets t wins
-            found = a.longitudinal + (t - a.fraction) / (b.fraction - a.fraction) * (b.longitudinal - a.longitudinal);
+            found = a.longitudinal + (t - a.fraction) / (b.fraction - a.fraction) *
+                                         (static_cast<double>(b.longitudinal) - a.longitudinal);
     }
     return found;
 }

@@ -16,7 +16,8 @@ public:
     // Returns a copy of the assigned object.
     CWingMastDef operator=(const CWingMastDef& other);
 
-    // Schema 1, the only one: loading replaces the section list.
+    // Schema 1, the only one: loading replaces the section list, and refuses a section
+    // dimension that is negative or longer than any stored length.
     void Serialize(CArchive& ar) override;
 
     bool GetIncludeWingMast() const { return m_includeWingMast; }

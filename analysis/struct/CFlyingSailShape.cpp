@@ -8,11 +8,13 @@
 #include "analysis/struct/StructAnalysisFEM.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/ReportedAngle.h"
 #include "geometry/curves/CEditableCurve.h"
 #include "geometry/curves/SectionSmoothing.h"
 #include "molds/CM2Mesh.h"
 #include "platform/Archive.h"
 #include "platform/CString.h"
+#include "platform/StoredRange.h"
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
@@ -57,9 +59,61 @@ double ChordTwist(const std::vector<Point3d>& curve)
     return v.get_angleXY() * modelunits::kDegreesPerRadian;
 }
 
+// Whether every coordinate of the n nodes (metres) lies within the longest length a
+// design may have.
+bool WithinDesignReach(const Point3d* nodes, int n)
+{
+    const double reach = GeomUtil::ToMeters(platform::kMaxStoredLength);
+    for (int i = 0; i < n; ++i)
+        for (double v : {nodes[i].x, nodes[i].y, nodes[i].z})
+            if (!(std::fabs(v) <= reach))
+                return false;
+    return true;
+}
+
+// The area between a cut and its chord seen from above (x-y), signed by the side of the
+// chord it bellies to; 0 for a cut without an inner point.
+double BellyArea(const std::vector<Point3d>& cut)
+{
+    double area = 0.0;
+    for (size_t k = 1; k + 1 < cut.size(); ++k) {
+        const Point3d a = cut[k] - cut.front();
+        const Point3d b = cut[k + 1] - cut.front();
+        area += a.x * b.y - a.y * b.x;
+    }
+    return area / 2.0;
+}
+
+CFlyingSailShape::CamberSide SideOf(const std::vector<Point3d>& design, const std::vector<Point3d>& flying)
+{
+    if (design.size() < 3 || flying.size() < 3)
+        return CFlyingSailShape::CamberSide::NotMeasured;
+    const double designArea = BellyArea(design);
+    const double flyingArea = BellyArea(flying);
+    return designArea * flyingArea < 0.0 ? CFlyingSailShape::CamberSide::Inverted
+                                          : CFlyingSailShape::CamberSide::DesignSide;
+}
+
+const char* SideName(CFlyingSailShape::CamberSide side)
+{
+    switch (side) {
+    case CFlyingSailShape::CamberSide::DesignSide: return "design";
+    case CFlyingSailShape::CamberSide::Inverted: return "inverted";
+    default: return "";
+    }
+}
+
 } // namespace
 
 CFlyingSailShape::CFlyingSailShape() = default;
+
+bool CFlyingSailShape::HasInvertedSection() const
+{
+    for (CamberSide side : m_camberSides)
+        if (side == CamberSide::Inverted)
+            return true;
+    return false;
+}
 
 CFlyingSailShape::CFlyingSailShape(StructAnalysisFEM* analysis, CRigData* rig)
 {
@@ -98,6 +152,7 @@ void CFlyingSailShape::BuildShape(StructAnalysisFEM* analysis, CBasicSail* sail,
     SetSailData(sail);
     m_designSections.clear();
     m_flyingSections.clear();
+    m_camberSides.assign(sail ? sail->GetSections().size() : 0, CamberSide::NotMeasured);
     if (!analysis || !analysis->GetStartingMesh()) {
         SetMesh(nullptr);
         return;
@@ -106,6 +161,15 @@ void CFlyingSailShape::BuildShape(StructAnalysisFEM* analysis, CBasicSail* sail,
     const Point3d* displaced = analysis->GetDeformedMeshNodes();
     if (!displaced || !sail || analysis->GetNumNodes() != m_mesh->GetNumNodes() || m_mesh->GetNumNodes() == 0)
         return;
+    // The sail measures in whole model units: a mesh farther out than any design reaches
+    // (a run that diverged, or damage) gives no flying shape rather than lengths that
+    // overflow.
+    if (!WithinDesignReach(m_mesh->GetNodes3d(), m_mesh->GetNumNodes()) ||
+        !WithinDesignReach(displaced, analysis->GetNumNodes())) {
+        SetSailData(nullptr);
+        SetMesh(nullptr);
+        return;
+    }
     m_mesh->SetNodes3d(displaced, analysis->GetNumNodes());
     const int corners[4] = {m_mesh->GetTackIndex(), m_mesh->GetClewIndex(), m_mesh->GetHeadLuffIndex(),
                             m_mesh->GetHeadLeechIndex()};
@@ -154,7 +218,8 @@ void CFlyingSailShape::BuildShape(StructAnalysisFEM* analysis, CBasicSail* sail,
     }
 
     const double leechLength = (headLeech - clew).norm();
-    for (CSailSection* section : sail->GetSections()) {
+    for (size_t index = 0; index < sail->GetSections().size(); ++index) {
+        CSailSection* section = sail->GetSections()[index];
         if (!section)
             continue;
         const double p = section->GetPosition();
@@ -164,6 +229,7 @@ void CFlyingSailShape::BuildShape(StructAnalysisFEM* analysis, CBasicSail* sail,
         std::vector<Point3d> flying = analysis->GetProjectedSectionCurve(p * 100.0, 18, true);
         m_designSections.push_back(design);
         m_flyingSections.push_back(flying);
+        m_camberSides[index] = SideOf(design, flying);
 
         double camber = section->GetCamber();
         double draft = section->GetDraft();
@@ -294,15 +360,18 @@ void CFlyingSailShape::WriteSectionDataCSV(std::ostream& out)
     if (!m_sail)
         return;
     const GlobalSettings& settings = *GetGlobalSettings();
-    out << "Position, Camber, Draft, Twist, Entry Angle, Exit Angle, Roach \n";
-    for (const CSailSection* section : m_sail->GetSections()) {
+    out << "Position, Camber, Draft, Twist, Entry Angle, Exit Angle, Roach, Camber Side \n";
+    const std::vector<CSailSection*>& sections = m_sail->GetSections();
+    for (size_t k = 0; k < sections.size(); ++k) {
+        const CSailSection* section = sections[k];
         if (!section)
             continue;
         CString line;
-        line.Format("%.2f%%, %.3f%%, %.3f%%, %.3f%c, %.3f%c, %.3f%c, %.3f%s \n", section->GetPosition() * 100.0,
-                    section->GetCamber(), section->GetDraft(), section->GetTwist(), kDegreeSign, section->GetEntryA(),
-                    kDegreeSign, section->GetExitA(), kDegreeSign, settings.ToUiUnits(section->GetRoach()),
-                    settings.GetUiUnitStr().GetString());
+        line.Format("%.2f%%, %.3f%%, %.3f%%, %.3f%c, %.3f%c, %.3f%c, %.3f%s, %s \n", section->GetPosition() * 100.0,
+                    section->GetCamber(), section->GetDraft(), modelunits::halfTurnDegrees(section->GetTwist()),
+                    kDegreeSign, section->GetEntryA(), kDegreeSign, section->GetExitA(), kDegreeSign,
+                    settings.ToUiUnits(section->GetRoach()), settings.GetUiUnitStr().GetString(),
+                    SideName(k < m_camberSides.size() ? m_camberSides[k] : CamberSide::NotMeasured));
         out << line.GetString();
     }
 }

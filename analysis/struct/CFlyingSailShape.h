@@ -34,7 +34,8 @@ public:
     ~CFlyingSailShape() override;
 
     // Takes sail over (freeing the sail it held) and a copy of the analysis mesh; with
-    // displaced nodes, measures the flying shape into the sail.
+    // displaced nodes, measures the flying shape into the sail. A mesh with a node
+    // beyond the longest length a design may have keeps neither: no flying shape.
     void BuildShape(StructAnalysisFEM* analysis, CBasicSail* sail, CRigData* rig);
 
     CBasicSail* GetSailData() const { return m_sail.get(); }
@@ -49,6 +50,14 @@ public:
     const std::vector<std::vector<Point3d>>& GetDesignSectionCurves() const { return m_designSections; }
     const std::vector<std::vector<Point3d>>& GetFlyingSectionCurves() const { return m_flyingSections; }
 
+    // Which side of its chord a section's flying cut bellies to, beside its design cut:
+    // a load from the wrong side blows the sail inside out. A section outside the luff,
+    // or whose cuts are too short to belly, is not measured; a flat cut is on either side.
+    enum class CamberSide { NotMeasured, DesignSide, Inverted };
+    // One per section of the sail, in its order; empty before a shape is built.
+    const std::vector<CamberSide>& GetCamberSides() const { return m_camberSides; }
+    bool HasInvertedSection() const;
+
     // In the current OpenGL context: the flying sail, the deformed mesh and the design
     // (black) and flying (red) section cuts.
     void DrawGL(HWND window, double scale, bool flag, bool drawSail, bool drawMesh);
@@ -56,7 +65,9 @@ public:
     // stay so set).
     void DrawDXF(MeshWriter& writer);
     void DrawDXFMesh(MeshWriter& writer);
-    // One line per section: position, camber, draft, twist, angles and roach.
+    // One line per section: position, camber, draft, twist (in (-180, 180] degrees),
+    // angles, roach and the side its camber lies on ("design", "inverted", or empty
+    // when not measured).
     void WriteSectionDataCSV(std::ostream& out);
 
     void Serialize(CArchive& ar) override;
@@ -68,4 +79,5 @@ private:
     bool m_viewDirty = true;
     std::vector<std::vector<Point3d>> m_designSections;
     std::vector<std::vector<Point3d>> m_flyingSections;
+    std::vector<CamberSide> m_camberSides;
 };

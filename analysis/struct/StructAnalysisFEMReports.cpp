@@ -8,6 +8,7 @@
 #include "analysis/struct/CStructMesh.h"
 #include "exchange/BasicSpreadSheet.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/ReportedAngle.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
 #include "sail/CSailSection.h"
@@ -485,7 +486,7 @@ void StructAnalysisFEM::WriteFlyingShapeCSV(BasicSpreadSheet& sheet, CRigData* r
         sheet.SetCell(0, 1, section->GetPosition() * 100.0, true);
         sheet.SetCell(0, 2, section->GetCamber(), true);
         sheet.SetCell(0, 3, section->GetDraft(), true);
-        sheet.SetCell(0, 4, section->GetTwist(), true);
+        sheet.SetCell(0, 4, modelunits::halfTurnDegrees(section->GetTwist()), true);
         sheet.SetCell(0, 5, section->GetEntryA(), true);
         sheet.SetCell(0, 6, section->GetExitA(), true);
         sheet.SetCell(0, 7, settings.ToUiUnits(section->GetRoach()), true);

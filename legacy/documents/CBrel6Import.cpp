@@ -69,6 +69,26 @@ bool DesignConvertible(const CSail& legacy)
     return true;
 }
 
+// Whether the stations and the foot blend make sections the sail can be built from:
+// heights on the luff and rising, camber and draft fractions of the chord, angles
+// within a turn. Beyond these the sections' curves and the roach interpolated between
+// them leave the model's integer range.
+bool StationsConvertible(const CShape& shape)
+{
+    const auto within = [](double v, double lo, double hi) { return v >= lo && v <= hi; };
+    double below = -1.0;
+    for (const CSection& s : shape.sections) {
+        if (!within(s.height, 0.0, 1.0) || !(s.height > below) || !within(s.camber, -1.0, 1.0) ||
+            !within(s.draft, 0.0, 1.0))
+            return false;
+        for (double angle : {s.entry, s.exit, s.twist})
+            if (!within(angle, -360.0, 360.0))
+                return false;
+        below = s.height;
+    }
+    return within(shape.GetFootBlendHeight(), 0.0, 1.0) && within(shape.GetFootDepth(), -1.0, 1.0);
+}
+
 double Distance(const point3d& a, const point3d& b)
 {
     const double dx = b.x - a.x;
@@ -208,7 +228,8 @@ bool CBrel6Import::BuildMesh(CBrel6Doc* doc, Point3d** points, double lift)
 CBasicSail* CBrel6Import::GetDesign(CRigData* rig)
 {
     CSail* legacy = m_document ? m_document->GetSail() : nullptr;
-    if (legacy == nullptr || legacy->base.shape == nullptr || !DesignConvertible(*legacy))
+    if (legacy == nullptr || legacy->base.shape == nullptr || !DesignConvertible(*legacy) ||
+        !StationsConvertible(*legacy->base.shape))
         return nullptr;
     const CRSSize& sizes = legacy->base.sizes;
     const CSailSize& z = sizes.design;

@@ -32,7 +32,8 @@ public:
 
     // A new sail (the caller owns it) built on rig from the loaded design, which also
     // sets the rig's mast, boom and forestay; null without a loaded design, or when a
-    // length of it is no number or beyond a kilometre (damage, never a design).
+    // length of it is no number or beyond a kilometre, or its stations or foot blend
+    // lie off the luff, out of height order or beyond the chord (damage, never a design).
     CBasicSail* GetDesign(CRigData* rig);
 
     CBrel6Doc* GetDocument() const { return m_document.get(); }

@@ -47,20 +47,38 @@ inline unsigned char* WhiteImage(int width, int height)
     return image;
 }
 
-// Each grid cell, rows outermost, as a cell of pixel corners and values.
+// Whether a cell corner's picture coordinates lie on the width x height picture (a
+// pixel's rounding to spare), so that they round into int and its mask stays the
+// picture's size.
+inline bool OnPicture(const Point3d& corner, int width, int height)
+{
+    return corner.x >= -1.0 && corner.x <= width + 1.0 && corner.y >= -1.0 && corner.y <= height + 1.0;
+}
+
+// Each grid cell, rows outermost, as a cell of pixel corners and values. A cell with a
+// corner off the picture (a node far beyond the others, or not a number) is left out;
+// returns how many were.
 template <typename P, typename Use>
-void ForEachCell(const P* grid, const double* values, int nu, int nv, double offsetX, double offsetZ, double scale,
-                 ColourMapUtils::color_map& map, Use use)
+int ForEachCell(const P* grid, const double* values, int nu, int nv, double offsetX, double offsetZ, double scale,
+                int width, int height, ColourMapUtils::color_map& map, Use use)
 {
     auto corner = [&](int i, int j) {
         const int k = j * nu + i;
         return Point3d((grid[k].x + offsetX) * scale, (grid[k].z + offsetZ) * scale, values[k]);
     };
+    int leftOut = 0;
     for (int j = 0; j + 1 < nv; ++j)
         for (int i = 0; i + 1 < nu; ++i) {
-            ColourMapUtils::cell c(corner(i, j), corner(i + 1, j), corner(i, j + 1), corner(i + 1, j + 1), map);
-            use(c);
+            const Point3d a = corner(i, j), b = corner(i + 1, j), c = corner(i, j + 1), d = corner(i + 1, j + 1);
+            if (!OnPicture(a, width, height) || !OnPicture(b, width, height) || !OnPicture(c, width, height) ||
+                !OnPicture(d, width, height)) {
+                ++leftOut;
+                continue;
+            }
+            ColourMapUtils::cell painted(a, b, c, d, map);
+            use(painted);
         }
+    return leftOut;
 }
 
 // Blue-green-red as painted becomes red-green-blue.

@@ -29,6 +29,8 @@ namespace {
 // ---- and the run-state word is recorded as the solver saw it.
 struct ElasticLoop_SolverLog {
     std::array<double, 4> move{};
+    // The sail index whose run fails; -1 for none.
+    int failing = -1;
     std::vector<int> loadStepSeen;
     std::vector<int> sails;
 };
@@ -55,16 +57,16 @@ void ElasticLoop_FakeSolver(
     log.sails.push_back(*index);
     for (int n = 0; n < *nodeCount; ++n)
         nodes[3 * n + 1] += log.move[static_cast<size_t>(*index) % log.move.size()];
-    status->store(0);
+    status->store(*index == log.failing ? 3 : 0);
 }
 
 // Installs the double for a test and puts the solver back after it.
 struct ElasticLoop_SolverScope {
     RunStructAnalysis::SolverEntry previous;
-    explicit ElasticLoop_SolverScope(std::array<double, 4> move)
+    explicit ElasticLoop_SolverScope(std::array<double, 4> move, int failing = -1)
         : previous(RunStructAnalysis::SetSolverEntry(&ElasticLoop_FakeSolver))
     {
-        ElasticLoop_Log() = ElasticLoop_SolverLog{move, {}, {}};
+        ElasticLoop_Log() = ElasticLoop_SolverLog{move, failing, {}, {}};
     }
     ~ElasticLoop_SolverScope() { RunStructAnalysis::SetSolverEntry(previous); }
 };
@@ -168,11 +170,11 @@ TEST(AeroElasticAnalysisTest, EveryMembraneIterationPostsStartAndAerodynamicsDon
     AeroElasticAnalysis loop(&inputs.aero, &inputs.membranes, nullptr);
     AeroElasticAnalysis::AEThreadSharedData shared;
     shared.window = platform::NewWindowHandle();
-    EXPECT_TRUE(loop.RunAeroElasticFEM(&shared));
+    EXPECT_TRUE(loop.RunAeroElasticFEM(&shared).Converged());
     EXPECT_EQ(ElasticLoop_Progress(host, shared.window), (std::vector<LPARAM>{1, 2}));
     EXPECT_EQ(ElasticLoop_Log().sails, (std::vector<int>{0, 1}));
     host.Clear();
-    EXPECT_TRUE(loop.ContinueAeroElasticFEM(false));
+    EXPECT_TRUE(loop.ContinueAeroElasticFEM(false).Converged());
     EXPECT_EQ(ElasticLoop_Progress(host, shared.window), (std::vector<LPARAM>{1, 2}));
     EXPECT_EQ(loop.GetNIters(), 2);
     EXPECT_EQ(shared.GetSailName(), "Jib");
@@ -198,7 +200,7 @@ TEST(AeroElasticAnalysisTest, TheMembraneMeasureIsTheLargestMovementOfAnySail)
         ElasticLoop_TwoSails inputs;
         AeroElasticAnalysis loop(&inputs.aero, &inputs.membranes, nullptr);
         AeroElasticAnalysis::AEThreadSharedData shared;
-        EXPECT_EQ(loop.RunAeroElasticFEM(&shared), c.converged);
+        EXPECT_EQ(loop.RunAeroElasticFEM(&shared).Converged(), c.converged);
         EXPECT_NEAR(loop.GetUMax(), c.measure, 1e-9);
     }
 }
@@ -226,7 +228,7 @@ TEST(AeroElasticAnalysisTest, ASourceWithoutPreStressShowsTheErrorBoxAndTheRunGo
     AeroElasticAnalysis loop(&inputs.aero, &inputs.membranes, nullptr);
     boxes.Clear();
     AeroElasticAnalysis::AEThreadSharedData shared;
-    EXPECT_TRUE(loop.RunAeroElasticFEM(&shared));
+    EXPECT_TRUE(loop.RunAeroElasticFEM(&shared).Converged());
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_EQ(boxes.Last().text, "Error");
     EXPECT_EQ(boxes.Last().caption, "Error");
@@ -264,14 +266,14 @@ TEST(AeroElasticAnalysisTest, ContinuingWithReuseAnalysesTheSameLatticesAgain)
         const Point3d* p = first->GetSail(0)->GetInputMesh(perRow, rows);
         return std::vector<Point3d>(p, p + perRow * rows);
     }();
-    EXPECT_TRUE(loop.ContinueAeroElasticFEM(true));
+    EXPECT_TRUE(loop.ContinueAeroElasticFEM(true).Converged());
     EXPECT_EQ(loop.GetFinalAeroMulti(), first);
     const Point3d* after = first->GetSail(0)->GetInputMesh(perRow, rows);
     EXPECT_EQ(std::vector<Point3d>(after, after + perRow * rows), before);
     EXPECT_TRUE(first->GetSail(0)->checkResultValid());
     EXPECT_EQ(ElasticLoop_Log().sails.size(), 4u);
 
-    EXPECT_TRUE(loop.ContinueAeroElasticFEM(false));
+    EXPECT_TRUE(loop.ContinueAeroElasticFEM(false).Converged());
     EXPECT_NE(loop.GetFinalAeroMulti(), nullptr);
 }
 
@@ -285,10 +287,40 @@ TEST(AeroElasticAnalysisTest, AFailedAerodynamicRunEndsTheIterationWithoutStruct
     AeroElasticAnalysis loop(&inputs.aero, &inputs.membranes, nullptr);
     AeroElasticAnalysis::AEThreadSharedData shared;
     shared.window = platform::NewWindowHandle();
-    EXPECT_FALSE(loop.RunAeroElasticFEM(&shared));
+    EXPECT_TRUE(loop.RunAeroElasticFEM(&shared).Failed());
     EXPECT_TRUE(ElasticLoop_Log().sails.empty());
     EXPECT_EQ(loop.GetUMax(), 1.0);
     EXPECT_EQ(ElasticLoop_Progress(host, shared.window), (std::vector<LPARAM>{1, 2}));
+}
+
+TEST(AeroElasticAnalysisTest, AMembraneLoopThatCannotGoOnFailsSoThatACallerContinuingUntilDoneStops)
+{
+    platform::CapturingMessageSink boxes;
+    enum Fault { kNoSails, kNoMesh, kNoWind, kRunFails, kNoMembranes };
+    for (Fault fault : {kNoSails, kNoMesh, kNoWind, kRunFails, kNoMembranes}) {
+        ElasticLoop_SolverScope solver({0.001, 0.001}, fault == kRunFails ? 1 : -1);
+        ElasticLoop_TwoSails inputs;
+        AeroMultiSail empty;
+        AeroMultiSail* aero = fault == kNoSails ? &empty : &inputs.aero;
+        if (fault == kNoWind)
+            inputs.aero.GetSail(0)->SetWindSpeed(0);
+        if (fault == kNoMesh) {
+            delete inputs.membranes[1];
+            inputs.membranes[1] = new StructAnalysisFEM(nullptr, "Jib", 5.0, 0, false);
+        }
+        AeroElasticAnalysis loop(aero, fault == kNoMembranes ? nullptr : &inputs.membranes, nullptr);
+        AeroElasticAnalysis::AEThreadSharedData shared;
+        AeroElasticOutcome outcome = loop.RunAeroElasticFEM(&shared);
+        int continued = 0;
+        while (!outcome && continued < 3) {
+            outcome = loop.ContinueAeroElasticFEM(false);
+            ++continued;
+        }
+        EXPECT_TRUE(outcome.Failed()) << fault;
+        EXPECT_EQ(continued, 0) << fault;
+        EXPECT_TRUE(loop.ContinueAeroElasticFEM(false).Failed()) << fault;
+        EXPECT_EQ(loop.GetUMax(), 1.0) << fault;
+    }
 }
 
 TEST(AeroElasticAnalysisTest, ANullMembraneKeepsItsSailsLatticeAndTakesNoPart)
@@ -299,7 +331,7 @@ TEST(AeroElasticAnalysisTest, ANullMembraneKeepsItsSailsLatticeAndTakesNoPart)
     std::vector<StructAnalysisFEM*> mainOnly{inputs.membranes[0], nullptr};
     AeroElasticAnalysis loop(&inputs.aero, &mainOnly, nullptr);
     AeroElasticAnalysis::AEThreadSharedData shared;
-    EXPECT_TRUE(loop.RunAeroElasticFEM(&shared));
+    EXPECT_TRUE(loop.RunAeroElasticFEM(&shared).Converged());
     EXPECT_EQ(ElasticLoop_Log().sails, (std::vector<int>{0}));
     ASSERT_EQ(loop.GetFinalAeroMulti()->GetNumSails(), 2);
     EXPECT_EQ(loop.GetFinalStructFEM()->at(1), nullptr);
@@ -343,7 +375,7 @@ TEST(AeroElasticAnalysisTest, TheInFileLoopRunsUntilTheGridSettlesAndSumsEachNod
     ElasticLoop_Quiet quiet;
     ElasticLoop_Grid in;
     AeroElasticAnalysis loop(&in.aero, in.grid.get());
-    ASSERT_TRUE(loop.RunAeroElastic());
+    ASSERT_TRUE(loop.RunAeroElastic().Converged());
     EXPECT_GT(loop.GetNIters(), 1);
     EXPECT_LE(loop.GetNIters(), 10);
     EXPECT_LT(loop.GetUMax(), 0.01);
@@ -376,7 +408,7 @@ TEST(AeroElasticAnalysisTest, TheInFileLoopRunsUntilTheGridSettlesAndSumsEachNod
 
     // Settled already: continuing runs nothing more.
     const int iterations = loop.GetNIters();
-    EXPECT_TRUE(loop.ContinueAeroElastic());
+    EXPECT_TRUE(loop.ContinueAeroElastic().Converged());
     EXPECT_EQ(loop.GetNIters(), iterations);
 
     loop.SetDispTotal(std::vector<double>(25, 1.0), 1.0, 25);
@@ -391,20 +423,25 @@ TEST(AeroElasticAnalysisTest, TheToleranceAndTheCapDecideWhetherTheInFileLoopRun
         platform::CapturingMessageSink boxes;
         ElasticLoop_Quiet quiet;
         Constants* constants = InitLibQuorr();
+        // A loop that can run no iteration and has not settled cannot go on: it
+        // fails, so that a caller continuing it until it is done stops.
         struct Case {
             double tolerance;
             int cap;
-            bool result;
+            AeroElasticOutcome result;
             int iterations;
         };
         bool all = true;
-        for (const Case& c : {Case{1.0, 10, false, 0}, Case{1.5, 10, true, 0}, Case{0.01, 0, false, 0}}) {
+        for (const Case& c : {Case{1.0, 10, AeroElasticOutcome::kFailed, 0},
+                              Case{1.5, 10, AeroElasticOutcome::kConverged, 0},
+                              Case{0.01, 0, AeroElasticOutcome::kFailed, 0}}) {
             constants->SetAE_TOLL(c.tolerance);
             constants->SetAE_nIters(c.cap);
             ElasticLoop_Grid in;
             AeroElasticAnalysis loop(&in.aero, in.grid.get());
             all = all && loop.RunAeroElastic() == c.result && loop.GetNIters() == c.iterations &&
-                  loop.GetFinalStruct() == nullptr && loop.GetFinalAeroMulti() == nullptr;
+                  loop.GetFinalStruct() == nullptr && loop.GetFinalAeroMulti() == nullptr &&
+                  loop.ContinueAeroElastic() == c.result;
         }
         // A cap of one: one iteration a call, the totals that one run's movements.
         constants->SetAE_TOLL(0.01);
@@ -430,7 +467,8 @@ TEST(AeroElasticAnalysisTest, TheInFileLoopRefusesInputsItCannotRunAndStopsWhenT
         ElasticLoop_Grid in;
         AeroMultiSail empty;
         AeroElasticAnalysis loop(&empty, in.grid.get());
-        EXPECT_FALSE(loop.RunAeroElastic());
+        EXPECT_TRUE(loop.RunAeroElastic().Failed());
+        EXPECT_TRUE(loop.ContinueAeroElastic().Failed());
         EXPECT_EQ(loop.GetNIters(), 0);
     }
     {
@@ -445,14 +483,14 @@ TEST(AeroElasticAnalysisTest, TheInFileLoopRefusesInputsItCannotRunAndStopsWhenT
         StructAnalysis even(nodes.data(), 4, 4, held.data(), nullptr, &cloth);
         ElasticLoop_Grid in;
         AeroElasticAnalysis loop(&in.aero, &even);
-        EXPECT_FALSE(loop.RunAeroElastic());
+        EXPECT_TRUE(loop.RunAeroElastic().Failed());
         EXPECT_EQ(loop.GetNIters(), 0);
     }
     {
         ElasticLoop_Grid in;
         in.aero.GetSail(0)->SetWindSpeed(0);
         AeroElasticAnalysis loop(&in.aero, in.grid.get());
-        EXPECT_FALSE(loop.RunAeroElastic());
+        EXPECT_TRUE(loop.RunAeroElastic().Failed());
         EXPECT_EQ(loop.GetNIters(), 1);
         EXPECT_EQ(loop.GetUMax(), 1.0);
         EXPECT_EQ(loop.GetFinalStruct(), nullptr);

@@ -31,6 +31,8 @@ TEST(CWingMastDefTest, SectionChordIsInterpolatedWithTheLastBracketingPairWinnin
         {"empty list", {}, 0.5, 0.1},
         {"last pair wins", unordered, 0.3, 325},
         {"no pair brackets", {{100, 0, 0.5}, {200, 0, 0.2}}, 0.3, 0.1},
+        // The difference of the two is beyond an int.
+        {"far apart", {{2000000000, 0, 0.0}, {-2000000000, 0, 1.0}}, 0.5, 0.0},
     };
     for (const WingMastDef_Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,6 +88,18 @@ TEST(CWingMastDefTest, StoredSectionsAreAFractionAndTwoIntegersAndReplaceTheList
     const int huge = 1 << 27;
     std::memcpy(tooMany.data() + 6 + 12 + 1, &huge, sizeof huge);
     EXPECT_THROW(testsupport::Load(read, tooMany), CArchiveException);
+    EXPECT_EQ(read.GetSectionData().size(), 3u);
+
+    // A section no mast has: negative, or longer than a kilometre (1e8 model units).
+    const size_t firstLongitudinal = 6 + 12 + 1 + 4 + 8;
+    for (const int dimension : {-1, 100000001}) {
+        std::vector<BYTE> damaged = r.b;
+        std::memcpy(damaged.data() + firstLongitudinal, &dimension, sizeof dimension);
+        EXPECT_THROW(testsupport::Load(read, damaged), CArchiveException) << dimension;
+        std::memcpy(damaged.data() + firstLongitudinal + 4, &dimension, sizeof dimension);
+        std::memcpy(damaged.data() + firstLongitudinal, &r.b[firstLongitudinal], sizeof dimension);
+        EXPECT_THROW(testsupport::Load(read, damaged), CArchiveException) << "transverse " << dimension;
+    }
     EXPECT_EQ(read.GetSectionData().size(), 3u);
 }
 

@@ -8,6 +8,7 @@
 #include "exchange/CDXFRenderer.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/ReportedAngle.h"
 #include "geometry/curves/CEditableCurve.h"
 #include "molds/CM2Mesh.h"
 #include "sail/CBasicSail.h"
@@ -15,6 +16,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include "StructAeroFixtures.h"
 #include "StructFemFixtures.h"
 #include "StructFlyingFixtures.h"
 #include "support/ArchiveBytes.h"
@@ -29,6 +31,7 @@
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -228,9 +231,105 @@ TEST(FlyingSailShape, SectionTableWritesTheDegreeByteAfterEachAngle)
     std::getline(lines, header);
     std::getline(lines, foot);
     std::getline(lines, second);
-    EXPECT_EQ(header, "Position, Camber, Draft, Twist, Entry Angle, Exit Angle, Roach ");
-    EXPECT_EQ(foot, "0.00%, 6.900%, 40.500%, 0.000\xF8, 24.700\xF8, -13.050\xF8, 0.000" + unit + " ");
-    EXPECT_EQ(second, "20.00%, 6.900%, 40.500%, 3.000\xF8, 24.700\xF8, -13.840\xF8, 0.000" + unit + " ");
+    EXPECT_EQ(header, "Position, Camber, Draft, Twist, Entry Angle, Exit Angle, Roach, Camber Side ");
+    EXPECT_EQ(foot, "0.00%, 6.900%, 40.500%, 0.000\xF8, 24.700\xF8, -13.050\xF8, 0.000" + unit + ",  ");
+    EXPECT_EQ(second, "20.00%, 6.900%, 40.500%, 3.000\xF8, 24.700\xF8, -13.840\xF8, 0.000" + unit + ",  ");
+
+    // Twists print in (-180, 180]; the sections keep what they hold.
+    struct Case {
+        double stored;
+        const char* shown;
+    };
+    for (const Case& c : {Case{354.38, "-5.620"}, Case{180.0, "180.000"}, Case{540.0, "180.000"},
+                          Case{-180.0, "180.000"}, Case{-190.0, "170.000"}, Case{15.0, "15.000"}}) {
+        shape.GetSailData()->GetSections()[1]->SetTwist(c.stored);
+        std::ostringstream table;
+        shape.WriteSectionDataCSV(table);
+        std::istringstream rows(table.str());
+        std::string line;
+        std::getline(rows, line);
+        std::getline(rows, line);
+        std::getline(rows, line);
+        EXPECT_EQ(line.substr(0, line.find('\xF8')), std::string("20.00%, 6.900%, 40.500%, ") + c.shown) << c.stored;
+        EXPECT_EQ(shape.GetSailData()->GetSections()[1]->GetTwist(), c.stored);
+    }
+}
+
+TEST(FlyingSailShape, EachSectionSaysWhetherItsCamberLiesOnTheDesignsSide)
+{
+    // A 5 x 5 lattice bellied 0.2 m to +y inside its edges, blown by each case's factor
+    // of its own belly: kept, deepened, flattened to nothing, or through to the other side.
+    struct Case {
+        double factor;
+        CFlyingSailShape::CamberSide side;
+    };
+    for (const Case& c : {Case{0.0, CFlyingSailShape::CamberSide::DesignSide},
+                          Case{0.5, CFlyingSailShape::CamberSide::DesignSide},
+                          Case{-1.0, CFlyingSailShape::CamberSide::DesignSide},
+                          Case{-2.0, CFlyingSailShape::CamberSide::Inverted}}) {
+        auto mesh = FemLattice(5, 5, 2.0, 3.0, 0.2);
+        auto a = std::make_unique<FemAnalysis>(mesh.release(), "Lattice", 0.0, 0, false);
+        const Point3d* nodes = a->GetStartingMesh()->GetNodes3d();
+        a->SetNodeResults([&](int i) { return Point3d(0, c.factor * nodes[i].y, 0); },
+                          [](int) { return Point3d(); });
+        auto sail = std::make_unique<CBasicSail>();
+        sail->GetSections()[2]->SetPosition(1.2);
+        CFlyingSailShape shape;
+        shape.BuildShape(a.get(), sail.release(), nullptr);
+        const std::vector<CFlyingSailShape::CamberSide>& sides = shape.GetCamberSides();
+        ASSERT_EQ(sides.size(), shape.GetSailData()->GetSections().size());
+        // The foot and the head are edges: their cuts have no belly to compare; the
+        // section beyond the head is not measured.
+        EXPECT_EQ(sides[2], CFlyingSailShape::CamberSide::NotMeasured) << c.factor;
+        for (size_t k : {1u, 3u, 4u})
+            EXPECT_EQ(sides[k], c.side) << c.factor << " section " << k;
+        EXPECT_EQ(shape.HasInvertedSection(), c.side == CFlyingSailShape::CamberSide::Inverted) << c.factor;
+        std::ostringstream table;
+        shape.WriteSectionDataCSV(table);
+        const std::string expected = c.side == CFlyingSailShape::CamberSide::Inverted ? ", inverted \n" : ", design \n";
+        EXPECT_NE(table.str().find(expected), std::string::npos) << table.str();
+    }
+}
+
+TEST(FlyingSailShape, TheReferenceMainUnderItsOwnAeroLoadsFliesOnTheDesignsSide)
+{
+    // The main's lattice pressures mapped onto its mesh keep the lattice's force and
+    // blow it to leeward, into its design camber.
+    const structtest::AeroLoadedMain& m = structtest::ReferenceMainUnderAeroLoads();
+    ASSERT_NE(m.solved, nullptr);
+    Point3d applied;
+    for (const Point3d& load : m.loads)
+        applied += load;
+    EXPECT_NEAR(applied.norm(), m.aeroForce.norm(), 0.01 * m.aeroForce.norm());
+    CFlyingSailShape shape(m.solved.get(), m.boat.rig.get());
+    const std::vector<CSailSection*>& sections = shape.GetSailData()->GetSections();
+    ASSERT_EQ(shape.GetCamberSides().size(), sections.size());
+    for (size_t k = 0; k < sections.size(); ++k) {
+        if (sections[k]->GetPosition() > 0.0 && sections[k]->GetPosition() < 1.0) {
+            EXPECT_EQ(shape.GetCamberSides()[k], CFlyingSailShape::CamberSide::DesignSide) << k;
+            // Twisted off to leeward, as a sail under load is: a few degrees to tens.
+            EXPECT_GT(modelunits::halfTurnDegrees(sections[k]->GetTwist()), 0.0) << k;
+        }
+    }
+    EXPECT_FALSE(shape.HasInvertedSection());
+}
+
+TEST(FlyingSailShape, TheReferenceMainUnderAWindwardPressureIsReportedInsideOut)
+{
+    // The fixture presses the main along its elements' area vectors, to windward of
+    // its design camber: every inner section blows through.
+    FemAnalysis* main = structtest::FlyingReferenceMain();
+    ASSERT_NE(main, nullptr);
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    CFlyingSailShape shape(main, boat.rig.get());
+    const std::vector<CSailSection*>& sections = shape.GetSailData()->GetSections();
+    ASSERT_EQ(shape.GetCamberSides().size(), sections.size());
+    for (size_t k = 0; k < sections.size(); ++k) {
+        if (sections[k]->GetPosition() > 0.0 && sections[k]->GetPosition() < 1.0) {
+            EXPECT_EQ(shape.GetCamberSides()[k], CFlyingSailShape::CamberSide::Inverted) << k;
+        }
+    }
+    EXPECT_TRUE(shape.HasInvertedSection());
 }
 
 TEST(FlyingSailShape, DxfDrawingSetsTheSailsSwitchesAndWritesTheMeshBlock)

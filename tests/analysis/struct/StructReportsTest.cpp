@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -367,4 +368,11 @@ TEST(StructReports, FlyingShapeSheetNeedsARigAndListsEverySection)
     EXPECT_EQ(sheet.GetCell(6, 1, false), "100");
     EXPECT_EQ(sheet.GetCell(6, 7, false), "0");
     EXPECT_EQ(sheet.GetActiveCell(), std::make_pair(6, 0));
+    // This main is blown to windward: its sections twist a few degrees below zero,
+    // which the sheet shows as such, not as an angle near a full turn.
+    for (int row = 1; row <= 6; ++row) {
+        const double twist = std::stod(sheet.GetCell(row, 4, false));
+        EXPECT_GT(twist, -180.0) << row;
+        EXPECT_LE(twist, 180.0) << row;
+    }
 }
