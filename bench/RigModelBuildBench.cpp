@@ -1,6 +1,7 @@
 // Building a whole rig's beam and cable model (every spar, then every wire) of the
 // reference sloop and of the two-mast rig with runners, at segment lengths of 1, 0.1 and
-// 0.02 m; beside a plain loop that places the same node positions into a vector.
+// 0.02 m; beside plain loops that place the same node positions into a vector, and the
+// same node and element records into vectors.
 #include "ReferenceDesigns.h"
 #include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "rig/CRigData.h"
@@ -57,6 +58,38 @@ void BM_PlainLoopNodePlacement(benchmark::State& state)
     state.counters["nodes"] = static_cast<double>(positions.size());
 }
 BENCHMARK(BM_PlainLoopNodePlacement)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"rig", "L"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The reference with the records themselves: a node for every position and an element
+// of the same kind and section between the same two nodes, each pushed into a vector.
+void BM_PlainLoopNodesAndElements(benchmark::State& state)
+{
+    std::unique_ptr<CRigData> rig = BenchRig(static_cast<int>(state.range(0)));
+    CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
+    model.Init(nullptr);
+    model.BuildSparsAndCables(kSegmentLengths[state.range(1)], false);
+    std::vector<Point3d> positions;
+    for (const Node& n : model.getNodes().getNodes())
+        positions.push_back(n.getPosition());
+    std::vector<BeamElem> elements;
+    for (const auto& [id, e] : model.getElements().getElements())
+        elements.push_back(e);
+    for (auto _ : state) {
+        std::vector<Node> placedNodes;
+        for (const Point3d& p : positions)
+            placedNodes.emplace_back(p, false);
+        std::vector<BeamElem> placedElements;
+        for (const BeamElem& e : elements)
+            placedElements.emplace_back(e.type, e.sectionLong, e.sectionTran, e.node0Id, e.node1Id, e.mastIndex, 0);
+        benchmark::DoNotOptimize(placedNodes.data());
+        benchmark::DoNotOptimize(placedElements.data());
+    }
+    state.counters["nodes"] = static_cast<double>(positions.size());
+    state.counters["elements"] = static_cast<double>(elements.size());
+}
+BENCHMARK(BM_PlainLoopNodesAndElements)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"rig", "L"})
     ->Unit(benchmark::kMicrosecond);
