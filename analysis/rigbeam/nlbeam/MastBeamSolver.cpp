@@ -816,6 +816,28 @@ void MastBeamRun::WriteResults()
 
 MastBeamRunFigures MastBeamLastRunFigures() { return lastFigures; }
 
+const char* MastBeamStatusText(int32_t status)
+{
+    switch (status) {
+    case kMastBeamRunning:
+        return "still running";
+    case kMastBeamSuccess:
+        return "solved";
+    case kMastBeamNotConverged:
+        return "no equilibrium found within the iteration limit, even with smaller load steps";
+    case kMastBeamStabilityLost:
+        return "stability lost: the structure buckled or is a mechanism";
+    case kMastBeamBadInput:
+        return "the model is not fit for the solver";
+    case kMastBeamCancelled:
+        return "cancelled";
+    case kMastBeamNoBuckling:
+        return "no buckling below the load limit";
+    default:
+        return "unknown solver status";
+    }
+}
+
 extern "C" void MASTBEAM_mp_NLBEAM(
     const int32_t* elementCount, const int32_t* nodeCount, const int32_t* supportCount, const int32_t* loadSteps,
     const double* dampingSquared, const double* minimumError, const float* youngs, const float* shear,

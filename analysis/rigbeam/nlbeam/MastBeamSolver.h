@@ -25,6 +25,10 @@ enum MastBeamStatus : int32_t {
     kMastBeamNoBuckling = 5,
 };
 
+// What a solver word means, for the analysis' messages; "unknown solver status" for a
+// value the solver never writes.
+const char* MastBeamStatusText(int32_t status);
+
 // What the last call on this thread did, for timings and diagnostics.
 struct MastBeamRunFigures {
     int32_t equations = 0;        // after condensation by links and restraints
