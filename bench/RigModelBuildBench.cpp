@@ -38,17 +38,31 @@ BENCHMARK(BM_RigModelBuildSparsAndCables)
     ->ArgNames({"rig", "L"})
     ->Unit(benchmark::kMicrosecond);
 
-// The reference: the same model's node positions, taken before the timing, pushed one
-// by one into a fresh vector, as the builder's lists grow.
-void BM_PlainLoopNodePlacement(benchmark::State& state)
+// The built model's node positions and elements, for the references.
+struct BuiltRecords {
+    std::vector<Point3d> positions;
+    std::vector<BeamElem> elements;
+};
+
+BuiltRecords BenchBuiltRecords(benchmark::State& state)
 {
     std::unique_ptr<CRigData> rig = BenchRig(static_cast<int>(state.range(0)));
     CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
     model.Init(nullptr);
     model.BuildSparsAndCables(kSegmentLengths[state.range(1)], false);
-    std::vector<Point3d> positions;
+    BuiltRecords built;
     for (const Node& n : model.getNodes().getNodes())
-        positions.push_back(n.getPosition());
+        built.positions.push_back(n.getPosition());
+    for (const auto& [id, e] : model.getElements().getElements())
+        built.elements.push_back(e);
+    return built;
+}
+
+// The reference: the same model's node positions, taken before the timing, pushed one
+// by one into a fresh vector, as the builder's lists grow.
+void BM_PlainLoopNodePlacement(benchmark::State& state)
+{
+    const std::vector<Point3d> positions = BenchBuiltRecords(state).positions;
     for (auto _ : state) {
         std::vector<Point3d> placed;
         for (const Point3d& p : positions)
@@ -66,16 +80,9 @@ BENCHMARK(BM_PlainLoopNodePlacement)
 // of the same kind and section between the same two nodes, each pushed into a vector.
 void BM_PlainLoopNodesAndElements(benchmark::State& state)
 {
-    std::unique_ptr<CRigData> rig = BenchRig(static_cast<int>(state.range(0)));
-    CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
-    model.Init(nullptr);
-    model.BuildSparsAndCables(kSegmentLengths[state.range(1)], false);
-    std::vector<Point3d> positions;
-    for (const Node& n : model.getNodes().getNodes())
-        positions.push_back(n.getPosition());
-    std::vector<BeamElem> elements;
-    for (const auto& [id, e] : model.getElements().getElements())
-        elements.push_back(e);
+    const BuiltRecords built = BenchBuiltRecords(state);
+    const std::vector<Point3d>& positions = built.positions;
+    const std::vector<BeamElem>& elements = built.elements;
     for (auto _ : state) {
         std::vector<Node> placedNodes;
         for (const Point3d& p : positions)
