@@ -50,6 +50,7 @@ run: build
 
 bench: build
 	$(BUILD_DIR)/bench/quorr_bench
+	xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD_DIR)/bench/quorr_viewer_bench
 
 # Every fuzz target of fuzz/ for FUZZ_SECONDS each, one after another, in a clang build
 # of its own with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer. Each

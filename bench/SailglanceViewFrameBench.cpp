@@ -1,12 +1,11 @@
 // One frame of the viewer's design view over the reference project (hull, rig, main and
 // genoa) at 1280 x 1024 with three peel layers, camera set-up, scene update, render and
-// overlays, beside the design scene's own frame of the same boat at that size: what the
-// viewer adds over the scene. 100 frames each.
-#include "support/BoatScene.h"
-
+// overlays, beside the same view's scene drawn alone by its scene manager, with the
+// same camera: what the viewer adds over the scene it shows. 100 frames each.
 #include "platform/GLDevice.h"
 #include "render/QV3DCADCamera.h"
 #include "render/QV3DRenderSystem.h"
+#include "analysis/display/QV3DSceneManagerMesh.h"
 #include "viewer/core/CSailglanceDoc.h"
 #include "viewer/core/QV3DSailglanceView.h"
 #include "viewer/demo/ReferenceProject.h"
@@ -22,37 +21,36 @@ namespace {
 constexpr int kViewerFrameWidth = 1280;
 constexpr int kViewerFrameHeight = 1024;
 
-// The design scene with the boat, drawn as the view's camera sees it.
+// The reference project's view, its scene built by a first frame; false when no
+// context could be made.
+bool MakeReferenceView(CSailglanceDoc& doc, QV3DSailglanceView& view)
+{
+    referenceproject::FillReferenceProject(doc);
+    view.SetDocument(&doc);
+    if (!view.OnCreate(std::make_unique<platform::GLDevice>(kViewerFrameWidth, kViewerFrameHeight)))
+        return false;
+    view.OnSize(kViewerFrameWidth, kViewerFrameHeight);
+    return view.OnDraw(); // builds the scene, uploads and targets
+}
+
+// The scene the view built, drawn by its manager alone: no update, no overlays.
 void SailglanceView_DesignSceneFrame(benchmark::State& state)
 {
-    auto device = std::make_unique<platform::GLDevice>(kViewerFrameWidth, kViewerFrameHeight);
-    std::unique_ptr<QV3DRenderSystem> system;
-    if (device->HasDisplay())
-        system.reset(QV3DRenderSystem::GenerateContext(device.get()));
-    if (!system || !system->MakeCurrentContext(device.get())) {
+    CSailglanceDoc doc;
+    QV3DSailglanceView view;
+    if (!MakeReferenceView(doc, view)) {
         state.SkipWithError("no headless OpenGL context");
         return;
     }
-    // The view's camera, taken from a view of the same size.
-    QV3DSailglanceView cameraView;
-    cameraView.OnSize(kViewerFrameWidth, kViewerFrameHeight);
-    cameraView.SetupCamera();
-    QV3DCADCamera camera = cameraView.GetCamera();
-    {
-        QV3DSceneManagerRireVavuru scene(system.get());
-        testsupport::BoatScene boat;
-        boat.Build(scene);
+    QV3DCADCamera camera = view.GetCamera();
+    QV3DSceneManagerMesh& scene = *view.GetSceneManager();
+    view.GetRenderSystem()->MakeCurrentContext(view.GetDevice());
+    for (auto _ : state) {
         scene.ProcessSceneGraph();
-        scene.Render(camera, 3, -1); // uploads and targets first
+        scene.Render(camera, 3, -1);
         glFinish();
-        for (auto _ : state) {
-            scene.ProcessSceneGraph();
-            scene.Render(camera, 3, -1);
-            glFinish();
-        }
-        scene.ClearAll();
     }
-    system->DestroyContext(device.get());
+    view.GetRenderSystem()->ReleaseContext();
 }
 BENCHMARK(SailglanceView_DesignSceneFrame)->Iterations(100)->Unit(benchmark::kMillisecond);
 
@@ -60,15 +58,11 @@ BENCHMARK(SailglanceView_DesignSceneFrame)->Iterations(100)->Unit(benchmark::kMi
 void SailglanceView_ViewerFrame(benchmark::State& state)
 {
     CSailglanceDoc doc;
-    referenceproject::FillReferenceProject(doc);
     QV3DSailglanceView view;
-    view.SetDocument(&doc);
-    if (!view.OnCreate(std::make_unique<platform::GLDevice>(kViewerFrameWidth, kViewerFrameHeight))) {
+    if (!MakeReferenceView(doc, view)) {
         state.SkipWithError("no headless OpenGL context");
         return;
     }
-    view.OnSize(kViewerFrameWidth, kViewerFrameHeight);
-    view.OnDraw(); // builds the scene, uploads and targets
     for (auto _ : state) {
         view.OnDraw();
         view.GetRenderSystem()->MakeCurrentContext(view.GetDevice());

@@ -78,7 +78,7 @@ void StructMeshFiberDMatricesEigenReference(benchmark::State& state)
     };
     std::vector<std::vector<Group>> groups(static_cast<size_t>(grid.GetNumElems()));
     std::vector<double> volumes(groups.size());
-    const std::unique_ptr<float[]> thickness(grid.GetElementThickness(nullptr, STRUCT_FIBER));
+    const std::unique_ptr<float[]> thickness(grid.GetElementThickness({}, STRUCT_FIBER));
     for (int e = 0; e < grid.GetNumElems(); ++e) {
         const int* n = grid.GetElems()[e].nodes;
         double v = GeomUtil::TriArea(grid.GetNodes3d()[n[0]], grid.GetNodes3d()[n[1]], grid.GetNodes3d()[n[2]]) *

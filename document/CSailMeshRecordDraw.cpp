@@ -52,12 +52,14 @@ void CSailMeshRecord::DrawAeroMesh(double lineWidth, double sheeting, double hee
 
 void CSailMeshRecord::SheetHeelRotationGL(double sheeting, double heel) const
 {
+    // The same transform as the grid's placement: a point is sheeted about the luff
+    // first and heeled after, so the heel is the outermost factor of the matrix.
     const Point3d tack = GetTack();
     const Point3d axis = GetHeadLuff() - tack;
+    glRotated(-heel, 1.0, 0.0, 0.0);
     glTranslated(tack.x, tack.y, tack.z);
     glRotated(sheeting, axis.x, axis.y, axis.z);
     glTranslated(-tack.x, -tack.y, -tack.z);
-    glRotated(-heel, 1.0, 0.0, 0.0);
 }
 
 const AeroResults* CSailMeshRecord::DrawableAeroSet(int i) const

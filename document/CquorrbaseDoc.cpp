@@ -52,9 +52,11 @@ CquorrbaseDoc::~CquorrbaseDoc()
 {
     if (m_import)
         return;
-    const auto deleteOwned = [this](auto& list) {
+    // A record that sits twice in a list (the same set imported twice) goes once.
+    std::set<const CObject*> deleted;
+    const auto deleteOwned = [&](auto& list) {
         for (auto* r : list)
-            if (m_owned.count(r) != 0)
+            if (Owns(r) && deleted.insert(r).second)
                 delete r;
         list.clear();
     };
@@ -64,6 +66,22 @@ CquorrbaseDoc::~CquorrbaseDoc()
     deleteOwned(m_opSets);
     deleteOwned(m_yachts);
     deleteOwned(m_cfd);
+}
+
+bool CquorrbaseDoc::Owns(const CObject* record) const
+{
+    if (m_import)
+        return false;
+    return m_owned.count(record) != 0 || (m_loaded && m_handedOver.count(record) == 0);
+}
+
+void CquorrbaseDoc::TakeOver(CquorrbaseDoc& from, const CObject* record)
+{
+    if (!from.Owns(record))
+        return;
+    from.m_owned.erase(record);
+    from.m_handedOver.insert(record);
+    m_owned.insert(record);
 }
 
 int CquorrbaseDoc::GetFreeID()
@@ -262,8 +280,7 @@ void CquorrbaseDoc::ImportVeltStudioAeroData(CquorrbaseDoc* other)
     AddOpSet(set, true);
     // The record now sits in both lists; the one that owned it hands it over, so it is
     // deleted once.
-    if (other->m_owned.erase(set) != 0)
-        m_owned.insert(set);
+    TakeOver(*other, set);
 }
 
 void CquorrbaseDoc::ImportRv6DesignData(CquorrbaseDoc* other)
@@ -282,8 +299,7 @@ void CquorrbaseDoc::ImportRv6VPPData(CquorrbaseDoc* other)
         return;
     for (COpSetRecord* set : other->m_opSets) {
         AddOpSet(set, true);
-        if (other->m_owned.erase(set) != 0)
-            m_owned.insert(set);
+        TakeOver(*other, set);
     }
 }
 
@@ -341,6 +357,7 @@ void CquorrbaseDoc::Serialize(CArchive& ar)
             m_usedIds.insert(id);
         }
     }
+    m_loaded = true;
 }
 
 void CquorrbaseDoc::Store(CArchive& ar)

@@ -34,9 +34,11 @@ class CquorrbaseDoc : public CDocument {
 
 public:
     CquorrbaseDoc() = default;
-    // Deletes the records it owns (those it loaded and the operating sets it took
-    // over from their owner by an import) unless marked as an import; records added
-    // by the Add operations stay their creator's.
+    // Deletes the records it owns unless marked as an import: once read from an
+    // archive, every record of its six stored lists, those added after the load
+    // included, but operating sets another document took over; never read, only the
+    // operating sets it took over from their owner by an import, and records added by
+    // the Add operations stay their creator's.
     ~CquorrbaseDoc() override;
 
     std::list<CQBSailRecord*>& GetSailList() { return m_sails; }
@@ -124,6 +126,11 @@ public:
 
 private:
     void Store(CArchive& ar);
+    // Whether the destructor deletes the record (see there).
+    bool Owns(const CObject* record) const;
+    // A record now in both documents' lists is deleted by this one when the other
+    // owned it.
+    void TakeOver(CquorrbaseDoc& from, const CObject* record);
     // The ids a loaded record carries join the pool.
     void LearnIds(const CVersionRecord* record);
     void LearnIds(CQBSailRecord* record);
@@ -136,9 +143,13 @@ private:
     std::list<CCFDResultRecord*> m_cfd;
     std::list<CVPPResultRecord*> m_vpp;
     bool m_import = false;
-    // The records this document deletes: what it loaded and operating sets an import
-    // took over from their owner.
+    // Set once an archive has been read whole.
+    bool m_loaded = false;
+    // Records deleted besides those a loaded document owns: what a load read (also when
+    // it broke off) and operating sets an import took over from their owner.
     std::set<const CObject*> m_owned;
+    // Operating sets another document took over: no longer this one's to delete.
+    std::set<const CObject*> m_handedOver;
     std::set<int> m_usedIds;
     int m_visibleHull = 0;
     int m_visibleRig = 0;

@@ -15,13 +15,14 @@
 #include "geometry/selectPoint.h"
 #include "DesignViews.h"
 #include "ReferenceDesigns.h"
+#include "LegacyReferenceMain.h"
 #include "analysis/aero/AeroElasticAnalysis.h"
 #include "analysis/aero/AeroMeshWriter.h"
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/aero/BatchAeroPool.h"
 #include "analysis/aero/CBatchAero.h"
 #include "analysis/aero/CAeroSailData.h"
-#include "analysis/aero/LibQuorr.h"
+#include "analysis/core/LibQuorr.h"
 #include "analysis/display/QV3DSceneManagerMesh.h"
 #include "analysis/editors/CParamQuickEditor.h"
 #include "analysis/mesh/CMMeshBuilder.h"
@@ -39,6 +40,7 @@
 #include "analysis/struct/StructSharedData.h"
 #include "legacy/curves/LegacyUnits.h"
 #include "legacy/documents/CBrel6Doc.h"
+#include "legacy/documents/CBrelSailMold.h"
 #include "legacy/documents/CBrel6Import.h"
 #include "legacy/documents/CRigDoc.h"
 #include "legacy/model/CSail.h"
@@ -99,6 +101,7 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
+#include "sail/measure/CSailMeasure.h"
 #include "sail/CFlyingRireVavuru.h"
 #include "sail/CSailSection.h"
 #include "sail/details/CSailBatten.h"
@@ -544,8 +547,8 @@ public:
         const auto solved = std::count(status.begin(), status.end(), AeroMultiSail::RunStatus::Solved);
         const std::string table = platform::JoinPath(m_pictures.c_str(), "batch-default.csv").str();
         const std::string polar = platform::JoinPath(m_pictures.c_str(), "batch-polar.txt").str();
-        batch.SaveBatchResultsDefault(table.c_str());
-        batch.SaveBatchResultsDunrell(polar.c_str(), false);
+        if (!batch.SaveBatchResultsDefault(table.c_str()) || !batch.SaveBatchResultsDunrell(polar.c_str(), false))
+            throw StepFailed("cannot write " + table + " and " + polar);
         std::printf("  %zu cases, %d solved on %u hardware threads in %.2f s: %s and %s\n", list->size(),
                     static_cast<int>(solved), std::thread::hardware_concurrency(), seconds, table.c_str(), polar.c_str());
 
@@ -792,7 +795,7 @@ public:
             meshArea += GeomUtil::TriArea(mesh.GetNodes3d()[n[0]], mesh.GetNodes3d()[n[1]], mesh.GetNodes3d()[n[2]]);
         }
         std::printf("  weight %.1f N in %s (%.0f g/m2) over its area of %s\n",
-                    mesh.GetSailWeight(cloth, STRUCT_ISOTROPIC), Text(cloth->GetName()).c_str(), cloth->GetWeightGSM(),
+                    mesh.GetSailWeight(std::span<const Material>(cloth, 1), STRUCT_ISOTROPIC), Text(cloth->GetName()).c_str(), cloth->GetWeightGSM(),
                     Area(meshArea * kModelPerMetre * kModelPerMetre).c_str());
         // The sail plane, z up, fitted into the picture with a margin.
         constexpr int kHeight = 1200, kMargin = 20;
@@ -1486,6 +1489,20 @@ public:
             std::printf("  %s\n", report.substr(start, end - start).c_str());
             start = end == std::string::npos ? report.size() : end + 1;
         }
+        // The fitted leech against the drawn one: in the side view, where the roach is
+        // fitted, and across, where it follows the fitted sections' twist.
+        int leechCount = 0;
+        const Point3i* fittedLeech = sail->GetMeasure().GetLeechPoints(leechCount);
+        const std::vector<Point3i> drawnLeech = design->GetLeechPointsFinal();
+        double sideView = 0.0, across = 0.0;
+        for (int i = 0; i < leechCount; ++i) {
+            Point3d p(fittedLeech[i]);
+            across = std::max(across, std::fabs(p.y));
+            p.y = 0.0;
+            sideView = std::max(sideView, CRireVavuruImport3DM::MeanDistance({p}, drawnLeech));
+        }
+        std::printf("  fitted leech from the drawn leech: at most %.1f mm in the side view, %.1f mm across\n",
+                    sideView / 100.0, across / 100.0);
         for (CSailSection* s : sail->GetSections())
             std::printf("  fitted section at %.3f: camber %.2f %%, draft %.2f %%, twist %.2f deg\n", s->GetPosition(),
                         s->GetCamber(), s->GetDraft(), s->GetTwist());
@@ -1590,64 +1607,10 @@ public:
         const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
         std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
         main->rebuild_surface();
-        constexpr double K = legacyunits::kModelUnitsPerInch;
-        CMainDoc doc;
-        doc.OnNewDocument();
-        CSail& legacy = *doc.GetSail();
-        CSailSize& sizes = legacy.base.sizes.design;
-        sizes.luffLength = main->GetLuffLength() / K;
-        sizes.leechLength = main->GetLeechLength() / K;
-        sizes.footLength = main->GetFootLength() / K;
-        sizes.clewHeight = main->GetClewHeight() / K;
-        sizes.headWidth = std::max(main->GetHeadBoardWidth() / K, 1.0);
-        sizes.leechRoundDepth = 0.04 * sizes.footLength;
-        sizes.leechRoundPosition = 50;
-        legacy.base.sizes.clewMode = 0; // by the leech length
-        legacy.base.sizes.rig.sheetingAngle = 0;
-        CRigging& rigging = legacy.base.sizes.rigging;
-        rigging.mast[0] = boat.rig->GetMastHeight(0) / K;
-        rigging.mast[1] = boat.rig->GetBoomLength(0) / K;
-        rigging.mast[3] = boat.rig->GetMastRake(0) / K;
-        // Six stations from the design's sections nearest each fifth of the luff.
-        std::vector<CSailSection*> sections = main->GetSections();
-        if (sections.empty())
-            throw StepFailed("the reference main has no sections");
-        CShape& shape = *legacy.base.shape;
-        for (int k = 0; k < CSail::kStations; ++k) {
-            const double height = k / 5.0;
-            const CSailSection* nearest = *std::min_element(sections.begin(), sections.end(), [&](auto* a, auto* b) {
-                return std::fabs(a->GetPosition() - height) < std::fabs(b->GetPosition() - height);
-            });
-            CSection& station = shape.sections[k];
-            station.height = height;
-            station.camber = nearest->GetCamber() / 100.0;
-            station.draft = nearest->GetDraft() / 100.0;
-            station.twist = nearest->GetTwist();
-            station.tangents.entryTangent = 0.5;
-            station.tangents.exitTangent = 0.5;
-            station.tangents.topTangent = 0.3;
-        }
-        shape.foot.depth = shape.sections[0].camber;
-        shape.foot.blendHeight = 0.1;
-        CBattens& battens = legacy.base.details.battens;
-        int used = 0;
-        for (CSailBatten* b : main->GetBattenList()) {
-            if (used == CBattens::kCount)
-                break;
-            CBatten& batten = *battens.Get(used++);
-            batten.leechPosition = b->GetLeechPosition() / 100.0;
-            batten.length = b->GetStoredLength() / K;
-        }
-        battens.inUse = used;
-        battens.leechSettingA = used > 0 ? 1 : 0;
-        battens.leechSettingB = battens.leechSettingA;
-        battens.SortByLeechPosition();
-
         const std::string design = platform::JoinPath(m_pictures.c_str(), "legacy-main.mnd").str();
         const std::string rigFile = platform::JoinPath(m_pictures.c_str(), "legacy-main.rig").str();
-        doc.GetRigDoc()->SetPathName(rigFile.c_str());
-        doc.GetRigDoc()->rigging = rigging;
-        doc.GetRigDoc()->SetModifiedFlag(true);
+        CMainDoc doc;
+        referencedesigns::FillLegacyMain(doc, boat, *main, rigFile);
         if (!doc.DoSave(design.c_str(), TRUE))
             throw StepFailed("cannot write " + design);
         std::printf("legacy design file %s (%ju bytes) and rig file %s (%ju bytes)\n", design.c_str(),
@@ -1671,6 +1634,10 @@ public:
         for (const auto& [name, pair] : lengths)
             std::printf("%-10s %14s %14s\n", name, Length(pair.first).c_str(), Length(pair.second).c_str());
         std::printf("%-10s %14zu %14zu\n", "battens", main->GetBattenList().size(), imported->GetBattenList().size());
+        // The older program's sail as a mold measures its own luff along the sail.
+        CBrelSailMold mold(design.c_str());
+        std::printf("%-10s %14s %14s (measured on the legacy sail)\n", "luff", Length(main->GetLuffLength()).c_str(),
+                    Length(mold.GetLuffLength()).c_str());
         const std::string plan = platform::JoinPath(m_pictures.c_str(), "legacy-main.png").str();
         DrawPlan(*imported, Corners(*imported), plan);
         std::printf("  plan drawn in %s\n", plan.c_str());
@@ -2414,6 +2381,23 @@ private:
 
 int main(int argc, char** argv)
 {
+    const char* const usage = "usage: quorr_demo [DATA [PICTURES]]\n"
+                              "  runs the demonstration job on the example data in DATA (examples/data) and\n"
+                              "  writes its pictures and files into PICTURES (build/demo-sails)\n";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (argv[i][0] == '-') {
+            std::fprintf(stderr, "quorr_demo: unknown option %s\n%s", argv[i], usage);
+            return 2;
+        }
+    }
+    if (argc > 3) {
+        std::fprintf(stderr, "quorr_demo: %d names given, at most two taken\n%s", argc - 1, usage);
+        return 2;
+    }
     const std::string dataDir = argc > 1 ? argv[1] : "examples/data";
     const std::string pictures = argc > 2 ? argv[2] : "build/demo-sails";
     std::printf("Quorr demo (example data in %s, pictures into %s)\n", dataDir.c_str(), pictures.c_str());

@@ -27,6 +27,20 @@ bool NextNumber(const char*& p, const char* end, double& value)
     return ok;
 }
 
+// Values past the sixth on a row's line (another comma after it) are not the table's:
+// skipped to the line end, so the next row still starts at its own x.
+void SkipRestOfRow(const char*& p, const char* end)
+{
+    const char* q = p;
+    while (q != end && (*q == ' ' || *q == '\t'))
+        ++q;
+    if (q == end || *q != ',')
+        return;
+    while (q != end && *q != '\n')
+        ++q;
+    p = q;
+}
+
 } // namespace
 
 bool CCSVLoadData::LoadCSVFile(const CString& name, const CString& path)
@@ -59,6 +73,7 @@ void CCSVLoadData::ReadTable(const std::string& text)
                 ++p;
             }
         }
+        SkipRestOfRow(p, end);
         m_points.emplace_back(-v[0], -v[1], v[2]);
         m_forces.emplace_back(-v[3], -v[4], v[5]);
     }

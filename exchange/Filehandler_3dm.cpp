@@ -5,6 +5,7 @@
 #include "exchange/Filehandler3dmSource.h"
 #include "platform/Archive.h"
 #include "platform/Folders.h"
+#include "platform/MessageSink.h"
 
 IMPLEMENT_SERIAL(Filehandler_3dm, CObject, VERSIONABLE_SCHEMA | 2)
 
@@ -48,9 +49,21 @@ bool Filehandler_3dm::Load(const CString& path)
     if (path.IsEmpty())
         return false;
     std::optional<file3dm::Model> model = file3dm::ReadFile(path.GetString());
-    // A file that cannot be read changes nothing, and says nothing.
-    if (!model)
+    // A file that cannot be read changes nothing. One written by an older version of
+    // the format says so, since it is sound and the user may save it again as a later one.
+    if (!model) {
+        const int version = file3dm::ReadFileVersion(path.GetString());
+        if (version > 0 && version < file3dm::kFirstVersionRead) {
+            CString text;
+            text.Format(
+                "The 3DM file %s is of version %d; only versions %d to %d are read. Save it from its program as "
+                "version %d or later.",
+                path.GetString(), version / 10, file3dm::kFirstVersionRead / 10, file3dm::kLastVersionRead / 10,
+                file3dm::kFirstVersionRead / 10);
+            MessageBoxA(nullptr, text.GetString(), "3DM import", MB_OK | MB_ICONERROR);
+        }
         return false;
+    }
     if (path != m_path) {
         m_scale = 1.0;
         m_offset = Point3i();

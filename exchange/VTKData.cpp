@@ -38,9 +38,14 @@ public:
         if (!NextWord())
             return false;
         w.assign(m_pos, m_wordEnd);
+        m_lastWord = m_pos;
         m_pos = m_wordEnd;
         return true;
     }
+    // Gives back the word just read by Word, so that the next extraction reads it
+    // again: a section that does not follow where the format allows one is read as
+    // the section it is. Only straight after a Word that succeeded.
+    void Unread() { m_pos = m_lastWord; }
     bool Int(long long& v)
     {
         bool ok = false;
@@ -155,6 +160,7 @@ private:
     const char* m_pos = nullptr;
     const char* m_end = nullptr;
     const char* m_wordEnd = nullptr;
+    const char* m_lastWord = nullptr;
     bool m_atEnd = false;
     bool m_failed = false;
 };
@@ -192,30 +198,80 @@ int PointIndex(VTKWords& in, size_t pointCount)
     return static_cast<int>(i);
 }
 
-// "CELLS m size" read: triangles as they are, quads as two triangles, pentagons as
-// their first triangle, other cells dropped.
+// One cell of k point indices, taken by next (a kept index) and skip (dropped ones):
+// triangles as they are, quads as two triangles, pentagons as their first triangle,
+// other cells dropped.
+template <class NextIndex, class SkipIndices>
+void AddCell(std::vector<Point3i>& cells, long long k, NextIndex next, SkipIndices skip)
+{
+    if (k >= 3 && k <= 5) {
+        const int a = next();
+        const int b = next();
+        const int c = next();
+        cells.emplace_back(a, b, c);
+        if (k == 4)
+            cells.emplace_back(next(), a, c);
+        else if (k == 5)
+            skip(2);
+    } else {
+        skip(k);
+    }
+}
+
+// The newer form of the cells: "OFFSETS type" with offsetCount offsets, then
+// "CONNECTIVITY type" with size point indices; cell i holds the indices from offset i
+// to offset i + 1.
+std::vector<Point3i> ReadOffsetCells(VTKWords& in, long long offsetCount, long long size, size_t pointCount)
+{
+    std::string word;
+    Require(in.Word(word) && size >= 0);
+    std::vector<long long> offsets;
+    in.Reserve(offsets, offsetCount, kLeastNumberChars);
+    for (long long i = 0; i < offsetCount; ++i) {
+        long long offset = 0;
+        Require(in.Int(offset) && offset >= (offsets.empty() ? 0 : offsets.back()) && offset <= size);
+        offsets.push_back(offset);
+    }
+    Require(in.Word(word) && word == "CONNECTIVITY" && in.Word(word));
+    std::vector<long long> indices;
+    in.Reserve(indices, size, kLeastNumberChars);
+    for (long long i = 0; i < size; ++i) {
+        long long index = 0;
+        Require(in.Int(index));
+        indices.push_back(index);
+    }
+    std::vector<Point3i> cells;
+    for (size_t c = 0; c + 1 < offsets.size(); ++c) {
+        size_t at = static_cast<size_t>(offsets[c]);
+        auto next = [&]() {
+            const long long i = indices[at++];
+            Require(i >= 0 && static_cast<unsigned long long>(i) < pointCount);
+            return static_cast<int>(i);
+        };
+        AddCell(cells, offsets[c + 1] - offsets[c], next, [&](long long k) { at += static_cast<size_t>(k); });
+    }
+    return cells;
+}
+
+// "CELLS m size" read, in the classic form (m cells, each a count and its indices) or
+// in the newer one that names its offsets and connectivity.
 std::vector<Point3i> ReadCells(VTKWords& in, size_t pointCount)
 {
     long long m = 0;
     long long size = 0;
     Require(in.Count(m) && in.Int(size));
+    std::string word;
+    if (in.Word(word)) {
+        if (word == "OFFSETS")
+            return ReadOffsetCells(in, m, size, pointCount);
+        in.Unread();
+    }
     std::vector<Point3i> cells;
     in.Reserve(cells, m, kLeastCellChars);
     for (long long c = 0; c < m; ++c) {
         long long k = 0;
         Require(in.Count(k));
-        if (k >= 3 && k <= 5) {
-            const int a = PointIndex(in, pointCount);
-            const int b = PointIndex(in, pointCount);
-            const int cc = PointIndex(in, pointCount);
-            cells.emplace_back(a, b, cc);
-            if (k == 4)
-                cells.emplace_back(PointIndex(in, pointCount), a, cc);
-            else if (k == 5)
-                Require(in.Skip(2));
-        } else {
-            Require(in.Skip(k));
-        }
+        AddCell(cells, k, [&]() { return PointIndex(in, pointCount); }, [&](long long n) { Require(in.Skip(n)); });
     }
     return cells;
 }
@@ -340,17 +396,30 @@ bool VTKData::ReadFromFile(std::istream& file)
                     read.m_type = UnstructuredGrid;
                     read.m_cells.clear();
                     read.m_points = ReadPoints(in);
-                    if (in.Word(word) && word == "CELLS")
-                        read.m_cells = ReadCells(in, read.m_points.size());
+                    // Sections the grid may leave out are read as what they are.
+                    if (in.Word(word)) {
+                        if (word == "CELLS")
+                            read.m_cells = ReadCells(in, read.m_points.size());
+                        else
+                            in.Unread();
+                    }
                     long long m = 0;
-                    if (in.Word(word) && in.Int(m) && word == "CELL_TYPES")
-                        Require(m >= 0 && in.Skip(m));
+                    if (in.Word(word)) {
+                        if (word != "CELL_TYPES")
+                            in.Unread();
+                        else if (in.Int(m))
+                            Require(m >= 0 && in.Skip(m));
+                    }
                 } else if (word == "POLYDATA") {
                     read.m_type = PolyData;
                     read.m_lines.clear();
                     read.m_linePoints = ReadPoints(in);
-                    if (in.Word(word) && word == "LINES")
-                        read.m_lines = ReadLines(in, read.m_linePoints.size());
+                    if (in.Word(word)) {
+                        if (word == "LINES")
+                            read.m_lines = ReadLines(in, read.m_linePoints.size());
+                        else
+                            in.Unread();
+                    }
                 }
             } else if (word == "CELL_DATA") {
                 long long n = 0;

@@ -107,17 +107,38 @@ void VTKData::OrderCentresIntoRows()
         size_t lastRowSize = 0;
         size_t row = 0;
         bool front = false;
+        // In the distribute state each pair goes to a row of the list, alternately to
+        // its start and to its end; the last pair of the walk goes the same way, so no
+        // centre of the result is lost whatever state the walk ends in.
+        auto distribute = [&](const CellCentre& a, const CellCentre& b) {
+            std::vector<CellCentre>& target = rows[row];
+            if (front) {
+                target.insert(target.begin(), {a, b});
+                front = false;
+            } else {
+                target.push_back(a);
+                target.push_back(b);
+                front = true;
+                ++row;
+            }
+            if (row >= rows.size())
+                state = Walk::Tail;
+        };
         for (int u = 2; u < n; u += 2) {
             const CellCentre a = m_centres[u - 2];
             const CellCentre b = m_centres[u - 1];
+            if (state == Walk::Distribute) {
+                distribute(a, b);
+                prev = m_centres[u].pos;
+                continue;
+            }
             work.push_back(a);
             work.push_back(b);
             const Point3d p = m_centres[u].pos;
             const Point3d d = p - prev;
             // The rows shorten toward the head, and so do the jumps between them.
             const double shorten = u > 3 * n / 4 ? 0.3 : (u > n / 2 ? 0.5 : 1.0);
-            switch (state) {
-            case Walk::Rows: {
+            if (state == Walk::Rows) {
                 const bool backward =
                     prev.x - p.x > kBackwardDrop || prev.y - p.y > kBackwardDrop || prev.z - p.z > kBackwardDrop;
                 if ((backward && d.norm() > kRowJumpFactor * shorten) || work.size() == lastRowSize) {
@@ -127,9 +148,7 @@ void VTKData::OrderCentresIntoRows()
                     if (prev.z - p.z > kDropToHead)
                         state = Walk::Gather;
                 }
-                break;
-            }
-            case Walk::Gather: {
+            } else if (state == Walk::Gather) {
                 const bool sideways = std::fabs(d.x) > std::hypot(d.y, d.z) || std::fabs(d.y) > std::hypot(d.x, d.z);
                 if (sideways && d.norm() > kSidewaysJump) {
                     rows.insert(rows.begin(), work);
@@ -138,34 +157,18 @@ void VTKData::OrderCentresIntoRows()
                     front = true;
                     state = row < rows.size() ? Walk::Distribute : Walk::Tail;
                 }
-                break;
-            }
-            case Walk::Distribute: {
-                work.resize(work.size() - 2);
-                std::vector<CellCentre>& target = rows[row];
-                if (front) {
-                    target.insert(target.begin(), {a, b});
-                    front = false;
-                } else {
-                    target.push_back(a);
-                    target.push_back(b);
-                    front = true;
-                    ++row;
-                }
-                if (row >= rows.size())
-                    state = Walk::Tail;
-                break;
-            }
-            case Walk::Tail:
-                break;
             }
             prev = p;
         }
-        if (state == Walk::Rows || state == Walk::Tail) {
+        if (state == Walk::Distribute) {
+            distribute(m_centres[n - 2], m_centres[n - 1]);
+        } else {
             work.push_back(m_centres[n - 2]);
             work.push_back(m_centres[n - 1]);
         }
-        rows.push_back(std::move(work));
+        // A walk that ends distributing leaves no pair of its own: no empty last row.
+        if (!work.empty())
+            rows.push_back(std::move(work));
     }
 
     std::vector<CellCentre> ordered;
@@ -344,7 +347,8 @@ void VTKData::AlignMesh(Point3d /*unused*/)
     const Point3d p1 = heelMatrix * head->pos;
     if (p0 == p1)
         return;
-    const MyMatrix m = heelMatrix * Point3d::rotateAboutMat(p0, p1, -sheet);
+    // The heel comes out first; the luff turned about is the one the heel leaves.
+    const MyMatrix m = Point3d::rotateAboutMat(p0, p1, -sheet) * heelMatrix;
     for (CellCentre& c : m_centres)
         c.pos = m * c.pos;
     for (Point3d& p : m_points)

@@ -1,5 +1,5 @@
 // Any bytes as a legacy rig file read by the rig document. The rigging text reads
-// whatever it finds; what it writes reads back and settles on one text.
+// whatever it finds; what it writes reads back and writes the same text again.
 #include "FuzzSupport.h"
 #include "legacy/documents/CRigDoc.h"
 #include "platform/Archive.h"
@@ -31,20 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CRigDoc doc;
     RigFileRead(doc, data, size);
     (void)doc.rigging.GetRakeAngle();
-    // The text keeps three decimals, and a lowest spreader whose other two values are 0
-    // writes no line, so that the next spreader becomes the lowest at height 0 when the
-    // text is read again: each write and read settles the text or drops one spreader,
-    // and it is settled after at most as many as a rig holds.
-    constexpr int kMostRoundTrips = 8;
-    std::vector<BYTE> stored = RigFileStored(doc);
-    bool settled = false;
-    for (int trip = 0; trip < kMostRoundTrips && !settled; ++trip) {
-        CRigDoc again;
-        RigFileRead(again, stored.data(), stored.size());
-        std::vector<BYTE> next = RigFileStored(again);
-        settled = next == stored;
-        stored = std::move(next);
-    }
-    fuzzsupport::MustHold(settled, "a rig file read back settles on one text");
+    // The text keeps three decimals: one write and read settles it.
+    CRigDoc once;
+    const std::vector<BYTE> first = RigFileStored(doc);
+    RigFileRead(once, first.data(), first.size());
+    const std::vector<BYTE> second = RigFileStored(once);
+    CRigDoc twice;
+    RigFileRead(twice, second.data(), second.size());
+    fuzzsupport::MustHold(RigFileStored(twice) == second, "a rig file read back writes the same text");
     return 0;
 }

@@ -218,18 +218,25 @@ std::pair<Point3d, bool> DXFSailMold::find_3d_point_from2d(Point2d p)
 void DXFSailMold::Inflate()
 {
     MatchTriangleRotations();
-    for (auto& [name, group] : m_fiberGroups)
-        for (int i = 0; i < group->GetNumPaths(); ++i) {
-            std::vector<Point3d>& points = group->GetPath(i)->points;
-            std::vector<Point3d> placed;
-            placed.reserve(points.size());
-            for (const Point3d& p : points) {
-                const auto [onMould, found] = find_3d_point_from2d(Point2d(p.x, p.z));
-                if (found)
-                    placed.push_back(onMould);
-            }
-            points = std::move(placed);
+    // The mould has its depth now: head paths built from here on are placed on it as
+    // they are laid, and those already built take their depth by the drawn paths' rule.
+    m_skipOffsets = false;
+    const auto place = [this](std::vector<Point3d>& points) {
+        std::vector<Point3d> placed;
+        placed.reserve(points.size());
+        for (const Point3d& p : points) {
+            const auto [onMould, found] = find_3d_point_from2d(Point2d(p.x, p.z));
+            if (found)
+                placed.push_back(onMould);
         }
+        points = std::move(placed);
+    };
+    for (auto& [name, group] : m_fiberGroups) {
+        for (int i = 0; i < group->GetNumPaths(); ++i)
+            place(group->GetPath(i)->points);
+        for (int i = 0; i < group->GetNumHeadPaths(); ++i)
+            place(group->GetHeadPath(i)->points);
+    }
 }
 
 DXFFiberGroup* DXFSailMold::GetFiberGroup(int i)

@@ -59,16 +59,17 @@ public:
 
     // Sets p's depth on the mould: from the panel that holds it (true), else from the
     // nearest edge crossing (false). Model units.
-    // After either creation the points are left alone (false): the flat layout has no
-    // depth until Inflate rebuilds the mould.
+    // After either creation, until Inflate rebuilds the mould, the points are left
+    // alone (false): the flat layout has no depth yet.
     bool ComputeOffset(Point3d& p) override;
     using DAZSailMold::ComputeOffset;
     // Foot to head of the panels, else the span in height of the perimeters' first and
     // middle points, else of the extra lines' ends; 1.0 for an empty mold.
     double getVerticalSizeEstimate() override;
 
-    // Rebuilds the 3D mould from the panels and moves every fibre path onto it; a path
-    // point that lies on no panel is removed.
+    // Rebuilds the 3D mould from the panels and moves every fibre path, drawn or head
+    // path, onto it; a path point that lies on no panel is removed. From then on points
+    // are placed on the mould (ComputeOffset) and head paths laid later take its depth.
     void Inflate();
 
     // ---- Fibre groups, by index in the byte order of their layer names. Out of range:

@@ -3,6 +3,7 @@
 // every tag, index and length against what the bytes can hold.
 #include "platform/Archive.h"
 
+#include "platform/ArchiveTakeBack.h"
 #include "platform/Time.h"
 
 #include <algorithm>
@@ -21,10 +22,13 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void*)
 
 CArchive::~CArchive()
 {
+    // While unwinding, what was buffered is part of a failed write, and what a reading
+    // changed outside its objects belongs to a refused read: drop both.
+    const bool unwinding = std::uncaught_exceptions() > m_uncaughtAtOpen;
+    platform::detail::EndReading(this, !unwinding);
     if (m_closed || !m_pFile)
         return;
-    // While unwinding, what was buffered is part of a failed write: drop it.
-    if (std::uncaught_exceptions() > m_uncaughtAtOpen || (m_nMode & bNoFlushOnDelete))
+    if (unwinding || (m_nMode & bNoFlushOnDelete))
         Abort();
     else {
         try {
@@ -78,12 +82,14 @@ void CArchive::Close()
     if (m_closed)
         return;
     Flush();
+    platform::detail::EndReading(this, true);
     m_closed = true;
     m_pFile = nullptr;
 }
 
 void CArchive::Abort()
 {
+    platform::detail::EndReading(this, false);
     m_buffer.clear();
     m_pending = 0;
     m_readCur = m_readEnd = nullptr;

@@ -1,6 +1,8 @@
 // Messages of the archive and file exceptions.
 #include "platform/Exceptions.h"
 
+#include <cerrno>
+
 namespace {
 const char* archiveCauseText(int cause)
 {
@@ -49,8 +51,17 @@ const char* CFileException::what() const noexcept { return fileCauseText(m_cause
 
 CString CFileException::GetErrorMessage() const
 {
-    CString msg(fileCauseText(m_cause));
-    if (m_cause != none && !m_strFileName.IsEmpty())
-        msg += CString(" ") + m_strFileName;
-    return msg;
+    if (m_cause == none || m_strFileName.IsEmpty())
+        return CString(fileCauseText(m_cause));
+    // A folder named where a file was wanted is no denied access to the user.
+    if (m_lOsError == EISDIR)
+        return m_strFileName + " is a folder, not a file.";
+    // The texts that go on from the name read after it ("X was not found."); the
+    // others end where the name goes.
+    switch (m_cause) {
+    case fileNotFound:
+    case badPath:
+    case tooManyOpenFiles: return m_strFileName + " " + fileCauseText(m_cause);
+    default: return CString(fileCauseText(m_cause)) + " " + m_strFileName + ".";
+    }
 }

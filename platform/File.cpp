@@ -8,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +83,14 @@ BOOL CFile::Open(const char* lpszFileName, UINT nOpenFlags, CFileException* pErr
     }
     errno = 0;
     m_fp = std::fopen(openName.c_str(), mode);
+    // A folder opens for reading here and fails only at the first read, as a hardware
+    // error: it is refused at once, as the desktop platform refuses it.
+    struct stat info {};
+    if (m_fp && ::fstat(fileno(m_fp), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(m_fp);
+        m_fp = nullptr;
+        errno = EISDIR;
+    }
     if (!m_fp) {
         int e = errno;
         if (pError) {

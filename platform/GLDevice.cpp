@@ -6,8 +6,10 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <X11/Xlib.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -42,6 +44,21 @@ GLDevice::~GLDevice()
 
 bool GLDevice::HasDisplay() const { return m_display != nullptr; }
 
+bool GLDevice::HasWindowSurfaces() { return ProcessEglDisplay().x11Display != nullptr; }
+
+unsigned long GLDevice::WindowVisual() const
+{
+    void* x11 = ProcessEglDisplay().x11Display;
+    if (!m_nativeWindow || !x11)
+        return 0;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(static_cast<Display*>(x11),
+                              static_cast<Window>(reinterpret_cast<std::uintptr_t>(m_nativeWindow)), &attributes) ||
+        !attributes.visual)
+        return 0;
+    return XVisualIDFromVisual(attributes.visual);
+}
+
 std::vector<GLConfigInfo> GLDevice::Configs(bool multisampled) const
 {
     std::vector<GLConfigInfo> out;
@@ -59,6 +76,20 @@ std::vector<GLConfigInfo> GLDevice::Configs(bool multisampled) const
     EGLint count = 0;
     if (!eglChooseConfig(display, multisampled ? msaa : plain, configs, kMaxConfigs, &count))
         return out;
+    // A window surface draws in its window's visual; a configuration of another one
+    // (a 32-bit one with alpha over a 24-bit window) is refused or draws garbage.
+    const unsigned long visual = WindowVisual();
+    if (visual != 0) {
+        EGLint kept = 0;
+        for (EGLint i = 0; i < count; ++i) {
+            EGLint id = 0;
+            eglGetConfigAttrib(display, configs[i], EGL_NATIVE_VISUAL_ID, &id);
+            if (static_cast<unsigned long>(id) == visual)
+                configs[kept++] = configs[i];
+        }
+        if (kept > 0)
+            count = kept;
+    }
     for (EGLint i = 0; i < count; ++i) {
         GLConfigInfo info;
         info.config = configs[i];
@@ -82,8 +113,12 @@ bool GLDevice::SetConfig(void* config)
     EGLDisplay display = static_cast<EGLDisplay>(m_display);
     EGLSurface surface = EGL_NO_SURFACE;
     if (m_nativeWindow) {
-        surface = eglCreateWindowSurface(display, static_cast<EGLConfig>(config),
-                                         reinterpret_cast<EGLNativeWindowType>(m_nativeWindow), nullptr);
+        // The X11 platform takes a pointer to the window's id.
+        auto createWindowSurface = reinterpret_cast<PFNEGLCREATEPLATFORMWINDOWSURFACEEXTPROC>(
+            eglGetProcAddress("eglCreatePlatformWindowSurfaceEXT"));
+        Window window = static_cast<Window>(reinterpret_cast<std::uintptr_t>(m_nativeWindow));
+        if (createWindowSurface && HasWindowSurfaces())
+            surface = createWindowSurface(display, static_cast<EGLConfig>(config), &window, nullptr);
     } else {
         const EGLint size[] = {EGL_WIDTH, m_width, EGL_HEIGHT, m_height, EGL_NONE};
         surface = eglCreatePbufferSurface(display, static_cast<EGLConfig>(config), size);

@@ -21,8 +21,10 @@ struct GLConfigInfo {
 };
 
 // The surface a context draws to. A view sets the size (and, for a window, the
-// native window); SetConfig gives it its configuration and makes the EGL surface:
-// a window surface over the native window, else a pbuffer of the size.
+// native window: an X11 window id, on a process EGL display made on X11); SetConfig
+// gives it its configuration and makes the EGL surface: a window surface over the
+// native window, whose framebuffer 0 is the window and which follows its size, else
+// a pbuffer of the size.
 class GLDevice {
 public:
     GLDevice(int width, int height, void* nativeWindow = nullptr);
@@ -36,13 +38,18 @@ public:
 
     // Configurations that draw with desktop OpenGL: with multisampled, those with a
     // sample buffer of four samples; else single-sampled ones of at least 8-bit
-    // channels and a 16-bit depth buffer. Empty without a display.
+    // channels and a 16-bit depth buffer. For a window, those of the window's own
+    // visual where there are any. Empty without a display.
     std::vector<GLConfigInfo> Configs(bool multisampled) const;
     // Takes the configuration and makes the surface; false (and no surface) when
     // the surface cannot be made or a configuration was taken before.
     bool SetConfig(void* config);
     void* Config() const { return m_config; }
     bool HasSurface() const { return m_surface != nullptr; }
+
+    bool IsWindow() const { return m_nativeWindow != nullptr; }
+    // Whether the process's EGL display can make window surfaces over X11 windows.
+    static bool HasWindowSurfaces();
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -68,6 +75,9 @@ public:
     static void CapContextVersion(int major, int minor);
 
 private:
+    // The visual of the native window on the X11 display; 0 when there is none.
+    unsigned long WindowVisual() const;
+
     int m_width;
     int m_height;
     void* m_nativeWindow;

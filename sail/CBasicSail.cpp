@@ -1,6 +1,7 @@
 // The sail design object: its switches, its clew height, its sections and split clew,
 // and the surface with its turned copies.
 #include "sail/CBasicSail.h"
+#include "exchange/CRireVavuruImport3DM.h"
 
 #include "geometry/curves/BezierChain.h"
 #include "geometry/curves/BezierCurve.h"
@@ -33,6 +34,22 @@ constexpr double kQuarterPi = modelunits::kPi / 4;
 
 // A genoa without rig sets its clew height against a 70 degree forestay.
 constexpr double kDefaultForestayAngle = 70 * kDegree;
+
+// An imported design's foot, which lies below the lowest section where the design drew
+// it: copied when n <= 0 on entry (n becomes its count), else resampled to n points,
+// and each point set onto the surface. Null (n 0) for a resampling that fails.
+Point3i* ImportedFootOnSurface(std::vector<Point3i>& foot, SailSurface& surface, int& n)
+{
+    std::unique_ptr<Point3i[]> pts;
+    if (n <= 0)
+        pts.reset(newarray::Copy(foot, n));
+    else
+        pts.reset(GeomUtil::Interpolate(foot.data(), static_cast<int>(foot.size()), n, 1.0));
+    if (pts)
+        for (int i = 0; i < n; ++i)
+            surface.GetOffset(pts[i]);
+    return pts.release();
+}
 
 } // namespace
 
@@ -433,8 +450,11 @@ Point3i* CBasicSail::GetFootPoints(int& n)
     if (m_geomDirty)
         rebuild_surface();
     SailSurface& surface = m_surface;
-    std::unique_ptr<Point3i[]> pts(HasNegSections() ? surface.GetFootCurvePoints(this, n)
-                                                    : surface.GetBottomEdgePoints(this, n));
+    std::unique_ptr<Point3i[]> pts;
+    if (HasNegSections() && m_import3DM != nullptr && !m_import3DM->GetFootPoints().empty())
+        pts.reset(ImportedFootOnSurface(m_import3DM->GetFootPoints(), surface, n));
+    else
+        pts.reset(HasNegSections() ? surface.GetFootCurvePoints(this, n) : surface.GetBottomEdgePoints(this, n));
     if (pts && m_splitClewEnabled && !m_splitClewSectionEnabled)
         pts.reset(surface.GetTruncatedFootPoints(pts.get(), n, GetSplitClewLowerCorner().x));
     if (!pts)

@@ -158,7 +158,8 @@ public:
     // boom; the index (zero-based) of that extra mast, else -1.
     bool IsBoomMountedGenoa() const { return GetBoomMountedGenoaMastIndex() >= 0; }
     int GetBoomMountedGenoaMastIndex() const;
-    // The single fitted cubic of the gaff (head) and foot curve data, owned by them.
+    // The head: one cubic through the gaff (head) curve's ends and its deepest point;
+    // the foot: the single fitted cubic of the foot curve data. Both owned by the data.
     BezierCurve* GetHeadBezierCurve();
     BezierCurve* GetFootBezierCurve();
 

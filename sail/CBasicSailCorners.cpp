@@ -3,6 +3,7 @@
 // a sail without one, from the tack at the origin with the luff upright), and the same
 // corners as the built surface has them.
 #include "sail/CBasicSail.h"
+#include "exchange/CRireVavuruImport3DM.h"
 
 #include "geometry/curves/BezierChain.h"
 #include "geometry/curves/CEditableCurve.h"
@@ -49,6 +50,18 @@ double LeechAngle(double a, double b, double c)
 {
     const double k = (a * a + b * b - c * c) / (2.0 * a * b);
     return std::isnan(k) ? 0.0 : std::acos(std::clamp(k, -1.0, 1.0));
+}
+
+// Whether an imported luff spans the height z (above its own tack unless absolute).
+bool ImportLuffReaches(CRireVavuruImport3DM& import, int z, bool absolute)
+{
+    const std::vector<Point3i>& luff = import.GetLuffPoints();
+    if (luff.size() < 2)
+        return false;
+    const int at = absolute ? z : z + luff.front().z;
+    const auto [low, high] = std::minmax_element(luff.begin(), luff.end(),
+                                                 [](const Point3i& a, const Point3i& b) { return a.z < b.z; });
+    return low->z <= at && at <= high->z;
 }
 
 } // namespace
@@ -341,6 +354,11 @@ Point3i CBasicSail::GetStraightLuffAtZ(int z)
 
 Point3i CBasicSail::GetLuffAtZ(int z, bool absolute)
 {
+    // An imported design's luff is the luff wherever it reaches; a height above or
+    // below it (the luff made longer than the import's) takes the sail's own curve
+    // rather than the import's "nothing there" (0, 0, 0).
+    if (m_import3DM != nullptr && ImportLuffReaches(*m_import3DM, z, absolute))
+        return m_import3DM->GetLuffAtZReference(z, absolute);
     // The straight luff point at the relative height, carried into the luff's own
     // frame (luff vertical), moved by the editable curves there, and carried back.
     const Point3i O = GetOrigin(MAST_MAX_BEND);

@@ -273,7 +273,7 @@ int CBasicSail::GetBoomMountedGenoaMastIndex() const
     return mast - 1;
 }
 
-BezierCurve* CBasicSail::GetHeadBezierCurve() { return m_gaffCurveData->GetSimpleCurve(); }
+BezierCurve* CBasicSail::GetHeadBezierCurve() { return m_gaffCurveData->GetDepthCurve(); }
 
 BezierCurve* CBasicSail::GetFootBezierCurve() { return m_footCurveData->GetSimpleCurve(); }
 

@@ -161,6 +161,52 @@ bool CentreLineAt(std::vector<Point3i>& raw, int z, const MastFrame& f, Point3i&
     return true;
 }
 
+// The stays of the side view, with the wire pen: the backstay from the crane at the
+// masthead down to its chain plate (a mast of a rig without extra masts, or an extra
+// mast with its own backstay), and the forestay from the mast's forward face, out along
+// its crane, down to its base. P is the placed centre line, raw the unplaced one; at
+// takes a point (x, z) of the rig to the screen.
+template <class ToScreen>
+void AddStays(RigPicture& pic, CRigData& rig, int mast, int stay, std::vector<Point3i>& raw,
+              const std::vector<Point3i>& P, const MastFrame& f, ToScreen at)
+{
+    const int k = f.base;
+    const bool backstay =
+        mast == 0 ? rig.GetNumMasts() == 0 && rig.MastCore::GetHasBackstay() : rig.GetHasBackstay(mast);
+    if (backstay) {
+        const Point3i& T = P.back();
+        const Point2d offset = rig.GetBackstayOffset(mast);
+        const Point2i plate = offset.x != 0.0 && offset.y != 0.0
+                                  ? at(offset.x, offset.y)
+                                  : at(f.boom.x + rig.GetBoomLength(mast) + rig.GetBackstayPosition(mast), f.boom.z + k);
+        pic.polylines.push_back({at(T.x, T.z), at(T.x + rig.GetCraneLength(mast), T.z), plate});
+    }
+    int height = rig.GetForestayHeight(0);
+    int base = rig.GetForestayBase(0);
+    int pin = rig.GetForestayPin(0);
+    if (mast == 0) {
+        height = rig.GetForestayHeight(stay);
+        base = rig.GetForestayBase(stay);
+        pin = rig.GetForestayPin(stay);
+    } else if (const CForeTriangle* own = rig.GetMastData(mast - 1)->GetForestay(stay)) {
+        height = own->GetForestayHeight();
+        base = own->GetForestayBase();
+        pin = own->GetForestayPin();
+    }
+    Point3i top;
+    bool found = CentreLineAt(raw, height - f.boom.z, f, top);
+    if (!found && raw.back().z == height - f.boom.z) {
+        top = P.back();
+        found = true;
+    }
+    if (found) {
+        const int face = top.x - std::max(rig.GetMastSectionLongAt(mast, top.z), 0);
+        const int crane = face - rig.GetForestayCrane();
+        const int foot = -base - std::max(rig.GetMastSectionLongAt(mast, 0), 0);
+        pic.polylines.push_back({at(face, top.z), at(crane, top.z), at(foot, pin)});
+    }
+}
+
 RigPicture BuildRig(CBasicSail& sail, int view, ActiveMast state, bool spreaders, bool mirror, bool device)
 {
     RigPicture pic;
@@ -262,44 +308,7 @@ RigPicture BuildRig(CBasicSail& sail, int view, ActiveMast state, bool spreaders
     if (!side)
         return pic;
 
-    // Backstay from the crane at the masthead down to its chain plate.
-    const bool backstay =
-        mast == 0 ? rig.GetNumMasts() == 0 && rig.MastCore::GetHasBackstay() : rig.GetHasBackstay(mast);
-    if (backstay) {
-        const Point3i& T = P.back();
-        const Point2i crane = v.At(T.x + rig.GetCraneLength(mast), T.z);
-        const Point2d offset = rig.GetBackstayOffset(mast);
-        const Point2i plate =
-            offset.x != 0.0 && offset.y != 0.0
-                ? v.At(offset.x, offset.y)
-                : v.At(f.boom.x + rig.GetBoomLength(mast) + rig.GetBackstayPosition(mast), f.boom.z + k);
-        pic.polylines.push_back({v.At(T), crane, plate});
-    }
-    // The forestay from the mast's forward face, out along its crane, down to its base.
-    int height = rig.GetForestayHeight(0);
-    int base = rig.GetForestayBase(0);
-    int pin = rig.GetForestayPin(0);
-    if (mast == 0) {
-        height = rig.GetForestayHeight(stay);
-        base = rig.GetForestayBase(stay);
-        pin = rig.GetForestayPin(stay);
-    } else if (const CForeTriangle* own = rig.GetMastData(mast - 1)->GetForestay(stay)) {
-        height = own->GetForestayHeight();
-        base = own->GetForestayBase();
-        pin = own->GetForestayPin();
-    }
-    Point3i top;
-    bool found = CentreLineAt(raw, height - f.boom.z, f, top);
-    if (!found && raw.back().z == height - f.boom.z) {
-        top = P.back();
-        found = true;
-    }
-    if (found) {
-        const int face = top.x - std::max(rig.GetMastSectionLongAt(mast, top.z), 0);
-        const int crane = face - rig.GetForestayCrane();
-        const int foot = -base - std::max(rig.GetMastSectionLongAt(mast, 0), 0);
-        pic.polylines.push_back({v.At(face, top.z), v.At(crane, top.z), v.At(foot, pin)});
-    }
+    AddStays(pic, rig, mast, stay, raw, P, f, [&](double x, double z) { return v.At(x, z); });
     return pic;
 }
 
@@ -327,9 +336,12 @@ RigPicture BuildRigAsym(CBasicSail& sail, int view, ActiveMast state, bool sprea
     std::vector<Point3i> raw = CentreLine(rig, state);
     if (raw.empty())
         return pic;
+    std::vector<Point3i> placed;
     std::vector<Point3i> mastLine;
-    for (const Point3i& p : raw)
-        mastLine.push_back(frame(f.Place(p)));
+    for (const Point3i& p : raw) {
+        placed.push_back(f.Place(p));
+        mastLine.push_back(frame(placed.back()));
+    }
     const bool side = view == kSideView;
     RigScreen v;
     v.side = side;
@@ -357,11 +369,12 @@ RigPicture BuildRigAsym(CBasicSail& sail, int view, ActiveMast state, bool sprea
             pic.lines.push_back(RigLine{Point2i(c.x - 4, c.y), Point2i(c.x + 4, c.y)});
         }
     }
-    if (side && rig.MastCore::GetHasBackstay()) {
-        const Point3i T = mastLine.back();
-        pic.polylines.push_back({v.At(T), v.At(T.x + rig.GetCraneLength(0), T.z),
-                                 v.At(frame(Point3i(f.boom.x + rig.GetBoomLength(0) + rig.GetBackstayPosition(0), 0,
-                                                    f.boom.z + k)))});
+    // The stays as the other sails' rig view draws them, each point taken into the
+    // spinnaker's plane as the mast is.
+    if (side) {
+        AddStays(pic, rig, 0, 0, raw, placed, f, [&](double x, double z) {
+            return v.At(frame(Point3i(roundHalfUp(x), 0, roundHalfUp(z))));
+        });
     }
     return pic;
 }

@@ -296,6 +296,10 @@ void CBasicSail::CreateMainsail(CRireVavuruImport3DM* import)
     import->AddBattenSections(*this);
     import->FitLuffCurves(*this, GetLuffCurveData(), GetLateralLuffCurveData());
     import->FitFootCurve(*this, GetFootCurveData());
+    // The leech is fitted last among the edges: each section's roach is measured from
+    // its leech end, which lies where the fitted luff and foot put it, out to the
+    // imported leech. Without it the leech stays on the sections' chords.
+    import->FitRoach(*this);
     FitImportDetails(*import, *this);
 }
 

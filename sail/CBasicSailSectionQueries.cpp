@@ -195,20 +195,7 @@ int CBasicSail::GetLuffCurveDepthAt(double pos)
     return chain->GetPointAtZProjected(roundHalfUp(m_luff * pos)).x;
 }
 
-int CBasicSail::GetFootRound()
-{
-    // Read off the chain through every foot-curve point, which the built foot follows.
-    // The single fitted cubic keeps its handles on the lines from the ends through
-    // their neighbouring points: with those points on the chord, as in the curve a sail
-    // starts with, it stays straight however far the middle point is raised.
-    BezierChain* chain = m_footCurveData->GetCurve();
-    if (chain == nullptr || chain->GetIterBegin() == chain->GetIterEnd())
-        return 0;
-    int round = (*chain->GetIterBegin())->GetMaxDepth();
-    for (auto it = chain->GetIterBegin(); it != chain->GetIterEnd(); ++it)
-        round = std::max(round, (*it)->GetMaxDepth());
-    return round;
-}
+int CBasicSail::GetFootRound() { return m_footCurveData->GetMaxDepth(); }
 
 double CBasicSail::GetPeakAngle()
 {

@@ -4,6 +4,7 @@
 // asymmetrics and dhows are measured on, and the rebuild that runs it all under the
 // one system-wide lock.
 #include "sail/CBasicSail.h"
+#include "exchange/CRireVavuruImport3DM.h"
 #include "sail/detail/FlagScope.h"
 
 #include "geometry/curves/BezierChain.h"
@@ -168,8 +169,10 @@ void CBasicSail::build_surface()
         m_surface.SetSail(this);
         return;
     }
-    // An imported design aligns its points to the sail before each build once the
-    // import's fitting joins.
+    // An imported design follows the sail's tack and head as they stand now (a moved
+    // rig, a changed luff), so the luff and foot it answers lie on this build's sail.
+    if (m_import3DM != nullptr)
+        m_import3DM->AlignPoints(*this);
     build_sections();
     build_vecticals();
     rebuild_sections();

@@ -1,7 +1,9 @@
 // Reading a stored library entry against its library: the library's entry of that name
-// wins over the stored values; a stored entry the library lacks joins it.
+// wins over the stored values; a stored entry the library lacks joins it, and leaves it
+// again when the reading breaks off.
 #pragma once
 
+#include "platform/ArchiveTakeBack.h"
 #include "settings/LibraryTemplate.h"
 
 #include <memory>
@@ -30,11 +32,35 @@ inline bool IsLineSafeName(const CString& name)
     return true;
 }
 
+// The stored entry joins the library (in place of one of its name) for as long as the
+// archive's reading does not break off; then it leaves again, and a copy of the entry
+// it took the place of comes back.
+template <class T>
+void JoinForTheRead(CArchive& ar, LibraryTemplateStr<T>& library, std::unique_ptr<T> entry)
+{
+    T* joined = entry.release();
+    const CString name = joined->GetName();
+    const T* displaced = library.Find(name);
+    std::shared_ptr<const T> before = displaced ? std::make_shared<const T>(*displaced) : nullptr;
+    library.Add(joined);
+    platform::WhenReadingBreaksOff(ar, [&library, joined, name, before] {
+        if (library.Find(name) != joined)
+            return;
+        // Nothing keeps an entry found during a reading: readers copy its values.
+        if (before)
+            library.Add(new T(*before));
+        else
+            library.erase(name);
+    });
+}
+
 // Loads a new T from the archive (its class record first) and makes `into` a copy of
 // the library's entry of the loaded name, or of the loaded entry, which the library
 // then keeps, unless `unnamed` says otherwise for an unnamed one or its name cannot
 // stand in a library line (it is then used as loaded). Without a library `into`
-// takes the loaded values. An archive error leaves `into` and the library as they were.
+// takes the loaded values. An archive error leaves `into` and the library as they were;
+// an entry that joined the library leaves it when the archive's reading breaks off
+// later (a refused read changes no library).
 template <class T>
 void LoadCheckLib(T& into, CArchive& ar, LibraryTemplateStr<T>* library, Unnamed unnamed)
 {
@@ -51,7 +77,7 @@ void LoadCheckLib(T& into, CArchive& ar, LibraryTemplateStr<T>* library, Unnamed
         return;
     into = *loaded;
     if (library != nullptr && (!noName || unnamed == Unnamed::join) && IsLineSafeName(loaded->GetName()))
-        library->Add(loaded.release());
+        JoinForTheRead(ar, *library, std::move(loaded));
 }
 
 } // namespace libraryresolve

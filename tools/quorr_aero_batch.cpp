@@ -1,32 +1,36 @@
 // quorr_aero_batch: a batch of multi-sail aerodynamic runs from the command line.
 //
-//   quorr_aero_batch count BASE CONFIG                  prints the number of cases
-//   quorr_aero_batch run BASE CONFIG --case K --out DIR  runs case K alone, writes DIR/case-K.csv
+//   quorr_aero_batch count BASE CONFIG [--opset NAME]   prints the number of cases
+//   quorr_aero_batch run BASE CONFIG --case K --out DIR [--opset NAME]
+//                                                       runs case K alone, writes DIR/case-K.csv
 //   quorr_aero_batch merge DIR                          writes DIR/batch-default.csv from the rows
-//   quorr_aero_batch all BASE CONFIG [--threads T] --out DIR
+//   quorr_aero_batch all BASE CONFIG --out DIR [--threads T] [--opset NAME] [--quiet]
 //                                                       runs every case on a thread pool
 //
 // BASE is a file holding one stored multi-sail analysis, whose copies CONFIG (a batch
-// configuration file) sets up; or a design document, whose sails and rig CONFIG (a
-// shape configuration file) scales and meshes anew for every case. `run` is how a job
-// array (Slurm's --array=0-(N-1) with $SLURM_ARRAY_TASK_ID, or a Ray task) runs a
-// batch past one machine: each process builds and runs its own case only, writes no
-// configuration log (the processes share the working folder) and its row is the same
-// bytes as the pool's.
+// configuration file) sets up; or a design document, the sails of one of whose
+// operating sets CONFIG (a shape configuration file) scales and meshes anew for every
+// case. `run` is how a job array (Slurm's --array=0-(N-1) with $SLURM_ARRAY_TASK_ID,
+// or a Ray task) runs a batch past one machine: each process builds and runs its own
+// case only, writes no configuration log (the processes share the folder) and its row
+// is the same bytes as the pool's.
 //
 // Exit status: 0 done; 2 wrong arguments; 3 an input that cannot be read or an output
-// that cannot be written; for `run` a case that did not solve gives 10 plus its
+// that cannot be written; 4 for `all` a case that did not solve (named on stderr, its
+// row written without results); for `run` a case that did not solve gives 10 plus its
 // AeroMultiSail::RunStatus (12 no sails, 13 not initialised, 14 sails that differ,
 // 15 no apparent wind, 16 singular), its row written all the same.
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/aero/BatchAeroPool.h"
 #include "analysis/aero/CBatchAero.h"
-#include "analysis/aero/LibQuorr.h"
+#include "analysis/core/LibQuorr.h"
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
 #include "document/CQBSailRecord.h"
+#include "document/COpSetRecord.h"
 #include "document/CRigRecord.h"
 #include "document/CRireVavuruRecord.h"
 #include "document/CquorrbaseDoc.h"
+#include "document/DesignObjects.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 #include "platform/File.h"
@@ -35,6 +39,7 @@
 #include "sail/CBasicSail.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +54,7 @@ namespace {
 
 constexpr int kUsage = 2;
 constexpr int kInput = 3;
+constexpr int kSomeFailed = 4;
 constexpr int kCaseFailed = 10;
 
 struct Failure {
@@ -56,13 +62,66 @@ struct Failure {
     std::string message;
 };
 
-void Usage()
+const char* const kUsageLines = "usage:\n"
+                                "  quorr_aero_batch count BASE CONFIG [--opset NAME]\n"
+                                "  quorr_aero_batch run BASE CONFIG --case K --out DIR [--opset NAME]\n"
+                                "  quorr_aero_batch merge DIR\n"
+                                "  quorr_aero_batch all BASE CONFIG --out DIR [--threads T] [--opset NAME] [--quiet]\n"
+                                "  quorr_aero_batch --help\n";
+
+void Usage() { std::fprintf(stderr, "%s(quorr_aero_batch --help says more)\n", kUsageLines); }
+
+void Help()
 {
-    std::fprintf(stderr, "usage:\n"
-                         "  quorr_aero_batch count BASE CONFIG\n"
-                         "  quorr_aero_batch run BASE CONFIG --case K --out DIR\n"
-                         "  quorr_aero_batch merge DIR\n"
-                         "  quorr_aero_batch all BASE CONFIG [--threads T] --out DIR\n");
+    std::printf(
+        "%s\n"
+        "BASE is one of two files:\n"
+        "  a stored multi-sail analysis (the archive one analysis writes, as make run's\n"
+        "  batch-base.bin): every case is a copy of it set up by CONFIG, a batch\n"
+        "  configuration file;\n"
+        "  a design document (.qdoc): every case flies the sails of one of its operating\n"
+        "  sets (--opset NAME, the first set by default; count lists them), each on the\n"
+        "  rig the set names, scaled and meshed anew by CONFIG, a shape configuration file.\n"
+        "CONFIG holds the number of cases alone on its first line, then a case a line.\n"
+        "  A batch configuration case is ten comma-separated values:\n"
+        "    name, sheeting 1, sheeting 2, sheeting 3, heel, leeway, wind angle,\n"
+        "    wind speed, boat speed, twisted\n"
+        "  (degrees and knots; twisted 1: true wind and boat speed, 0: apparent wind).\n"
+        "  A shape configuration case is those ten, the wake points a wake line, then\n"
+        "  three shape records of a label and eleven percentages each (camber, draft,\n"
+        "  twist, roach, head board width, luff, foot, luff perpendicular, mast height,\n"
+        "  forestay height, forestay base): 47 values.\n"
+        "\n"
+        "count  prints the number of cases.\n"
+        "run    solves case K alone (cases are numbered from 0) into DIR/case-K.csv, as\n"
+        "       one task of a job array; merge joins those rows into DIR/batch-default.csv.\n"
+        "all    solves every case on a thread pool (--threads T: T workers) into\n"
+        "       DIR/batch-default.csv and DIR/batch-polar.txt, logging the cases in\n"
+        "       DIR/aeroConfigs.txt; a line a finished case on stderr unless --quiet.\n"
+        "DIR is made when it does not exist. The row of a case that did not solve keeps\n"
+        "its input columns and leaves every computed value empty.\n"
+        "\n"
+        "Exit status: 0 done; 2 wrong arguments; 3 an input that cannot be read or an\n"
+        "output that cannot be written; 4 (all) some case did not solve; for run 10 plus\n"
+        "why the case did not solve (12 no sails, 13 a sail without lattice, 14 sails\n"
+        "that differ, 15 no apparent wind, 16 singular).\n",
+        kUsageLines);
+}
+
+// Why a case gave no results, in a user's words.
+std::string WhyNotSolved(AeroMultiSail::RunStatus status)
+{
+    switch (status) {
+    case AeroMultiSail::RunStatus::Solved: return "solved";
+    case AeroMultiSail::RunStatus::NoSails: return "the analysis has no sails";
+    case AeroMultiSail::RunStatus::NotInitialised: return "a sail has no lattice";
+    case AeroMultiSail::RunStatus::SailsDiffer: return "the sails' lattices differ in their wake lines or points";
+    case AeroMultiSail::RunStatus::NoApparentWind: return "no apparent wind (the first sail's apparent wind speed is 0)";
+    case AeroMultiSail::RunStatus::Singular:
+        return "the system could not be solved (singular, or a value in the lattice that is not a number)";
+    case AeroMultiSail::RunStatus::NotRun: break;
+    }
+    return "the case stopped with an error before it solved";
 }
 
 // A whole non-negative number, or -1.
@@ -82,37 +141,72 @@ std::string CaseFile(const std::string& dir, int k)
     return (std::filesystem::path(dir) / name).string();
 }
 
+// The output folder, made when it is missing, before any case is solved.
+void MakeOutputFolder(const std::string& dir)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir))
+        throw Failure{kInput, "cannot make the folder " + dir + (ec ? " (" + ec.message() + ")" : "")};
+}
+
+// A design document whose design objects go with it.
+struct LoadedDocument {
+    CquorrbaseDoc doc;
+    LoadedDocument() = default;
+    LoadedDocument(const LoadedDocument&) = delete;
+    LoadedDocument& operator=(const LoadedDocument&) = delete;
+    ~LoadedDocument() { DeleteDesignObjects(doc); }
+};
+
 // The batch and what it was made from, which must outlive it.
 class BatchInput {
 public:
-    // shapedMesher: the shaped batch list is built (every case meshed); without it a
-    // shaped batch holds its configurations only.
-    BatchInput(const std::string& basePath, const std::string& configPath, bool buildShaped, bool log)
+    struct Choice {
+        std::string opset; // a design document's operating set by name; empty: the first
+        bool buildShaped = false; // the shaped batch list built (every case meshed)
+        std::string logFolder;    // where the configuration log goes; empty: none
+        bool listSets = false;    // a design document's operating sets listed on stderr
+    };
+
+    BatchInput(const std::string& basePath, const std::string& configPath, const Choice& choice)
     {
         std::vector<BYTE> bytes;
         if (!ReadAll(basePath, bytes))
             throw Failure{kInput, "cannot read " + basePath};
-        const std::string kind = ClassOf(bytes);
+        const std::string kind = ClassOf(bytes, basePath);
+        const bool shaped = kind == "CquorrbaseDoc";
+        if (kind != "AeroMultiSail" && !shaped)
+            throw Failure{kInput, basePath + " holds neither a multi-sail analysis nor a design document"};
+        // The configuration's kind is the base's: a file of the other kind is refused
+        // before anything is built from it.
+        const std::string fault = CBatchAero::ConfigFileFault(configPath, shaped);
+        if (!fault.empty())
+            throw Failure{kInput, fault};
         CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+        // Errors read from memory name the file they came from.
+        file.SetFilePath(basePath.c_str());
         CArchive ar(&file, CArchive::load);
-        if (kind == "AeroMultiSail") {
+        if (!shaped) {
             m_base = std::make_unique<AeroMultiSail>();
             m_base->Serialize(ar);
             m_batch = std::make_unique<CBatchAero>(m_base.get());
-            m_batch->SetWriteConfigLog(log);
+            SetLog(choice.logFolder);
             m_batch->LoadBatchConfig(configPath.c_str());
-        } else if (kind == "CquorrbaseDoc") {
-            m_document = std::make_unique<CquorrbaseDoc>();
-            m_document->Serialize(ar);
-            m_batch = std::make_unique<CBatchAero>(DesignSails());
-            m_batch->SetWriteConfigLog(log);
-            m_batch->LoadBatchShapeConfig(configPath.c_str(), buildShaped ? &m_mesher : nullptr);
-            m_shaped = true;
         } else {
-            throw Failure{kInput, basePath + " holds neither a multi-sail analysis nor a design document"};
+            m_document = std::make_unique<LoadedDocument>();
+            m_document->doc.Serialize(ar);
+            if (choice.listSets)
+                ListOperatingSets(basePath, choice.opset);
+            m_batch = std::make_unique<CBatchAero>(DesignSails(basePath, choice.opset));
+            SetLog(choice.logFolder);
+            m_batch->LoadBatchShapeConfig(configPath.c_str(), choice.buildShaped ? &m_mesher : nullptr);
+            m_shaped = true;
         }
         if (m_batch->GetConfigs().empty())
             throw Failure{kInput, "no configuration in " + configPath};
+        if (!choice.logFolder.empty() && m_batch->ConfigLogFailed())
+            throw Failure{kInput, "cannot write " + (std::filesystem::path(choice.logFolder) / "aeroConfigs.txt").string()};
     }
 
     CBatchAero& Batch() { return *m_batch; }
@@ -138,8 +232,16 @@ public:
     }
 
 private:
+    void SetLog(const std::string& folder)
+    {
+        m_batch->SetWriteConfigLog(!folder.empty());
+        m_batch->SetConfigLogFolder(folder);
+    }
+
     static bool ReadAll(const std::string& path, std::vector<BYTE>& bytes)
     {
+        if (std::filesystem::is_directory(path))
+            return false;
         std::FILE* f = std::fopen(path.c_str(), "rb");
         if (f == nullptr)
             return false;
@@ -153,38 +255,98 @@ private:
     }
 
     // The class of the archive's first object.
-    static std::string ClassOf(const std::vector<BYTE>& bytes)
+    static std::string ClassOf(const std::vector<BYTE>& bytes, const std::string& path)
     {
         CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.SetFilePath(path.c_str());
         CArchive ar(&file, CArchive::load);
         const CRuntimeClass* c = ar.ReadClass();
         return c != nullptr && c->m_lpszClassName != nullptr ? c->m_lpszClassName : "";
     }
 
-    // The latest design of every sail of the document, on the document's last rig.
-    std::vector<CBasicSail*> DesignSails() const
+    // The names of the sail designs a set flies.
+    std::string SailNames(const COpSetRecord& set) const
     {
+        std::string names;
+        for (int id : set.GetRireVavurus()) {
+            const CRireVavuruRecord* design = m_document->doc.GetSail(id);
+            if (design == nullptr)
+                continue;
+            names += (names.empty() ? "" : ", ") + design->GetSailName().str();
+        }
+        return names.empty() ? "no sail" : names;
+    }
+
+    void ListOperatingSets(const std::string& path, const std::string& chosen) const
+    {
+        const std::list<COpSetRecord*>& sets = m_document->doc.GetOpSetList();
+        std::fprintf(stderr, "operating sets of %s (--opset NAME; the first by default):\n", path.c_str());
+        const COpSetRecord* flown = ChosenSet(chosen);
+        for (const COpSetRecord* set : sets)
+            if (set != nullptr)
+                std::fprintf(stderr, "  %s\"%s\": %s\n", set == flown ? "* " : "  ", set->GetName().GetString(),
+                             SailNames(*set).c_str());
+    }
+
+    // The first set, or the newest of the name (the list is sorted by name and version).
+    COpSetRecord* ChosenSet(const std::string& name) const
+    {
+        COpSetRecord* chosen = nullptr;
+        for (COpSetRecord* set : m_document->doc.GetOpSetList()) {
+            if (set == nullptr)
+                continue;
+            if (name.empty())
+                return set;
+            if (set->GetName().str() == name)
+                chosen = set;
+        }
+        return chosen;
+    }
+
+    // The sails of the operating set, each on the rig the set names (a rig record among
+    // its ids), else on the document's shown rig, else its last.
+    std::vector<CBasicSail*> DesignSails(const std::string& path, const std::string& name) const
+    {
+        CquorrbaseDoc& doc = m_document->doc;
+        if (doc.GetOpSetList().empty())
+            throw Failure{kInput, path + " holds no operating set: a batch flies the sails of one"};
+        const COpSetRecord* set = ChosenSet(name);
+        if (set == nullptr) {
+            std::string names;
+            for (const COpSetRecord* s : doc.GetOpSetList())
+                if (s != nullptr)
+                    names += (names.empty() ? "\"" : ", \"") + s->GetName().str() + "\"";
+            throw Failure{kUsage, path + " has no operating set \"" + name + "\"; its sets: " + names};
+        }
+        const std::string setName = "the operating set \"" + set->GetName().str() + "\" of " + path;
         CRigData* rig = nullptr;
-        for (CRigRecord* r : m_document->GetRigList())
-            if (r != nullptr && r->GetData() != nullptr)
+        for (int id : set->GetRireVavurus())
+            if (const CRigRecord* r = doc.GetRig(id); r != nullptr && r->GetData() != nullptr)
                 rig = r->GetData();
+        if (rig == nullptr && doc.GetVisibleRig() != nullptr)
+            rig = doc.GetVisibleRig()->GetData();
+        if (rig == nullptr && !doc.GetRigList().empty() && doc.GetRigList().back() != nullptr)
+            rig = doc.GetRigList().back()->GetData();
         std::vector<CBasicSail*> sails;
-        for (CQBSailRecord* record : m_document->GetSailList()) {
-            CRireVavuruRecord* design = record != nullptr ? record->GetMostRecent() : nullptr;
+        for (int id : set->GetRireVavurus()) {
+            if (doc.GetRig(id) != nullptr)
+                continue;
+            const CRireVavuruRecord* design = doc.GetSail(id);
             CBasicSail* sail = design != nullptr ? design->GetRireVavuru() : nullptr;
             if (sail == nullptr)
-                continue;
+                throw Failure{kInput, setName + " names the sail design " + std::to_string(id) +
+                                          ", which the document does not hold"};
             if (rig != nullptr)
                 sail->SetRigData(rig);
             sails.push_back(sail);
         }
         if (sails.empty())
-            throw Failure{kInput, "the design document holds no sail"};
+            throw Failure{kInput, setName + " names no sail"};
         return sails;
     }
 
     std::unique_ptr<AeroMultiSail> m_base;
-    std::unique_ptr<CquorrbaseDoc> m_document;
+    std::unique_ptr<LoadedDocument> m_document;
     CMeshCreateUtilsBase m_mesher;
     std::unique_ptr<CBatchAero> m_batch;
     bool m_shaped = false;
@@ -196,11 +358,25 @@ void WriteOrFail(const std::string& path, const std::string& text)
         throw Failure{kInput, "cannot write " + path};
 }
 
-int RunOne(const std::string& base, const std::string& config, int k, const std::string& out)
+struct Arguments {
+    std::string mode;
+    std::vector<std::string> positional;
+    int k = -1;
+    int threads = 0;
+    std::string out;
+    std::string opset;
+    bool quiet = false;
+};
+
+int RunOne(const Arguments& a)
 {
-    BatchInput input(base, config, false, false);
+    const std::string& out = a.out;
+    MakeOutputFolder(out);
+    BatchInput input(a.positional[0], a.positional[1], {a.opset, false, "", false});
+    const int k = a.k;
     if (k < 0 || k >= input.Cases())
-        throw Failure{kUsage, "case " + std::to_string(k) + " is not among the " + std::to_string(input.Cases())};
+        throw Failure{kUsage, "case " + std::to_string(k) + " is not among the " + std::to_string(input.Cases()) +
+                                  " cases (numbered from 0)"};
     AeroMultiSail* analysis = input.Case(k);
     if (analysis == nullptr)
         throw Failure{kInput, "case " + std::to_string(k) + " gave no analysis"};
@@ -212,8 +388,13 @@ int RunOne(const std::string& base, const std::string& config, int k, const std:
     const AeroMultiSail::RunStatus status = BatchAeroPool::Run(*input.Batch().GetBatchList(), one).front();
     std::ostringstream row;
     CBatchAero::WriteAeroBatchLineResultDefault(row, analysis);
-    WriteOrFail(CaseFile(out, k), row.str());
-    return status == AeroMultiSail::RunStatus::Solved ? 0 : kCaseFailed + static_cast<int>(status);
+    const std::string file = CaseFile(out, k);
+    WriteOrFail(file, row.str());
+    if (status == AeroMultiSail::RunStatus::Solved)
+        return 0;
+    std::fprintf(stderr, "quorr_aero_batch: case %d did not solve: %s; its row in %s holds no results\n", k,
+                 WhyNotSolved(status).c_str(), file.c_str());
+    return kCaseFailed + static_cast<int>(status);
 }
 
 int Merge(const std::string& dir)
@@ -249,66 +430,128 @@ int Merge(const std::string& dir)
     return 0;
 }
 
-int RunAll(const std::string& base, const std::string& config, int threads, const std::string& out)
+int RunAll(const Arguments& a)
 {
-    BatchInput input(base, config, true, true);
+    const std::string& out = a.out;
+    MakeOutputFolder(out);
+    BatchInput input(a.positional[0], a.positional[1], {a.opset, true, out, false});
     CBatchAero& batch = input.Batch();
     if (batch.GetBatchList() == nullptr)
         throw Failure{kInput, "the batch gave no analyses"};
     BatchAeroPool::Options options;
-    options.threads = threads;
+    options.threads = a.threads;
+    const int total = input.Cases();
+    if (!a.quiet)
+        options.finished = [total](int k, AeroMultiSail::RunStatus status, double seconds) {
+            if (status == AeroMultiSail::RunStatus::Solved)
+                std::fprintf(stderr, "case %d of %d solved in %.1f s\n", k, total, seconds);
+            else
+                std::fprintf(stderr, "case %d of %d failed in %.1f s: %s\n", k, total, seconds,
+                             WhyNotSolved(status).c_str());
+        };
     const std::vector<AeroMultiSail::RunStatus> status = BatchAeroPool::Run(*batch.GetBatchList(), options);
-    const auto solved = std::count(status.begin(), status.end(), AeroMultiSail::RunStatus::Solved);
     const std::string table = (std::filesystem::path(out) / "batch-default.csv").string();
     const std::string polar = (std::filesystem::path(out) / "batch-polar.txt").string();
-    batch.SaveBatchResultsDefault(table.c_str());
-    batch.SaveBatchResultsDunrell(polar.c_str(), false);
-    if (!std::filesystem::exists(table))
+    if (!batch.SaveBatchResultsDefault(table.c_str()))
         throw Failure{kInput, "cannot write " + table};
-    std::printf("%zd of %zu cases solved; %s, %s\n", static_cast<ptrdiff_t>(solved), status.size(), table.c_str(),
-                polar.c_str());
-    return 0;
+    if (!batch.SaveBatchResultsDunrell(polar.c_str(), false))
+        throw Failure{kInput, "cannot write " + polar};
+    std::string failed;
+    int solved = 0;
+    for (size_t k = 0; k < status.size(); ++k) {
+        if (status[k] == AeroMultiSail::RunStatus::Solved)
+            ++solved;
+        else
+            failed += "\n  case " + std::to_string(k) + ": " + WhyNotSolved(status[k]);
+    }
+    std::printf("%d of %zu cases solved; %s, %s\n", solved, status.size(), table.c_str(), polar.c_str());
+    if (failed.empty())
+        return 0;
+    std::fprintf(stderr, "quorr_aero_batch: %zu of %zu cases did not solve; their rows in %s hold no results:%s\n",
+                 status.size() - static_cast<size_t>(solved), status.size(), table.c_str(), failed.c_str());
+    return kSomeFailed;
+}
+
+Arguments Parse(int argc, char** argv)
+{
+    Arguments a;
+    a.mode = argv[1];
+    bool seenCase = false;
+    bool seenThreads = false;
+    bool seenOut = false;
+    bool seenOpset = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h")
+            throw Failure{0, ""};
+        if (arg == "--quiet") {
+            a.quiet = true;
+            continue;
+        }
+        if (arg == "--case" || arg == "--threads" || arg == "--out" || arg == "--opset") {
+            bool& seen = arg == "--case" ? seenCase : arg == "--threads" ? seenThreads : arg == "--out" ? seenOut : seenOpset;
+            if (seen)
+                throw Failure{kUsage, arg + " is given twice"};
+            seen = true;
+            if (i + 1 >= argc)
+                throw Failure{kUsage, arg + " needs a value"};
+            const char* value = argv[++i];
+            if (arg == "--out" || arg == "--opset") {
+                (arg == "--out" ? a.out : a.opset) = value;
+                if (*value == '\0')
+                    throw Failure{kUsage, arg + " needs a value"};
+            } else {
+                const int v = Count(value);
+                if (v < 0)
+                    throw Failure{kUsage, arg + " needs a whole number"};
+                (arg == "--case" ? a.k : a.threads) = v;
+            }
+        } else if (arg.rfind("--", 0) == 0) {
+            throw Failure{kUsage, "unknown option " + arg};
+        } else {
+            a.positional.push_back(arg);
+        }
+    }
+    return a;
 }
 
 int Main(int argc, char** argv)
 {
     if (argc < 2)
         throw Failure{kUsage, ""};
-    const std::string mode = argv[1];
-    std::vector<std::string> positional;
-    int k = -1;
-    int threads = 0;
-    std::string out;
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        if ((a == "--case" || a == "--threads" || a == "--out") && i + 1 < argc) {
-            const char* value = argv[++i];
-            if (a == "--out") {
-                out = value;
-            } else {
-                const int v = Count(value);
-                if (v < 0)
-                    throw Failure{kUsage, a + " needs a whole number"};
-                (a == "--case" ? k : threads) = v;
-            }
-        } else if (a.rfind("--", 0) == 0) {
-            throw Failure{kUsage, "unknown option " + a};
-        } else {
-            positional.push_back(a);
-        }
-    }
-    if (mode == "count" && positional.size() == 2) {
-        BatchInput input(positional[0], positional[1], false, false);
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)
+        throw Failure{0, ""};
+    const Arguments a = Parse(argc, argv);
+    const bool withConfig = a.mode == "count" || a.mode == "run" || a.mode == "all";
+    if (!withConfig && a.mode != "merge")
+        throw Failure{kUsage, "unknown command " + a.mode};
+    const size_t wanted = withConfig ? 2 : 1;
+    if (a.positional.size() != wanted)
+        throw Failure{kUsage, a.mode + (withConfig ? " takes BASE and CONFIG" : " takes DIR") + ", given " +
+                                  std::to_string(a.positional.size()) + " names"};
+    auto refuse = [&](bool given, const char* option) {
+        if (given)
+            throw Failure{kUsage, a.mode + " takes no " + option};
+    };
+    refuse(a.k >= 0 && a.mode != "run", "--case");
+    refuse(a.threads > 0 && a.mode != "all", "--threads");
+    refuse(a.quiet && a.mode != "all", "--quiet");
+    refuse(!a.out.empty() && a.mode != "run" && a.mode != "all", "--out");
+    refuse(!a.opset.empty() && a.mode == "merge", "--opset");
+    if ((a.mode == "run" || a.mode == "all") && a.out.empty())
+        throw Failure{kUsage, a.mode + " needs --out DIR, the folder its results go into"};
+    if (a.mode == "run" && a.k < 0)
+        throw Failure{kUsage, "run needs --case K, the case it solves (numbered from 0)"};
+    if (a.mode == "count") {
+        BatchInput input(a.positional[0], a.positional[1], {a.opset, false, "", true});
         std::printf("%d\n", input.Cases());
         return 0;
     }
-    if (mode == "run" && positional.size() == 2 && k >= 0 && !out.empty())
-        return RunOne(positional[0], positional[1], k, out);
-    if (mode == "merge" && positional.size() == 1)
-        return Merge(positional[0]);
-    if (mode == "all" && positional.size() == 2 && !out.empty())
-        return RunAll(positional[0], positional[1], threads, out);
-    throw Failure{kUsage, ""};
+    if (a.mode == "run")
+        return RunOne(a);
+    if (a.mode == "merge")
+        return Merge(a.positional[0]);
+    return RunAll(a);
 }
 
 } // namespace
@@ -320,10 +563,14 @@ int main(int argc, char** argv)
     try {
         code = Main(argc, argv);
     } catch (const Failure& f) {
-        if (!f.message.empty())
-            std::fprintf(stderr, "quorr_aero_batch: %s\n", f.message.c_str());
-        if (f.code == kUsage)
-            Usage();
+        if (f.code == 0) {
+            Help();
+        } else {
+            if (!f.message.empty())
+                std::fprintf(stderr, "quorr_aero_batch: %s\n", f.message.c_str());
+            if (f.code == kUsage)
+                Usage();
+        }
         code = f.code;
     } catch (const CArchiveException& e) {
         std::fprintf(stderr, "quorr_aero_batch: %s\n", e.GetErrorMessage().GetString());

@@ -2,7 +2,7 @@
 // lattice, the rings and their images, and the onset flow of every strip.
 #include "analysis/aero/AeroAnalysisModule.h"
 
-#include "analysis/aero/Constants.h"
+#include "analysis/core/Constants.h"
 #include "analysis/aero/detail/DebugDump.h"
 #include "analysis/aero/detail/LatticeArchive.h"
 #include "geometry/ModelRounding.h"

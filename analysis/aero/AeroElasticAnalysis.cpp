@@ -5,7 +5,7 @@
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/struct/StructAnalysis.h"
 #include "analysis/struct/StructAnalysisFEM.h"
-#include "analysis/aero/Constants.h"
+#include "analysis/core/Constants.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/Archive.h"
 
-#include "analysis/aero/Constants.h"
+#include "analysis/core/Constants.h"
 
 IMPLEMENT_SERIAL(AeroMultiSail, CObject, VERSIONABLE_SCHEMA | 2)
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "analysis/aero/CAeroSailData.h"
-#include "analysis/aero/Constants.h"
+#include "analysis/core/Constants.h"
 #include "geometry/Point3d.h"
 #include "platform/Object.h"
 

@@ -3,7 +3,7 @@
 // local flow a fixed number of times before the results are taken.
 #include "analysis/aero/AeroMultiSail.h"
 
-#include "analysis/aero/Constants.h"
+#include "analysis/core/Constants.h"
 #include "analysis/aero/detail/DebugDump.h"
 #include "analysis/aero/detail/DenseLU.h"
 #include "platform/NumericLocale.h"

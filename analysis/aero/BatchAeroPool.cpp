@@ -4,6 +4,7 @@
 #include "analysis/aero/BatchAeroPool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -58,6 +59,7 @@ std::vector<AeroMultiSail::RunStatus> BatchAeroPool::Run(const std::list<AeroMul
             if (k >= total)
                 return;
             AeroMultiSail* analysis = cases[static_cast<size_t>(k)];
+            const auto start = std::chrono::steady_clock::now();
             // A case that throws (out of memory) stays NotRun; the others go on.
             if (analysis != nullptr) {
                 try {
@@ -66,7 +68,10 @@ std::vector<AeroMultiSail::RunStatus> BatchAeroPool::Run(const std::list<AeroMul
                     status[static_cast<size_t>(k)] = AeroMultiSail::RunStatus::NotRun;
                 }
             }
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const std::lock_guard<std::mutex> lock(progressLock);
+            if (options.finished)
+                options.finished(k, status[static_cast<size_t>(k)], seconds);
             ++done;
             if (options.progress)
                 options.progress(done, total);

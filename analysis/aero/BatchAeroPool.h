@@ -20,6 +20,9 @@ public:
         // Called after each case with the number of cases finished so far and the
         // total, from the worker that finished it, one call at a time.
         std::function<void(int done, int total)> progress;
+        // Called after each case with its place in the list, its outcome and the
+        // seconds it took, under the same rule as progress (and before it).
+        std::function<void(int index, AeroMultiSail::RunStatus status, double seconds)> finished;
         // Read between cases: once set, no further case starts (they stay NotRun).
         const std::atomic<bool>* cancel = nullptr;
     };

@@ -6,7 +6,7 @@
 
 #include "analysis/aero/detail/LatticeArchive.h"
 
-#include "analysis/aero/Constants.h"
+#include "analysis/core/Constants.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "rig/BoomMountedHeadsail.h"
@@ -127,6 +127,7 @@ CAeroSailData::CAeroSailData(const CAeroSailData& other) : CObject(other)
     m_perRow = other.m_inputPerRow;
     m_rows = other.m_inputRows;
     m_cellCentres = other.m_cellCentres;
+    m_sheetingAngle = other.m_sheetingAngle;
     m_sailName = other.m_sailName;
     m_sailType = other.m_sailType;
     m_aeroMeshType = other.m_aeroMeshType;

@@ -166,6 +166,8 @@ void CAeroSailData::SailAnalysis(std::span<const double> gamma, FILE* debug)
         std::fprintf(debug, " CL Total : %.4f\n", lift / total);
         std::fprintf(debug, " CD Total : %.4f\n", drag / total);
         std::fputs("\n==============\nFEM Load\n=================\n\n", debug);
+        for (const Point3d& l : SpreadToNodes(m_Fp))
+            std::fprintf(debug, "%.5g, %.5g %.5g\n", l.x, l.y, l.z);
         std::fflush(debug);
     }
 }

@@ -8,6 +8,8 @@
 #include "platform/NumericLocale.h"
 #include "platform/TextFile.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <istream>
 #include <iterator>
 #include <limits>
@@ -102,15 +104,6 @@ CBatchAero::AeroConfig_t* ReadConfigFields(ConfigFileReader& in)
     return c;
 }
 
-// A sail's copy starts from the default sheeting, and a configuration gives sheeting
-// to the first slots only: a sail past them keeps the one it had.
-void KeepSheetingPastSlots(AeroMultiSail& copy, const AeroMultiSail& from)
-{
-    for (int i = CBatchAero::kSlots; i < copy.GetNumSails() && i < from.GetNumSails(); ++i)
-        if (CAeroSailData* sail = copy.GetSail(i))
-            sail->SetSheetingAngle(from.GetSail(i)->GetSheetingAngle());
-}
-
 // A percentage as the factor the shape record keeps.
 double ShapeFactor(double percent) { return 1.0 + percent / 100.0; }
 
@@ -131,10 +124,9 @@ CBatchAero::CBatchAero() = default;
 
 CBatchAero::CBatchAero(AeroMultiSail* base)
 {
-    if (base != nullptr) {
+    // The copy keeps every sail's sheeting: a configuration sets the first slots only.
+    if (base != nullptr)
         m_base = new AeroMultiSail(*base);
-        KeepSheetingPastSlots(*m_base, *base);
-    }
 }
 
 CBatchAero::CBatchAero(std::vector<CBasicSail*> sails) : m_sails(std::move(sails)) {}
@@ -255,6 +247,65 @@ void CBatchAero::LoadBatchShapeConfig(CString path, CMeshCreateUtilsBase* mesher
     build_shaped_batch_list();
 }
 
+namespace {
+
+// Values of a case line: its comma-separated fields, a trailing empty one (a line
+// ending in a comma) not counted.
+int CaseLineValues(const std::string& line)
+{
+    int fields = 1;
+    for (char c : line)
+        fields += c == ',';
+    const size_t last = line.find_last_not_of(" \t\r");
+    if (last != std::string::npos && line[last] == ',')
+        --fields;
+    return fields;
+}
+
+bool BlankLine(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
+
+} // namespace
+
+std::string CBatchAero::ConfigFileFault(const std::string& path, bool shaped)
+{
+    // A name, three sheeting values, heel, leeway, wind angle and speed, boat speed and
+    // the twisted flag; a shape file adds the wake point count and three shape records
+    // of a label and eleven factors each.
+    constexpr int kConfigValues = 10;
+    constexpr int kShapeValues = kConfigValues + 1 + kSlots * (1 + 11);
+    const int needed = shaped ? kShapeValues : kConfigValues;
+    const int other = shaped ? kConfigValues : kShapeValues;
+    const std::string kind = shaped ? "shape configuration file" : "batch configuration file";
+    const std::string otherKind = shaped ? "a batch configuration file's" : "a shape configuration file's";
+    std::string text;
+    if (!platform::ReadTextFile(path.c_str(), text))
+        return "cannot read " + path;
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);
+    const std::string form = "a " + kind + " has the case count alone on its first line, then a case a line of " +
+                             std::to_string(needed) + " comma-separated values";
+    char* end = nullptr;
+    const long count = std::strtol(line.c_str(), &end, 10);
+    if (end == line.c_str() || !BlankLine(end) || count < 0)
+        return path + " is not a " + kind + ": its first line is not a case count (" + form + ")";
+    int number = 1;
+    for (long k = 0; k < count; ++k) {
+        do {
+            if (!std::getline(lines, line))
+                return path + " is not a " + kind + ": its first line counts " + std::to_string(count) +
+                       " cases and it holds " + std::to_string(k);
+            ++number;
+        } while (BlankLine(line));
+        const int values = CaseLineValues(line);
+        if (values != needed)
+            return path + " is not a " + kind + ": line " + std::to_string(number) + " holds " +
+                   std::to_string(values) + " values" + (values == other ? ", " + otherKind + " case" : "") + " (" +
+                   form + ")";
+    }
+    return {};
+}
+
 bool CBatchAero::KeepOnlyConfig(int k, CMeshCreateUtilsBase* mesher)
 {
     if (k < 0 || k >= static_cast<int>(m_configs.size()))
@@ -293,7 +344,10 @@ void CBatchAero::build_list(int sails, Make make)
     }
     m_batchList = new BatchList;
     platform::TextFileWriter log;
-    const bool logging = m_writeLog && log.Open("aeroConfigs.txt");
+    const std::string logPath =
+        m_logFolder.empty() ? std::string("aeroConfigs.txt") : (std::filesystem::path(m_logFolder) / "aeroConfigs.txt").string();
+    const bool logging = m_writeLog && log.Open(logPath.c_str());
+    m_logFailed = m_writeLog && !logging;
     size_t position = 0;
     for (AeroConfig_t* c : m_configs) {
         if (logging) {
@@ -325,19 +379,15 @@ void CBatchAero::build_list(int sails, Make make)
                 sail->SetWakeNPoints(static_cast<unsigned>(c->wakePoints));
         }
     }
-    if (logging)
-        log.Commit();
+    if (logging && !log.Commit())
+        m_logFailed = true;
 }
 
 void CBatchAero::build_batch_list()
 {
     if (m_base == nullptr)
         return;
-    build_list(m_base->GetNumSails(), [this](AeroConfig_t&, size_t) {
-        auto* copy = new AeroMultiSail(*m_base);
-        KeepSheetingPastSlots(*copy, *m_base);
-        return copy;
-    });
+    build_list(m_base->GetNumSails(), [this](AeroConfig_t&, size_t) { return new AeroMultiSail(*m_base); });
 }
 
 void CBatchAero::build_shaped_batch_list()

@@ -13,6 +13,7 @@
 #include <list>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 class CBasicSail;
@@ -87,6 +88,12 @@ public:
     void LoadBatchConfig(CString path);
     // The mesher stays the caller's.
     void LoadBatchShapeConfig(CString path, CMeshCreateUtilsBase* mesher);
+    // The readers above take whatever a file holds; a program that must not run a
+    // shape file as a configuration file (or the other way round) asks first. Empty
+    // when the file has the form of its kind (shaped: a shape configuration file): a
+    // first line of the case count alone, then that many case lines of the values a
+    // case of that kind needs; otherwise what is wrong, naming the file and the kind.
+    static std::string ConfigFileFault(const std::string& path, bool shaped);
 
     // The scaled copies one configuration's analysis is meshed from (shapes: one record
     // per sail slot, null for none); throws GetRigData's text when the first sail has
@@ -108,8 +115,11 @@ public:
     const std::list<ShapeConfig_t*>& GetShapeConfigs(int slot) const { return m_shapes[slot]; }
 
     // The list builders log every configuration to "aeroConfigs.txt" in the working
-    // folder; processes that share that folder turn it off.
+    // folder, or in the folder given here; processes that share that folder turn it off.
     void SetWriteConfigLog(bool on) { m_writeLog = on; }
+    void SetConfigLogFolder(const std::string& folder) { m_logFolder = folder; }
+    // Whether the last list built with the log on could not write it whole.
+    bool ConfigLogFailed() const { return m_logFailed; }
 
     // ---- Results, after the caller has run every analysis of the batch list. Analyses
     // without results, and sails of them, are passed over where a result is needed.
@@ -118,15 +128,19 @@ public:
     // file cannot be created (the old file, if any, stays).
     void SaveBatchResultsLunet(CString path);
 
-    void SaveBatchResultsDefault(CString path);
-    // One row of the default table, "\n" ended, numbers in the "C" conventions.
+    // Each writer gives whether its file is complete and in place (false: an earlier
+    // file stays as it was).
+    bool SaveBatchResultsDefault(CString path);
+    // One row of the default table, "\n" ended, numbers in the "C" conventions. A run
+    // that failed (a run status other than solved or not run) keeps its input columns
+    // and leaves every computed value empty: no zeros a reader could take for results.
     static void WriteAeroBatchLineResultDefault(std::ostream& out, AeroMultiSail* analysis);
     // The default table's header and units lines.
     static const char* DefaultTableHeader();
-    void SaveBatchResultsVPP(CString path);
-    void SaveBatchResultsJM(CString path);
+    bool SaveBatchResultsVPP(CString path);
+    bool SaveBatchResultsJM(CString path);
     // bestRatio: the run kept per apparent wind angle is the best Cr / Ch, else the best Cr.
-    void SaveBatchResultsDunrell(CString path, bool bestRatio);
+    bool SaveBatchResultsDunrell(CString path, bool bestRatio);
     CString GetOutputName() const { return m_outputName; }
 
 private:
@@ -149,4 +163,6 @@ private:
     CMeshCreateUtilsBase* m_mesher = nullptr;
     CString m_outputName;
     bool m_writeLog = true;
+    std::string m_logFolder;
+    bool m_logFailed = false;
 };

@@ -21,13 +21,13 @@ struct TableText {
     TableText() { out.imbue(std::locale::classic()); }
 };
 
-void WriteTable(const CString& path, const std::string& text)
+bool WriteTable(const CString& path, const std::string& text)
 {
     platform::TextFileWriter file;
     if (!file.Open(path.GetString()))
-        return;
+        return false;
     file.Write(text);
-    file.Commit();
+    return file.Commit();
 }
 
 // Sail i when the analysis has it, else null.
@@ -84,10 +84,15 @@ void CBatchAero::WriteAeroBatchLineResultDefault(std::ostream& stream, AeroMulti
     if (first == nullptr)
         return;
     const AeroMultiSail& a = *analysis;
+    const AeroMultiSail::RunStatus status = a.GetRunStatus();
+    const bool failed = status != AeroMultiSail::RunStatus::Solved && status != AeroMultiSail::RunStatus::NotRun;
     TableText t;
     std::ostream& out = t.out;
-    out << first->GetAWA() << "," << GeomUtil::Mps2Knts(first->GetAWS()) << "," << a.GetHeel() << ","
-        << first->GetLeeway() << ",";
+    if (failed)
+        out << ",,";
+    else
+        out << first->GetAWA() << "," << GeomUtil::Mps2Knts(first->GetAWS()) << ",";
+    out << a.GetHeel() << "," << first->GetLeeway() << ",";
     if (first->GetTwisted())
         out << first->GetWindAngle() << "," << GeomUtil::Mps2Knts(first->GetWindSpeed()) << ","
             << GeomUtil::Mps2Knts(first->GetBoatSpeed()) << ",";
@@ -100,6 +105,15 @@ void CBatchAero::WriteAeroBatchLineResultDefault(std::ostream& stream, AeroMulti
             out << "-, ";
     }
     out << ", ";
+    if (failed) {
+        // The row's layout, every computed value left empty.
+        out << ",,,,,,,,,,, ";
+        for (int i = 0; i < kSlots; ++i)
+            out << (SailOf(a, i) != nullptr ? ",,,, ,,,,,,,,,,," : ", , , , , , , , , , , , , ,");
+        out << "\n";
+        stream << t.out.str();
+        return;
+    }
     Point3d ft;
     for (int i = 0; i < a.GetNumSails(); ++i)
         if (const CAeroSailData* sail = a.GetSail(i))
@@ -127,22 +141,22 @@ void CBatchAero::WriteAeroBatchLineResultDefault(std::ostream& stream, AeroMulti
     stream << t.out.str();
 }
 
-void CBatchAero::SaveBatchResultsDefault(CString path)
+bool CBatchAero::SaveBatchResultsDefault(CString path)
 {
     if (m_batchList == nullptr)
-        return;
+        return false;
     std::ostringstream text;
     text << kDefaultHeader;
     for (AeroMultiSail* a : *m_batchList)
         WriteAeroBatchLineResultDefault(text, a);
-    WriteTable(path, text.str());
+    return WriteTable(path, text.str());
 }
 
-void CBatchAero::SaveBatchResultsVPP(CString path)
+bool CBatchAero::SaveBatchResultsVPP(CString path)
 {
     const AeroMultiSail* first = FirstAnalysis();
     if (first == nullptr || first->GetSail(0) == nullptr)
-        return;
+        return false;
     TableText t;
     std::ostream& out = t.out;
     out << "1.0\n" << path.str() << "\n";
@@ -193,13 +207,13 @@ void CBatchAero::SaveBatchResultsVPP(CString path)
             << GeomUtil::Mps2Knts(r.first->GetBoatSpeed()) << "," << r.force.x << "," << r.force.y << "," << r.force.z
             << "," << m.x << "," << m.y << "," << m.z << "," << r.centre.x << "," << r.centre.y << "," << r.centre.z;
     }
-    WriteTable(path, t.out.str());
+    return WriteTable(path, t.out.str());
 }
 
-void CBatchAero::SaveBatchResultsJM(CString path)
+bool CBatchAero::SaveBatchResultsJM(CString path)
 {
     if (FirstAnalysis() == nullptr)
-        return;
+        return false;
     TableText t;
     std::ostream& out = t.out;
     out << "AWA, AWS, HEEL, LEEWAY, HEAD_SHEETING, MAIN_SHEETING, SURGE, HEAVE, SWAY, ROLL, YAW, PITCH \n";
@@ -230,14 +244,14 @@ void CBatchAero::SaveBatchResultsJM(CString path)
         }
         out << "\n";
     }
-    WriteTable(path, t.out.str());
+    return WriteTable(path, t.out.str());
 }
 
-void CBatchAero::SaveBatchResultsDunrell(CString path, bool bestRatio)
+bool CBatchAero::SaveBatchResultsDunrell(CString path, bool bestRatio)
 {
     const AeroMultiSail* first = FirstAnalysis();
     if (first == nullptr)
-        return;
+        return false;
     std::map<double, const AeroMultiSail*> polar;
     for (const AeroMultiSail* a : *m_batchList) {
         const CAeroSailData* s0 = a->GetSail(0);
@@ -252,7 +266,7 @@ void CBatchAero::SaveBatchResultsDunrell(CString path, bool bestRatio)
     }
     platform::TextFileWriter file;
     if (!file.Open(path.GetString()))
-        return;
+        return false;
     m_outputName = path;
     TableText t;
     std::ostream& out = t.out;
@@ -274,5 +288,5 @@ void CBatchAero::SaveBatchResultsDunrell(CString path, bool bestRatio)
     if (last != nullptr)
         out << "TOTALE ZEILOPPERVLAK IS " << std::setprecision(3) << last->GetTotalArea();
     file.Write(t.out.str());
-    file.Commit();
+    return file.Commit();
 }

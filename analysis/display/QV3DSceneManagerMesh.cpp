@@ -8,6 +8,10 @@
 #include "analysis/struct/StructAnalysisFEM.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/colourRef.h"
+#include "render/LineList3D.h"
+#include "render/Model3D.h"
+#include "render/QV3DModelEntity.h"
+#include "render/QV3DModelResource.h"
 #include "rig/CRigData.h"
 #include "rig/CRigGaff.h"
 #include "settings/GlobalSettings.h"
@@ -158,8 +162,8 @@ void QV3DSceneManagerMesh::InitAnalysisNodes(std::vector<StructAnalysisFEM*>* an
                     m_sceneGraph.AddNode(handle, root);
             if (aero)
                 entry.m_aeroSail = i < aeroCount ? aero->GetSail(i) : nullptr;
-            if (analyses && i < structCount)
-                entry.m_structAnalysis = (*analyses)[static_cast<size_t>(i)];
+            if (analyses)
+                entry.m_structAnalysis = i < structCount ? (*analyses)[static_cast<size_t>(i)] : nullptr;
             entry.m_structSheetingAngle =
                 entry.m_structAnalysis ? entry.m_structAnalysis->GetSheetingAngle() * kSheetingRadiansPerDegree : 0.0;
             entry.m_displaySheetingAngle = entry.m_structSheetingAngle;
@@ -254,4 +258,46 @@ Matrix4x4<float> QV3DSceneManagerMesh::GetTransform(CRigData& rig, CAeroSailData
     if (!lattice || rows < 1 || w >= perRow)
         return placed;
     return placed * LuffTurn(rig, sail.GetSailType(), sail.GetRigMountIndex(), lattice[w], lattice[top], angle);
+}
+
+bool QV3DSceneManagerMesh::ShownBounds(QV3DSceneNodeHandle under, Point3f& low, Point3f& high) const
+{
+    const QV3DSceneNode* top = FindNode(under);
+    if (!top)
+        return false;
+    bool any = false;
+    // The node's frame in the top's; false when the node is hidden or lies elsewhere.
+    auto placeInTop = [top](const QV3DSceneNode* node, Matrix4x4<float>& place) {
+        place = Matrix4x4<float>();
+        for (; node && node != top; node = node->m_parent) {
+            if (!node->m_visibilityFlag)
+                return false;
+            place = node->GetLocalTransform() * place;
+        }
+        return node == top;
+    };
+    auto take = [&any, &low, &high](const Matrix4x4<float>& m, float x, float y, float z) {
+        const Point3f p(m.Row(0, x, y, z, 1.0f), m.Row(1, x, y, z, 1.0f), m.Row(2, x, y, z, 1.0f));
+        if (!any) {
+            low = high = p;
+            any = true;
+            return;
+        }
+        low = Point3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = Point3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+    };
+    Matrix4x4<float> place;
+    for (const QV3DModelEntity* entity : m_entities) {
+        if (!entity->m_resource || !entity->m_resource->m_model || !placeInTop(entity->m_node, place))
+            continue;
+        for (const ModelVertex& v : entity->m_resource->m_model->Vertices())
+            take(place, v.position.x, v.position.y, v.position.z);
+    }
+    for (const QV3DLinesEntity* entity : m_lineEntities) {
+        if (!entity->m_lines || !placeInTop(entity->m_node, place))
+            continue;
+        for (const LineList3D::Vertex& v : entity->m_lines->GetData())
+            take(place, v.x, v.y, v.z);
+    }
+    return any;
 }

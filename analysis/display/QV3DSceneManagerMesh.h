@@ -111,6 +111,11 @@ public:
     void SetEnableUsrMax(bool enable) { m_enableUserMax = enable; }
     bool GetEnableUsrMax() const { return m_enableUserMax; }
 
+    // The box round every point of the meshes and lines shown under the node, in the
+    // node's own frame (its transform not applied); hidden nodes and what lies under
+    // them count for nothing. False when nothing shown has a point.
+    bool ShownBounds(QV3DSceneNodeHandle under, Point3f& low, Point3f& high) const;
+
     int GetNumSailEntries() const { return static_cast<int>(m_sailEntries.size()); }
     // The entry of sail i; i must be below GetNumSailEntries().
     const AnalysisSailEntry& GetSailEntry(int i) const { return m_sailEntries[static_cast<size_t>(i)]; }

@@ -134,6 +134,19 @@ void CMMeshBuilder::InsertHalyardNode(const Point2d& at, NodeMatrix& nodes, Segm
     }
 }
 
+void CMMeshBuilder::FindHalyardAfterSmoothing(double halyardOffset)
+{
+    // The first boundary's indices mean nothing on the smoothed one: a halyard kept by
+    // index would name whichever node took that number, somewhere down the luff.
+    m_halyard = m_headLuff;
+    if (halyardOffset > 0.0 && m_boundaryBuilder) {
+        int named = -1;
+        m_boundaryBuilder->UpdateFixedPoint(Point3d(), named, "HalyardPoint");
+        if (named >= 0)
+            m_halyard = named;
+    }
+}
+
 void CMMeshBuilder::InsertHalyardPoint(Point3i* luff, int count, double offset, NodeMatrix& nodes,
                                        SegmentMatrix& segments)
 {
@@ -288,7 +301,7 @@ void CMMeshBuilder::BuildMesh(CBasicSail* sail, int luffSegments, bool shiftToFi
         if (luff && n >= 2)
             InsertHalyardPoint(luff, n, halyardOffset, m_boundaryNodes, m_boundarySegments);
     }
-    if (m_halyard >= 0 && static_cast<size_t>(m_halyard) < m_boundaryNodes.cols())
+    if (halyardOffset > 0.0 && m_halyard >= 0 && static_cast<size_t>(m_halyard) < m_boundaryNodes.cols())
         m_boundaryBuilder->SetFixedPoint(
             Point3d(m_boundaryNodes(0, static_cast<size_t>(m_halyard)), 0.0, m_boundaryNodes(1, static_cast<size_t>(m_halyard))),
             m_halyard, "HalyardPoint");
@@ -343,7 +356,7 @@ void CMMeshBuilder::BuildMesh(CBasicSail* sail, int luffSegments, bool shiftToFi
     m_clew = m_boundaryBuilder->GetClewIndex();
     m_headLeech = m_boundaryBuilder->GetHeadLeechIndex();
     m_headLuff = m_boundaryBuilder->GetHeadLuffIndex();
-    m_boundaryBuilder->UpdateFixedPoint(Point3d(), m_halyard, "HalyardPoint");
+    FindHalyardAfterSmoothing(halyardOffset);
 
     cm2::triamesh::mesher mesher;
     mesher.settings.optimiseFreeNodes = true;

@@ -358,6 +358,9 @@ private:
     void WalkZone(CSailZone* zone, CMeshPanelZone* parent, NodeMatrix* nodes, LineSetList* lines,
                   const LineSetList* parentEdges);
     void InsertHalyardNode(const Point2d& at, NodeMatrix& nodes, SegmentMatrix& segments);
+    // After the boundary is discretised anew (corners and halyard renumbered): the
+    // named halyard node when an offset put one on the luff, else the head-luff corner.
+    void FindHalyardAfterSmoothing(double halyardOffset);
     // The boundary builder's work common to the three sources: a new builder with the
     // edges, tolerance and size function; then, after the fixed points, the boundary.
     void StartBoundary(const std::vector<Point3d>& foot, const std::vector<Point3d>& leech,

@@ -209,6 +209,9 @@ void CMMeshBuilder::GetBoundary2D(CBasicSail* sail, NodeMatrix& nodes, SegmentMa
 {
     if (!sail)
         return;
+    // The edges are read from the built sail: a sail never built, or out of date, would
+    // give an empty luff and corner indices past the boundary's end.
+    sail->GetSurface(0.0);
     const int n = std::clamp(luffSegments, 10, 100);
     const Points luff = Take([&](int& n) { return GetLuffBoundaryPoints(sail, n); });
     const Points leech = Take([&](int& n) { return GetLeechBoundaryPoints(sail, n); });

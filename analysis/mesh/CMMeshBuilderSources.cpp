@@ -192,12 +192,7 @@ void CMMeshBuilder::BuildMesh(CTarnelMold* mold, CRigData* rig, CMeshPanelZoneNe
         m_clew = m_boundaryBuilder->GetClewIndex();
         m_headLeech = m_boundaryBuilder->GetHeadLeechIndex();
         m_headLuff = m_boundaryBuilder->GetHeadLuffIndex();
-        if (halyardOffset > 0.0) {
-            int named = -1;
-            m_boundaryBuilder->UpdateFixedPoint(Point3d(), named, "HalyardPoint");
-            if (named >= 0)
-                m_halyard = named;
-        }
+        FindHalyardAfterSmoothing(halyardOffset);
     }
     battenMatrices.clear();
     m_lineSets.clear();

@@ -38,10 +38,22 @@ bool CBeamAnalysis::HoldsStoredModel() const
     return !m_nodes.empty() || !m_resultNodes.empty() || !m_elements.empty();
 }
 
+bool CBeamAnalysis::HasRigKeyNodes() const
+{
+    for (int n : {m_boomNode, m_reservedNode0, m_mastTopNode, m_forestayNode, m_shroudHeadNode0, m_shroudHeadNode1,
+                  m_forestayBaseNode, m_reservedNode1, m_vangBoomNode, m_vangMastNode, m_sheetDeckNode,
+                  m_sheetBoomNode, m_shroudTopNode, m_luffEndNode})
+        if (n >= 0 && static_cast<size_t>(n) < m_nodes.size())
+            return true;
+    return false;
+}
+
 void CBeamAnalysis::ResetModel()
 {
     m_elements.clear();
     m_nodes.clear();
+    // The displaced nodes were the old model's answer; none of them belongs to the new one.
+    m_resultNodes.clear();
     m_shroudElems.clear();
     m_forestayNodes.clear();
     m_mastNodes.clear();
@@ -61,10 +73,13 @@ void CBeamAnalysis::BuildElems(bool boom, bool checkShrouds, bool sailForces, bo
 {
     if (!m_rig)
         return;
-    if (HoldsStoredModel()) {
+    // A model laid out from a rig is laid out again from the rig as it stands now; one
+    // that holds loaded data with no key node the rig places has nothing to rebuild it
+    // from, and emptying it would lose it.
+    if (HoldsStoredModel() && !HasRigKeyNodes()) {
         MessageBoxA(nullptr,
-                    "This rig model holds stored nodes, elements or results that cannot be rebuilt from the rig; "
-                    "it was kept as it is.",
+                    "This rig model holds stored nodes, elements or results without the key nodes a rig places, so it "
+                    "cannot be rebuilt from the rig; it was kept as it is.",
                     "Rig Analysis", MB_OK | MB_ICONERROR);
         return;
     }

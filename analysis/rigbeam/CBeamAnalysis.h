@@ -108,6 +108,9 @@ private:
     const Point3d& NodePosition(int i) const;
     const MastNode& DisplacedNode(int i) const;
     bool HoldsStoredModel() const;
+    // Whether a key node the rig places (any but the mast base, which a fresh model
+    // holds at 0) indexes a node: the model was laid out from a rig.
+    bool HasRigKeyNodes() const;
     void ResetModel();
     void BoomStep();
     void MastForceStep();

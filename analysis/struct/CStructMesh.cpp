@@ -73,12 +73,28 @@ double CStructMesh::ElementArea(int elem) const
                              m_nodes[static_cast<size_t>(n[2])]);
 }
 
+bool CStructMesh::ReadsWithin(std::span<const Material> materials, StructAnalysisMode mode) const
+{
+    if (mode == STRUCT_ISOTROPIC)
+        return !materials.empty();
+    if (mode != STRUCT_ORTHOTROPIC)
+        return true;
+    // Archives of older schemas hold fewer materials than a mesh may number: every ply
+    // is checked against the list itself, not the mesh's count. A negative number names
+    // no material and adds nothing, as in the stiffness.
+    for (const MeshElem& elem : m_elems)
+        for (const matPly& ply : elem.plies)
+            if (ply.material >= 0 && static_cast<size_t>(ply.material) >= materials.size())
+                return false;
+    return true;
+}
+
 bool CStructMesh::HasNodeElemLists() const { return !m_nodes.empty() && m_nodeElems.size() == m_nodes.size(); }
 
-float* CStructMesh::GetElementThickness(const Material* material, StructAnalysisMode mode)
+float* CStructMesh::GetElementThickness(std::span<const Material> materials, StructAnalysisMode mode)
 {
     const int count = GetNumElems();
-    if ((mode == STRUCT_ISOTROPIC || mode == STRUCT_ORTHOTROPIC) && material == nullptr)
+    if (!ReadsWithin(materials, mode))
         return nullptr;
     std::unique_ptr<float[]> out = newarray::Make<float>(static_cast<size_t>(count));
     const laminalayers::FibreTable fibres(*this);
@@ -87,12 +103,12 @@ float* CStructMesh::GetElementThickness(const Material* material, StructAnalysis
         double t = 0.0;
         switch (mode) {
         case STRUCT_ISOTROPIC:
-            t = material->GetThicknessSI();
+            t = materials.front().GetThicknessSI();
             break;
         case STRUCT_ORTHOTROPIC:
             for (const matPly& ply : elem.plies)
-                if (ply.material >= 0 && ply.material < GetMaterialCount())
-                    t += material[ply.material].GetThicknessSI();
+                if (ply.material >= 0)
+                    t += materials[static_cast<size_t>(ply.material)].GetThicknessSI();
             break;
         case STRUCT_FIBER:
         case STRUCT_FIBER_SCRIM:
@@ -113,10 +129,10 @@ float* CStructMesh::GetElementThickness(const Material* material, StructAnalysis
     return out.release();
 }
 
-double* CStructMesh::GetElementSurfaceDensity(const Material* material, StructAnalysisMode mode)
+double* CStructMesh::GetElementSurfaceDensity(std::span<const Material> materials, StructAnalysisMode mode)
 {
     const int count = GetNumElems();
-    if ((mode == STRUCT_ISOTROPIC || mode == STRUCT_ORTHOTROPIC) && material == nullptr)
+    if (!ReadsWithin(materials, mode))
         return nullptr;
     std::unique_ptr<double[]> out = newarray::Make<double>(static_cast<size_t>(count));
     for (int e = 0; e < count; ++e) {
@@ -124,12 +140,12 @@ double* CStructMesh::GetElementSurfaceDensity(const Material* material, StructAn
         double rho = 0.0;
         switch (mode) {
         case STRUCT_ISOTROPIC:
-            rho = material->GetWeightSI();
+            rho = materials.front().GetWeightSI();
             break;
         case STRUCT_ORTHOTROPIC:
             for (const matPly& ply : elem.plies)
-                if (ply.material >= 0 && ply.material < GetMaterialCount())
-                    rho += material[ply.material].GetWeightSI();
+                if (ply.material >= 0)
+                    rho += materials[static_cast<size_t>(ply.material)].GetWeightSI();
             break;
         case STRUCT_FIBER:
         case STRUCT_FIBER_SCRIM:
@@ -152,9 +168,9 @@ double* CStructMesh::GetElementSurfaceDensity(const Material* material, StructAn
     return out.release();
 }
 
-double CStructMesh::GetSailWeight(const Material* material, StructAnalysisMode mode)
+double CStructMesh::GetSailWeight(std::span<const Material> materials, StructAnalysisMode mode)
 {
-    const std::unique_ptr<double[]> density(GetElementSurfaceDensity(material, mode));
+    const std::unique_ptr<double[]> density(GetElementSurfaceDensity(materials, mode));
     if (!density)
         return 0.0;
     double mass = 0.0;

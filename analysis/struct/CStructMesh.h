@@ -15,6 +15,7 @@
 #include "geometry/Point3i.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class CFiberScrim;
@@ -70,18 +71,19 @@ public:
     DMatrix* GetTapeMaterialDMatricesMethod2();
     DMatrix* GetTapeMaterialDMatricesMethod3();
 
-    // ---- Thickness, mass and weight. For the isotropic and orthotropic models material
-    // ---- is the first entry of the caller's list (one entry per mesh material); the
-    // ---- other models do not read it. A mode outside the list, or no material where one
-    // ---- is read, gives null (and a weight of 0).
+    // ---- Thickness, mass and weight. materials is the caller's list with its length:
+    // ---- the isotropic model reads its first entry, the orthotropic one the entry of
+    // ---- each ply's material number; the other models read none. A mode outside the
+    // ---- list, an empty list where one is read, or a ply whose material number lies
+    // ---- outside the list gives null (and a weight of 0), before any entry is read.
 
     // A new array (delete[]) of one thickness per element, metres.
-    float* GetElementThickness(const Material* material, StructAnalysisMode mode);
+    float* GetElementThickness(std::span<const Material> materials, StructAnalysisMode mode);
     // A new array (delete[]) of one surface density per element, kg/m^2. The scrim of the
     // fibre-and-scrim model adds nothing.
-    double* GetElementSurfaceDensity(const Material* material, StructAnalysisMode mode);
+    double* GetElementSurfaceDensity(std::span<const Material> materials, StructAnalysisMode mode);
     // Newtons, with g = 9.81.
-    double GetSailWeight(const Material* material, StructAnalysisMode mode);
+    double GetSailWeight(std::span<const Material> materials, StructAnalysisMode mode);
 
     // ---- Values between the mesh and other grids. Every array returned is new and the
     // ---- caller's (delete[]).
@@ -228,6 +230,8 @@ private:
     Point3d ClewTackDirection() const;
     double ElementArea(int elem) const;
     bool HasNodeElemLists() const;
+    // Whether the model's reading of materials stays within the list.
+    bool ReadsWithin(std::span<const Material> materials, StructAnalysisMode mode) const;
 
     cm2::dense2D<double> m_bicubicWeights;
     std::unique_ptr<MeshLoadTransfer> m_loadTransfer;

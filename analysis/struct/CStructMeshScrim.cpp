@@ -79,7 +79,7 @@ Point3d CStructMesh::ClewTackDirection() const
 
 DMatrix* CStructMesh::GetFiberOrthoMaterialDMatrices(const CFiberScrim& scrim)
 {
-    const std::unique_ptr<float[]> thickness(GetElementThickness(nullptr, STRUCT_FIBER));
+    const std::unique_ptr<float[]> thickness(GetElementThickness({}, STRUCT_FIBER));
     const ScrimParts parts(scrim);
     const double scrimThickness = scrim.GetThickness();
     const Point3d reference = ClewTackDirection();

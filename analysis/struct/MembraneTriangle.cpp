@@ -2,7 +2,6 @@
 #include "analysis/struct/MembraneTriangle.h"
 
 #include "geometry/GeomUtil.h"
-#include "geometry/ModelRounding.h"
 #include "settings/Material.h"
 
 #include <cmath>
@@ -11,10 +10,6 @@ namespace {
 
 // MyMatrix takes its column count first; these read in the usual order.
 MyMatrix RowsByCols(int rows, int cols) { return MyMatrix(cols, rows); }
-
-// Below this difference of the normal stresses the principal direction is taken as a
-// quarter turn, signed as the difference.
-constexpr double kEqualNormalStresses = 1e-9;
 
 struct Principal {
     double major;
@@ -181,10 +176,10 @@ void MembraneTriangle::ApplyMaterialLaw(MyMatrix& d)
     }
     if (stress.minor <= 0.0) {
         // Wrinkled: tension along the principal direction only.
-        const double difference = m_stress[0] - m_stress[1];
-        const double thetaP = std::fabs(difference) < kEqualNormalStresses
-                                  ? (difference >= 0.0 ? modelunits::kHalfPi : -modelunits::kHalfPi)
-                                  : 0.5 * std::atan(2.0 * m_stress[2] / difference);
+        // The tension lies along the major principal stress, over the whole half turn:
+        // atan of the ratio alone gives the minor one whenever sigma y exceeds sigma x,
+        // and the tension would then lie along the compressed axis.
+        const double thetaP = 0.5 * std::atan2(2.0 * m_stress[2], m_stress[0] - m_stress[1]);
         const Principal pre = PrincipalValues(m_preStress[0], m_preStress[1], m_preStress[2]);
         const Principal strain = PrincipalValues(m_strain[0], m_strain[1], 0.5 * m_strain[2]);
         const double tension = youngs * strain.major + pre.major - poisson * pre.minor;

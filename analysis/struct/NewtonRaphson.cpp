@@ -2,7 +2,7 @@
 // decomposition and back substitution, and the error routine of the grid solver.
 #include "analysis/struct/NewtonRaphson.h"
 
-#include "analysis/aero/Constants.h"
+#include "analysis/core/Constants.h"
 #include "platform/NumericLocale.h"
 
 #include <algorithm>

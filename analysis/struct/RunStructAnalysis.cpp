@@ -178,28 +178,32 @@ bool RunStructAnalysis::InitOrthoMaterialProperties()
     std::vector<Material>& materials = m_analysis->GetOrthoMats();
     if (materials.empty())
         return false;
-    return TakeMaterial(mesh->GetOrthoMaterialDMatricesAndAngles(materials),
-                        mesh->GetElementThickness(&materials.front(), STRUCT_ORTHOTROPIC), 0.0f);
+    // A list the stiffness refuses (older archives hold fewer materials than the mesh
+    // numbers) is never read for the thicknesses either.
+    CStructMesh::DMatrix* matrices = mesh->GetOrthoMaterialDMatricesAndAngles(materials);
+    if (matrices == nullptr)
+        return false;
+    return TakeMaterial(matrices, mesh->GetElementThickness(materials, STRUCT_ORTHOTROPIC), 0.0f);
 }
 
 bool RunStructAnalysis::InitFibMaterialProperties()
 {
     CStructMesh* mesh = m_analysis->GetStartingMesh();
-    return TakeMaterial(mesh->GetFiberMaterialDMatrices(), mesh->GetElementThickness(nullptr, STRUCT_FIBER), 0.0f);
+    return TakeMaterial(mesh->GetFiberMaterialDMatrices(), mesh->GetElementThickness({}, STRUCT_FIBER), 0.0f);
 }
 
 bool RunStructAnalysis::InitFibPlusMaterialProperties()
 {
     CStructMesh* mesh = m_analysis->GetStartingMesh();
     CFiberScrim& scrim = m_analysis->GetFiberScrim();
-    return TakeMaterial(mesh->GetFiberOrthoMaterialDMatrices(scrim), mesh->GetElementThickness(nullptr, STRUCT_FIBER),
+    return TakeMaterial(mesh->GetFiberOrthoMaterialDMatrices(scrim), mesh->GetElementThickness({}, STRUCT_FIBER),
                         static_cast<float>(scrim.GetThickness()));
 }
 
 bool RunStructAnalysis::InitUDTapeMaterialProperties()
 {
     CStructMesh* mesh = m_analysis->GetStartingMesh();
-    return TakeMaterial(mesh->GetTapeMaterialDMatricesMethod1(), mesh->GetElementThickness(nullptr, STRUCT_UD_TAPE),
+    return TakeMaterial(mesh->GetTapeMaterialDMatricesMethod1(), mesh->GetElementThickness({}, STRUCT_UD_TAPE),
                         0.0f);
 }
 

@@ -1,7 +1,7 @@
 // Construction, the archive form and the load-stepped run of the grid membrane solver.
 #include "analysis/struct/StructAnalysis.h"
 
-#include "analysis/aero/Constants.h"
+#include "analysis/core/Constants.h"
 #include "geometry/GeomUtil.h"
 #include "platform/Archive.h"
 #include "platform/Rand.h"
@@ -206,6 +206,10 @@ void StructAnalysis::do_non_linear()
         x[i + 1] = m_displacements[i];
     int check = 0;
     newt(x.data(), m_ndof, &check);
+    // A line search stuck at a minimum of the residual that is not a root: the step has
+    // no equilibrium, and its displacements must not pass for one.
+    if (check != 0)
+        nrerror("Local minimum that is not a root in newt");
     for (int i = 0; i < m_ndof; ++i)
         m_displacements[i] = x[i + 1];
     std::vector<double> residual(static_cast<std::size_t>(m_ndof) + 1);

@@ -174,10 +174,10 @@ namespace {
 
 // (2/3) F Lu / (8 d) + W: F the summed lengths of the n loads, Lu the luff's length, d
 // the sail's largest deflection and W its weight.
-double AutoHalyardLoad(CStructMesh& mesh, const Material* material, StructAnalysisMode mode, const Point3d* loads,
-                       int n)
+double AutoHalyardLoad(CStructMesh& mesh, std::span<const Material> materials, StructAnalysisMode mode,
+                       const Point3d* loads, int n)
 {
-    const double weight = mesh.GetSailWeight(material, mode);
+    const double weight = mesh.GetSailWeight(materials, mode);
     const double deflection = mesh.GetMaxDeflection();
     // A flat sail carries its load in its plane: the halyard takes its weight alone,
     // never the infinite share the deflection would give.
@@ -196,15 +196,14 @@ double StructAnalysisFEM::GetAutoHalyardLoad()
 {
     if (!HasCorners())
         return 0.0;
-    const Material* material = m_mode == STRUCT_ISOTROPIC ? &m_isoMaterial
-                               : m_orthoMaterials.empty() ? nullptr
-                                                          : &m_orthoMaterials.front();
-    return AutoHalyardLoad(*m_mesh, material, m_mode, m_loads.get(), m_numNodes);
+    const std::span<const Material> materials =
+        m_mode == STRUCT_ISOTROPIC ? std::span<const Material>(&m_isoMaterial, 1) : std::span<const Material>(m_orthoMaterials);
+    return AutoHalyardLoad(*m_mesh, materials, m_mode, m_loads.get(), m_numNodes);
 }
 
 double StructAnalysisFEM::GetAutoHalyardLoad(Material& material, Point3d* loads)
 {
-    return HasCorners() ? AutoHalyardLoad(*m_mesh, &material, m_mode, loads, m_numNodes) : 0.0;
+    return HasCorners() ? AutoHalyardLoad(*m_mesh, std::span<const Material>(&material, 1), m_mode, loads, m_numNodes) : 0.0;
 }
 
 void StructAnalysisFEM::SetHalyardLoad(double value) { m_appliedLoads[GROUP_HEAD].m_load.z = value; }

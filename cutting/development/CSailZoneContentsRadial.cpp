@@ -293,6 +293,9 @@ void CSailZoneContents::add_radial_panels(CSailZone* zone, bool forward, bool to
         get_boundary(zone);
         SetPanelBorders(zone);
         zone->GetSeamScriptData().SetData(style, m_seamLocation, calc, alignment, count, value, value, base, limit);
+        // A topsail fan starts from another corner at another angle: its replay must
+        // lay the same fan.
+        zone->GetSeamScriptData().topsail = topsail;
     }
     const double zoneAngle = topsail ? get_zone_angle_topsail() : get_zone_angle();
     if (m_sail != nullptr)

@@ -5,7 +5,7 @@
 #include "cutting/zones/CSailZone.h"
 #include "platform/Archive.h"
 
-IMPLEMENT_SERIAL(CSeamCutRecord, CObject, VERSIONABLE_SCHEMA | 3)
+IMPLEMENT_SERIAL(CSeamCutRecord, CObject, VERSIONABLE_SCHEMA | 4)
 
 namespace {
 
@@ -24,8 +24,10 @@ std::unique_ptr<CSeamCutRecord::ScriptCommand> MakeCommand(int kind)
 
 // The smallest stored command: its kind alone (an unknown kind has no data).
 constexpr ULONGLONG kMinCommandBytes = 4;
-// The schema-3 items after the commands: three doubles, an int32, three bools.
+// The schema-3 items after the commands: three doubles, an int32, three bools; schema 4
+// adds the topsail flag.
 constexpr ULONGLONG kSpreadBytes = 3 * 8 + 4 + 3;
+constexpr ULONGLONG kTopsailBytes = 1;
 
 } // namespace
 
@@ -75,6 +77,7 @@ CSeamCutRecord& CSeamCutRecord::operator=(const CSeamCutRecord& other)
     spreadSpacing = other.spreadSpacing;
     spreadKind = other.spreadKind;
     spreadAbsolute = other.spreadAbsolute;
+    topsail = other.topsail;
     executing = other.executing;
     return *this;
 }
@@ -196,6 +199,18 @@ public:
     {
         m_contents.AddRadialPanelsFwd(zone, count, value, calc, base, limit, fromIndex, toIndex, alignment);
     }
+    void AddRadialPanelsAftTopsail(CSailZone* zone, int count, double value, PanelEnums::EnumSeamCalc_t calc,
+                                   double base, double limit, int fromIndex, int toIndex,
+                                   PanelEnums::EnumMaterialAlignment_t alignment) override
+    {
+        m_contents.AddRadialPanelsAftTopsail(zone, count, value, calc, base, limit, fromIndex, toIndex, alignment);
+    }
+    void AddRadialPanelsFwdTopsail(CSailZone* zone, int count, double value, PanelEnums::EnumSeamCalc_t calc,
+                                   double base, double limit, int fromIndex, int toIndex,
+                                   PanelEnums::EnumMaterialAlignment_t alignment) override
+    {
+        m_contents.AddRadialPanelsFwdTopsail(zone, count, value, calc, base, limit, fromIndex, toIndex, alignment);
+    }
     void AddVerticalPanels(CSailZone* zone, int count, double width, bool byWidth,
                            PanelEnums::EnumGenAlignment_t genAlignment, int fromIndex, int toIndex, double topExponent,
                            double bottomExponent, double topExtent,
@@ -250,12 +265,20 @@ void CSeamCutRecord::Execute(CSailZone* zone, Target& target)
                               cutStyle, endPosition, cutAngle, 0, 0, materialAlignment);
         break;
     case PanelEnums::ZONE_RADIAL_AFT:
-        target.AddRadialPanelsAft(zone, panelCount, GetRadialSpacing(), seamCalc, spacingFactor, endPosition, 0, 0,
-                                  materialAlignment);
+        if (topsail)
+            target.AddRadialPanelsAftTopsail(zone, panelCount, GetRadialSpacing(), seamCalc, spacingFactor,
+                                             endPosition, 0, 0, materialAlignment);
+        else
+            target.AddRadialPanelsAft(zone, panelCount, GetRadialSpacing(), seamCalc, spacingFactor, endPosition, 0,
+                                      0, materialAlignment);
         break;
     case PanelEnums::ZONE_RADIAL_FWD:
-        target.AddRadialPanelsFwd(zone, panelCount, GetRadialSpacing(), seamCalc, spacingFactor, endPosition, 0, 0,
-                                  materialAlignment);
+        if (topsail)
+            target.AddRadialPanelsFwdTopsail(zone, panelCount, GetRadialSpacing(), seamCalc, spacingFactor,
+                                             endPosition, 0, 0, materialAlignment);
+        else
+            target.AddRadialPanelsFwd(zone, panelCount, GetRadialSpacing(), seamCalc, spacingFactor, endPosition, 0,
+                                      0, materialAlignment);
         break;
     case PanelEnums::ZONE_VERTICAL:
         target.AddVerticalPanels(zone, panelCount, panelWidth, seamCalc == PanelEnums::SEAM_CALC_WIDTH, genAlignment,
@@ -296,7 +319,7 @@ void CSeamCutRecord::Serialize(CArchive& ar)
             command->Store(ar);
         }
         ar << spreadFirst << spreadSecond << spreadSpacing << spreadKind << spreadAbsolute << hasCornerSpread
-           << spreadForward;
+           << spreadForward << topsail;
         return;
     }
     const UINT schema = ar.GetObjectSchema();
@@ -315,7 +338,8 @@ void CSeamCutRecord::Serialize(CArchive& ar)
     loaded.genAlignment = static_cast<PanelEnums::EnumGenAlignment_t>(genAlign);
     loaded.materialAlignment = static_cast<PanelEnums::EnumMaterialAlignment_t>(alignment);
     if (schema >= 2) {
-        const int count = platform::ReadStoredCount(ar, kMinCommandBytes, schema >= 3 ? kSpreadBytes : 0);
+        const ULONGLONG after = (schema >= 3 ? kSpreadBytes : 0) + (schema >= 4 ? kTopsailBytes : 0);
+        const int count = platform::ReadStoredCount(ar, kMinCommandBytes, after);
         for (int i = 0; i < count; ++i) {
             int kind = 0;
             ar >> kind;
@@ -328,6 +352,8 @@ void CSeamCutRecord::Serialize(CArchive& ar)
     if (schema >= 3)
         ar >> loaded.spreadFirst >> loaded.spreadSecond >> loaded.spreadSpacing >> loaded.spreadKind >>
             loaded.spreadAbsolute >> loaded.hasCornerSpread >> loaded.spreadForward;
+    if (schema >= 4)
+        ar >> loaded.topsail;
     *this = loaded;
     for (std::unique_ptr<ScriptCommand>& command : loaded.m_commands)
         m_commands.push_back(std::move(command));

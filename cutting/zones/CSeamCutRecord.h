@@ -122,6 +122,14 @@ public:
         virtual void AddRadialPanelsFwd(CSailZone* zone, int count, double value, PanelEnums::EnumSeamCalc_t calc,
                                         double base, double limit, int fromIndex, int toIndex,
                                         PanelEnums::EnumMaterialAlignment_t alignment) = 0;
+        virtual void AddRadialPanelsAftTopsail(CSailZone* zone, int count, double value,
+                                               PanelEnums::EnumSeamCalc_t calc, double base, double limit,
+                                               int fromIndex, int toIndex,
+                                               PanelEnums::EnumMaterialAlignment_t alignment) = 0;
+        virtual void AddRadialPanelsFwdTopsail(CSailZone* zone, int count, double value,
+                                               PanelEnums::EnumSeamCalc_t calc, double base, double limit,
+                                               int fromIndex, int toIndex,
+                                               PanelEnums::EnumMaterialAlignment_t alignment) = 0;
         virtual void AddVerticalPanels(CSailZone* zone, int count, double width, bool byWidth,
                                        PanelEnums::EnumGenAlignment_t genAlignment, int fromIndex, int toIndex,
                                        double topExponent, double bottomExponent, double topExtent,
@@ -138,7 +146,7 @@ public:
     // then made on the zone; nothing for a null zone.
     void Execute(CSailZone* zone, Target& target);
 
-    // Schema 3. Loaded commands join those already held; a command of an unknown kind
+    // Schema 4. Loaded commands join those already held; a command of an unknown kind
     // has no data and is skipped.
     void Serialize(CArchive& ar) override;
 
@@ -175,6 +183,10 @@ public:
     int spreadKind = 0;
     // The two distances are model units, not fractions of the zone's edges.
     bool spreadAbsolute = false;
+    // Radial: the fan of a topsail (AddRadialPanels*Topsail), whose corner and angle
+    // differ from the plain fan's. Stored from schema 4; an older record keeps the
+    // record's value (a plain fan in a new record).
+    bool topsail = false;
     // Set while the record replays itself; never stored.
     int executing = 0;
 

@@ -7,6 +7,7 @@
 #include "exchange/3dm/File3dm.h"
 #include "exchange/3dm/Stream3dm.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -233,7 +234,7 @@ std::optional<Model> Read(std::span<const std::byte> bytes)
 {
     const int version = ReadVersion(bytes);
     // Versions before 5 hold 4-byte lengths and older records.
-    if (version < 50 || version > 80 || version % 10 != 0)
+    if (version < kFirstVersionRead || version > kLastVersionRead || version % 10 != 0)
         return std::nullopt;
     Model model;
     model.version = version;
@@ -288,6 +289,15 @@ std::optional<Model> ReadFile(const char* path)
     if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
         return std::nullopt;
     return Read(bytes);
+}
+
+int ReadFileVersion(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::array<std::byte, 32> header{};
+    if (!in || !in.read(reinterpret_cast<char*>(header.data()), header.size()))
+        return 0;
+    return ReadVersion(header);
 }
 
 } // namespace file3dm

@@ -71,5 +71,11 @@ struct Model {
 // a version read here.
 std::optional<Model> Read(std::span<const std::byte> bytes);
 std::optional<Model> ReadFile(const char* path);
+// The version a 3DM file's header names, ten times the major number (40 for a version
+// 4 file); 0 when the file cannot be opened or its header is not a 3DM header.
+int ReadFileVersion(const char* path);
+// The versions read here, ten times the major number.
+constexpr int kFirstVersionRead = 50;
+constexpr int kLastVersionRead = 80;
 
 } // namespace file3dm

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -31,6 +32,8 @@ constexpr double kPercent = 100.0;
 constexpr ULONGLONG kStoredPointSize = 16;
 // The double form is sampled at this parameter step to measure and to find bends.
 constexpr double kSampleStep = 0.1;
+// The chain is sampled this finely for its deepest point.
+constexpr double kDepthCurveStep = 0.01;
 // Neighbouring vertical probes reach one unit either side of a sample.
 constexpr double kProbeHalfLength = 1.0;
 
@@ -321,12 +324,14 @@ void CEditableCurve::free_forms()
     delete simpleCurve;
     delete simpleCurveRelative;
     delete simpleCurveD;
+    delete depthCurve;
     curve = nullptr;
     curveRelative = nullptr;
     curveD = nullptr;
     simpleCurve = nullptr;
     simpleCurveRelative = nullptr;
     simpleCurveD = nullptr;
+    depthCurve = nullptr;
 }
 
 void CEditableCurve::rebuild_all()
@@ -343,6 +348,8 @@ void CEditableCurve::rebuild_bezierInt()
         pts[i] = ToModelUnits(points[i]);
     delete curve;
     delete simpleCurve;
+    delete depthCurve;
+    depthCurve = nullptr;
     curve = new BezierChain(pts.data(), numPoints);
     simpleCurve = new BezierCurve(pts.data(), numPoints);
     dirty = false;
@@ -419,7 +426,57 @@ BezierCurveD* CEditableCurve::GetSimpleCurveRelative()
     return simpleCurveRelative;
 }
 
-int CEditableCurve::GetMaxDepth() { return GetSimpleCurve()->GetMaxDepth(); }
+int CEditableCurve::GetMaxDepth()
+{
+    BezierChain* chain = GetCurve();
+    if (chain == nullptr || chain->GetIterBegin() == chain->GetIterEnd())
+        return 0;
+    int depth = (*chain->GetIterBegin())->GetMaxDepth();
+    for (auto it = chain->GetIterBegin(); it != chain->GetIterEnd(); ++it)
+        depth = std::max(depth, (*it)->GetMaxDepth());
+    return depth;
+}
+
+BezierCurve* CEditableCurve::GetDepthCurve()
+{
+    BezierChain* chain = GetCurve();
+    if (depthCurve != nullptr || chain == nullptr)
+        return depthCurve;
+    int nCurves = 0;
+    int perCurve = 0;
+    const std::unique_ptr<Point3i[]> samples(chain->Evaluate(&nCurves, &perCurve, kDepthCurveStep));
+    const int n = samples != nullptr ? nCurves * perCurve : 0;
+    depthCurve = new BezierCurve();
+    if (n < 2)
+        return depthCurve;
+    const Point3i& a = samples[0];
+    const Point3i& b = samples[static_cast<size_t>(n - 1)];
+    // The chain's deepest point, offsets taken from the line between its ends.
+    const Point2d chord(static_cast<double>(b.z) - a.z, static_cast<double>(b.x) - a.x);
+    const double chordLength = chord.norm();
+    Point3i deepest = a;
+    double largest = 0.0;
+    for (int i = 0; i < n && chordLength > 0.0; ++i) {
+        const Point3i& p = samples[static_cast<size_t>(i)];
+        const Point2d r(static_cast<double>(p.z) - a.z, static_cast<double>(p.x) - a.x);
+        const double offset = std::fabs(chord.x * r.y - chord.y * r.x) / chordLength;
+        if (offset > largest) {
+            largest = offset;
+            deepest = samples[static_cast<size_t>(i)];
+        }
+    }
+    // The quadratic through the ends with the deepest point at its middle, raised to a
+    // cubic: its largest offset is the deepest point's, wherever that lies along it.
+    const Point3d d(deepest);
+    const Point3d c = d * 2.0 - (Point3d(a) + Point3d(b)) * 0.5;
+    const Point3d h1 = Point3d(a) + (c - Point3d(a)) * (2.0 / 3.0);
+    const Point3d h2 = Point3d(b) + (c - Point3d(b)) * (2.0 / 3.0);
+    depthCurve->SetControlPoint(0, a);
+    depthCurve->SetControlPoint(1, Point3i(modelunits::roundHalfUp(h1.x), modelunits::roundHalfUp(h1.y), modelunits::roundHalfUp(h1.z)));
+    depthCurve->SetControlPoint(2, Point3i(modelunits::roundHalfUp(h2.x), modelunits::roundHalfUp(h2.y), modelunits::roundHalfUp(h2.z)));
+    depthCurve->SetControlPoint(3, b);
+    return depthCurve;
+}
 
 int CEditableCurve::GetYAt(double x) { return GetCurve()->GetPointAtZ(x).x; }
 

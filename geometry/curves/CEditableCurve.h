@@ -87,8 +87,15 @@ public:
     // Rebuilds the relative forms at every call (all forms when the curve is dirty).
     BezierCurveD* GetSimpleCurveRelative();
 
-    // Largest offset of the single cubic.
+    // Largest offset of the chain through every point, which the built edge follows:
+    // the single cubic keeps its handles on the lines from its ends through their
+    // neighbours, so with those on the chord it stays straight however far the middle
+    // point is raised.
     int GetMaxDepth();
+    // One cubic through the ends of the chain and its deepest point (a quadratic raised
+    // to a cubic, so its largest offset is that point's), rebuilt with the other forms;
+    // it stays the curve's.
+    BezierCurve* GetDepthCurve();
     // The offset at position x (0 outside the curve): integer, double and relative
     // (x and result in percent of the length).
     int GetYAt(double x);
@@ -130,4 +137,5 @@ private:
     BezierCurve* simpleCurve = nullptr;
     BezierCurveD* simpleCurveRelative = nullptr;
     BezierCurveD* simpleCurveD = nullptr;
+    BezierCurve* depthCurve = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "legacy/curves/CPoly3.h"
 
 #include "legacy/curves/detail/WordCountRecord.h"
+#include "legacy/model/CSail.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +83,7 @@ double CPoly3::FindNearestSegment(const point3d& p, point3d& a, point3d& b, int&
     return best;
 }
 
-point3d CPoly3::IntersectNearestSegment(const point3d& a, const point3d& b) const
+point3d CPoly3::IntersectNearestSegment(const point3d& a, const point3d& b, CSail* sail) const
 {
     point3d s0;
     point3d s1;
@@ -90,5 +91,8 @@ point3d CPoly3::IntersectNearestSegment(const point3d& a, const point3d& b) cons
     FindNearestSegment(a, s0, s1, end);
     point2d crossing;
     IntersectSegments2d(crossing, {a.x, a.z}, {b.x, b.z}, {s0.x, s0.z}, {s1.x, s1.z});
-    return {crossing.x, 0, crossing.y};
+    point3d out{crossing.x, 0, crossing.y};
+    if (sail != nullptr)
+        sail->ComputeOffset(out, 0);
+    return out;
 }

@@ -5,6 +5,8 @@
 #include "legacy/curves/LegacyPoints.h"
 #include "platform/Array.h"
 
+class CSail;
+
 class CPoly3 : public CArray<point3d> {
     DECLARE_SERIAL(CPoly3)
 
@@ -33,6 +35,6 @@ public:
     // no points 1 000 000 and nothing written, with one point a = b = that point.
     double FindNearestSegment(const point3d& p, point3d& a, point3d& b, int& end) const;
     // Where the line a-b crosses, in the x-z plane, the line of the segment nearest to
-    // a: (x, 0, z). The sail's offset that sets y comes with the legacy sail.
-    point3d IntersectNearestSegment(const point3d& a, const point3d& b) const;
+    // a: (x, 0, z), its y then set on the sail's surface when a sail is given.
+    point3d IntersectNearestSegment(const point3d& a, const point3d& b, CSail* sail = nullptr) const;
 };

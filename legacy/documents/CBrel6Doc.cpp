@@ -5,6 +5,7 @@
 #include "legacy/documents/CRigDoc.h"
 #include "legacy/model/CPanels.h"
 #include "legacy/model/CSail.h"
+#include "legacy/model/LegacyReading.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/FileDialog.h"
@@ -196,8 +197,13 @@ void CBrel6Doc::SaveRigDocument()
 void CBrel6Doc::readRigName(CArchive& ar)
 {
     CString stored;
+    const bool present = !legacyreading::AtEnd(ar);
     try {
         ar >> stored;
+    } catch (const CArchiveException& e) {
+        if (present && e.m_cause == CArchiveException::endOfFile)
+            legacyreading::NoteCutShort();
+        stored.Empty();
     } catch (const CException&) {
         stored.Empty();
     }
@@ -242,9 +248,18 @@ void CBrel6Doc::Serialize(CArchive& ar)
 {
     if (!m_sail)
         return;
+    // The records keep what they read of a file that ends inside them; the file as a
+    // whole is refused then, as cut short, with the archive's end-of-file error. A file
+    // that ends where an optional record begins (as older files do) is read.
+    const int cutBefore = legacyreading::CutShortCount();
+    const auto refuseCutShort = [&] {
+        if (ar.IsLoading() && legacyreading::CutShortCount() != cutBefore)
+            throw CArchiveException(CArchiveException::endOfFile, ar.GetFilePath());
+    };
     const int kind = GetFileKind(ar.GetFilePath());
     m_sail->fileKind = kind;
     m_sail->SerializeSail(ar, -1);
+    // A name of no design file's kind reads the sail's records alone, whatever they hold.
     if (kind != CSail::kOlderFile && kind != CSail::kCurrentFile)
         return;
     rigDoc();
@@ -271,6 +286,7 @@ void CBrel6Doc::Serialize(CArchive& ar)
             SaveRigDocument();
     }
     m_sail->SerializeExtra(ar);
+    refuseCutShort();
     m_sail->base.UpdateStatus();
 }
 

@@ -2,6 +2,7 @@
 #include "legacy/model/CBaseSail.h"
 
 #include "legacy/model/CPanels.h"
+#include "legacy/model/LegacyReading.h"
 #include "legacy/model/CShape.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
@@ -172,10 +173,15 @@ void CBaseSail::SerializeWithKind(CArchive& ar, int sailType)
             details.SerializeWithKind(ar, sailType);
         } else {
             details.fileVersion = panels ? panels->zoneManager.version : CZoneManager::kCurrentVersion;
+            const bool present = !legacyreading::AtEnd(ar);
             try {
                 details.SerializeWithKind(ar, sailType);
+            } catch (const CArchiveException& e) {
+                // A file that ends inside its details keeps what was read of them, and
+                // the document learns that the file was cut short.
+                if (present && e.m_cause == CArchiveException::endOfFile)
+                    legacyreading::NoteCutShort();
             } catch (const CException&) {
-                // A file that ends inside its details keeps what was read of them.
             }
         }
     }

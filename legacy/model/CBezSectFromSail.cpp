@@ -60,8 +60,11 @@ CBezSect::CBezSect(point3d ref, CSail* sail, int blend)
     SectionEndAngles(camber, draft, entry, exit);
     double entryAngle = entry / kDegreesPerRadian + entryOffset;
     const double exitAngle = exit / kDegreesPerRadian + exitOffset;
-    // The entry may not turn past the flow along the sail's raked, twisted chord.
-    const double limit = kQuarterTurn - (hm->rakeAngle + twist);
+    // The entry may not turn past the centreline: the chord lies at its twist plus the
+    // rig's sheeting angle (the rig record's one angle in degrees) to it in plan. The
+    // mast's rake leans the sail in side view and has no part in this plan angle.
+    const double sheeting = hm->base.sizes.rig.sheetingAngle / kDegreesPerRadian;
+    const double limit = kQuarterTurn - (sheeting + twist);
     if (!(limit > entryAngle))
         entryAngle = limit;
     const double e = camber * entryTangent / std::sin(entryAngle);

@@ -1,6 +1,8 @@
 // The layout's CPsa record and the older generation's CPsms record.
 #include "legacy/model/CPsa.h"
 
+#include "legacy/model/LegacyReading.h"
+
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 
@@ -62,7 +64,11 @@ void CPsms::Serialize(CArchive& ar)
             ReadDoubles(ar, &tables[t][0][0], rows * kColumns);
         if (!spinnaker)
             ReadDoubles(ar, &tables[3][0][0], kRows * kColumns);
+    } catch (const CArchiveException& e) {
+        // A damaged older layout never fails the design: it keeps what was read. One
+        // the file ends inside is noted for the document.
+        if (e.m_cause == CArchiveException::endOfFile)
+            legacyreading::NoteCutShort();
     } catch (const CException&) {
-        // A damaged older layout never fails the design: it keeps what was read.
     }
 }

@@ -5,10 +5,12 @@
 #include "platform/NumericLocale.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <strings.h>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_SERIAL(CRigging, CObject, 1)
@@ -106,9 +108,15 @@ CString CRigging::FormatText() const
     text.AppendFormat("%s %6.3f %6.3f %6.3f %6.3f %6.3f %6.3f\n", "foretriangle", foretriangle[0], foretriangle[1],
                       foretriangle[2], foretriangle[3], foretriangle[4], foretriangle[5]);
     text.AppendFormat("%s %6.3f %6.3f %6.3f\n", "backstay", backstay[0], backstay[1], backstay[2]);
-    for (const Spreader& s : spreaders)
-        if (!s.IsZero())
-            text.AppendFormat("%s %6.3f %6.3f %6.3f\n", "spreader", s.height * rigScale, s.value2, s.value3);
+    // Every spreader up to the highest that holds a value is written: the lowest reads
+    // with height 0, so with both other values 0 it holds none, yet it is a spreader,
+    // and leaving its line out would make the next one the lowest on reading.
+    int written = kSpreaders;
+    while (written > 0 && spreaders[written - 1].IsZero())
+        --written;
+    for (int i = 0; i < written; ++i)
+        text.AppendFormat("%s %6.3f %6.3f %6.3f\n", "spreader", spreaders[i].height * rigScale, spreaders[i].value2,
+                          spreaders[i].value3);
     text.AppendFormat("%s %6.3f\n", "spreadertop", spreaderTop);
     text.AppendFormat("%s %6.3f %6.3f %6.3f %6.3f %6.3f\n", "jumper", jumper[0] * rigScale, jumper[1], jumper[2],
                       jumper[3] * rigScale, jumper[4] * rigScale);
@@ -181,11 +189,18 @@ void CRigging::ReadText(const char* text, size_t length)
         default: break; // "start", "error", "nextspreader", "nexttrack", "units"
         }
     }
-    std::stable_sort(spreaders, spreaders + kSpreaders, [](const Spreader& a, const Spreader& b) {
-        if (a.IsZero() != b.IsZero())
-            return b.IsZero();
-        return a.height < b.height;
+    // A spreader read from a line is one even when its values are all 0; the empty ones
+    // go last.
+    std::pair<Spreader, bool> held[kSpreaders];
+    for (int i = 0; i < kSpreaders; ++i)
+        held[i] = {spreaders[i], i < spreadersRead || !spreaders[i].IsZero()};
+    std::stable_sort(std::begin(held), std::end(held), [](const auto& a, const auto& b) {
+        if (a.second != b.second)
+            return a.second;
+        return a.first.height < b.first.height;
     });
+    for (int i = 0; i < kSpreaders; ++i)
+        spreaders[i] = held[i].first;
     ComputeMast();
     spreaders[0].height = 0;
     for (int i = 1; i < kSpreaders; ++i)

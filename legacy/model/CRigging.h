@@ -35,7 +35,8 @@ public:
     // matching keyword of the sixteen winning; missing values keep their old ones.
     // The spreaders of the first copy only are taken (the rig document wrote the text
     // twice, so reading stops at a second "mast" line); they are sorted by height,
-    // empty ones last, the lowest height forced to 0, the others and the jumper
+    // empty ones last (one read from a line is not empty, whatever its values), the
+    // lowest height forced to 0, the others and the jumper
     // heights divided by the rig scale. Damage ends the reading with the values read.
     void Serialize(CArchive& ar) override;
 

@@ -3,6 +3,7 @@
 #include "legacy/model/CSail.h"
 
 #include "legacy/model/CPanels.h"
+#include "legacy/model/LegacyReading.h"
 #include "legacy/model/CShape.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
@@ -32,13 +33,17 @@ constexpr double kBendSampleFractions[] = {0.8, 0.6, 0.4, 0.2};
 bool HasMoreThanThreeKnots(const CStaticSpline2d& table) { return table.GetKnots().GetSize() > 3; }
 bool HasThreeKnots(const CStaticSplinePoly3& curve) { return curve.GetKnots().GetSize() >= 3; }
 
-// Reads one double of a record that may end early; false when it has ended.
+// Reads one double of a record that may end early; false when it has ended. A file
+// that ends inside the double was cut short: that is noted for the document.
 bool ReadOptional(CArchive& ar, double& value)
 {
+    if (legacyreading::AtEnd(ar))
+        return false;
     double read = 0;
     try {
         ar >> read;
     } catch (const CArchiveException&) {
+        legacyreading::NoteCutShort();
         return false;
     }
     value = read;

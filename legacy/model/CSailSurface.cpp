@@ -183,6 +183,9 @@ void CSail::ComputeEdges()
     }
     measured.footLength = GetGeoDistance(c, tack, 1, 0);
     measured.leechLength = GetGeoDistance(c, head, 1, 0);
+    // Along the luff from the tack to the head: the mold's scale and its luff length
+    // are this sail's, not the record's unset default.
+    measured.luffLength = GetGeoDistance(tack, head, 0, kLuffMode);
     measured.ClewHeightRef(1) = clewHeight;
 }
 

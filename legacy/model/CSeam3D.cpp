@@ -382,20 +382,18 @@ point3d CLeech::PointOnLineAtAngle(const point3d& p, const double& angle, CSail*
         return {};
     point3d out;
     if (q != nullptr) {
-        out = points->IntersectNearestSegment(p, *q);
+        out = points->IntersectNearestSegment(p, *q, sail);
     } else if (i < seams.GetSize() && seams.GetAt(i) != nullptr && useSeams != 0) {
         CPoly3 fine;
         fine.Copy(seams.GetAt(i)->finePoints);
-        out = fine.IntersectNearestSegment(p, {-std::cos(angle), 0, -std::sin(angle)});
+        out = fine.IntersectNearestSegment(p, {-std::cos(angle), 0, -std::sin(angle)}, sail);
     } else {
         // The direction comes from the sail's luff: without a sail there is none.
         if (sail == nullptr)
             platform::ThrowInvalidArg();
         const point3d d = sail->luff.GetSpline().PointInRotatedFrame(p, angle);
-        out = points->IntersectNearestSegment(p, d);
+        out = points->IntersectNearestSegment(p, d, sail);
     }
-    if (sail != nullptr)
-        sail->ComputeOffset(out, 0);
     return out;
 }
 

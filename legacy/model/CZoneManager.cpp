@@ -1,6 +1,8 @@
 // The zone manager's, zone's and cross-over fractions' records.
 #include "legacy/model/CZoneManager.h"
 
+#include "legacy/model/LegacyReading.h"
+
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 
@@ -122,8 +124,12 @@ void CZoneManager::Serialize(CArchive& ar)
     std::vector<CZone3d*> replaced;
     try {
         load(ar, replaced);
+    } catch (const CArchiveException& e) {
+        // A damaged zone record never fails the design: the manager keeps what was
+        // read. One the file ends inside is noted for the document.
+        if (e.m_cause == CArchiveException::endOfFile)
+            legacyreading::NoteCutShort();
     } catch (const CException&) {
-        // A damaged zone record never fails the design: the manager keeps what was read.
     }
     // Zones displaced by a repeated key are deleted once the record is over, when no
     // later association of it can refer to them again.

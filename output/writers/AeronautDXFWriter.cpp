@@ -149,10 +149,14 @@ int AeronautDXFWriter::StartPattern(Point2d origin, double angle_, char*, Point2
     return 0;
 }
 
+// The outline is closed once: a second end would leave a SEQEND with no polyline to
+// close, and a cut line after the end starts a new outline instead of adding vertices
+// past the SEQEND.
 int AeronautDXFWriter::EndOutline()
 {
     if (file.IsOpen() && outlineOpen)
         file.Write("0\nSEQEND\n");
+    outlineOpen = false;
     return 1;
 }
 

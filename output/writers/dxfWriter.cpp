@@ -106,7 +106,10 @@ int dxfWriter::StartPattern(Point2d origin, double angle_, char*, Point2d yRange
         offset = origin;
         angle = angle_;
     }
-    file.Format("0\nBLOCK\n5\n%d\n", n);
+    // No handle (group 5) on the block or its end: the file declares no handle seed,
+    // so a reader numbers the INSERTs from its own start and a numbered block would
+    // collide with them; a strict reader then drops the colliding panels.
+    file.Write("0\nBLOCK\n");
     file.Write("100\nAcDbEntity\n8\n1\n100\nAcDbBlockBegin\n");
     file.Write("10\n0\n20\n0\n30\n0\n");
     file.Format("2\nPanel%d\n70\n0\n3\nPanel%d\n", n, n);
@@ -116,7 +119,7 @@ int dxfWriter::StartPattern(Point2d origin, double angle_, char*, Point2d yRange
 int dxfWriter::EndPattern()
 {
     if (file.IsOpen())
-        file.Format("0\nENDBLK\n5\n%d\n100\nAcDbBlockEnd\n", patternCount);
+        file.Write("0\nENDBLK\n100\nAcDbBlockEnd\n");
     return 0;
 }
 

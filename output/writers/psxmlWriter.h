@@ -13,7 +13,7 @@ class XmlTextWriter;
 class psxmlWriter : public panelWriter {
 public:
     // The namespace of the format, written on the project element.
-    static constexpr const char* NAMESPACE_URI = "urn:psxml:1.0";
+    static constexpr const char* NAMESPACE_URI = "urn:quorr:psxml:1";
 
     psxmlWriter(const CString& path, const CString& comment, bool strokeText);
     ~psxmlWriter() override;

@@ -24,8 +24,9 @@ Elements& Elements::operator=(const Elements& other)
 
 int Elements::addElement(BeamElem& element)
 {
-    const int id = idManager.generateID(false);
-    idManager.addID(id);
+    const int id = idManager.takeNextID("element");
+    if (id == IDManager::defaultID)
+        return id;
     element.id = id;
     elements.insert_or_assign(id, element);
     return id;

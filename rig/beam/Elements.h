@@ -25,7 +25,8 @@ public:
 
     std::map<int, BeamElem>& getElements() { return elements; }
     const std::map<int, BeamElem>& getElements() const { return elements; }
-    // A fresh id (written into the argument's id too); stores a copy.
+    // A fresh id (written into the argument's id too); stores a copy. With no id left,
+    // -1, reported, and nothing stored or changed.
     int addElement(BeamElem& element);
     bool removeElement(int id);
     bool getElement(int id, BeamElem& out) const;

@@ -1,6 +1,7 @@
 // Id allocation of the structural model's containers.
 #include "rig/beam/IDManager.h"
 
+#include "platform/MessageSink.h"
 #include "platform/StoredRange.h"
 #include "rig/beam/BeamArchive.h"
 
@@ -9,9 +10,18 @@
 
 IMPLEMENT_SERIAL(IDManager, CObject, VERSIONABLE_SCHEMA | 1)
 
+namespace {
+
+// The highest id a manager holds or hands out: one below the int limit, so that a
+// stored highest id always has a next one, and a highest id at the limit marks a
+// damaged record.
+constexpr int kHighestUsableID = INT_MAX - 1;
+
+} // namespace
+
 bool IDManager::addID(int id)
 {
-    if (!ids.insert(id).second)
+    if (id > kHighestUsableID || !ids.insert(id).second)
         return false;
     if (id > highestID)
         highestID = id;
@@ -28,8 +38,8 @@ void IDManager::clear()
 
 int IDManager::generateID(bool reuse)
 {
-    // Ids end at the int limit: past it there is no next id, as when reuse finds no gap.
-    int result = highestID < INT_MAX ? highestID + 1 : defaultID;
+    // Past the highest usable id there is no next id, as when reuse finds no gap.
+    int result = highestID < kHighestUsableID ? highestID + 1 : defaultID;
     if (reuse && static_cast<long long>(ids.size()) != static_cast<long long>(highestID) + 1) {
         result = -1;
         int counter = 0;
@@ -49,7 +59,19 @@ int IDManager::generateID(bool reuse)
 int IDManager::generateIDAndUpdateManager(bool reuse)
 {
     const int id = generateID(reuse);
-    addID(id);
+    if (id != defaultID)
+        addID(id);
+    return id;
+}
+
+int IDManager::takeNextID(const char* kind)
+{
+    const int id = generateIDAndUpdateManager(false);
+    if (id == defaultID) {
+        CString text;
+        text.Format("No %s id is left: the model holds the highest id there is.", kind);
+        MessageBoxA(nullptr, text.GetString(), "Error", MB_OK | MB_ICONERROR);
+    }
     return id;
 }
 
@@ -70,7 +92,7 @@ void IDManager::Serialize(CArchive& ar)
     // would hand that id out again. No manager writes one, as it only ever raises its
     // highest id to the ids it takes.
     const int lowest = readIds.empty() ? defaultID : std::max(defaultID, *readIds.rbegin());
-    platform::CheckStoredRange(ar, readHighest, lowest, INT_MAX);
+    platform::CheckStoredRange(ar, readHighest, lowest, kHighestUsableID);
     ids.insert(readIds.begin(), readIds.end());
     highestID = readHighest;
 }

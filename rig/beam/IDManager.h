@@ -24,7 +24,8 @@ public:
     }
     ~IDManager() override = default;
 
-    // False when the id is held already; raises the highest id to it.
+    // False when the id is held already or lies past the highest usable id (one below
+    // the int limit); raises the highest id to it.
     bool addID(int id);
     // The highest id stays where it was.
     bool removeID(int id);
@@ -36,15 +37,18 @@ public:
     const std::set<int>& GetIDs() const { return ids; }
 
     // The next id (highest + 1), or with reuse the lowest gap (-1 when the ids are
-    // 0..n-1 below a higher highest id); -1 without a gap once the highest id is the
-    // int limit. Raises the highest id to the result; does not register it.
+    // 0..n-1 below a higher highest id); -1 without a gap once the highest id is one
+    // below the int limit. Raises the highest id to the result; does not register it.
     int generateID(bool reuse);
-    // generateID, then registers the id.
+    // generateID, then registers the id (not -1).
     int generateIDAndUpdateManager(bool reuse);
+    // The next id, registered, for a new node or element (kind names it in the
+    // message); -1, reported through the message sink, when none is left.
+    int takeNextID(const char* kind);
 
     // The ids (count and ascending values), then the highest id. Reading adds the ids
-    // to those held; a highest id below -1 or below an id of the record raises the
-    // archive exception and leaves the manager as it was.
+    // to those held; a highest id below -1, below an id of the record or at the int
+    // limit raises the archive exception and leaves the manager as it was.
     void Serialize(CArchive& ar) override;
 
 private:

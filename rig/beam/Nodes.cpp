@@ -53,8 +53,9 @@ const Node* Nodes::find(int id) const
 
 int Nodes::addNode(Node& node)
 {
-    const int id = idManager.generateID(false);
-    idManager.addID(id);
+    const int id = idManager.takeNextID("node");
+    if (id == IDManager::defaultID)
+        return id;
     node.setNodeID(id);
     nodes.push_back(node);
     // A model is built by adding and looking up in turn: a map that is up to date takes

@@ -31,7 +31,7 @@ public:
     void CopyFromRef(const Nodes& other);
 
     // Gives the node a fresh id (written into the argument too), appends a copy and
-    // returns the id.
+    // returns the id. With no id left, -1, reported, and nothing appended or changed.
     int addNode(Node& node);
     bool removeNode(int id);
     // False, the output untouched, when the id is unknown.

@@ -88,7 +88,7 @@ void MastPanelSectionInfo::SerializeMaterialByName(CArchive& ar, CString& sectio
     if (settings == nullptr || settings->GetPanelSectionLib().Find(sectionName) != nullptr ||
         loaded->GetName().IsEmpty())
         return;
-    settings->GetPanelSectionLib().Add(loaded.release());
+    libraryresolve::JoinForTheRead(ar, settings->GetPanelSectionLib(), std::move(loaded));
 }
 
 void MastPanelSectionInfo::LoadMaterialCheckLib(CArchive& ar)

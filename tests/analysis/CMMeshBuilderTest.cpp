@@ -8,6 +8,7 @@
 #include "platform/CapturingMessageSink.h"
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
+#include "sail/details/CSailBatten.h"
 #include "sail/details/CSailReefPoint.h"
 
 #include "support/ScratchFolder.h"
@@ -178,6 +179,56 @@ TEST_F(MeshBuilderOnReference, LuffSegmentCountIsClampedAndTheToleranceCapped)
     cm2::dense2D<unsigned> segs(2, 0);
     b.GetBoundary2D(static_cast<CBasicSail*>(nullptr), nodes, segs, 15, 0.0);
     EXPECT_EQ(nodes.cols(), 0u);
+}
+
+TEST_F(MeshBuilderOnReference, BoundaryOfASailNeverBuiltIsTheBuiltSailsBoundary)
+{
+    // The boundary is asked for before anything has built the sail's surface.
+    const auto fresh = s_boat->Sail(SailKind::Main);
+    OpenMeshBuilder first;
+    cm2::dense2D<double> nodes(2, 0);
+    cm2::dense2D<unsigned> segs(2, 0);
+    first.GetBoundary2D(fresh.get(), nodes, segs, 15, 0.0);
+    ASSERT_GT(nodes.cols(), 4u);
+    EXPECT_GE(first.GetHeadLuffIndex(), 0);
+    EXPECT_LT(static_cast<size_t>(first.GetHeadLuffIndex()), nodes.cols());
+    EXPECT_LT(static_cast<size_t>(first.GetTackIndex()), nodes.cols());
+
+    const auto built = s_boat->Sail(SailKind::Main);
+    built->GetSurface(0.0);
+    OpenMeshBuilder second;
+    cm2::dense2D<double> again(2, 0);
+    cm2::dense2D<unsigned> againSegs(2, 0);
+    second.GetBoundary2D(built.get(), again, againSegs, 15, 0.0);
+    ASSERT_EQ(again.cols(), nodes.cols());
+    for (size_t j = 0; j < nodes.cols(); ++j)
+        for (size_t k = 0; k < 2; ++k)
+            ASSERT_EQ(again(k, j), nodes(k, j)) << j;
+    EXPECT_EQ(second.GetHeadLuffIndex(), first.GetHeadLuffIndex());
+}
+
+TEST_F(MeshBuilderOnReference, HalyardWithoutOffsetIsTheHeadLuffCornerOfTheFinalBoundary)
+{
+    // Battens put nodes on the leech, so the final boundary numbers its nodes anew.
+    const auto main = s_boat->Sail(SailKind::Main);
+    std::vector<CSailBatten*>& battens = main->GetBattenList();
+    const size_t own = battens.size();
+    for (double at : {30.0, 55.0, 80.0})
+        battens.push_back(new CSailBatten(*main, true, at, 100000, 90.0, 0));
+    OpenMeshBuilder b;
+    b.BuildMesh(main.get(), 15, false, true, 0.01, 1.0, false, false, false, true, false, nullptr, 0, 0.0, 1,
+                MeshReefingOptions(), 1.0, false, 0.3, false);
+    for (size_t i = own; i < battens.size(); ++i)
+        delete battens[i];
+    battens.resize(own);
+    ASSERT_TRUE(b.GetIsValid());
+    ASSERT_FALSE(b.GetMeshBattens().empty());
+    EXPECT_EQ(b.GetHalyardIndex(), b.GetHeadLuffIndex());
+    int top = b.GetLuffNodeVec().front();
+    for (int node : b.GetLuffNodeVec())
+        if (b.GetNodes3i()[static_cast<size_t>(node)].z > b.GetNodes3i()[static_cast<size_t>(top)].z)
+            top = node;
+    EXPECT_EQ(b.GetHalyardIndex(), top);
 }
 
 TEST_F(MeshBuilderOnReference, HalyardOffsetPutsTheHalyardNodeDownTheLuff)

@@ -85,6 +85,31 @@ TEST_F(CSailMeshRecordDrawTest, SheetHeelRotationTurnsTheMatrixAboutTheTack)
     EXPECT_NEAR(m[1], 1.0, 1e-6);
 }
 
+// The matrix and the grid's own placement are one transform: a sail heeled 20 degrees
+// and sheeted 10 lands on the same points either way.
+TEST_F(CSailMeshRecordDrawTest, SheetHeelRotationPlacesTheSailWhereTheGridPlacementDoes)
+{
+    auto record = LatticeRecord();
+    const auto placed = DrawnPrimitives([&] {
+        FaceSailXZ();
+        record->DrawAeroMesh(1.0, 10.0, 20.0, true);
+    }, kSailDrawExtent);
+    const auto turned = DrawnPrimitives([&] {
+        FaceSailXZ();
+        record->SheetHeelRotationGL(10.0, 20.0);
+        record->DrawAeroMesh(1.0, 0.0, 0.0, true);
+    }, kSailDrawExtent);
+    ASSERT_EQ(placed.size(), 4u);
+    ASSERT_EQ(turned.size(), placed.size());
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        for (std::size_t k = 0; k < placed[i].vertices.size(); ++k)
+            EXPECT_LT((SailFeedbackPoint(placed[i].vertices[k], Width(), Height()) -
+                       SailFeedbackPoint(turned[i].vertices[k], Width(), Height()))
+                          .norm(),
+                      1e-3)
+                << i << " " << k;
+}
+
 TEST_F(CSailMeshRecordDrawTest, StructuralPlotIsCompiledOnceIntoTheRecordList)
 {
     auto record = LatticeRecord();

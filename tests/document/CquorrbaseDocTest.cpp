@@ -248,6 +248,32 @@ TEST(CquorrbaseDocTest, ADocumentDeletesWhatItLoadedUnlessMarkedAsImport)
     delete survivor;
 }
 
+// A loaded document owns every record of its lists, also those its Add operations
+// make after the load: the sanitize build reports a leak of any of them.
+TEST(CquorrbaseDocTest, ALoadedDocumentDeletesTheRecordsAddedAfterTheLoad)
+{
+    CquorrbaseDoc source;
+    CBasicSail sail;
+    source.AddSail(&sail, nullptr, nullptr, "Main");
+    const std::vector<BYTE> stored = testsupport::Store(source);
+    DeleteRecords(source);
+
+    CBasicSail jib;
+    CHullData hull;
+    CRigData rig;
+    {
+        CquorrbaseDoc loaded;
+        testsupport::Load(loaded, stored);
+        DeleteDesignObjects(loaded);
+        loaded.AddSail(&jib, nullptr, nullptr, "Jib");
+        loaded.AddSail(&jib, nullptr, nullptr, "Main");
+        loaded.AddHull(&hull);
+        loaded.AddRig(&rig);
+        loaded.AddOpSet(new COpSetRecord("Beat", 0, 1), true);
+        EXPECT_EQ(loaded.GetSailList().size(), 2u);
+    }
+}
+
 TEST(CquorrbaseDocTest, TheVPPListIsNeitherStoredNorDeleted)
 {
     CVPPResultRecord vpp;

@@ -61,10 +61,17 @@ TEST(CCSVLoadDataTest, RowsAfterTheHeaderTurnXAndYAndStopAtTheFirstBrokenRow)
             EXPECT_EQ(read.forces[0], Point3d(-4, -5, 6)) << c.what;
         }
     }
-    // A seventh value stands where the next row's x is read: the number reader cannot
-    // start at its comma, so the row is kept and the reading ends there.
-    const CsvLoadRead seventh = CsvLoadReadText("h\n1,2,3,4,5,6,7\n8,9,10,11,12,13\n");
-    EXPECT_EQ(seventh.points.size(), 1u);
+    // Values past the sixth on a row's line are not the table's: the row keeps its six
+    // and the next row is read from its own line.
+    for (const char* text : {"h\n1,2,3,4,5,6,7\n8,9,10,11,12,13\n", "h\n1,2,3,4,5,6,\n8,9,10,11,12,13",
+                             "h\r\n1,2,3,4,5,6 , 7,x\r\n8,9,10,11,12,13\r\n"}) {
+        const CsvLoadRead wide = CsvLoadReadText(text);
+        ASSERT_EQ(wide.points.size(), 2u) << text;
+        EXPECT_EQ(wide.points[1], Point3d(-8, -9, 10)) << text;
+        EXPECT_EQ(wide.forces[1], Point3d(-11, -12, 13)) << text;
+    }
+    // A row whose numbers run over two lines still reads as one.
+    EXPECT_EQ(CsvLoadReadText("h\n1,2,3,\n4,5,6\n7,8,9,10,11,12\n").points.size(), 2u);
 
     const testsupport::ScratchFolder folder;
     CCSVLoadData file;

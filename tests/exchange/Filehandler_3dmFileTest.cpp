@@ -7,6 +7,7 @@
 #include "geometry/Point3f.h"
 #include "geometry/colourRef.h"
 #include "platform/Archive.h"
+#include "platform/CapturingMessageSink.h"
 #include "render/Model3D.h"
 #include "render/ModelMaterial.h"
 #include "support/ArchiveBytes.h"
@@ -112,6 +113,36 @@ TEST(Filehandler3dmFileTest, ReloadKeepsPlacementAndLayerFlagsByPath)
     EXPECT_EQ(file.GetFilePath(), SailFile(5));
     EXPECT_EQ(file.GetScale(), 3.0);
     EXPECT_EQ(file.GetLayers(), 3);
+}
+
+TEST(Filehandler3dmFileTest, AFileOlderThanVersionFiveIsRefusedWithItsVersionNamed)
+{
+    platform::CapturingMessageSink sink;
+    Filehandler_3dm file;
+    ASSERT_TRUE(file.Load(SailFile(8)));
+    // A sound file whose header names an older version; and one of no 3DM at all.
+    const struct {
+        char version;
+        const char* says;
+    } cases[] = {{'4', "version 4; only versions 5 to 8"}, {'2', "version 2; only versions 5 to 8"}};
+    for (const auto& c : cases) {
+        std::vector<BYTE> bytes = testsupport::Golden("exchange/3dm/sail_v8.3dm");
+        bytes[30] = ' ';
+        bytes[31] = static_cast<BYTE>(c.version);
+        const std::string older = ::testing::TempDir() + "older.3dm";
+        std::ofstream(older, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        const int before = sink.Count();
+        EXPECT_FALSE(file.Load(CString(older.c_str())));
+        ASSERT_EQ(sink.Count(), before + 1) << c.version;
+        EXPECT_NE(std::string(sink.Last().text).find(c.says), std::string::npos) << sink.Last().text;
+        EXPECT_EQ(file.GetFilePath(), SailFile(8)) << "the loaded model stays";
+    }
+    const std::string text = ::testing::TempDir() + "text.3dm";
+    std::ofstream(text) << "not a model";
+    const int before = sink.Count();
+    EXPECT_FALSE(file.Load(CString(text.c_str())));
+    EXPECT_EQ(sink.Count(), before) << "only an older version is named";
 }
 
 TEST(Filehandler3dmFileTest, CurvesOfActiveLayersAreDrawnHiddenOrNot)

@@ -46,7 +46,7 @@ double VtkExpectedPressure(int keptCell)
 // A grid file of the given points, cells and cell-data arrays.
 std::string VtkGrid(const std::string& points, const std::string& cells, const std::string& cellData = "")
 {
-    // The reader takes the word and count after the cells as the cell types.
+    // The cell types follow the cells, as the solver writes them.
     return "# vtk DataFile Version 2.0\ntest\nASCII\nDATASET UNSTRUCTURED_GRID\n" + points + cells + "CELL_TYPES 0\n" +
            cellData;
 }
@@ -67,10 +67,12 @@ TEST(VTKData, HandWrittenAndMeshioFilesGiveTheSameOneSidedSailInRows)
 {
     VTKData hand;
     VTKData meshio;
+    VTKData offsets; // format 5.1: the cells as offsets and connectivity
     ASSERT_TRUE(VtkReadFixture(hand, "sail-hand.vtk"));
     ASSERT_TRUE(VtkReadFixture(meshio, "sail-meshio.vtk"));
+    ASSERT_TRUE(VtkReadFixture(offsets, "sail-meshio-51.vtk"));
 
-    for (const VTKData* data : {&hand, &meshio}) {
+    for (const VTKData* data : {&hand, &meshio, &offsets}) {
         EXPECT_TRUE(data->IsLoaded());
         EXPECT_EQ(data->GetType(), VTKData::UnstructuredGrid);
         EXPECT_EQ(data->GetFirstPartSize(), kVtkSideCells);
@@ -95,12 +97,44 @@ TEST(VTKData, HandWrittenAndMeshioFilesGiveTheSameOneSidedSailInRows)
         EXPECT_GT(data->GetSheet(), 0.0);
         EXPECT_LT(data->GetSheet(), 20.0 * modelunits::kDegree);
     }
-    ASSERT_EQ(hand.GetCellCentres().size(), meshio.GetCellCentres().size());
-    for (size_t i = 0; i < hand.GetCellCentres().size(); ++i) {
-        ExpectVtkNear(hand.GetCellCentres()[i].pos, meshio.GetCellCentres()[i].pos, 1e-12);
-        EXPECT_EQ(hand.GetCellCentres()[i].cell, meshio.GetCellCentres()[i].cell);
+    for (const VTKData* other : {&meshio, &offsets}) {
+        ASSERT_EQ(hand.GetCellCentres().size(), other->GetCellCentres().size());
+        for (size_t i = 0; i < hand.GetCellCentres().size(); ++i) {
+            ExpectVtkNear(hand.GetCellCentres()[i].pos, other->GetCellCentres()[i].pos, 1e-12);
+            EXPECT_EQ(hand.GetCellCentres()[i].cell, other->GetCellCentres()[i].cell);
+        }
+        EXPECT_EQ(hand.GetCells(), other->GetCells());
+        ExpectVtkNear(hand.GetTotalForce(), other->GetTotalForce(), 1e-9);
     }
-    ExpectVtkNear(hand.GetTotalForce(), meshio.GetTotalForce(), 1e-9);
+}
+
+// The walk that orders the centres into rows keeps every centre, and leaves no empty
+// row, whether it ends gathering the head's pairs or distributing them over the rows.
+TEST(VTKData, TheRowWalkKeepsTheLastPairWhateverStateItEndsIn)
+{
+    struct Case {
+        const char* file;
+        std::vector<int> rowCells; // the kept cell indices, row by row
+        int firstRowLength;
+    };
+    const Case cases[] = {
+        {"walk-gather.vtk", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 6},
+        // The first head pair starts the rows; the last goes to the front of the next.
+        {"walk-distribute.vtk", {12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 2},
+    };
+    for (const Case& c : cases) {
+        VTKData data;
+        ASSERT_TRUE(VtkReadFixture(data, c.file)) << c.file;
+        ASSERT_EQ(data.GetNumCells(), 16) << c.file;
+        std::vector<int> cells;
+        for (const VTKData::CellCentre& centre : data.GetCellCentres())
+            cells.push_back(centre.cell);
+        EXPECT_EQ(cells, c.rowCells) << c.file;
+        EXPECT_EQ(data.GetRowCount(), 3) << c.file;
+        EXPECT_EQ(data.GetRowLength(), c.firstRowLength) << c.file;
+        // The head is found in the last row.
+        EXPECT_NE(data.GetHeadFwd(), Point3d()) << c.file;
+    }
 }
 
 TEST(VTKData, NumbersAreReadInTheCLocaleWhateverTheHostsLocale)
@@ -164,6 +198,13 @@ TEST(VTKData, CellsArraysAndSectionsFollowTheFormatsWordRules)
         ASSERT_EQ(data.GetPressures().size(), 2u) << c.what;
         EXPECT_DOUBLE_EQ(data.GetPressures()[0], c.pressure0) << c.what;
     }
+
+    // Without cell types the cell data that follow the cells are read as such.
+    VTKData untyped;
+    ASSERT_TRUE(VtkReadText(untyped, "# vtk\nt\nASCII\nDATASET UNSTRUCTURED_GRID\n" + kVtkEightPoints + twoQuads +
+                                         "CELL_DATA 4\nFIELD f 1\np 1 4 double\n1 2 3 4\n"));
+    ASSERT_EQ(untyped.GetPressures().size(), 2u);
+    EXPECT_DOUBLE_EQ(untyped.GetPressures()[0], 1.225 * (3.0 - 1.0));
 
     // The third line must be exactly "ASCII"; a Windows line end is no difference.
     VTKData data;
@@ -327,12 +368,14 @@ TEST(VTKData, MovesPutTheSailUprightAndOntoItsRig)
     const Point3d luff = data.GetHeadFwd() - data.GetTack();
     EXPECT_NEAR(luff.x * (head - tack).z - luff.z * (head - tack).x, 0.0, 1e-6);
 
-    // Aligning the heeled sail takes its heel out (all but what the turn about the
-    // luff, made before the heel is taken out, puts back).
+    // Aligning the heeled sail takes its heel out whole: the turn about the luff that
+    // takes the sheeting out comes after the heel is gone, so it leaves the luff upright.
     VTKData heeled;
     ASSERT_TRUE(VtkReadFixture(heeled, "sail-hand.vtk"));
+    const double sheet = heeled.GetSheet();
     heeled.AlignMesh(Point3d());
-    EXPECT_LT(std::fabs(std::sin(heeled.GetHeel())), std::sin(0.5 * modelunits::kDegree));
+    EXPECT_NEAR(std::sin(heeled.GetHeel()), 0.0, 1e-12);
+    EXPECT_LT(std::fabs(std::sin(heeled.GetSheet())), std::fabs(std::sin(sheet)));
 }
 
 TEST(VTKData, AlignMeshLeavesASingleRowAlone)

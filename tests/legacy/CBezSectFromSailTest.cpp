@@ -52,15 +52,17 @@ TEST(CBezSectFromSailTest, ControlPointsOnATenInchChord)
     ExpectPoint(section.controlPoints[5], 10 * (1 - 0.3 * std::cos(out)), -10 * 0.3 * std::sin(out), "P5");
 }
 
-TEST(CBezSectFromSailTest, EntryAngleIsLimitedByTwistAndRake)
+TEST(CBezSectFromSailTest, EntryAngleIsLimitedByTwistAndTheRigsSheetingAngle)
 {
     CMainSail sail;
     legacysail::SectionValues values;
     values.twist = 70;
     MakeRectangularSail(sail, 10, values);
+    // The rake leans the sail in side view: it leaves the plan limit alone.
     sail.rakeAngle = 0.1;
+    sail.base.sizes.rig.sheetingAngle = 6.0;
     const CBezSect section({5, 0, 200}, &sail, 0);
-    const double limit = legacyunits::kQuarterTurn - (0.1 + 70 / legacyunits::kDegreesPerRadian);
+    const double limit = legacyunits::kQuarterTurn - (6.0 + 70) / legacyunits::kDegreesPerRadian;
     ExpectPoint(section.controlPoints[1], 0.5 / std::tan(limit), 0.5, "P1 at the limit");
 }
 

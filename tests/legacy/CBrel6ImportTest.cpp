@@ -15,6 +15,9 @@
 #include "geometry/curves/CEditableCurve.h"
 #include "support/ArchiveBytes.h"
 #include "support/ScratchFolder.h"
+#include "platform/Archive.h"
+#include "platform/Exceptions.h"
+#include "platform/File.h"
 
 #include <gtest/gtest.h>
 
@@ -314,4 +317,40 @@ TEST(CBrel6ImportTest, ADesignWhoseLengthsAreDamageIsRefused)
     const int mast = rig.GetMastHeight();
     EXPECT_EQ(importer.GetDesign(&rig), nullptr);
     EXPECT_EQ(rig.GetMastHeight(), mast); // the rig is left as it was
+}
+
+TEST(CBrel6ImportTest, AFileCutShortInsideARecordIsRefusedAndOneEndingBeforeAnOptionalRecordIsRead)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(legacyfiles::WriteMainDesign(folder / "whole.mnd", folder / "whole.rig"));
+    const std::string whole = ScratchFolder::ReadBytes(folder / "whole.mnd");
+    ASSERT_GT(whole.size(), 1200u);
+    // Ten cuts from byte 1100 to the end: the zone record, the details, the foot round,
+    // the rig file name and the trailing record are each cut inside.
+    for (int k = 0; k < 10; ++k) {
+        const size_t cut = 1100 + k * (whole.size() - 1100) / 10;
+        const std::string path = folder.WriteBytes("cut.mnd", whole.substr(0, cut));
+        try {
+            CBrel6Import importer(path.c_str());
+            ADD_FAILURE() << "a file cut at byte " << cut << " of " << whole.size() << " was imported";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << cut;
+            EXPECT_EQ(std::string(e.GetErrorMessage().GetString()), "Unexpected end of file while reading " + path + ".");
+        }
+    }
+    // An older main ends with its base record: it reads with the foot round defaults.
+    CMainDoc older;
+    legacyfiles::FillMainDocument(older, "");
+    const std::string base = folder / "base.mnd";
+    {
+        CFile file(base.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        older.GetSail()->CSail::SerializeSail(ar, 1); // the base record, without the foot round
+
+        ar.Close();
+        file.Close();
+    }
+    CBrel6Import importer(base.c_str());
+    ASSERT_NE(importer.GetDocument(), nullptr);
+    EXPECT_DOUBLE_EQ(importer.GetDocument()->GetSail()->base.sizes.design.footRoundDepth, 0.1);
 }

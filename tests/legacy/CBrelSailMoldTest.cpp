@@ -4,11 +4,13 @@
 #include "legacy/documents/CBrelSailMold.h"
 #include "LegacyBytes.h"
 #include "LegacyDesignFiles.h"
+#include "LegacyReferenceMain.h"
 #include "geometry/Point3i.h"
 #include "legacy/curves/CPoly3.h"
 #include "legacy/curves/LegacyUnits.h"
 #include "legacy/documents/CBrel6Doc.h"
 #include "legacy/model/CSail.h"
+#include "sail/CBasicSail.h"
 #include "platform/Archive.h"
 #include "support/ArchiveBytes.h"
 #include "support/GlFixture.h"
@@ -325,4 +327,25 @@ TEST_F(BrelMoldGlTest, DrawGLShowsTheSampledSurfaceScaledToTwoUnitsAboutTheLuffs
     EXPECT_GT(lines, 0);
     CBrelSailMold empty;
     EXPECT_TRUE(DrawnPrimitives([&] { empty.DrawGL(1.0, false, false, false, false); }).empty());
+}
+
+TEST_F(BrelMoldGlTest, TheReferenceMainSavedByTheOlderProgramMeasuresItsOwnLuff)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
+    main->rebuild_surface();
+    ScratchFolder folder;
+    CMainDoc doc;
+    referencedesigns::FillLegacyMain(doc, boat, *main, folder / "ref.rig");
+    ASSERT_TRUE(doc.OnSaveDocument((folder / "ref.mnd").c_str()));
+    CBrelSailMold mold((folder / "ref.mnd").c_str());
+    const double luff = main->GetLuffLength();
+    EXPECT_NEAR(mold.GetLuffLength(), luff, 0.001 * luff);
+    // The plan is drawn two units along that luff.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    mold.DrawGL(1.0, false, false, false, false);
+    GLdouble m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    EXPECT_NEAR(m[0], 2.0 / luff, 0.001 * 2.0 / luff);
 }

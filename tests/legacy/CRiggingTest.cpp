@@ -112,6 +112,26 @@ TEST(CRiggingTest, TextWrittenTwiceReadsItsSpreadersOnce)
     EXPECT_TRUE(rigging.spreaders[2].IsZero());
 }
 
+// The lowest spreader reads with height 0; with both its other values 0 it still
+// writes its line, so one write and read keeps all six and the text settles at once.
+TEST(CRiggingTest, SixSpreadersTheLowestWithZerosSurviveOneRoundTrip)
+{
+    CRigging rigging;
+    RiggingRead(rigging, "mast 600 200 10 12 3\nforetriangle 1 2 3 550 180 190\n"
+                         "spreader 100 0 0\nspreader 200 2 2\nspreader 300 3 3\nspreader 400 4 4\n"
+                         "spreader 500 5 5\nspreader 600 6 6\n");
+    const std::string written = RiggingWritten(rigging);
+    CRigging back;
+    RiggingRead(back, written);
+    for (int i = 0; i < CRigging::kSpreaders; ++i) {
+        EXPECT_EQ(back.spreaders[i].value2, i == 0 ? 0 : i + 1) << i;
+        EXPECT_NEAR(back.spreaders[i].height * back.rigScale, i == 0 ? 0 : 100 * (i + 1), 1e-3) << i;
+    }
+    EXPECT_EQ(RiggingWritten(back), written);
+    EXPECT_NE(written.find("spreader  0.000  0.000  0.000\nspreader 200.000  2.000  2.000\n"), std::string::npos)
+        << written;
+}
+
 TEST(CRiggingTest, KeywordsMatchByPrefixInAnyCaseTheLastWinning)
 {
     CRigging rigging;

@@ -349,3 +349,20 @@ TEST(CSailSurfaceTest, LuffEndOfASeamAlongTheLayoutsSeamAngle)
     EXPECT_EQ(out, sail.luff.GetSpline().PointInRotatedFrame(p, angle));
     EXPECT_NEAR((out.x - p.x) * std::sin(angle) + (out.z - p.z) * std::cos(angle), 0, 1e-6);
 }
+
+TEST(CSailSurfaceTest, NearestSegmentCrossingTakesTheSailsDepthWhenASailIsGiven)
+{
+    CGenoaSail sail;
+    legacysail::MakeComplete(sail);
+    // A vertical line at x = 60 and the level line at 200 through it.
+    CPoly3 line;
+    line.Add({60, 0, 0});
+    line.Add({60, 0, 400});
+    const point3d flat = line.IntersectNearestSegment({20, 0, 200}, {100, 0, 200});
+    EXPECT_EQ(flat, (point3d{60, 0, 200})) << "no sail: y stays 0";
+    point3d expected = flat;
+    sail.ComputeOffset(expected, 0);
+    ASSERT_GT(expected.y, 1) << "the point lies inside a cambered section";
+    const point3d onSail = line.IntersectNearestSegment({20, 0, 200}, {100, 0, 200}, &sail);
+    EXPECT_EQ(onSail, expected);
+}

@@ -98,6 +98,40 @@ TEST(AeronautDXFWriterTest, CutLinesOfAPanelJoinIntoOneClosedOutline)
         << text;
 }
 
+namespace {
+
+// The outline is ended once: a second end writes nothing, and a cut line after the
+// end opens a closed polyline of its own instead of adding vertices past the SEQEND.
+template <class W>
+std::string EndedTwiceThenCut()
+{
+    return BlockPattern<W>([](W& w) {
+        Chars cut("cut");
+        Point2d a[] = {{0.0, 0.0}, {100.0, 0.0}, {100.0, 100.0}};
+        Point2d b[] = {{500.0, 0.0}, {600.0, 0.0}};
+        w.WritePolyLine(cut, 1, 1, a, 3, false);
+        w.EndOutline();
+        w.EndOutline();
+        w.WritePolyLine(cut, 1, 2, b, 2, false);
+        w.EndOutline();
+        w.EndOutline();
+    });
+}
+
+} // namespace
+
+TEST(AeronautDXFWriterTest, ASecondEndOfTheOutlineWritesNothing)
+{
+    for (const std::string& text : {EndedTwiceThenCut<AeronautDXFWriter>(), EndedTwiceThenCut<GenericDXFWriter>(),
+                                    EndedTwiceThenCut<GeminiDXFWriter>(), EndedTwiceThenCut<CORVINDxfWriter>()}) {
+        EXPECT_EQ(Occurrences(text, "0\nPOLYLINE\n"), 2) << text;
+        EXPECT_EQ(Occurrences(text, "0\nSEQEND\n"), 2) << text;
+        EXPECT_EQ(Occurrences(text, "0\nVERTEX\n"), 5) << text;
+        EXPECT_NE(text.find("0\nSEQEND\n0\nPOLYLINE\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("20\n1.0000\n0\nSEQEND\n0\nPOLYLINE\n"), std::string::npos) << text;
+    }
+}
+
 TEST(AeronautDXFWriterTest, FibrePathsKeepAPointEveryFiveCentimetres)
 {
     struct Case {

@@ -14,6 +14,7 @@
 #include "output/writers/dxfWriter.h"
 #include "output/writers/psxmlWriter.h"
 #include "output/writers/ucWriter.h"
+#include "support/FileReaders.h"
 
 #include <gtest/gtest.h>
 
@@ -127,4 +128,42 @@ TEST(ReferenceMainOutputTest, HandMadeDxfFilesMatchTheirStoredFiles)
     }
     mold.EndDocument();
     EXPECT_TRUE(MatchesGolden(dir / "mold-3d.dxf", "mold-3d.dxf"));
+}
+
+// A strict reader numbers the INSERTs it reads from its own handle seed: no block of
+// the layered files may carry a number it hands out, or the reader's audit drops the
+// panel. Eleven panels, as many as the reference main's cross cut, in both forms.
+TEST(ReferenceMainOutputTest, AStrictReaderKeepsEveryPanelOfTheLayeredForms)
+{
+    testsupport::CrossCutSail main{referencedesigns::SailKind::Main, false};
+    CSailZoneContents& layout = main.root.GetZoneData();
+    layout.SetStyle(PanelEnums::ZONE_CROSS_CUT);
+    layout.SetCrossSeamWidth(testsupport::CrossCutSail::kSeam);
+    layout.AddCrossPanels(&main.root, 11, 0.0, false, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, -1, -1,
+                          PanelEnums::MATERIAL_ALIGNMENT_0);
+    main.pattern.DevelopPanels(false, CSailCuttingPattern::neverConverge, false);
+    ASSERT_EQ(main.root.GetTotalNumPanels(), 11);
+
+    const std::string script = "import sys, ezdxf\n"
+                               "doc = ezdxf.readfile(sys.argv[1])\n"
+                               "doc.audit()\n"
+                               "blocks = sorted(b.name for b in doc.blocks if b.name.startswith(\"Panel\"))\n"
+                               "inserted = sorted(e.dxf.name for e in doc.modelspace() if e.dxftype() == \"INSERT\")\n"
+                               "print(len(blocks), len(inserted), blocks == inserted)\n";
+    const CString job("Reference main");
+    for (bool essecci : {false, true}) {
+        testsupport::ScratchFolder dir;
+        const std::string path = dir / "main.dxf";
+        std::unique_ptr<panelWriter> w;
+        if (essecci)
+            w = std::make_unique<EssecciDXFWriter>(CString(path.c_str()), job, false);
+        else
+            w = std::make_unique<dxfWriter>(CString(path.c_str()), job, false);
+        w->StartDocument(0);
+        main.pattern.WritePanels(*w, -1);
+        w->EndDocument();
+        std::string output;
+        ASSERT_EQ(testsupport::RunSystemPython(script, path, output), 0) << output;
+        EXPECT_EQ(output, "11 11 True\n") << (essecci ? "Essecci" : "layered");
+    }
 }

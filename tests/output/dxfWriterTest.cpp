@@ -85,8 +85,9 @@ TEST(dxfWriterTest, EachPatternIsANumberedBlockInsertedAtTheOriginInOrder)
     w.EndPattern();
     w.EndDocument();
     const std::string text = TextOf(path);
-    const std::string block = "0\nBLOCK\n5\n%\n100\nAcDbEntity\n8\n1\n100\nAcDbBlockBegin\n10\n0\n20\n0\n30\n0\n"
-                              "2\nPanel%\n70\n0\n3\nPanel%\n0\nENDBLK\n5\n%\n100\nAcDbBlockEnd\n";
+    // No handles: a reader numbering the INSERTs itself must not meet a block's number.
+    const std::string block = "0\nBLOCK\n100\nAcDbEntity\n8\n1\n100\nAcDbBlockBegin\n10\n0\n20\n0\n30\n0\n"
+                              "2\nPanel%\n70\n0\n3\nPanel%\n0\nENDBLK\n100\nAcDbBlockEnd\n";
     auto numbered = [&](char n) {
         std::string s = block;
         for (char& c : s)
@@ -233,7 +234,7 @@ TEST(dxfWriterTest, AlignedOutputStacksPanelsFourUnitsApart)
     w.EndPattern();
     w.EndDocument();
     text = TextOf(path);
-    EXPECT_NE(text.find("5\n1\n100\nAcDbEntity"), std::string::npos) << "numbering restarts";
+    EXPECT_NE(text.find("2\nPanel1\n"), std::string::npos) << "numbering restarts";
     EXPECT_EQ(text.find("Panel2"), std::string::npos);
     EXPECT_NE(text.find("10\n0.0000\n20\n24.0000\n"), std::string::npos) << text;
 }

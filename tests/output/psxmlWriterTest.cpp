@@ -70,7 +70,7 @@ TEST(psxmlWriterTest, ProjectCarriesTheNamespaceAndEachPatternItsPlacementAndNam
     EXPECT_EQ(std::string(inches), "999.999999");
     const std::string expected =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<project xmlns=\"urn:psxml:1.0\" version=\"1.0\">"
+        "<project xmlns=\"urn:quorr:psxml:1\" version=\"1.0\">"
         "<pattern><v n=\"pos\" d=\"999.999999,0.000000\"/><s n=\"rot\" d=\"d90.000000\"/>"
         "<st n=\"name\" d=\"Panel &lt;1&gt; &amp; &quot;2&quot;\xC2\xB0\"/><attrib><perim/></attrib>"
         // Points stay in the panel's frame; reversed, each preceded by a blank.

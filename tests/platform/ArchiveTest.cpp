@@ -515,6 +515,39 @@ TEST(ArchiveFiles, PathIsKnownAndAFailedSaveLeavesTheOldFile)
     fs::remove_all(dir);
 }
 
+TEST(ArchiveFiles, FileMessagesReadAsSentencesAndAFolderIsNoFile)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("quorr-messages-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "folder.KLD");
+    const std::string folder = (dir / "folder.KLD").string();
+    const std::string missing = (dir / "missing.KLD").string();
+    CFileException err;
+    CFile file;
+    EXPECT_FALSE(file.Open(missing.c_str(), CFile::modeRead, &err));
+    EXPECT_EQ(err.GetErrorMessage(), CString((missing + " was not found.").c_str()));
+    EXPECT_FALSE(file.Open(folder.c_str(), CFile::modeRead, &err));
+    EXPECT_EQ(err.GetErrorMessage(), CString((folder + " is a folder, not a file.").c_str()));
+    try {
+        CFile thrown(folder.c_str(), CFile::modeRead);
+        ADD_FAILURE() << "a folder opened as a file";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+    }
+    const struct {
+        int cause;
+        const char* message;
+    } others[] = {
+        {CFileException::badPath, "x.KLD contains an invalid path."},
+        {CFileException::accessDenied, "Access to the file was denied: x.KLD."},
+        {CFileException::hardIO, "A hardware I/O error was reported while accessing x.KLD."},
+        {CFileException::none, "No error occurred."},
+    };
+    for (const auto& o : others)
+        EXPECT_EQ(CFileException(o.cause, 0, "x.KLD").GetErrorMessage(), CString(o.message)) << o.message;
+    fs::remove_all(dir);
+}
+
 TEST(ClassRegistry, DeclaredTableKeepsOrderAndLinkedClassesTakeOver)
 {
     const platform::DeclaredClass table[] = {

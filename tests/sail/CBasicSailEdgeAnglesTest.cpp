@@ -11,6 +11,8 @@
 
 #include "TestSails.h"
 
+#include "geometry/curves/BezierCurve.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,6 +122,31 @@ TEST(CBasicSailEdgeAnglesTest, FootRoundAtADistanceFollowsTheFootCurve)
     const double between = (foot.GetPoint(1).x + foot.GetPoint(2).x) / 2;
     EXPECT_GT(main->GetFootRoundAt(between), 0);
     EXPECT_LT(main->GetFootRoundAt(between), 20000);
+}
+
+// The head curve measured as the foot is: its middle point raised 200 mm gives a head
+// 200 mm deep, and the head's one cubic passes through the raised point.
+TEST(CBasicSailEdgeAnglesTest, RaisedHeadCurveHasItsDepthAndItsCubicPassesThroughIt)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
+    CEditableCurve& head = *main->GetGaffCurveData();
+    ASSERT_EQ(head.GetNumPoints(), 5);
+    EXPECT_EQ(head.GetMaxDepth(), 0);
+    head.UpdatePointY(2, 20000.0, false, false);
+    EXPECT_NEAR(head.GetMaxDepth(), 20000, 200);
+    BezierCurve* cubic = main->GetHeadBezierCurve();
+    ASSERT_NE(cubic, nullptr);
+    const double along = head.GetPoint(2).x;
+    Point3i nearest = cubic->GetControlPoint(0);
+    for (const Point3i& p : cubic->Sample(0.0, 1.0, 0.001))
+        if (std::abs(p.z - along) < std::abs(nearest.z - along))
+            nearest = p;
+    EXPECT_NEAR(nearest.x, 20000, 100) << "the cubic passes within 1 mm of the raised point";
+    int deepest = 0;
+    for (const Point3i& p : cubic->Sample(0.0, 1.0, 0.001))
+        deepest = std::max(deepest, p.x);
+    EXPECT_NEAR(deepest, 20000, 100) << "and no deeper";
 }
 
 // The foot round after an edit of the foot curve: its largest offset, whichever point

@@ -10,6 +10,7 @@
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"
 #include "platform/RecordingCanvas.h"
+#include "rig/CMastData.h"
 #include "rig/CRigData.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,52 @@ TEST_F(RigViews, AsymmetricNoRigAndMissingMast)
     EXPECT_THROW(Draw(*main, kRigSide, MAST_MAX_BEND, false), std::out_of_range);
     main->SetRigData(nullptr);
     EXPECT_TRUE(Draw(*main, kRigSide, MAST_MAX_BEND, false).empty());
+}
+
+// The asymmetric's side view draws the rig's stays with the wire pen, each point taken
+// into the spinnaker's plane: the forestay from the mast's face down to its base, the
+// backstay down to its offset chain plate, and no backstay once the rig has a mizzen.
+TEST_F(RigViews, AsymmetricSideViewDrawsTheForestayAndTheBackstayToItsChainPlate)
+{
+    std::unique_ptr<CBasicSail> asym = boat.Sail(SailKind::Asym);
+    asym->SetVRenderScale(1200, 900, 1.0, CPoint(0, 0), true);
+    const double s = asym->GetVRenderScale();
+    const auto stays = [&] {
+        std::vector<RigPrimitive> wires;
+        for (const RigPrimitive& p : Draw(*asym, kRigSide, MAST_MAX_BEND, false))
+            if (p.kind == RigKind::Polyline && p.pen.width == 1.0)
+                wires.push_back(p);
+        return wires;
+    };
+    const auto ends = [](const RigPrimitive& a, const RigPrimitive& b) {
+        return std::hypot(a.points.back().x - b.points.back().x, a.points.back().y - b.points.back().y);
+    };
+    boat.rig->SetHasBackstay(true);
+    boat.rig->SetBackstayOffset(Point2d(900000, 60000));
+    const auto drawn = stays();
+    // Two segments each: the backstay (masthead, crane, plate), then the forestay.
+    ASSERT_EQ(drawn.size(), 4u);
+    for (const RigPrimitive& p : drawn)
+        ASSERT_EQ(p.points.size(), 2u);
+
+    // A metre further aft, the chain plate's end moves a metre on the screen.
+    boat.rig->SetBackstayOffset(Point2d(1000000, 60000));
+    const auto movedPlate = stays();
+    ASSERT_EQ(movedPlate.size(), 4u);
+    EXPECT_NEAR(ends(drawn[1], movedPlate[1]), 100000 * s, 1.5);
+    EXPECT_EQ(drawn[3].points, movedPlate[3].points) << "the forestay stays";
+
+    // A metre more J moves the forestay's base a metre; its top stays on the mast.
+    boat.rig->SetForestayBase(boat.rig->GetForestayBase(0) + 100000);
+    const auto movedBase = stays();
+    ASSERT_EQ(movedBase.size(), 4u);
+    EXPECT_NEAR(ends(movedPlate[3], movedBase[3]), 100000 * s, 1.5);
+    EXPECT_EQ(movedPlate[2].points, movedBase[2].points);
+
+    boat.rig->AddMast()->SetMastHeight(1200000);
+    const auto withMizzen = stays();
+    ASSERT_EQ(withMizzen.size(), 2u) << "no backstay on a rig with an extra mast";
+    EXPECT_EQ(withMizzen[1].points, movedBase[3].points);
 }
 
 } // namespace

@@ -28,6 +28,22 @@ struct MembraneCase {
     std::vector<std::array<double, 9>> dMatrices;
     bool wrinkling = false;
     float wrinklingFactor = 0.01f;
+    // The luff-sag model, when it has nodes: its members (0-based ends; kinds 0 and 1
+    // beams, 2 and 3 cables), its last `cableSupports` nodes held, and the couplings of
+    // cable nodes to sail nodes (0-based).
+    struct CableMember {
+        int a;
+        int b;
+        int kind;
+        float youngs;
+        float shear;
+        float area;
+        std::array<float, 3> moment;  // torsion constant, I y, I z
+    };
+    std::vector<Point3d> cableNodes;
+    std::vector<CableMember> cableMembers;
+    int32_t cableSupports = 0;
+    std::vector<std::array<int, 2>> couplings;
     int32_t loadSteps = 1;
     double minimumError = 1e-8;
 
@@ -36,6 +52,9 @@ struct MembraneCase {
     std::vector<double> finalLoads;
     std::vector<float> stress1, stress2, vonMises, angle, strain1, strain2, wrinkleAmount, wrinkleDirection,
         strainComponents;
+    std::vector<double> cableDisplaced;  // 6 per cable node
+    std::vector<float> cableLoads;       // 6 per member
+    std::vector<float> cableForces;      // 6 per cable node
     int32_t status = -1;
     int32_t iterations = 0;
 
@@ -55,6 +74,11 @@ struct MembraneCase {
         return Point3d(displaced[3 * i], displaced[3 * i + 1], displaced[3 * i + 2]) - nodes[static_cast<size_t>(i)];
     }
     Point3d Force(int i) const { return Point3d(finalLoads[3 * i], finalLoads[3 * i + 1], finalLoads[3 * i + 2]); }
+    Point3d CableDisplacement(int j) const
+    {
+        return Point3d(cableDisplaced[6 * j], cableDisplaced[6 * j + 1], cableDisplaced[6 * j + 2]) -
+               cableNodes[static_cast<size_t>(j)];
+    }
 
     int32_t Solve()
     {
@@ -96,7 +120,38 @@ struct MembraneCase {
         strainComponents.assign(3 * static_cast<size_t>(e), 0.0f);
         std::vector<float> correction(3 * static_cast<size_t>(e), 0.0f);
         const int32_t type = (dMatrices.empty() ? 0 : 2) + (wrinkling ? 1 : 0);
-        const int32_t solver = 3, option = 0, index = 0, S = 0, Nb = 0, M = 0, B = 0, sc = 0, L = 0;
+        const int32_t M = static_cast<int32_t>(cableNodes.size());
+        const int32_t B = static_cast<int32_t>(cableMembers.size());
+        const int32_t L = static_cast<int32_t>(couplings.size());
+        cableDisplaced.assign(6 * static_cast<size_t>(M), 0.0);
+        for (int32_t j = 0; j < M; ++j) {
+            cableDisplaced[6 * static_cast<size_t>(j)] = cableNodes[static_cast<size_t>(j)].x;
+            cableDisplaced[6 * static_cast<size_t>(j) + 1] = cableNodes[static_cast<size_t>(j)].y;
+            cableDisplaced[6 * static_cast<size_t>(j) + 2] = cableNodes[static_cast<size_t>(j)].z;
+        }
+        const std::vector<double> cableStart = cableDisplaced;
+        cableForces.assign(6 * static_cast<size_t>(M), 0.0f);
+        cableLoads.assign(6 * static_cast<size_t>(B), 0.0f);
+        std::vector<float> ca, cmx, cmy, cmz, cy, cg;
+        std::vector<int32_t> kind, first, second, work(6 * static_cast<size_t>(M) + 1, 0), joins;
+        for (const CableMember& m : cableMembers) {
+            ca.push_back(m.area);
+            cmx.push_back(m.moment[0]);
+            cmy.push_back(m.moment[1]);
+            cmz.push_back(m.moment[2]);
+            cy.push_back(m.youngs);
+            cg.push_back(m.shear);
+            kind.push_back(m.kind);
+            first.push_back(m.a + 1);
+            second.push_back(m.b + 1);
+        }
+        for (const auto& c : couplings) {
+            joins.push_back(c[0] + 1);
+            joins.push_back(c[1] + 1);
+        }
+        auto data = [](auto& v) { return v.empty() ? nullptr : v.data(); };
+        const int32_t solver = 3, option = 0, index = 0, S = 0, Nb = 0;
+        const int32_t sc = cableSupports;
         const double damping = 0.0;
         const float coefficient = 0.29f;
         std::atomic<int32_t> iteration{0}, step{0}, word{-1};
@@ -108,9 +163,10 @@ struct MembraneCase {
                               th.empty() ? nullptr : th.data(), &wrinklingFactor, nullptr, nullptr, nullptr, &Nb,
                               &coefficient, finalLoads.data(), stress1.data(), stress2.data(), vonMises.data(),
                               angle.data(), strain1.data(), strain2.data(), wrinkleAmount.data(),
-                              wrinkleDirection.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                              nullptr, nullptr, nullptr, nullptr, nullptr, &M, &B, &sc, nullptr, nullptr, nullptr,
-                              &cable, &index, nullptr, &L, d.data(), nullptr, mesh.data(), strainComponents.data());
+                              wrinkleDirection.data(), nullptr, data(ca), data(cmx), data(cmy), data(cmz), data(cy),
+                              data(cg), work.data(), data(kind), data(first), data(second), work.data(), &M, &B, &sc,
+                              data(cableDisplaced), data(cableLoads), data(cableForces), &cable, &index, data(joins),
+                              &L, d.data(), M > 0 ? cableStart.data() : nullptr, mesh.data(), strainComponents.data());
         status = word.load();
         iterations = iteration.load();
         return status;

@@ -148,12 +148,14 @@ TEST_F(BarFixture, SailClicksSelectAndOnlyTheCheckBoxToggles)
     bar.OnCellClick(SailBarList::Sails, {0, 0, false, false});
     EXPECT_TRUE(doc.IsSailShown(0));
     EXPECT_EQ(bar.GetSelectedSail(), 0);
+    EXPECT_EQ(host.viewsRedrawn, 0);
     EXPECT_TRUE(host.sheetEnabled);
     EXPECT_FALSE(host.fibreEnabled) << "the main has no fibre layout";
     EXPECT_EQ(host.rows[SailBarList::FibreGroups], 0);
 
     bar.OnCellClick(SailBarList::Sails, {1, 1, false, true});
     EXPECT_FALSE(doc.IsSailShown(1));
+    EXPECT_EQ(host.viewsRedrawn, 1) << "the sail goes at once";
     EXPECT_EQ(bar.GetSelectedSail(), 1);
     EXPECT_TRUE(host.fibreEnabled);
     EXPECT_EQ(host.rows[SailBarList::FibreGroups], 2);
@@ -189,14 +191,21 @@ TEST_F(BarFixture, FibreGroupTogglesMarkTheSelectedSailForRebuild)
     EXPECT_FALSE(host.fibreEnabled);
 }
 
-TEST_F(BarFixture, AnalysisTogglesUpdateTheResultMode)
+TEST_F(BarFixture, AnalysisTogglesUpdateTheResultModeAndRedrawOncePerClick)
 {
     bar.OnCellClick(SailBarList::Analyses, {0, 1, false, true});
     EXPECT_TRUE(doc.IsAeroResultShown(0));
     EXPECT_FALSE(doc.IsDesignMode());
     EXPECT_EQ(Cell(SailBarList::Analyses, 0, 1).checkBoxStyle, DFCS_CHECKED);
+    EXPECT_EQ(host.viewsRedrawn, 1) << "the result shows at once";
     bar.OnCellClick(SailBarList::Analyses, {0, 1, false, true});
     EXPECT_TRUE(doc.IsDesignMode());
+    EXPECT_EQ(host.viewsRedrawn, 2);
+    bar.OnCellClick(SailBarList::Analyses, {1, 2, false, true});
+    EXPECT_EQ(host.viewsRedrawn, 3);
+    // A click beside the check boxes changes nothing and draws nothing.
+    bar.OnCellClick(SailBarList::Analyses, {1, 0, false, false});
+    EXPECT_EQ(host.viewsRedrawn, 3);
 }
 
 TEST_F(BarFixture, OkReadsSheetPoleHeelInOrderAndStopsAtABadEdit)

@@ -6,6 +6,8 @@
 
 #include "viewer/demo/ReferenceProject.h"
 
+#include "analysis/display/AnalysisSceneFixtures.h"
+
 #include "ReferenceDesigns.h"
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/display/QV3DSceneManagerMesh.h"
@@ -28,6 +30,7 @@
 #include "sail/details/CSailImage.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+#include "support/ScratchFolder.h"
 #include "viewer/core/CSailglanceDoc.h"
 #include "viewer/core/SailglanceCommands.h"
 
@@ -214,15 +217,14 @@ TEST_F(DesignViewTest, TheReferenceBoatIsBuiltPlacedAndShownByLayer)
     EXPECT_GT(scene.EntitiesUnder({3, 0}), 0) << "the hull";
     EXPECT_GT(scene.EntitiesUnder({33, 0}), 0) << "the sea plane";
 
-    // Scale: two over the highest of the mast and the heads.
+    // Scale: one for the whole model, about the boat's centre.
     CRigData& rig = *doc.GetRig();
-    double h = rig.GetMastHeight(0);
-    for (int i = 0; i < 2; ++i)
-        h = std::max({h, double(doc.GetSail(i)->GetHeadFwd().z), double(doc.GetSail(i)->GetHeadAft().z)});
-    EXPECT_DOUBLE_EQ(view->GetSceneScale(), 2.0 / h);
-    EXPECT_FLOAT_EQ(scene.Node({2, 0})->GetLocalTransform()[0], static_cast<float>(2.0 / h));
-    EXPECT_FLOAT_EQ(scene.Node({2, 0})->GetLocalTransform()[10], static_cast<float>(2.0 / h));
-    EXPECT_DOUBLE_EQ(scene.GetGlobalScale(), 2.0 / h) << "the analysis display sizes by it";
+    const double k = view->GetSceneScale();
+    EXPECT_GT(k, 0.0);
+    EXPECT_FLOAT_EQ(scene.Node({2, 0})->GetLocalTransform()[0], static_cast<float>(k));
+    EXPECT_FLOAT_EQ(scene.Node({2, 0})->GetLocalTransform()[10], static_cast<float>(k));
+    EXPECT_FLOAT_EQ(scene.Node({2, 0})->GetLocalTransform()[14], static_cast<float>(-k * view->GetSceneCentre()[2]));
+    EXPECT_DOUBLE_EQ(scene.GetGlobalScale(), k) << "the analysis display sizes by it";
 
     // Heel: a turn about X by -heel, in single precision, carried by rig, sails and hull.
     const double heel = 12.0 * 0.017453292519943278;
@@ -451,19 +453,29 @@ TEST_F(DesignViewTest, SailMaterialsTakeTheSlotColoursThe3DMaterialsAndReloadTex
     EXPECT_EQ(system.GetMaterial(images[0])->m_textureId, pictureTexture);
 }
 
-TEST_F(DesignViewTest, ABoatOfNoHeightIsDrawnAtScaleOne)
+TEST_F(DesignViewTest, ABoatOfNoHeightIsDrawnAtAFiniteScale)
 {
     doc.SetBoat(nullptr, new CRigData(false));
     doc.GetRig()->SetMastHeight(0);
+    // Before anything is drawn the fallback of two over the height would divide by 0.
+    GetGlobalSettings()->SetShowRig3D(false);
     auto view = MakeView();
     view->UpdateScene();
-    EXPECT_DOUBLE_EQ(view->GetSceneScale(), 1.0);
-    EXPECT_TRUE(std::isfinite(view->Scene()->Node({2, 0})->GetLocalTransform()[0]));
+    EXPECT_DOUBLE_EQ(view->GetSceneScale(), 1.0) << "nothing shown to measure";
     EXPECT_DOUBLE_EQ(view->Scene()->GetGlobalScale(), 1.0);
+    // What the rig draws is measured instead.
+    view->OnLayerCommand(sailglance::ID_VIEW_RIG);
+    doc.SetContentChanged(true);
+    view->UpdateScene();
+    EXPECT_TRUE(std::isfinite(view->GetSceneScale()));
+    EXPECT_GT(view->GetSceneScale(), 0.0);
+    EXPECT_TRUE(std::isfinite(view->Scene()->Node({2, 0})->GetLocalTransform()[0]));
 }
 
 TEST_F(DesignViewTest, ANewDocumentSaysItsSailsWentSoTheViewLetsGoOfThem)
 {
+    GetGlobalSettings()->SetShowRig3D(true);
+    GetGlobalSettings()->SetShowHull3D(true);
     referenceproject::FillReferenceProject(doc);
     auto view = MakeView();
     view->UpdateScene();
@@ -471,9 +483,117 @@ TEST_F(DesignViewTest, ANewDocumentSaysItsSailsWentSoTheViewLetsGoOfThem)
     doc.OnNewDocument();
     EXPECT_EQ(doc.GetNumSails(), 0);
     EXPECT_TRUE(doc.GetSailListChanged());
+    // The view is empty at once: no sail, no rig, no hull of the old boat.
+    view->UpdateScene();
+    EXPECT_TRUE(view->GetSailRecords().empty());
+    EXPECT_EQ(view->Scene()->Node({10, 100}), nullptr);
+    EXPECT_FALSE(Shown(*view, {6, 0}));
+    EXPECT_FALSE(Shown(*view, {3, 0}));
+    Point3f low, high;
+    EXPECT_FALSE(view->Scene()->ShownBounds({2, 0}, low, high)) << "nothing shown in the model";
     // The next project's sails replace the records, whose sails went with the old one.
     referenceproject::FillReferenceProject(doc);
     view->UpdateScene();
     ASSERT_EQ(view->GetSailRecords().size(), 2u);
     EXPECT_EQ(view->GetSailRecords()[0].sail, doc.GetSail(0));
+}
+
+TEST_F(DesignViewTest, TheResetViewShowsTheWholeBoatWithAMargin)
+{
+    GetGlobalSettings()->SetShowRig3D(true);
+    GetGlobalSettings()->SetShowHull3D(true);
+    referenceproject::FillReferenceProject(doc);
+    auto view = MakeView();
+    // A wide view and a tall one: the boat fits either.
+    for (const auto& size : {std::pair{640, 480}, std::pair{300, 600}}) {
+        view->OnSize(size.first, size.second);
+        doc.SetContentChanged(true);
+        view->UpdateScene();
+        Point3f low, high;
+        ASSERT_TRUE(view->Scene()->ShownBounds({2, 0}, low, high));
+        QV3DCADCamera camera = view->ResetCamera();
+        camera.UpdateViewMatrices();
+        const Matrix4x4<float>& root = view->Scene()->Node({2, 0})->GetLocalTransform();
+        double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+        for (int corner = 0; corner < 8; ++corner) {
+            const float x = corner & 1 ? high.x : low.x;
+            const float y = corner & 2 ? high.y : low.y;
+            const float z = corner & 4 ? high.z : low.z;
+            const Point3f world(root.Row(0, x, y, z, 1.0f), root.Row(1, x, y, z, 1.0f), root.Row(2, x, y, z, 1.0f));
+            const Point2d pixel = camera.DoProjection(world);
+            left = std::min(left, pixel.x), right = std::max(right, pixel.x);
+            bottom = std::min(bottom, pixel.y), top = std::max(top, pixel.y);
+        }
+        const double w = size.first, h = size.second, margin = QV3DSailglanceView::kFitMargin;
+        EXPECT_GE(left, margin * w - 1.0) << size.first;
+        EXPECT_LE(right, (1.0 - margin) * w + 1.0) << size.first;
+        EXPECT_GE(bottom, margin * h - 1.0) << size.first << ": the keel";
+        EXPECT_LE(top, (1.0 - margin) * h + 1.0) << size.first << ": the masthead";
+        // Fitted, not merely shrunk: one side of the box spans the view but its margins.
+        EXPECT_GT(std::max((right - left) / w, (top - bottom) / h), 1.0 - 2.0 * margin - 0.01) << size.first;
+    }
+}
+
+namespace {
+
+// A project of the reference boat with one analysis set: aero results for the first
+// aeroSails sails and structural ones for the first structural sails (0: none of
+// that kind), each analysis with its own sheeting angle.
+std::string WriteAnalysedProject(const std::string& path, int aeroSails, int structural)
+{
+    CSailglanceDoc project;
+    referenceproject::FillReferenceProject(project);
+    AeroMultiSail* aero = aeroSails > 0 ? new AeroMultiSail : nullptr;
+    for (int i = 0; i < aeroSails; ++i)
+        aero->AddSail(analysisscene::AeroSailWithResults(-3.0 * i, 3.0, 8.0, 4, 4, 10.0 + i));
+    auto* fems = structural > 0 ? new std::vector<StructAnalysisFEM*> : nullptr;
+    for (int i = 0; i < structural; ++i) {
+        fems->push_back(new StructAnalysisFEM);
+        fems->back()->SetSheetingAngle(4.0 + i);
+    }
+    project.AddAnalysisSet("Set", aero, fems);
+    EXPECT_TRUE(project.OnSaveDocument(path.c_str()));
+    return path;
+}
+
+} // namespace
+
+TEST_F(DesignViewTest, ResultsOfAnotherProjectNeverReachTheAnalysesItsOpeningDeleted)
+{
+    testsupport::ScratchFolder folder;
+    const struct {
+        const char* what;
+        int aeroA, structA, aeroB, structB;
+        bool structShownB;
+    } cases[] = {
+        {"displacements of a structural set, then pressures of an aero set", 0, 2, 2, 0, false},
+        {"pressures of an aero set, then displacements of a structural set", 2, 0, 0, 2, true},
+        {"then a set whose structural analyses cover fewer sails than its aero ones", 0, 2, 2, 1, true},
+    };
+    for (const auto& c : cases) {
+        const std::string a = WriteAnalysedProject(folder / "A.KLD", c.aeroA, c.structA);
+        const std::string b = WriteAnalysedProject(folder / "B.KLD", c.aeroB, c.structB);
+        auto view = MakeView();
+        ASSERT_TRUE(doc.OnOpenDocument(a.c_str())) << c.what;
+        (c.structA > 0 ? doc.ShowStructResult(0, true) : doc.ShowAeroResult(0, true));
+        doc.UpdateResultMode();
+        view->UpdateScene();
+        ASSERT_GT(view->Scene()->GetNumSailEntries(), 0) << c.what;
+
+        ASSERT_TRUE(doc.OnOpenDocument(b.c_str())) << c.what;
+        (c.structShownB ? doc.ShowStructResult(0, true) : doc.ShowAeroResult(0, true));
+        doc.UpdateResultMode();
+        view->UpdateScene();
+        // Every entry holds B's analysis of its sail or none.
+        const OpenMeshScene& scene = *view->Scene();
+        const std::vector<StructAnalysisFEM*>* fems = doc.GetStructAnalyses(0);
+        const AeroMultiSail* aero = doc.GetAeroAnalysis(0);
+        ASSERT_EQ(scene.GetNumSailEntries(), std::max(c.aeroB, c.structB)) << c.what;
+        for (int i = 0; i < scene.GetNumSailEntries(); ++i) {
+            const AnalysisSailEntry& entry = scene.GetSailEntry(i);
+            EXPECT_EQ(entry.m_structAnalysis, i < c.structB ? (*fems)[static_cast<size_t>(i)] : nullptr)
+                << c.what << ", sail " << i;
+            EXPECT_EQ(entry.m_aeroSail, i < c.aeroB ? aero->GetSail(i) : nullptr) << c.what << ", sail " << i;
+        }
+    }
 }

@@ -19,7 +19,9 @@
 #include "support/ScratchFolder.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -142,4 +144,33 @@ TEST(BoatViewTest, TheReferenceBoatShowsTurnsAndExportsAtThreeScales)
     for (std::size_t k = 0; k < one.pixels.size(); ++k)
         differing += std::abs(one.pixels[k] - turned.pixels[k]) > 24;
     EXPECT_LT(differing, static_cast<int>(one.pixels.size() / 100));
+}
+
+// Run under an X server (the viewerqt_x11 entry runs it under xvfb-run): the view
+// draws on its window, whose picture is taken from the server, and into a pbuffer
+// whose frame is painted; each matches the stored picture.
+TEST(BoatViewTest, OnX11TheBoatDrawnOnItsWindowAndReadBackMatchItsPicture)
+{
+    if (!viewerqttest::ViewerApplicationWithGL())
+        return;
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server: run under xvfb-run with QT_QPA_PLATFORM=xcb";
+    ASSERT_TRUE(platform::GLDevice::HasWindowSurfaces()) << "the EGL display is made on Qt's X11 connection";
+    for (const bool offscreen : {false, true}) {
+        ReferenceBoatView view;
+        QV3DSGViewWidget widget(view, nullptr, offscreen);
+        widget.resize(320, 240);
+        viewerqttest::ShowExposed(widget);
+        ASSERT_TRUE(widget.IsCreated()) << offscreen;
+        EXPECT_EQ(widget.DrawsOnWindow(), !offscreen);
+        widget.repaint();
+        QApplication::processEvents();
+        const QImage shot = widget.screen()->grabWindow(widget.winId()).toImage();
+        ASSERT_EQ(shot.width(), 320) << offscreen;
+        if (!offscreen) {
+            EXPECT_TRUE(widget.Frame().isNull()) << "nothing is read back";
+        }
+        EXPECT_TRUE(testsupport::MatchesGoldenImage(FrameImage(shot), "viewer/reference-boat-view.png"))
+            << (offscreen ? "read back" : "on the window");
+    }
 }

@@ -12,6 +12,8 @@
 
 #include <GL/gl.h>
 #include <QApplication>
+#include <QCursor>
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWindow>
@@ -142,6 +144,41 @@ TEST(QV3DSGViewWidgetTest, PaintsTheViewsFrameUprightAndTurnsItByADrag)
     SendMouse(widget, QEvent::MouseButtonRelease, {160, 100}, Qt::RightButton, Qt::NoButton);
     EXPECT_DOUBLE_EQ(view.GetPan()[0], 2.0 * 60 / 300);
     EXPECT_EQ(view.GetDragMode(), QV3DSGView::kRotate);
+}
+
+TEST(QV3DSGViewWidgetTest, TheCursorFollowsAModeChosenByCommandAtOnceInTheViewersOwnArtwork)
+{
+    ViewerApplication();
+    TwoToneView view;
+    QV3DSGViewWidget widget(view);
+    const auto shows = [&widget](int mode) {
+        const QCursor own = QV3DSGViewWidget::ModeCursor(mode);
+        const QCursor shown = widget.cursor();
+        return shown.shape() == Qt::BitmapCursor && shown.hotSpot() == own.hotSpot() &&
+               shown.pixmap().toImage() == own.pixmap().toImage();
+    };
+    EXPECT_TRUE(shows(QV3DSGView::kRotate));
+    const struct {
+        unsigned id;
+        int mode;
+    } commands[] = {
+        {ID_MOUSE_PAN, QV3DSGView::kPan}, {ID_MOUSE_ZOOM, QV3DSGView::kZoom}, {ID_MOUSE_ROTATE, QV3DSGView::kRotate}};
+    for (const auto& c : commands) {
+        ASSERT_TRUE(view.OnCommand(c.id));
+        EXPECT_TRUE(shows(c.mode)) << c.id << ": before any press";
+    }
+    // Three pictures of their own, each with its hot spot on it.
+    const QImage rotate = QV3DSGViewWidget::ModeCursor(QV3DSGView::kRotate).pixmap().toImage();
+    const QImage pan = QV3DSGViewWidget::ModeCursor(QV3DSGView::kPan).pixmap().toImage();
+    const QImage zoom = QV3DSGViewWidget::ModeCursor(QV3DSGView::kZoom).pixmap().toImage();
+    EXPECT_NE(rotate, pan);
+    EXPECT_NE(pan, zoom);
+    EXPECT_NE(zoom, rotate);
+    for (int mode : {QV3DSGView::kRotate, QV3DSGView::kPan, QV3DSGView::kZoom}) {
+        const QCursor cursor = QV3DSGViewWidget::ModeCursor(mode);
+        EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32)) << mode;
+        EXPECT_TRUE(QRect(0, 0, 32, 32).contains(cursor.hotSpot())) << mode;
+    }
 }
 
 TEST(QV3DSGViewWidgetTest, QtKeysMapToTheArcballsCodes)

@@ -8,11 +8,16 @@
 
 #include "ViewerQtApplication.h"
 
-#include "analysis/aero/LibQuorr.h"
+#include "analysis/core/LibQuorr.h"
+#include "document/CquorrbaseDoc.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 #include "platform/CapturingMessageSink.h"
 #include "platform/ImageFile.h"
 #include "platform/ScriptedFileDialogs.h"
 #include "sail/CBasicSail.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 #include "support/GoldenImage.h"
 #include "viewer/demo/ReferenceProject.h"
 #include "support/ScratchFolder.h"
@@ -33,7 +38,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
@@ -226,6 +234,33 @@ TEST(SailglanceAppTest, AProjectThatCannotBeReadEndsTheStartWithTheFrameworksBox
     EXPECT_EQ(run.boxes.Count(), 1);
     SailglanceRun twoFiles({path, path});
     EXPECT_FALSE(twoFiles.Start());
+
+    // The box names the file first, tells a folder from a file and a design document
+    // from a project.
+    const std::string designDocument = folder / "boat.qdoc";
+    {
+        CquorrbaseDoc doc;
+        CFile file(designDocument.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        doc.Serialize(ar);
+        ar.Close();
+        file.Close();
+    }
+    std::filesystem::create_directory(folder / "folder.KLD");
+    const struct {
+        std::string path;
+        std::string box;
+    } refused[] = {
+        {folder / "missing.KLD", folder / "missing.KLD was not found."},
+        {folder / "folder.KLD", folder / "folder.KLD is a folder, not a file."},
+        {designDocument, designDocument + " is a design document (.qdoc), not a viewer project (.KLD)."},
+    };
+    for (const auto& r : refused) {
+        SailglanceRun run({r.path});
+        EXPECT_FALSE(run.Start());
+        ASSERT_EQ(run.boxes.Count(), 1) << r.path;
+        EXPECT_EQ(std::string(run.boxes.Last().text.GetString()), r.box);
+    }
 }
 
 TEST(SailglanceAppTest, StartedUnderAGermanLocaleNumbersKeepThePoint)
@@ -289,4 +324,47 @@ TEST(SailglanceAppTest, TheReferenceBoatShowsAndExportsThroughTheDialogs)
     frame.OnCommand(ID_FILE_EXPORT_IMAGE);
     EXPECT_EQ(dialogs.Count(), 1);
     EXPECT_EQ(run.boxes.Count(), 0) << (run.boxes.Count() ? run.boxes.Last().text.GetString() : "");
+}
+
+TEST(SailglanceAppTest, TheExportedPictureOfTheReferenceProjectHoldsTheWholeBoat)
+{
+    if (!viewerqttest::ViewerApplicationWithGL())
+        return;
+    GlobalSettings& settings = *GetGlobalSettings();
+    // The boat alone: the sea plane reaches the picture's edges by design.
+    const bool seaPlane = settings.Get3DShowSeaPlane();
+    settings.Set3DShowSeaPlane(false);
+    testsupport::ScratchFolder folder;
+    const std::string project = WriteProject(folder, "boat.KLD", true);
+    const std::string path = folder / "viewer.png";
+    {
+        SailglanceRun run({"--export-image", path, project});
+        ASSERT_TRUE(run.Start());
+        EXPECT_EQ(run.app.RunExportImage(), 0);
+    }
+    settings.Set3DShowSeaPlane(seaPlane);
+    platform::RgbaImage picture;
+    ASSERT_TRUE(platform::LoadImageFile(path.c_str(), picture));
+    ASSERT_GT(picture.width, 100);
+    ASSERT_GT(picture.height, 100);
+    float background[4];
+    settings.Get3DBackgroundColour(background);
+    int left = picture.width, right = -1, top = picture.height, bottom = -1;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t* p = picture.At(x, y);
+            bool boat = false;
+            for (int c = 0; c < 3; ++c)
+                boat = boat || std::abs(p[c] - static_cast<int>(std::lround(background[c] * 255.0f))) > 8;
+            if (boat) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+    ASSERT_GE(right, 0) << "nothing drawn";
+    EXPECT_GT(left, 0);
+    EXPECT_GT(top, 0) << "the masthead";
+    EXPECT_LT(right, picture.width - 1);
+    EXPECT_LT(bottom, picture.height - 1);
+    EXPECT_GE(bottom - top + 1, 0.6 * picture.height);
 }

@@ -23,6 +23,7 @@
 #include "sail/CBasicSail.h"
 #include "support/GoldenImage.h"
 #include "support/ScratchFolder.h"
+#include "viewer/core/SailglanceCommands.h"
 #include "viewer/demo/ReferenceProject.h"
 
 #include <QApplication>
@@ -335,6 +336,13 @@ TEST(ViewerControlsQt, TheFramesRelayFillsTheBar)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->List(SailBarList::Sails)->RowCount(), 2);
     EXPECT_EQ(bar->List(SailBarList::FibreGroups)->RowCount(), 0) << "the relay leaves the fibre list alone";
+
+    // File > New: the sails went, and so do their rows.
+    EXPECT_TRUE(app.Frame()->OnCommand(sailglance::ID_FILE_NEW));
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(bar->List(SailBarList::Sails)->RowCount(), 0);
+    EXPECT_EQ(bar->List(SailBarList::Analyses)->RowCount(), 0);
 }
 
 TEST(ViewerControlsQt, TheDialogsCanvasShowsThePanelsAndADoubleClickCyclesOne)

@@ -121,6 +121,7 @@ void CSailChoiceDialogBar::OnCellClick(SailBarList list, const QuickListCellClic
         if (click.onCheckBox && click.column == 1) {
             doc->SetSailShown(click.row, !doc->IsSailShown(click.row));
             m_host.RedrawCell(list, click.row, 1);
+            m_host.RedrawAllViews();
         }
         SelectSail(click.row);
         return;
@@ -157,6 +158,8 @@ void CSailChoiceDialogBar::OnCellClick(SailBarList list, const QuickListCellClic
             return;
         m_host.RedrawCell(list, click.row, click.column);
         doc->UpdateResultMode();
+        // The document cannot reach the views: the bar redraws them for it.
+        m_host.RedrawAllViews();
         return;
     }
 }

@@ -165,6 +165,14 @@ BOOL CSailglanceDoc::OnOpenDocument(const char* path)
     return TRUE;
 }
 
+BOOL CSailglanceDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument())
+        return FALSE;
+    platform::PostToMainWindow(WM_DESIGN_CHANGED, 0, 0);
+    return TRUE;
+}
+
 void CSailglanceDoc::Serialize(CArchive& ar)
 {
     ar.SerializeClass(RUNTIME_CLASS(CSailglanceDoc));

@@ -57,6 +57,9 @@ public:
     void Serialize(CArchive& ar) override;
     // Reads the file; on success posts WM_DESIGN_CHANGED to the main window.
     BOOL OnOpenDocument(const char* path) override;
+    // Empties the document and, as an open does, posts WM_DESIGN_CHANGED to the main
+    // window: the sail bar lets go of the rows of the sails that went.
+    BOOL OnNewDocument() override;
 
     // Deletes the hull, rig, sails and analysis sets and marks the content changed,
     // and the sail list changed when sails went (a view must drop what it held of
@@ -105,7 +108,7 @@ public:
     bool IsStructResultShown(int j) const;
     void ShowAeroResult(int j, bool show) { ShowResult(j, true, show); }
     void ShowStructResult(int j, bool show) { ShowResult(j, false, show); }
-    // Design mode unless some set shows a result.
+    // Design mode unless some set shows a result; the caller redraws the views.
     void UpdateResultMode();
     bool IsDesignMode() const { return m_designMode; }
 

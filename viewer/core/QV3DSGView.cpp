@@ -82,7 +82,7 @@ bool QV3DSGView::FitSurface(int width, int height)
 {
     if (!m_device || !m_renderSystem)
         return false;
-    if (width <= m_device->Width() && height <= m_device->Height())
+    if (m_device->IsWindow() || (width <= m_device->Width() && height <= m_device->Height()))
         return true;
     ViewLock lock(m_lock);
     auto fitted = std::make_unique<platform::GLDevice>(std::max(width, m_device->Width()),
@@ -194,13 +194,13 @@ bool QV3DSGView::OnCommand(unsigned id)
 {
     switch (id) {
     case ID_MOUSE_ROTATE:
-        m_chosenMode = m_dragMode = kRotate;
+        ChooseMode(kRotate);
         return true;
     case ID_MOUSE_PAN:
-        m_chosenMode = m_dragMode = kPan;
+        ChooseMode(kPan);
         return true;
     case ID_MOUSE_ZOOM:
-        m_chosenMode = m_dragMode = kZoom;
+        ChooseMode(kZoom);
         return true;
     case ID_VIEW_RESET:
         ResetView();
@@ -208,6 +208,13 @@ bool QV3DSGView::OnCommand(unsigned id)
     default:
         return false;
     }
+}
+
+void QV3DSGView::ChooseMode(Mode mode)
+{
+    m_chosenMode = m_dragMode = mode;
+    if (m_host)
+        m_host->CursorModeChanged();
 }
 
 bool QV3DSGView::IsCommandChecked(unsigned id) const
@@ -228,17 +235,32 @@ void QV3DSGView::SetupCamera()
 {
     if (const GlobalSettings* settings = GetGlobalSettings())
         settings->Get3DBackgroundColour(m_camera.m_background);
-    m_camera.m_width = m_viewportWidth;
-    m_camera.m_height = m_viewportHeight;
-    m_camera.m_zoom = m_zoom;
-    m_camera.m_pan[0] = m_pan[0];
-    m_camera.m_pan[1] = m_pan[1];
-    m_camera.m_pan[2] = kEyeDepth;
+    PlaceCamera(m_camera, m_zoom, m_pan, m_ball.GetRotation());
+}
+
+QV3DCADCamera QV3DSGView::ResetCamera() const
+{
+    QV3DCADCamera camera = m_camera;
+    const double noPan[2] = {0.0, 0.0};
+    PlaceCamera(camera, 1.0f, noPan, StartOrientation());
+    camera.m_tileMode = false;
+    return camera;
+}
+
+void QV3DSGView::PlaceCamera(QV3DCADCamera& camera, float zoom, const double pan[2],
+                             const unitquaternion& rotation) const
+{
+    camera.m_width = m_viewportWidth;
+    camera.m_height = m_viewportHeight;
+    camera.m_zoom = zoom;
+    camera.m_pan[0] = pan[0];
+    camera.m_pan[1] = pan[1];
+    camera.m_pan[2] = kEyeDepth;
     // Element i of the row-major matrix goes to element i of the camera's matrix, one
     // by one as floats: the camera reads it as OpenGL does, column by column.
-    const QuatMatrix4 rotation = m_ball.GetRotation().GetRotationMatrix();
+    const QuatMatrix4 matrix = rotation.GetRotationMatrix();
     for (int i = 0; i < 16; ++i)
-        m_camera.m_rotation[i] = static_cast<float>(rotation.m[i]);
+        camera.m_rotation[i] = static_cast<float>(matrix.m[i]);
 }
 
 void QV3DSGView::Invalidate()

@@ -54,6 +54,8 @@ public:
     virtual void Invalidate() = 0;
     // Called with the view's context current, after the scene was rendered.
     virtual void PresentFrame(QV3DSGView& view) = 0;
+    // The drag mode was chosen by command: the cursor shows it before the next press.
+    virtual void CursorModeChanged() {}
 };
 
 class QV3DSGView {
@@ -103,6 +105,8 @@ public:
     // cannot be saved is reported through the message sink. True when saved.
     bool ExportImage(const char* path, double scale);
     void SetupCamera();
+    // The camera as the reset view command leaves it, at the viewport's size.
+    QV3DCADCamera ResetCamera() const;
     // Renders the source rectangle of the view over the whole viewport and copies the
     // frame, flipped upright, stretched into the destination rectangle of the picture.
     void RenderTile(platform::RgbaImage& picture, const ExportTile& tile);
@@ -143,7 +147,9 @@ public:
     unsigned GetFontId() const { return m_fontId; }
 
 private:
+    void PlaceCamera(QV3DCADCamera& camera, float zoom, const double pan[2], const unitquaternion& rotation) const;
     void StartDrag(unsigned flags, int x, int y);
+    void ChooseMode(Mode mode);
     void ResetView();
 
     QV3DRenderSystem* m_renderSystem = nullptr;

@@ -214,8 +214,12 @@ void QV3DSailglanceView::DropSailRecords()
 
 void QV3DSailglanceView::UpdateScene()
 {
-    if (!m_scene || !m_sceneSystem || !m_doc || !m_doc->GetRig())
+    if (!m_scene || !m_sceneSystem || !m_doc)
         return;
+    if (!m_doc->GetRig()) {
+        ShowNoBoat();
+        return;
+    }
     CSailglanceDoc& doc = *m_doc;
     CRigData& rig = *doc.GetRig();
 
@@ -231,7 +235,10 @@ void QV3DSailglanceView::UpdateScene()
         doc.SetSailListChanged(false);
     }
     if (doc.GetContentChanged()) {
+        // The analyses the entries point at went with the content they belonged to.
+        m_scene->InitAnalysisNodes(nullptr, nullptr);
         m_rebuildRig = m_rebuildAllSails = m_rebuildHull = m_rebuildAnalysis = true;
+        m_fitPending = true;
         doc.SetContentChanged(false);
     }
     if (doc.GetAnalysisSelectionChanged()) {
@@ -246,18 +253,19 @@ void QV3DSailglanceView::UpdateScene()
     }
     m_scene->SetVisibilityFlag({kSeaPlaneNode, 0}, m_layers[SeaPlane]);
 
-    double h = rig.GetMastHeight(0);
-    for (const SailSceneRecord& record : m_sails)
-        if (record.sail)
-            h = std::max({h, static_cast<double>(record.sail->GetHeadFwd().z),
-                          static_cast<double>(record.sail->GetHeadAft().z)});
-    // A boat of no height is drawn at scale 1 rather than at an infinite one.
-    m_sceneScale = h > 0.0 ? 2.0 / h : 1.0;
-    const float scale = static_cast<float>(m_sceneScale);
-    Matrix4x4<float> scaling = Matrix4x4<float>::BuildScale(scale, scale, scale);
-    m_scene->SetNodeTransform(scaling, {kModelRoot, 0});
-    // The analysis display sizes its spheres, arrows and strips by the scene's scale.
-    m_scene->SetGlobalScale(m_sceneScale);
+    if (m_fitPending) {
+        // Until the boat is built and can be measured: two units from the waterline
+        // to the highest of the mast and the heads.
+        double h = rig.GetMastHeight(0);
+        for (const SailSceneRecord& record : m_sails)
+            if (record.sail)
+                h = std::max({h, static_cast<double>(record.sail->GetHeadFwd().z),
+                              static_cast<double>(record.sail->GetHeadAft().z)});
+        // A boat of no height is drawn at scale 1 rather than at an infinite one.
+        m_sceneScale = h > 0.0 ? 2.0 / h : 1.0;
+        m_sceneCentre[0] = m_sceneCentre[1] = m_sceneCentre[2] = 0.0;
+    }
+    PlaceModelRoot();
 
     double heel = 0.0;
     if (doc.IsDesignMode())
@@ -266,12 +274,86 @@ void QV3DSailglanceView::UpdateScene()
         UpdateResults(heel);
     UpdateRig(heel);
     UpdateHull(heel);
+    if (m_fitPending && FitBoat())
+        m_fitPending = false;
     if (m_headLight) {
         const Point3f eye = GetCamera().GetCameraPosition(5.0f);
         m_headLight->m_position[0] = eye.x;
         m_headLight->m_position[1] = eye.y;
         m_headLight->m_position[2] = eye.z;
     }
+}
+
+void QV3DSailglanceView::ShowNoBoat()
+{
+    // An emptied document keeps its flags for the boat that comes next; what the old
+    // one drew goes now.
+    if (m_doc->GetSailListChanged())
+        DropSailRecords();
+    if (m_doc->GetContentChanged())
+        m_scene->InitAnalysisNodes(nullptr, nullptr);
+    m_scene->SetAnalysisNodeVisibility(MeshConsts::DesignOnly, -1);
+    m_scene->SetVisibilityFlag({kRigNode, 0}, false);
+    m_scene->SetVisibilityFlag({kHullNode, 0}, false);
+}
+
+void QV3DSailglanceView::PlaceModelRoot()
+{
+    // The model about the boat's centre, and the sea at its waterline; the analysis
+    // display sizes its spheres, arrows and strips by the same scale.
+    const auto whole = [](double v) { return static_cast<int>(std::lround(v)); };
+    const Point3i offset(whole(-m_sceneCentre[0]), whole(-m_sceneCentre[1]), whole(-m_sceneCentre[2]));
+    m_scene->SetGlobalOffsetScale(m_sceneScale, offset, 0.0);
+}
+
+bool QV3DSailglanceView::FitBoat()
+{
+    Point3f low, high;
+    if (!m_scene->ShownBounds({kModelRoot, 0}, low, high))
+        return false;
+    const double centre[3] = {0.5 * (double(low.x) + high.x), 0.5 * (double(low.y) + high.y),
+                              0.5 * (double(low.z) + high.z)};
+    const double reach =
+        0.5 * std::max({double(high.x) - low.x, double(high.y) - low.y, double(high.z) - low.z});
+    if (!(reach > 0.0) || !std::isfinite(reach))
+        return false;
+    QV3DCADCamera camera = ResetCamera();
+    // A view not sized yet is fitted as a square; the window's first frame fits again.
+    if (camera.m_width <= 0 || camera.m_height <= 0)
+        camera.m_width = camera.m_height = 1;
+    camera.UpdateViewMatrices();
+    const Matrix4x4<float> toClip = camera.m_projection * camera.m_view;
+    // Every corner of the box in front of the eye and inside the margin.
+    const double inside = 1.0 - 2.0 * kFitMargin;
+    auto fits = [&](double scale) {
+        for (int corner = 0; corner < 8; ++corner) {
+            const float x = static_cast<float>(scale * ((corner & 1 ? high.x : low.x) - centre[0]));
+            const float y = static_cast<float>(scale * ((corner & 2 ? high.y : low.y) - centre[1]));
+            const float z = static_cast<float>(scale * ((corner & 4 ? high.z : low.z) - centre[2]));
+            const double w = toClip.Row(3, x, y, z, 1.0f);
+            if (!(w > 0.0))
+                return false;
+            if (std::abs(toClip.Row(0, x, y, z, 1.0f) / w) > inside ||
+                std::abs(toClip.Row(1, x, y, z, 1.0f) / w) > inside || std::abs(toClip.Row(2, x, y, z, 1.0f) / w) > 1.0)
+                return false;
+        }
+        return true;
+    };
+    // The box a half unit across always fits; eight units across, it reaches the eye.
+    double fitting = 0.25 / reach, failing = 4.0 / reach;
+    if (!fits(fitting))
+        return false;
+    for (int step = 0; step < 40; ++step) {
+        const double middle = 0.5 * (fitting + failing);
+        (fits(middle) ? fitting : failing) = middle;
+    }
+    m_sceneScale = fitting;
+    // Whole model units, as the model root places the boat.
+    for (int k = 0; k < 3; ++k)
+        m_sceneCentre[k] = std::round(centre[k]);
+    PlaceModelRoot();
+    // The view was measured square: a sized window measures it again.
+    return GetViewportWidth() > 0 && GetViewportHeight() > 0;
 }
 
 void QV3DSailglanceView::UpdateDesign(double& heel)
@@ -365,6 +447,9 @@ void QV3DSailglanceView::UpdateResults(double& heel)
     }
     if (!m_rebuildAnalysis)
         return;
+    // An entry keeps what a set without that kind leaves it: another set's results
+    // would be drawn with this one's. Each set shown starts from none.
+    m_scene->InitAnalysisNodes(nullptr, nullptr);
     m_scene->InitAnalysisNodes(structural, aero);
     m_scene->SetAnalysisNodeVisibility(view, -1);
     m_scene->SetAnalysisMeshTransforms(*doc.GetRig(), view, heel, Point3d(0.0, 0.0, 0.0));
@@ -426,7 +511,8 @@ void QV3DSailglanceView::UpdateHull(double heel)
             m_rebuildHull = false;
         }
     }
-    m_scene->SetVisibilityFlag({kHullNode, 0}, m_layers[Hull]);
+    // A boat without a hull shows none, not the last one built.
+    m_scene->SetVisibilityFlag({kHullNode, 0}, m_layers[Hull] && hull);
 }
 
 void QV3DSailglanceView::SyncMaterials3D(CSailglanceDoc& doc, CBasicSail& sail, std::vector<unsigned>& panelMaterials,

@@ -76,8 +76,14 @@ public:
     const std::vector<SailSceneRecord>& GetSailRecords() const { return m_sails; }
     unsigned GetLogoTexture() const { return m_logoTexture; }
     QV3DLight* GetHeadLight() const { return m_headLight; }
-    // The scene's scale of the last update: 2 over the boat's height.
+    // What the reset view leaves between the boat's box and the picture's edges, as a
+    // share of the picture's width and height on each side.
+    static constexpr double kFitMargin = 0.05;
+    // The scene's scale of the last update: the shown boat fitted into the reset view
+    // once it is built, 2 over its height before that.
     double GetSceneScale() const { return m_sceneScale; }
+    // The point of the boat (model units) that the reset view is centred on.
+    const double* GetSceneCentre() const { return m_sceneCentre; }
 
 protected:
     // The window's creation: the scene on the view's render system beside the program.
@@ -87,6 +93,13 @@ protected:
 
 private:
     void DropSailRecords();
+    // A document without a rig: no sails, rig, hull or results.
+    void ShowNoBoat();
+    // The model root: the scene's scale about the boat's centre.
+    void PlaceModelRoot();
+    // Fits the box round what is shown into the reset view with the margin; true when
+    // done for a sized view.
+    bool FitBoat();
     void UpdateDesign(double& heel);
     void UpdateResults(double& heel);
     void SetBooms(CBasicSail& sail);
@@ -109,4 +122,7 @@ private:
     bool m_rebuildAnalysis = false;
     bool m_layers[LayerCount] = {};
     double m_sceneScale = 1.0;
+    double m_sceneCentre[3] = {0.0, 0.0, 0.0};
+    // The boat is measured and fitted after the next rebuild of the content.
+    bool m_fitPending = true;
 };

@@ -1,8 +1,12 @@
 // The viewer's start-up, files and shut-down.
 #include "viewer/qt/CSailglanceApp.h"
 
-#include "analysis/aero/LibQuorr.h"
+#include "analysis/core/LibQuorr.h"
+#include "platform/Archive.h"
+#include "platform/Exceptions.h"
+#include "platform/File.h"
 #include "platform/HostMessages.h"
+#include "platform/MessageSink.h"
 #include "viewer/core/SailglanceCommands.h"
 #include "viewer/core/ViewerWindows.h"
 #include "viewer/qt/CMainFrame.h"
@@ -12,6 +16,7 @@
 #include <QWindow>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 CSailglanceApp::CSailglanceApp()
@@ -26,25 +31,59 @@ CSailglanceApp::~CSailglanceApp()
     CloseLibQuorr();
 }
 
+CSailglanceApp::CommandLine CSailglanceApp::ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    CommandLine line;
+    auto bad = [&line](std::string error) {
+        line.action = CommandLine::Action::Bad;
+        line.error = std::move(error);
+        return line;
+    };
+    for (const std::string& a : arguments) {
+        if (a == "--help" || a == "-h") {
+            line.action = CommandLine::Action::Help;
+            return line;
+        }
+        if (a == "--version") {
+            line.action = CommandLine::Action::Version;
+            return line;
+        }
+    }
+    if (!arguments.empty() && arguments[0] == "--export-image") {
+        if (arguments.size() < 3)
+            return bad("--export-image needs the picture to write and the project to draw");
+        if (arguments.size() > 3)
+            return bad("--export-image takes one picture and one project; \"" + arguments[3] + "\" is one too many");
+        line.exportPath = arguments[1];
+        line.openPath = arguments[2];
+    } else if (!arguments.empty()) {
+        line.openPath = arguments[0];
+    }
+    for (const std::string& a : arguments)
+        if (a != "--export-image" && a.size() > 1 && a[0] == '-')
+            return bad("unknown option " + a);
+    if (line.exportPath.empty() && arguments.size() > 1)
+        return bad("one project at a time: \"" + arguments[1] + "\" is one too many");
+    return line;
+}
+
+const char* CSailglanceApp::Usage()
+{
+    return "usage:\n"
+           "  Sailglance [PROJECT.KLD]                            shows a project (an empty one without)\n"
+           "  Sailglance --export-image PICTURE.png PROJECT.KLD   draws the project once into the picture\n"
+           "  Sailglance --help | --version\n";
+}
+
+std::string CSailglanceApp::Version() { return std::string("Sailglance, ") + sailglance::kAboutVersion; }
+
 void CSailglanceApp::SetCommandLine(std::vector<std::string> arguments)
 {
     m_arguments = std::move(arguments);
-    m_openPath.clear();
-    m_exportPath.clear();
-    m_badCommandLine = false;
-    if (!m_arguments.empty() && m_arguments[0] == "--export-image") {
-        if (m_arguments.size() != 3) {
-            m_badCommandLine = true;
-            return;
-        }
-        m_exportPath = m_arguments[1];
-        m_openPath = m_arguments[2];
-        return;
-    }
-    if (m_arguments.size() > 1)
-        m_badCommandLine = true;
-    else if (!m_arguments.empty())
-        m_openPath = m_arguments[0];
+    const CommandLine line = ParseCommandLine(m_arguments);
+    m_badCommandLine = line.action != CommandLine::Action::Run;
+    m_openPath = m_badCommandLine ? std::string() : line.openPath;
+    m_exportPath = m_badCommandLine ? std::string() : line.exportPath;
 }
 
 BOOL CSailglanceApp::InitInstance()
@@ -95,8 +134,31 @@ int CSailglanceApp::ExitInstance()
     return 0;
 }
 
+namespace {
+
+// Whether the file is an archive of the suite's design document, which the viewer
+// does not show; anything that cannot be told is left to the document to read.
+bool IsDesignDocument(const std::string& path)
+{
+    try {
+        CFile file(path.c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        const CRuntimeClass* c = ar.ReadClass();
+        return c != nullptr && c->m_lpszClassName != nullptr && std::strcmp(c->m_lpszClassName, "CquorrbaseDoc") == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
 bool CSailglanceApp::OpenDocumentFile(const std::string& path)
 {
+    if (IsDesignDocument(path)) {
+        AfxMessageBox((path + " is a design document (.qdoc), not a viewer project (.KLD).").c_str(),
+                      MB_OK | MB_ICONERROR);
+        return false;
+    }
     if (!m_doc.OnOpenDocument(path.c_str()))
         return false;
     AddToRecentFiles(path);

@@ -25,8 +25,23 @@ public:
     // Closes the analysis library, once, at the very end.
     ~CSailglanceApp() override;
 
-    // The program's arguments without its name: a project file, or
-    // "--export-image <picture> <project file>" (open, one frame, export at scale 1).
+    // What a command line asks for; a bad one carries what is wrong with it.
+    struct CommandLine {
+        enum class Action { Run, Help, Version, Bad };
+        Action action = Action::Run;
+        std::string openPath;
+        std::string exportPath;
+        std::string error;
+    };
+    // The program's arguments without its name: none, a project file,
+    // "--export-image <picture> <project file>" (open, one frame, export at scale 1),
+    // "--help" or "--version".
+    static CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+    // The usage lines "--help" prints.
+    static const char* Usage();
+    // The version line "--version" prints.
+    static std::string Version();
+
     void SetCommandLine(std::vector<std::string> arguments);
     // FALSE ends the program: a file named on the command line that cannot be read
     // (the framework's box reports it), or a malformed command line.

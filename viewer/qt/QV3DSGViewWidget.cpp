@@ -7,12 +7,20 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+// The mode cursors, drawn for the viewer.
+#include "viewer/resources/cursor-pan.xpm"
+#include "viewer/resources/cursor-rotate.xpm"
+#include "viewer/resources/cursor-zoom.xpm"
 
 namespace {
 
@@ -34,11 +42,18 @@ unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-QV3DSGViewWidget::QV3DSGViewWidget(QV3DSGView& view, QWidget* parent) : QWidget(parent), m_view(view)
+QV3DSGViewWidget::QV3DSGViewWidget(QV3DSGView& view, QWidget* parent, bool offscreen)
+    : QWidget(parent), m_view(view), m_onWindow(!offscreen && platform::GLDevice::HasWindowSurfaces())
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true); // rotate mode follows the pointer without a button
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (m_onWindow) {
+        // A window of its own that Qt neither paints nor fills.
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
     m_view.SetHost(this);
     UpdateCursor();
 }
@@ -61,7 +76,17 @@ bool QV3DSGViewWidget::Create()
     m_tried = true;
     const int w = std::max(1, DevicePixels(width()));
     const int h = std::max(1, DevicePixels(height()));
-    m_created = m_view.OnCreate(std::make_unique<platform::GLDevice>(w, h));
+    if (m_onWindow) {
+        auto window = reinterpret_cast<void*>(static_cast<std::uintptr_t>(winId()));
+        m_created = m_view.OnCreate(std::make_unique<platform::GLDevice>(w, h, window));
+        if (!m_created) {
+            // A window EGL cannot draw on: the frames are read back and painted.
+            m_onWindow = false;
+            setAttribute(Qt::WA_PaintOnScreen, false);
+        }
+    }
+    if (!m_onWindow)
+        m_created = m_view.OnCreate(std::make_unique<platform::GLDevice>(w, h));
     m_view.OnSize(DevicePixels(width()), DevicePixels(height()));
     return m_created;
 }
@@ -82,8 +107,15 @@ void QV3DSGViewWidget::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
+QPaintEngine* QV3DSGViewWidget::paintEngine() const { return m_onWindow ? nullptr : QWidget::paintEngine(); }
+
 void QV3DSGViewWidget::paintEvent(QPaintEvent*)
 {
+    if (m_onWindow) {
+        if (m_created)
+            m_view.OnDraw();
+        return;
+    }
     QPainter painter(this);
     if (m_created)
         m_view.OnDraw();
@@ -98,6 +130,10 @@ void QV3DSGViewWidget::Invalidate() { update(); }
 
 void QV3DSGViewWidget::PresentFrame(QV3DSGView& view)
 {
+    if (m_onWindow) {
+        view.GetDevice()->SwapBuffers();
+        return;
+    }
     const platform::RgbaImage frame = QV3DSGView::ReadFrame(view.GetViewportWidth(), view.GetViewportHeight());
     if (frame.IsEmpty())
         return;
@@ -187,17 +223,15 @@ void QV3DSGViewWidget::keyPressEvent(QKeyEvent* event)
     m_view.OnKeyDown(code);
 }
 
-void QV3DSGViewWidget::UpdateCursor()
+QCursor QV3DSGViewWidget::ModeCursor(int mode)
 {
-    switch (m_view.GetCursorMode()) {
-    case QV3DSGView::kPan:
-        setCursor(Qt::SizeAllCursor);
-        break;
-    case QV3DSGView::kZoom:
-        setCursor(Qt::SizeVerCursor);
-        break;
-    default:
-        setCursor(Qt::OpenHandCursor);
-        break;
-    }
+    const char* const* picture = mode == QV3DSGView::kPan    ? pan_cursor
+                                 : mode == QV3DSGView::kZoom ? zoom_cursor
+                                                             : rotate_cursor;
+    // The hot spot ends the picture's first line: width, height, colours, characters, x, y.
+    int width = 0, height = 0, colours = 0, characters = 0, x = -1, y = -1;
+    std::sscanf(picture[0], "%d %d %d %d %d %d", &width, &height, &colours, &characters, &x, &y);
+    return QCursor(QPixmap(picture), x, y);
 }
+
+void QV3DSGViewWidget::UpdateCursor() { setCursor(ModeCursor(m_view.GetCursorMode())); }

@@ -10,7 +10,8 @@ class QApplication;
 namespace viewerqt {
 
 // Creates the application (argc and argv must outlive it). QT_XCB_GL_INTEGRATION is
-// set to "xcb_egl" unless the user set it.
+// set to "xcb_egl" unless the user set it; on X11 the process's EGL display is asked
+// for on Qt's X11 connection.
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 
 } // namespace viewerqt

@@ -1,10 +1,11 @@
 // Our membrane solver's core: total-Lagrangian constant-strain triangles with the
 // element's plane-stress stiffness in its first-edge frame, a tension-field wrinkling
-// law, battens as bar chains with bending springs, the luff-sag cables as bars, and
-// load stepping with Newton iterations over one sparse LDL^T factorisation per
-// iteration.
+// law, battens as bar chains with bending springs, the luff-sag model's cables as bars
+// and its beams as the rig's co-rotational frame elements, and load stepping with
+// Newton iterations over one sparse LDL^T factorisation per iteration.
 #include "analysis/struct/solver/MembraneSolver.h"
 
+#include "analysis/rigbeam/nlbeam/CorotationalBeam.h"
 #include "analysis/struct/solver/Tensolve.h"
 
 #include <Eigen/Dense>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -33,6 +35,11 @@ constexpr int kLineSearchHalvings = 10;
 // stiffest bar of the cable model.
 constexpr double kCouplingStiffnessRatio = 1e3;
 constexpr double kDefaultMinimumError = 1e-6;
+// Membrane forces below this fraction of an element's stiffness (a strain of 1e-9)
+// are no compression: they are what rounding leaves in an unstrained element.
+constexpr double kUnstrainedNoise = 1e-9;
+// No axis moves further than this fraction of the model's diagonal in one iteration.
+constexpr double kStepLimitFraction = 0.05;
 
 // One triangle's fixed data in its reference (unstressed) configuration.
 struct Element {
@@ -72,6 +79,17 @@ struct Coupling {
     double k;
 };
 
+// A beam or attachment of the luff-sag model: the rig's frame element between two cable
+// nodes (numbered within the cable model), with the stiffness and initial end results
+// it was built with, for its energy.
+struct Frame {
+    int a;
+    int b;
+    nlbeam::CorotationalBeam beam;
+    nlbeam::Stiffness36 stiffness;
+    nlbeam::Natural6 initial;
+};
+
 // The state of one element at given positions.
 struct ElementState {
     Eigen::Matrix<double, 3, 2> F;
@@ -105,7 +123,9 @@ public:
     void WriteOutputs(const Outputs& out);
 
 private:
-    ElementState Evaluate(const Element& e, const std::vector<double>& x) const;
+    // With `stabilised` a wrinkled or slack element keeps the wrinkling factor's share
+    // of its full stiffness in the tangent; otherwise the tangent is its stress's own.
+    ElementState Evaluate(const Element& e, const std::vector<double>& x, bool stabilised = true) const;
     // Internal forces into f; the tangent into triplets when wanted.
     // With `stabilised` the geometric part takes only the tensile stress plus the start
     // pre-tension (positive definite wherever the model is held); otherwise the whole
@@ -117,6 +137,13 @@ private:
     // The potential energy of the model at x under lambda times the loads: what the
     // line search lowers, as every stabilised Newton step is a descent direction of it.
     double Energy(const std::vector<double>& x, double lambda) const;
+    // Cable node j (within the cable model) at x: its position and its rotation since
+    // the start, kept in x as a rotation vector.
+    nlbeam::NodeState CableState(const std::vector<double>& x, int j) const;
+    // x moved by alpha times the solved increment: translations add; a node's rotation
+    // turns by the increment's spatial spin (the frame elements' tangent is for it).
+    void Advance(const std::vector<double>& x, const Eigen::VectorXd& du, double alpha,
+                 std::vector<double>& out) const;
 
     const Problem& p_;
     int dofs_ = 0;
@@ -129,6 +156,12 @@ private:
     std::vector<BendSpring> springs_;
     std::vector<int> springSegment_;  // per spring: the segment before its joint
     std::vector<Bar> cableBars_;
+    std::vector<Frame> frames_;
+    // Per cable element in the caller's order: its bar (>= 0) or frame (-1 - index).
+    std::vector<int> cableMembers_;
+    // The first of the cable nodes' rotations (3 per cable node); the translations of
+    // sail and cable nodes come first.
+    int rotationBase_ = 0;
     std::vector<Coupling> couplings_;
     std::vector<double> reference_;
     std::vector<double> x_;
@@ -137,6 +170,7 @@ private:
     std::vector<int> equation_;
     std::vector<double> external_;
     double loadScale_ = 1.0;  // the largest applied nodal force, 1 N at least
+    double stepLimit_ = 0.0;  // the largest move of an axis in one iteration
     int equations_ = 0;
 };
 
@@ -159,7 +193,8 @@ int32_t Model::Build()
                   p.cableArea == nullptr || p.cableYoungs == nullptr || p.cableKind == nullptr))
         return kTensolveBadInput;
     sailDofs_ = 3 * N;
-    dofs_ = 3 * (N + M);
+    rotationBase_ = 3 * (N + M);
+    dofs_ = 3 * (N + M) + 3 * M;
     wrinkling_ = (p.analysisType & 1) != 0;
     wrinklingFactor_ = std::clamp(static_cast<double>(p.wrinklingFactor), 0.0, 1.0);
 
@@ -194,9 +229,13 @@ int32_t Model::Build()
             largestLoad = std::max(largestLoad, std::fabs(external_[k]));
         }
     }
+    // Supports hold their rotations too; a node no frame element reaches has no
+    // rotational stiffness, and its rotation stays where it is.
     for (int j = std::max(0, M - p.cableSupportCount); j < M; ++j)
         for (int k = 0; k < 3; ++k)
             held_[3 * (N + j) + k] = 1;
+    for (int k = rotationBase_; k < dofs_; ++k)
+        held_[k] = 1;
     loadScale_ = std::max(1.0, largestLoad);
 
     elements_.resize(static_cast<size_t>(E));
@@ -297,13 +336,42 @@ int32_t Model::Build()
         const int b = p.cableSecond[e] - 1;
         if (a < 0 || a >= M || b < 0 || b >= M || a == b)
             return kTensolveBadInput;
-        const double L = (Vec3(&reference_[3 * (N + b)]) - Vec3(&reference_[3 * (N + a)])).norm();
+        const Vec3 start0(&reference_[3 * (N + a)]);
+        const Vec3 start1(&reference_[3 * (N + b)]);
+        const double L = (start1 - start0).norm();
         const double EA = static_cast<double>(p.cableYoungs[e]) * p.cableArea[e];
         if (!(L > 0.0) || !(EA > 0.0))
             return kTensolveBadInput;
-        const double preLoad = p.cableElementLoads != nullptr ? p.cableElementLoads[6 * e] : 0.0;
-        cableBars_.push_back({N + a, N + b, EA, L, Finite(preLoad) ? preLoad : 0.0, p.cableKind[e] >= 2});
         stiffest = std::max(stiffest, EA / L);
+        if (p.cableKind[e] >= 2) {
+            const double preLoad = p.cableElementLoads != nullptr ? p.cableElementLoads[6 * e] : 0.0;
+            cableMembers_.push_back(static_cast<int>(cableBars_.size()));
+            cableBars_.push_back({N + a, N + b, EA, L, Finite(preLoad) ? preLoad : 0.0, true});
+            continue;
+        }
+        // Beams and attachments bend: the rig's co-rotational frame element.
+        if (p.cableShear == nullptr || p.cableMomentX == nullptr || p.cableMomentY == nullptr ||
+            p.cableMomentZ == nullptr)
+            return kTensolveBadInput;
+        const nlbeam::Vec3 moment{p.cableMomentX[e], p.cableMomentY[e], p.cableMomentZ[e]};
+        if (!(p.cableShear[e] > 0.0f) || !(moment[0] > 0.0) || !(moment[1] > 0.0) || !(moment[2] > 0.0) ||
+            !Finite(p.cableShear[e]) || !Finite(moment[0] + moment[1] + moment[2]))
+            return kTensolveBadInput;
+        const nlbeam::Stiffness36 k =
+            nlbeam::CorotationalBeam::IsotropicStiffness(p.cableYoungs[e], p.cableShear[e], p.cableArea[e], moment);
+        nlbeam::Natural6 initial{};
+        for (int i = 0; p.cableElementLoads != nullptr && i < 6; ++i)
+            initial[static_cast<size_t>(i)] = Finite(p.cableElementLoads[6 * e + i]) ? p.cableElementLoads[6 * e + i] : 0.0;
+        cableMembers_.push_back(-1 - static_cast<int>(frames_.size()));
+        frames_.push_back({a, b,
+                           nlbeam::CorotationalBeam({start0(0), start0(1), start0(2)}, {start1(0), start1(1), start1(2)},
+                                                    k, initial),
+                           k, initial});
+        // Its ends turn, unless they are supports.
+        for (int end : {a, b})
+            if (end < M - std::max(0, p.cableSupportCount))
+                for (int c = 0; c < 3; ++c)
+                    held_[static_cast<size_t>(rotationBase_ + 3 * end + c)] = 0;
     }
     for (int c = 0; c < p.luffCouplingCount && p.luffCouplings != nullptr && M > 0; ++c) {
         const int j = p.luffCouplings[2 * c] - 1;
@@ -313,6 +381,13 @@ int32_t Model::Build()
         couplings_.push_back({N + j, s, kCouplingStiffnessRatio * stiffest});
     }
 
+    Vec3 low = Vec3::Constant(std::numeric_limits<double>::max());
+    Vec3 high = -low;
+    for (int k = 0; k < N + M; ++k) {
+        low = low.cwiseMin(Vec3(&reference_[3 * k]));
+        high = high.cwiseMax(Vec3(&reference_[3 * k]));
+    }
+    stepLimit_ = kStepLimitFraction * (high - low).norm();
     equation_.assign(static_cast<size_t>(dofs_), -1);
     equations_ = 0;
     for (int k = 0; k < dofs_; ++k)
@@ -321,7 +396,7 @@ int32_t Model::Build()
     return kTensolveSuccess;
 }
 
-ElementState Model::Evaluate(const Element& e, const std::vector<double>& x) const
+ElementState Model::Evaluate(const Element& e, const std::vector<double>& x, bool stabilised) const
 {
     ElementState s;
     s.F.setZero();
@@ -340,7 +415,11 @@ ElementState Model::Evaluate(const Element& e, const std::vector<double>& x) con
     double n2 = 0.0;
     double angle = 0.0;
     Principal(s.resultant(0), s.resultant(1), s.resultant(2), n1, n2, angle);
-    if (n2 >= 0.0)
+    // An unstrained element's stresses are rounding noise of either sign: taken at face
+    // value they would call it wrinkled or slack, and a flat start whose held nodes
+    // leave free edges would lose nearly all its stiffness there (a tangent that cannot
+    // be factorised, or a first step thrown metres away).
+    if (n2 >= -kUnstrainedNoise * e.C(0, 0))
         return s;
     double e1 = 0.0;
     double e2 = 0.0;
@@ -350,7 +429,7 @@ ElementState Model::Evaluate(const Element& e, const std::vector<double>& x) con
         // Slack: no stress at all; the small remaining stiffness keeps it solvable.
         s.wrinkle = 2;
         s.resultant.setZero();
-        s.tangent = wrinklingFactor_ * e.C;
+        s.tangent = (stabilised ? wrinklingFactor_ : 0.0) * e.C;
         s.wrinkleAmount = -e2;
         s.tensionAngle = strainAngle;
         return s;
@@ -368,7 +447,7 @@ ElementState Model::Evaluate(const Element& e, const std::vector<double>& x) con
     // second term; exact for an isotropic sheet), and the kept fraction of the full one.
     const Vec3 turn(-2.0 * c * sn, 2.0 * c * sn, c * c - sn * sn);
     const double spread = e1 - e2;
-    s.tangent = (m * m.transpose()) / k + wrinklingFactor_ * e.C;
+    s.tangent = (m * m.transpose()) / k + (stabilised ? wrinklingFactor_ : 0.0) * e.C;
     if (spread > 1e-12)
         s.tangent += (sigma / (2.0 * spread)) * (turn * turn.transpose());
     s.tensionAngle = strainAngle;
@@ -392,7 +471,7 @@ void Model::Assemble(const std::vector<double>& x, std::vector<double>& f,
             triplets->emplace_back(a, b, v);
     };
     for (const Element& e : elements_) {
-        const ElementState s = Evaluate(e, x);
+        const ElementState s = Evaluate(e, x, stabilised);
         Eigen::Matrix<double, 3, 9> Bm;
         for (int i = 0; i < 3; ++i) {
             Bm.block<1, 3>(0, 3 * i) = e.gx[i] * s.F.col(0).transpose();
@@ -468,6 +547,27 @@ void Model::Assemble(const std::vector<double>& x, std::vector<double>& f,
         bar(b);
     for (const Bar& b : cableBars_)
         bar(b);
+    nlbeam::Force12 force12{};
+    nlbeam::Tangent144 tangent144{};
+    for (const Frame& fr : frames_) {
+        fr.beam.Evaluate(CableState(x, fr.a), CableState(x, fr.b), force12, triplets != nullptr ? &tangent144 : nullptr);
+        int dof[12];
+        for (int c = 0; c < 3; ++c) {
+            dof[c] = 3 * (p_.nodeCount + fr.a) + c;
+            dof[3 + c] = rotationBase_ + 3 * fr.a + c;
+            dof[6 + c] = 3 * (p_.nodeCount + fr.b) + c;
+            dof[9 + c] = rotationBase_ + 3 * fr.b + c;
+        }
+        for (int i = 0; i < 12; ++i)
+            f[dof[i]] += force12[static_cast<size_t>(i)];
+        // The element's tangent is unsymmetric away from equilibrium (spatial rotations):
+        // its symmetric part is factorised, as the rig's solver does.
+        if (triplets != nullptr)
+            for (int i = 0; i < 12; ++i)
+                for (int j = 0; j < 12; ++j)
+                    add(dof[i], dof[j],
+                        0.5 * (tangent144[static_cast<size_t>(12 * i + j)] + tangent144[static_cast<size_t>(12 * j + i)]));
+    }
     for (const BendSpring& sp : springs_) {
         const int nodes[3] = {sp.a, sp.b, sp.c};
         const double w[3] = {1.0, -2.0, 1.0};
@@ -495,6 +595,40 @@ void Model::Assemble(const std::vector<double>& x, std::vector<double>& f,
                 add(3 * c.b + k, 3 * c.b + k, c.k);
                 add(std::max(3 * c.a, 3 * c.b) + k, std::min(3 * c.a, 3 * c.b) + k, -c.k);
             }
+    }
+}
+
+nlbeam::NodeState Model::CableState(const std::vector<double>& x, int j) const
+{
+    const size_t t = 3 * static_cast<size_t>(p_.nodeCount + j);
+    const size_t r = static_cast<size_t>(rotationBase_ + 3 * j);
+    nlbeam::NodeState s;
+    s.position = {x[t], x[t + 1], x[t + 2]};
+    s.rotation = nlbeam::RotationFromVector({x[r], x[r + 1], x[r + 2]});
+    return s;
+}
+
+void Model::Advance(const std::vector<double>& x, const Eigen::VectorXd& du, double alpha,
+                    std::vector<double>& out) const
+{
+    out = x;
+    for (int k = 0; k < rotationBase_; ++k)
+        if (equation_[k] >= 0)
+            out[k] += alpha * du(equation_[k]);
+    for (int k = rotationBase_; k < dofs_; k += 3) {
+        nlbeam::Vec3 spin{};
+        bool turns = false;
+        for (int c = 0; c < 3; ++c)
+            if (equation_[k + c] >= 0) {
+                spin[static_cast<size_t>(c)] = alpha * du(equation_[k + c]);
+                turns = true;
+            }
+        if (!turns)
+            continue;
+        const nlbeam::Mat3 now = nlbeam::RotationFromVector({x[k], x[k + 1], x[k + 2]});
+        const nlbeam::Vec3 turned = nlbeam::VectorFromRotation(nlbeam::Mul(nlbeam::RotationFromVector(spin), now));
+        for (int c = 0; c < 3; ++c)
+            out[k + c] = turned[static_cast<size_t>(c)];
     }
 }
 
@@ -550,6 +684,18 @@ double Model::Energy(const std::vector<double>& x, double lambda) const
     }
     for (const Coupling& c : couplings_)
         energy += 0.5 * c.k * (Vec3(&x[3 * c.b]) - Vec3(&x[3 * c.a])).squaredNorm();
+    // A frame element's forces are its initial ones plus its stiffness over its length
+    // times the natural deformations: this is their potential.
+    for (const Frame& fr : frames_) {
+        const nlbeam::Natural6 d = fr.beam.Deformations(CableState(x, fr.a), CableState(x, fr.b));
+        double w = 0.0;
+        for (size_t i = 0; i < 6; ++i) {
+            w += fr.initial[i] * d[i];
+            for (size_t j = 0; j < 6; ++j)
+                w += 0.5 * d[i] * fr.stiffness[6 * i + j] * d[j] / fr.beam.StartLength();
+        }
+        energy += w;
+    }
     for (int k = 0; k < dofs_; ++k)
         energy -= lambda * external_[k] * x[k];
     return energy;
@@ -575,9 +721,11 @@ int32_t Model::SolveSteps(const Progress& progress)
         const double lambda = static_cast<double>(step) / steps;
         if (progress.loadStep != nullptr)
             progress.loadStep->store(step, std::memory_order_relaxed);
+        // The last step puts the held axes exactly on their targets: a node held on
+        // every axis without a prescribed displacement ends where it started.
         for (int k = 0; k < dofs_; ++k)
             if (held_[k])
-                x_[k] = start[k] + lambda * (target_[k] - start[k]);
+                x_[k] = step == steps ? target_[k] : start[k] + lambda * (target_[k] - start[k]);
         double error = Residual(x_, lambda, f, r);
         int iteration = 0;
         while (!(error < tolerance)) {
@@ -615,9 +763,19 @@ int32_t Model::SolveSteps(const Progress& progress)
             if (!factorised)
                 return kTensolveSingular;
             const Eigen::Map<const Eigen::VectorXd> rhs(r.data(), equations_);
-            const Eigen::VectorXd du = solver.solve(rhs);
+            Eigen::VectorXd du = solver.solve(rhs);
             if (!du.allFinite())
                 return kTensolveSingular;
+            // A flat membrane resists a load across it only through its small start
+            // pre-tension: Newton's first step would throw it metres away, into a
+            // wrinkled state it then creeps back from. No node moves further than a
+            // fraction of the model's size in one iteration.
+            double largestMove = 0.0;
+            for (int k = 0; k < rotationBase_; ++k)
+                if (equation_[k] >= 0)
+                    largestMove = std::max(largestMove, std::fabs(du(equation_[k])));
+            if (largestMove > stepLimit_)
+                du *= stepLimit_ / largestMove;
             // Backtracking: a step is halved until it lowers the energy enough (Armijo) or
             // the out-of-balance force; near the answer the energy's changes drown in its
             // rounding, and the force decides.
@@ -626,10 +784,7 @@ int32_t Model::SolveSteps(const Progress& progress)
             double alpha = 1.0;
             double trialError = error;
             for (int h = 0; h <= kLineSearchHalvings; ++h) {
-                trial = x_;
-                for (int k = 0; k < dofs_; ++k)
-                    if (equation_[k] >= 0)
-                        trial[k] += alpha * du(equation_[k]);
+                Advance(x_, du, alpha, trial);
                 trialError = Residual(trial, lambda, fTrial, rTrial);
                 if (trialError < error || Energy(trial, lambda) <= energy + 1e-4 * alpha * slope ||
                     h == kLineSearchHalvings)
@@ -735,21 +890,30 @@ void Model::WriteOutputs(const Outputs& out)
     for (int j = 0; j < M; ++j) {
         for (int k = 0; k < 3; ++k) {
             p.cableNodes[6 * j + k] = x_[3 * (N + j) + k];
-            p.cableNodes[6 * j + 3 + k] = 0.0;
+            p.cableNodes[6 * j + 3 + k] = x_[rotationBase_ + 3 * j + k];
             if (p.cableNodeResults != nullptr) {
                 p.cableNodeResults[6 * j + k] = static_cast<float>(f[3 * (N + j) + k]);
-                p.cableNodeResults[6 * j + 3 + k] = 0.0f;
+                p.cableNodeResults[6 * j + 3 + k] = static_cast<float>(f[rotationBase_ + 3 * j + k]);
             }
         }
     }
-    for (size_t e = 0; p.cableElementLoads != nullptr && e < cableBars_.size(); ++e) {
-        const Bar& b = cableBars_[e];
-        const double l = (Vec3(&x_[3 * b.b]) - Vec3(&x_[3 * b.a])).norm();
-        double N = b.preLoad + b.EA * (l - b.length0) / b.length0;
-        if (b.tensionOnly)
-            N = std::max(N, 0.0);
+    for (size_t e = 0; p.cableElementLoads != nullptr && e < cableMembers_.size(); ++e) {
         float* out6 = p.cableElementLoads + 6 * e;
-        out6[0] = static_cast<float>(N);
+        const int member = cableMembers_[e];
+        if (member < 0) {
+            // A frame element gives its end results: thrust, torque and the four moments.
+            const Frame& fr = frames_[static_cast<size_t>(-1 - member)];
+            const nlbeam::Natural6 r = fr.beam.EndResults(CableState(x_, fr.a), CableState(x_, fr.b));
+            for (size_t k = 0; k < 6; ++k)
+                out6[k] = static_cast<float>(r[k]);
+            continue;
+        }
+        const Bar& b = cableBars_[static_cast<size_t>(member)];
+        const double l = (Vec3(&x_[3 * b.b]) - Vec3(&x_[3 * b.a])).norm();
+        double axial = b.preLoad + b.EA * (l - b.length0) / b.length0;
+        if (b.tensionOnly)
+            axial = std::max(axial, 0.0);
+        out6[0] = static_cast<float>(axial);
         std::fill(out6 + 1, out6 + 6, 0.0f);
     }
 }

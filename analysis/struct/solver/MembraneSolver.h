@@ -41,12 +41,17 @@ struct Problem {
     int32_t cableSupportCount = 0;
     const float* cableArea = nullptr;
     const float* cableYoungs = nullptr;
+    const float* cableShear = nullptr;
+    // The sections' static moments: torsion constant, I y, I z (beams and attachments).
+    const float* cableMomentX = nullptr;
+    const float* cableMomentY = nullptr;
+    const float* cableMomentZ = nullptr;
     const int32_t* cableKind = nullptr;
     const int32_t* cableFirst = nullptr;
     const int32_t* cableSecond = nullptr;
-    double* cableNodes = nullptr;         // 6 per node, in/out
-    float* cableElementLoads = nullptr;   // 6 per element: pre-load in, axial force out
-    float* cableNodeResults = nullptr;    // 6 per node, out
+    double* cableNodes = nullptr;         // 6 per node: position in/out, rotation vector out
+    float* cableElementLoads = nullptr;   // 6 per element: initial end results in, final ones out
+    float* cableNodeResults = nullptr;    // 6 per node, out: force, then moment
     const int32_t* luffCouplings = nullptr;
     int32_t luffCouplingCount = 0;
 };

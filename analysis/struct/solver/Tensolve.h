@@ -37,25 +37,32 @@
 //   rotation unknowns. The axial pre-load P in the batten pre-stress is the bars'
 //   initial force. Per segment the pre-stress comes back as P (the final axial force),
 //   0, m1y, m1z, m2y, m2z: the joint moments at its ends in the segment's frame (x
-//   along it, y normal to it and the world's y). The batten coefficient is accepted
-//   and not used.
+//   along it, y normal to it and the world's y).
 // - Load stepping over the given steps (at least 1); the held axes move to their
 //   prescribed positions in the same proportion. Newton iterations per step over an
 //   LDL^T factorisation (Eigen's simplicial one, the pattern analysed once) of Newton's
 //   own tangent, or of the stabilised one above where that is not positive definite,
 //   with a backtracking line search (halving a step until it lowers the potential
-//   energy enough or the out-of-balance force) in place of damping, which is accepted
-//   and not used. A step has converged when the largest out-of-balance force over the
+//   energy enough or the out-of-balance force). A step has converged when the largest out-of-balance force over the
 //   free axes, over the largest force acting (applied load or reaction, 1 N at least),
 //   is below the minimum error (1e-6 when it is not above 0); 200 iterations without
 //   that is kTensolveNotConverged.
-// - The luff-sag cable model: a bar per cable element (tension-only for kinds 2 and 3,
-//   its pre-load the initial force; beams and attachments as bars, without bending),
-//   its last `supportCount` nodes held, every coupled cable node tied to its sail node
-//   by a spring 1000 times stiffer than the stiffest bar. Per node the results are its
-//   force (x, y, z, then three zeros); per element the loads come back as the axial
-//   force and five zeros. The solver option, the index and the solver choice are not
-//   used.
+// - The luff-sag cable model: its cables (kinds 2 and 3) are tension-only bars, their
+//   pre-load the initial force; its beams and attachments (kinds 0 and 1) are the rig
+//   solver's co-rotational frame element (six unknowns at each end: the translations and
+//   a rotation), with the isotropic section of E, G, the area and the static moments
+//   (torsion constant, I y, I z; each must be above 0) and the element loads given as
+//   its initial end results. Its last `supportCount` nodes are held (rotations too); a
+//   node that no beam reaches keeps its rotation. Every coupled cable node is tied to
+//   its sail node by a spring 1000 times stiffer than the stiffest member (E A / L).
+//   Per node the results are its force (x, y, z), then its moment; the nodes' table
+//   gives the position, then the rotation vector since the start. Per element the loads
+//   come back as a cable's axial force and five zeros, or a beam's end results (thrust,
+//   torque, A long, A lat, B long, B lat). The solver option, the index and the solver
+//   choice are not used.
+// - Damping and the batten coefficient are accepted and do nothing: the line search
+//   above takes the place of damping, and the battens' bending springs need no
+//   coefficient.
 // - Final nodal loads: the applied load on a free axis; on a held axis the pull of the
 //   sail on its fixing (the reaction turned round), so that over the whole model the
 //   free axes' loads sum to the held axes' pulls.

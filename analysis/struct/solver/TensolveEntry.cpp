@@ -62,8 +62,8 @@ extern "C" void SAILRIG_mp_RUNSAILRIG(
     const int32_t* battenNodeCount, const float* battenCoefficient, double* finalLoads, float* stress1,
     float* stress2, float* vonMises, float* principalAngle, float* strain1, float* strain2,
     float* wrinklingAmount, float* wrinklingDirection, void* /*unused*/, const float* cableArea,
-    const float* /*cableMomentX*/, const float* /*cableMomentY*/, const float* /*cableMomentZ*/,
-    const float* cableYoungs, const float* /*cableShear*/, const int32_t* /*cableWorkA*/, const int32_t* cableKind,
+    const float* cableMomentX, const float* cableMomentY, const float* cableMomentZ,
+    const float* cableYoungs, const float* cableShear, const int32_t* /*cableWorkA*/, const int32_t* cableKind,
     const int32_t* cableFirst, const int32_t* cableSecond, const int32_t* /*cableWorkB*/,
     const int32_t* cableNodeCount, const int32_t* cableElementCount, const int32_t* supportCount,
     double* cableNodes, float* cableElementLoads, float* cableNodeResults, std::atomic<double>* cableResidual,
@@ -88,6 +88,10 @@ extern "C" void SAILRIG_mp_RUNSAILRIG(
     p.cableSupportCount = ValueAt(supportCount, 0);
     p.cableArea = cableArea;
     p.cableYoungs = cableYoungs;
+    p.cableShear = cableShear;
+    p.cableMomentX = cableMomentX;
+    p.cableMomentY = cableMomentY;
+    p.cableMomentZ = cableMomentZ;
     p.cableKind = cableKind;
     p.cableFirst = cableFirst;
     p.cableSecond = cableSecond;

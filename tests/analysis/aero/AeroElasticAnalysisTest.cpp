@@ -1,8 +1,8 @@
 #include "analysis/aero/AeroElasticAnalysis.h"
 
 #include "analysis/aero/AeroMultiSail.h"
-#include "analysis/aero/Constants.h"
-#include "analysis/aero/LibQuorr.h"
+#include "analysis/core/Constants.h"
+#include "analysis/core/LibQuorr.h"
 #include "analysis/struct/RunStructAnalysis.h"
 #include "analysis/struct/StructAnalysis.h"
 #include "analysis/struct/StructAnalysisFEM.h"

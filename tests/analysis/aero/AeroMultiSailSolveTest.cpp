@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -272,6 +274,10 @@ TEST(AeroMultiSailSolveTest, TheDebugFileOfATwoStripRunIsWrittenAsBefore)
     std::filesystem::current_path(before);
     std::ifstream in(std::filesystem::path(folder.Path()) / "debug_out.txt", std::ios::binary);
     const std::vector<BYTE> written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // QUORR_UPDATE_GOLDENS=1 stores what was written, as the picture tests do.
+    if (std::getenv("QUORR_UPDATE_GOLDENS") != nullptr)
+        std::ofstream(testsupport::GoldenPath("analysis/aero/debug_out.txt"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(written.data()), static_cast<std::streamsize>(written.size()));
     EXPECT_EQ(written, testsupport::Golden("analysis/aero/debug_out.txt"));
 }
 

@@ -1,6 +1,6 @@
 #include "analysis/aero/AeroMultiSail.h"
-#include "analysis/aero/Constants.h"
-#include "analysis/aero/LibQuorr.h"
+#include "analysis/core/Constants.h"
+#include "analysis/core/LibQuorr.h"
 
 #include "platform/CapturingMessageSink.h"
 

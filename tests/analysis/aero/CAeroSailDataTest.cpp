@@ -189,7 +189,7 @@ TEST(CAeroSailDataTest, AGenoasBoomAnglesAreItsFootsDirectionsInDegrees)
     EXPECT_EQ(empty.GetBoomHorzAngle(), 0);
 }
 
-TEST(CAeroSailDataTest, ACopyKeepsTheLatticeAndDesignInputsButNotTheFlowOrWingMast)
+TEST(CAeroSailDataTest, ACopyKeepsTheLatticeDesignInputsAndSheetingButNotTheFlowOrWingMast)
 {
     CWingMastDef wing;
     wing.SetIncludeWingMast(true);
@@ -219,7 +219,7 @@ TEST(CAeroSailDataTest, ACopyKeepsTheLatticeAndDesignInputsButNotTheFlowOrWingMa
     EXPECT_EQ(copy.GetRigDragArea(), 4);
     EXPECT_EQ(copy.GetRigDragForce(), Point3d(1, 2, 3));
     EXPECT_EQ(copy.GetRigDragCoE(), Point3d()); // not copied
-    EXPECT_EQ(copy.GetSheetingAngle(), 10.3);
+    EXPECT_EQ(copy.GetSheetingAngle(), 20);
     EXPECT_EQ(copy.GetRigMountIndex(), 0);
     EXPECT_EQ(copy.GetNWingPoints(), 0);
     EXPECT_FALSE(copy.GetWingMastOptions().GetIncludeWingMast());

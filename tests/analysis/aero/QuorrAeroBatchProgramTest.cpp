@@ -4,6 +4,12 @@
 #include "analysis/aero/CBatchAero.h"
 
 #include "BatchAeroFixture.h"
+#include "document/COpSetRecord.h"
+#include "document/CQBSailRecord.h"
+#include "document/CRireVavuruRecord.h"
+#include "document/CquorrbaseDoc.h"
+#include "document/DesignObjects.h"
+#include "examples/reference/ReferenceDesigns.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 
@@ -29,6 +35,46 @@ int RunBatchProgram(const std::string& arguments)
 {
     const int status = std::system((BatchProgram() + " " + arguments + " > /dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The program's exit status, what it printed and what it said on stderr, run in the
+// working folder.
+struct BatchProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+BatchProgramRun RunBatchProgramSaying(const std::string& arguments)
+{
+    const int status =
+        std::system((BatchProgram() + " " + arguments + " > batch-stdout.txt 2> batch-stderr.txt").c_str());
+    BatchProgramRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = FileBytes("batch-stdout.txt");
+    run.err = FileBytes("batch-stderr.txt");
+    return run;
+}
+
+void StoreBatchBase(const std::string& path, int sails)
+{
+    auto base = batchfixture::Base(sails);
+    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    base->Serialize(ar);
+    ar.Close();
+    file.Close();
+}
+
+// The n-th line of a file's text (0 the first).
+std::string LineOfFile(const std::string& path, int n)
+{
+    std::istringstream in(FileBytes(path));
+    std::string line;
+    for (int i = 0; i <= n; ++i)
+        if (!std::getline(in, line))
+            return "";
+    return line;
 }
 
 TEST(QuorrAeroBatchProgramTest, OneCaseAProcessGivesThePoolsRowsAndTable)
@@ -101,6 +147,169 @@ TEST(QuorrAeroBatchProgramTest, BadArgumentsAndMissingRowsAreRefused)
     EXPECT_EQ(RunBatchProgram("run base.bin calm.txt --case 0 --out ."), 10 + 5);
     EXPECT_TRUE(std::filesystem::exists(folder / "case-000000.csv"));
     EXPECT_EQ(RunBatchProgram("run base.bin calm.txt --case 1 --out ."), 2);
+}
+
+TEST(QuorrAeroBatchProgramTest, ACaseThatDidNotSolveIsNamedAndItsRowHoldsNoResults)
+{
+    WorkingFolder folder;
+    StoreBatchBase(folder / "base.bin", 1);
+    folder.Folder().WriteBytes("mixed.txt", "2\nBeat,8,0,0,0,0,30,12,0,0\nCalm,8,0,0,0,0,30,0,0,0\n");
+    BatchProgramRun all = RunBatchProgramSaying("all base.bin mixed.txt --threads 1 --out out");
+    EXPECT_EQ(all.status, 4) << all.err;
+    EXPECT_NE(all.out.find("1 of 2 cases solved"), std::string::npos) << all.out;
+    EXPECT_NE(all.err.find("case 1: no apparent wind"), std::string::npos) << all.err;
+    // The calm case keeps its inputs; every computed value is empty, not zero.
+    const std::string none = ", , , , , , , , , , , , , ,";
+    EXPECT_EQ(LineOfFile(folder / "out/batch-default.csv", 3),
+              ",,0,0,-,-,-,8, -, -, , ,,,,,,,,,,, ,,,, ,,,,,,,,,,," + none + none + "\r");
+    EXPECT_NE(LineOfFile(folder / "out/batch-default.csv", 2).rfind("30,", 0), std::string::npos);
+
+    BatchProgramRun one = RunBatchProgramSaying("run base.bin mixed.txt --case 1 --out rows");
+    EXPECT_EQ(one.status, 10 + 5);
+    EXPECT_NE(one.err.find("case 1 did not solve: no apparent wind"), std::string::npos) << one.err;
+
+    // A table or polar file that cannot be put in place (a folder stands there, as a
+    // stale file would have) fails the run, whatever was solved.
+    for (const char* blocked : {"batch-default.csv", "batch-polar.txt"}) {
+        std::filesystem::create_directories(folder / (std::string("blocked/") + blocked));
+        folder.Folder().WriteBytes("one.txt", "1\nBeat,8,0,0,0,0,30,12,0,0\n");
+        BatchProgramRun run = RunBatchProgramSaying("all base.bin one.txt --out blocked");
+        EXPECT_EQ(run.status, 3) << blocked;
+        EXPECT_NE(run.err.find(std::string("cannot write blocked/") + blocked), std::string::npos) << run.err;
+        std::filesystem::remove_all(folder / "blocked");
+    }
+}
+
+TEST(QuorrAeroBatchProgramTest, CommandLinesAreJudgedBeforeAnyCaseIsSolved)
+{
+    WorkingFolder folder;
+    StoreBatchBase(folder / "base.bin", 1);
+    folder.Folder().WriteBytes("configs.txt", "2\nBeat,8,0,0,0,0,30,12,0,0\nReach,8,0,0,0,0,60,12,0,0\n");
+    const struct {
+        const char* arguments;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"all base.bin missing.txt --out o", 3, "cannot read missing.txt"},
+        {"run base.bin configs.txt --case 0", 2, "run needs --out DIR"},
+        {"all base.bin configs.txt", 2, "all needs --out DIR"},
+        {"run base.bin configs.txt --case 0 --case 1 --out o", 2, "--case is given twice"},
+        {"run base.bin configs.txt --out o", 2, "run needs --case K"},
+        {"run base.bin configs.txt --case 2 --out o", 2, "case 2 is not among the 2 cases"},
+        {"count base.bin configs.txt --quiet", 2, "count takes no --quiet"},
+        {"solve base.bin configs.txt", 2, "unknown command solve"},
+        {"all base.bin --out o", 2, "all takes BASE and CONFIG, given 1"},
+        {"all base.bin configs.txt --out", 2, "--out needs a value"},
+    };
+    for (const auto& c : cases) {
+        BatchProgramRun run = RunBatchProgramSaying(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << c.arguments << ": " << run.err;
+    }
+    BatchProgramRun help = RunBatchProgramSaying("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("BASE is one of two files"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("batch configuration"), std::string::npos);
+    EXPECT_NE(help.out.find("shape configuration"), std::string::npos);
+    EXPECT_EQ(RunBatchProgramSaying("all --help").status, 0);
+
+    // A folder that does not exist is made first; the log goes into it; each finished
+    // case is told on stderr unless --quiet.
+    BatchProgramRun all = RunBatchProgramSaying("all base.bin configs.txt --threads 1 --out new/deeper");
+    EXPECT_EQ(all.status, 0) << all.err;
+    EXPECT_TRUE(std::filesystem::exists(folder / "new/deeper/batch-default.csv"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "new/deeper/aeroConfigs.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "aeroConfigs.txt"));
+    EXPECT_NE(all.err.find("case 0 of 2 solved in "), std::string::npos) << all.err;
+    EXPECT_NE(all.err.find("case 1 of 2 solved in "), std::string::npos) << all.err;
+    BatchProgramRun quiet = RunBatchProgramSaying("all base.bin configs.txt --quiet --out new/deeper");
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+
+    // An archive cut short is named in the message.
+    const std::string whole = FileBytes(folder / "base.bin");
+    folder.Folder().WriteBytes("cut.bin", whole.substr(0, whole.size() / 2));
+    BatchProgramRun cut = RunBatchProgramSaying("count cut.bin configs.txt");
+    EXPECT_EQ(cut.status, 3);
+    EXPECT_NE(cut.err.find("Unexpected end of file while reading cut.bin."), std::string::npos) << cut.err;
+}
+
+// A design document of the reference main and genoa on their rig, with two operating
+// sets: the main alone (first) and both sails.
+void StoreBatchDesignDocument(const std::string& path)
+{
+    using referencedesigns::SailKind;
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
+    std::unique_ptr<CBasicSail> genoa = boat.Sail(SailKind::Genoa);
+    CquorrbaseDoc doc;
+    doc.AddRig(boat.rig.get());
+    doc.AddSail(main.get(), nullptr, nullptr, "Main");
+    doc.AddSail(genoa.get(), nullptr, nullptr, "Genoa");
+    auto* alone = new COpSetRecord("A main alone", 0, 1);
+    alone->AddRireVavuru(doc.GetSail(CString("Main"))->GetMostRecent()->GetID());
+    doc.AddOpSet(alone, true);
+    auto* both = new COpSetRecord("Both", 0, 1);
+    both->AddRireVavuru(doc.GetSail(CString("Main"))->GetMostRecent()->GetID());
+    both->AddRireVavuru(doc.GetSail(CString("Genoa"))->GetMostRecent()->GetID());
+    doc.AddOpSet(both, true);
+    {
+        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        doc.Serialize(ar);
+        ar.Close();
+        file.Close();
+    }
+    DeleteRecords(doc);
+}
+
+TEST(QuorrAeroBatchProgramTest, ADesignDocumentFliesTheSailsOfOneOperatingSetAndEachFileKindIsChecked)
+{
+    WorkingFolder folder;
+    StoreBatchDesignDocument(folder / "boat.qdoc");
+    StoreBatchBase(folder / "base.bin", 1);
+    std::string shape = "1\nBeat,8,20,0,0,0,30,12,0,0,3";
+    for (const char* label : {"main", "genoa", "third"}) {
+        shape += std::string(",") + label;
+        for (int k = 0; k < 11; ++k)
+            shape += ",0";
+    }
+    folder.Folder().WriteBytes("shape.txt", shape + "\n");
+    folder.Folder().WriteBytes("configs.txt", "1\nBeat,8,20,0,0,0,30,12,0,0\n");
+
+    // Each kind of configuration file is refused for the other kind of base.
+    BatchProgramRun asShape = RunBatchProgramSaying("count boat.qdoc configs.txt");
+    EXPECT_EQ(asShape.status, 3);
+    EXPECT_NE(asShape.err.find("configs.txt is not a shape configuration file: line 2 holds 10 values, a batch "
+                               "configuration file's case"),
+              std::string::npos)
+        << asShape.err;
+    BatchProgramRun asConfig = RunBatchProgramSaying("count base.bin shape.txt");
+    EXPECT_EQ(asConfig.status, 3);
+    EXPECT_NE(asConfig.err.find("shape.txt is not a batch configuration file"), std::string::npos) << asConfig.err;
+    folder.Folder().WriteBytes("short.txt", "3\nBeat,8,20,0,0,0,30,12,0,0\n");
+    EXPECT_NE(RunBatchProgramSaying("count base.bin short.txt").err.find("counts 3 cases and it holds 1"),
+              std::string::npos);
+
+    BatchProgramRun count = RunBatchProgramSaying("count boat.qdoc shape.txt");
+    EXPECT_EQ(count.status, 0) << count.err;
+    EXPECT_EQ(count.out, "1\n");
+    EXPECT_NE(count.err.find("* \"A main alone\": Main"), std::string::npos) << count.err;
+    EXPECT_NE(count.err.find("\"Both\": Main, Genoa"), std::string::npos) << count.err;
+
+    // The first set flies the main alone; the second both sails.
+    ASSERT_EQ(RunBatchProgramSaying("all boat.qdoc shape.txt --quiet --out first").status, 0);
+    EXPECT_NE(LineOfFile(folder / "first/batch-default.csv", 2).find(",8, -, -, "), std::string::npos)
+        << LineOfFile(folder / "first/batch-default.csv", 2);
+    ASSERT_EQ(RunBatchProgramSaying("all boat.qdoc shape.txt --quiet --opset Both --out both").status, 0);
+    EXPECT_NE(LineOfFile(folder / "both/batch-default.csv", 2).find(",8, 20, -, "), std::string::npos)
+        << LineOfFile(folder / "both/batch-default.csv", 2);
+
+    BatchProgramRun missing = RunBatchProgramSaying("count boat.qdoc shape.txt --opset Downwind");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("no operating set \"Downwind\"; its sets: \"A main alone\", \"Both\""),
+              std::string::npos)
+        << missing.err;
 }
 
 } // namespace

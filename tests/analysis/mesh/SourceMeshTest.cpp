@@ -190,6 +190,36 @@ TEST(SourceMesh, PackagedMoldHalyardOffsetNamesItsNode)
     EXPECT_NEAR(h.x, sail.Luff(h.z), 0.05);
 }
 
+TEST(SourceMesh, PackagedMoldHalyardWithoutOffsetIsTheFinalHeadLuffCorner)
+{
+    // Smoothing the boundary numbers its nodes anew: with these luff segments and head
+    // fractions the first boundary's head-luff number lands elsewhere.
+    const tarnelmodels::Sail sail;
+    const struct {
+        int luffSegments;
+        double headFraction;
+    } cases[] = {{10, 0.5}, {15, 0.5}, {60, 1.0}};
+    for (const auto& c : cases) {
+        auto source = sail.Source();
+        tarnelmodels::AddTackPatchAndReef(*source, sail);
+        source->AddPolyline("Pocket 0",
+                            tarnelmodels::Raw({Point3d(sail.Leech(7.0) - 0.05, 0, 7), Point3d(1.0, 0, 7)}));
+        auto reader = tarnelmodels::Reader(std::move(source));
+        CTarnelMold mold(reader.get(), {}, Point3d(), CTarnelMold::Mainsail, 0.0, 0.0, false);
+        mold.IncludeBattens(true);
+        SourceMeshBuilder b;
+        b.BuildMesh(&mold, nullptr, nullptr, {}, 0, c.luffSegments, c.headFraction, false, 0.01, 0.0, 1, 1.0, false,
+                    false, 0.3);
+        ASSERT_TRUE(b.GetIsValid()) << c.luffSegments;
+        EXPECT_EQ(b.GetHalyardIndex(), b.GetHeadLuffIndex()) << c.luffSegments;
+        int top = b.GetLuffNodeVec().front();
+        for (int node : b.GetLuffNodeVec())
+            if (b.GetNodes3d()[node].z > b.GetNodes3d()[top].z)
+                top = node;
+        EXPECT_EQ(b.GetHalyardIndex(), top) << c.luffSegments;
+    }
+}
+
 // A packaged mold with two fibre groups: "A" whose head configuration the library does
 // not hold, and "B" of three yarn strings with a path across at 5 m and one up the
 // middle.

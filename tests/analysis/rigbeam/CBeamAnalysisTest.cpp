@@ -5,6 +5,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "platform/CapturingMessageSink.h"
+#include "examples/reference/ReferenceDesigns.h"
 #include "rig/CRigData.h"
 
 #include "OlderRigFixture.h"
@@ -120,17 +121,41 @@ TEST(CBeamAnalysisTest, BuildElemsRederivesFlagsAndRestoresTheBendState)
     EXPECT_EQ(none.m_mastBaseNode, 0);
 }
 
-TEST(CBeamAnalysisTest, BuildElemsKeepsAStoredModelAndSaysSo)
+TEST(CBeamAnalysisTest, BuildElemsKeepsAStoredModelWithoutRigKeyNodesAndSaysSo)
 {
     platform::CapturingMessageSink sink;
     CRigData rig;
     OlderRigModel m(nullptr, nullptr, &rig);
     m.Fill();
+    // Loaded nodes, elements and results, but no key node a rig places.
+    m.m_boomNode = m.m_mastTopNode = m.m_luffEndNode = m.m_shroudTopNode = -1;
     const std::vector<BYTE> before = testsupport::Store(m);
     m.BuildElems(true, true, false, false, false, true, true, false, 0.0);
     EXPECT_EQ(testsupport::Store(m), before);
     ASSERT_EQ(sink.Count(), 1);
     EXPECT_NE(std::string(sink.Last().text).find("kept"), std::string::npos);
+}
+
+TEST(CBeamAnalysisTest, AModelLaidOutFromARigIsBuiltAgainAfterTheRigChanges)
+{
+    platform::CapturingMessageSink sink;
+    std::unique_ptr<CRigData> rig = referencedesigns::MakeRig();
+    OlderRigModel m(nullptr, nullptr, rig.get());
+    // The older builder's layout, key nodes and all, with its results.
+    m.Fill();
+    m.BuildElems(true, true, true, false, false, true, true, false, 0.0);
+    rig->SetMastHeight(rig->GetMastHeight() + 50000);
+    m.BuildElems(true, true, false, false, false, true, true, true, 0.0);
+    EXPECT_EQ(sink.Count(), 0) << (sink.Count() > 0 ? sink.Last().text : "");
+    // The new model: what the steps derive from the rig, with the flags of this build
+    // and none of the old nodes, results or key nodes.
+    EXPECT_TRUE(m.m_nodes.empty());
+    EXPECT_TRUE(m.m_resultNodes.empty());
+    EXPECT_TRUE(m.m_elements.empty());
+    EXPECT_EQ(m.m_mastTopNode, -1);
+    EXPECT_FALSE(m.GetIncludeSailForces());
+    EXPECT_TRUE(m.GetIncludeWeightForces());
+    EXPECT_TRUE(m.GetIncludeExternalForces()) << "the boom's applied load stays";
 }
 
 TEST(CBeamAnalysisTest, MastOnItsChordHasNoOffsetsAndMaximaAtZero)

@@ -22,6 +22,7 @@ public:
     using CBeamAnalysisModule::m_mastTopNode;
     using CBeamAnalysisModule::m_nodes;
     using CBeamAnalysisModule::m_resultNodes;
+    using CBeamAnalysisModule::m_shroudTopNode;
     using CBeamAnalysisModule::m_usePreBend;
 
     int AddNode(const Point3d& at, const Point3d& moved, const Point3d& rotation = Point3d())

@@ -245,3 +245,57 @@ TEST(MembraneSolver, ModelsItCannotSolveGetTheirStatusAndNoOutputs)
         EXPECT_EQ(*std::max_element(c.vonMises.begin(), c.vonMises.end()), 0.0f) << k.what;
     }
 }
+
+TEST(MembraneSolver, LuffSagBeamHeldAtItsEndsBendsAsABeamOfItsStiffness)
+{
+    // A mast section 2 m long up z, of 8 beam elements, held (clamped) at its two ends
+    // only; a soft sail triangle's corner coupled to its middle node takes the load.
+    const double length = 2.0;
+    const int parts = 8;
+    const float E = 7e10f, G = 2.7e10f, A = 1e-3f, I = 1e-6f;
+    struct Case {
+        const char* what;
+        Point3d load;
+    } cases[] = {{"across the mast", Point3d(0.0, 1000.0, 0.0)}, {"along the mast", Point3d(0.0, 0.0, 20000.0)}};
+    for (const Case& c : cases) {
+        MembraneCase m;
+        m.youngs = 1e3f;  // the sail carries next to nothing
+        const int s = m.AddNode(Point3d(0.0, 0.0, 0.5 * length));
+        const int t = m.AddNode(Point3d(1.0, 0.0, 0.5 * length));
+        const int u = m.AddNode(Point3d(1.0, 0.0, 0.5 * length + 1.0));
+        m.triangles.push_back({s, t, u});
+        m.holds[static_cast<size_t>(t)] = {1, 1, 1};
+        m.holds[static_cast<size_t>(u)] = {1, 1, 1};
+        m.loads[static_cast<size_t>(s)] = c.load;
+        // The held ends come last: interior nodes 1 .. parts - 1 first.
+        for (int k = 1; k < parts; ++k)
+            m.cableNodes.push_back(Point3d(0.0, 0.0, length * k / parts));
+        m.cableNodes.push_back(Point3d(0.0, 0.0, 0.0));
+        m.cableNodes.push_back(Point3d(0.0, 0.0, length));
+        m.cableSupports = 2;
+        auto index = [&](int k) { return k == 0 ? parts - 1 : k == parts ? parts : k - 1; };
+        for (int k = 0; k < parts; ++k)
+            m.cableMembers.push_back({index(k), index(k + 1), 0, E, G, A, {2.0f * I, I, I}});
+        const int middle = index(parts / 2);
+        m.couplings.push_back({middle, s});
+        ASSERT_EQ(m.Solve(), kTensolveSuccess) << c.what;
+        const Point3d d = m.CableDisplacement(middle);
+        if (c.load.y != 0.0) {
+            // Clamped at both ends, a load P at the middle: P L^3 / (192 E I), and the end
+            // moments P L / 8.
+            const double expected = c.load.y * std::pow(length, 3) / (192.0 * E * I);
+            EXPECT_NEAR(d.y, expected, 0.02 * expected) << c.what;
+            const float* first = &m.cableLoads[0];
+            EXPECT_NEAR(std::hypot(first[2], first[3]), c.load.y * length / 8.0, 0.02 * c.load.y * length / 8.0);
+        } else {
+            // Along its axis the beam is two bars side by side, carrying no bending:
+            // P L / (4 E A), and no end moments.
+            const double expected = c.load.z * length / (4.0 * E * A);
+            EXPECT_NEAR(d.z, expected, 1e-3 * expected) << c.what;
+            EXPECT_NEAR(d.y, 0.0, 1e-12);
+            for (int k = 0; k < parts; ++k)
+                for (int r = 2; r < 6; ++r)
+                    EXPECT_NEAR(m.cableLoads[6 * static_cast<size_t>(k) + r], 0.0, 1e-6) << k << " " << r;
+        }
+    }
+}

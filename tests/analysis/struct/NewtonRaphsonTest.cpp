@@ -2,8 +2,8 @@
 // error, and the LU decomposition against the column-by-column form it must match.
 #include "analysis/struct/NewtonRaphson.h"
 
-#include "analysis/aero/Constants.h"
-#include "analysis/aero/LibQuorr.h"
+#include "analysis/core/Constants.h"
+#include "analysis/core/LibQuorr.h"
 
 #include "platform/CapturingMessageSink.h"
 

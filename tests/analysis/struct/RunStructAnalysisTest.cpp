@@ -373,6 +373,23 @@ TEST(RunStructAnalysis, MissingLoadsHoldsOrMatricesAreRefusedWithoutCallingTheSo
     a->RunStructuralAnalysis(&shared, 0);
     EXPECT_EQ(shared.status.load(), kTensolveMissingInput);
     EXPECT_FALSE(a->hasResults());
+    // An older archive's 4 materials on a mesh that numbers 10, a ply of material 5: the
+    // thicknesses are never read from the short list.
+    auto plied = FemLattice(3, 4, 2.0, 3.0, 0.0);
+    plied->SetMaterialCount(10);
+    for (int e = 0; e < plied->GetNumElems(); ++e)
+        plied->Elem(e).plies.push_back(matPly{0.0, 5});
+    FemAnalysis older(plied.release(), "Main", 0.0, 0, false);
+    older.SetBattensEnabled(false);
+    RsaSettle(older, Point3d(0, 10, 0));
+    std::vector<Material> four(4, RsaCloth());
+    older.SetAnalysisSettingsOrtho(nullptr, 2, 1e-5f, 0.0f, 3, 1.0f, 1.0f, StructAnalysisFEM::AERO_OUTPUT, four,
+                                   0.1f, false);
+    ASSERT_EQ(older.GetOrthoMats().size(), 4u);
+    shared.status = 0;
+    older.RunStructuralAnalysis(&shared, 0);
+    EXPECT_EQ(shared.status.load(), kTensolveMissingInput);
+    EXPECT_FALSE(older.hasResults());
     EXPECT_EQ(r.calls, 0);
 }
 

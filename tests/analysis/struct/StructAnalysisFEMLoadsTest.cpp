@@ -171,7 +171,7 @@ TEST(StructAnalysisFEMLoads, UnheldEmptyHeadRecordTakesTheAutomaticHalyardLoadAn
     SflSettle(*a, Point3d(0, 10, 0));
     Material cloth = SflCloth();
     // F = 15 x 10 N over the 4 m luff, 0.3 m deep: (2/3) 150 4 / (8 0.3), plus the weight.
-    const double weight = a->GetStartingMesh()->GetSailWeight(&cloth, STRUCT_ISOTROPIC);
+    const double weight = a->GetStartingMesh()->GetSailWeight({&cloth, 1}, STRUCT_ISOTROPIC);
     EXPECT_GT(weight, 0.0);
     const double expected = (2.0 / 3.0) * 150.0 * 4.0 / (8.0 * 0.3) + weight;
     EXPECT_NEAR(a->GetAppliedLoad(StructAnalysisFEM::GROUP_HEAD).GetLoad().z, expected, 1e-9);
@@ -202,7 +202,7 @@ TEST(StructAnalysisFEMLoads, FlatSailsHalyardLoadIsItsWeight)
     SflSet(*a, AppliedLoadDisplacement(SflRecord(Point3d())), StructAnalysisFEM::GROUP_HEAD);
     SflSettle(*a, Point3d(0, 10, 0));
     Material cloth = SflCloth();
-    const double weight = a->GetStartingMesh()->GetSailWeight(&cloth, STRUCT_ISOTROPIC);
+    const double weight = a->GetStartingMesh()->GetSailWeight({&cloth, 1}, STRUCT_ISOTROPIC);
     EXPECT_EQ(a->GetAutoHalyardLoad(), weight);
     EXPECT_EQ(a->GetAppliedLoad(StructAnalysisFEM::GROUP_HEAD).GetLoad().z, weight);
     Point3d loads[15];

@@ -3,8 +3,8 @@
 // results and the archive form.
 #include "analysis/struct/StructAnalysis.h"
 
-#include "analysis/aero/Constants.h"
-#include "analysis/aero/LibQuorr.h"
+#include "analysis/core/Constants.h"
+#include "analysis/core/LibQuorr.h"
 
 #include "platform/Archive.h"
 #include "platform/CapturingMessageSink.h"
@@ -125,9 +125,12 @@ Point3d* GridStripLoads()
     return loads;
 }
 
-std::unique_ptr<StructAnalysis> GridStrip(const Material& material)
+template <class Analysis = StructAnalysis>
+std::unique_ptr<Analysis> GridStrip(const Material& material)
 {
-    return GridAnalysis(3, 2, 2.0, 1.0, GridStripFlags(), GridStripLoads(), material);
+    const std::vector<Point3d> nodes = GridNodes(3, 2, 2.0, 1.0);
+    const GridFlags flags = GridStripFlags();
+    return std::make_unique<Analysis>(nodes.data(), 3, 2, flags.data(), GridStripLoads(), &material);
 }
 
 } // namespace
@@ -261,15 +264,22 @@ TEST(StructAnalysis, ConstantPreStressFlagsGiveSigma0ToEveryElement)
     platform::CapturingMessageSink boxes;
     const Material cloth = GridMaterial(1e9, 0.0, 1e-3, 0.0);
     // Without the library's constants every flag is set and SIGMA0 is (0, 0.01, 0).
+    // That pre-stress is a tension across the strip alone: the wrinkled elements carry
+    // it along their major principal stress, across the pull, and no step finds an
+    // equilibrium. Both runs fail alike, iteration for iteration.
     const auto drawn = GridStrip(cloth);
     const auto given = GridStrip(cloth);
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const bool drawnSolved = drawn->RunAnalysis(1);
-    const bool givenSolved = given->RunAnalysis(1, GridUniformStress(*given, 0.0, 0.01, 0.0).data());
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(drawnSolved);
-    ASSERT_TRUE(givenSolved);
-    EXPECT_EQ(GridValues(*drawn, &StructAnalysis::GetStress), GridValues(*given, &StructAnalysis::GetStress));
+    const std::string drawnErr = testing::internal::GetCapturedStderr();
+    const std::string drawnOut = testing::internal::GetCapturedStdout();
+    const GridRunResult givenRun = GridRun(*given, 1, GridUniformStress(*given, 0.0, 0.01, 0.0));
+    EXPECT_FALSE(drawnSolved);
+    EXPECT_FALSE(givenRun.solved);
+    EXPECT_NE(drawnErr.find("in newt"), std::string::npos) << drawnErr;
+    EXPECT_EQ(drawnErr, givenRun.err);
+    EXPECT_EQ(drawnOut, givenRun.out);
 }
 
 TEST(StructAnalysis, ReadsGravityAndThePreStressFromTheLibrarysConstants)
@@ -346,6 +356,46 @@ TEST(StructAnalysis, SlackElementHasOnlyTheSmallMaterialStiffness)
     EXPECT_NEAR(element.GetStiffness()(2, 2), 0.5 * 1e-3 * 1e6 * 2.0, 1e-6);
 }
 
+TEST(StructAnalysis, WrinkledElementCarriesItsTensionAlongTheMajorPrincipalStress)
+{
+    const Material cloth = GridMaterial(1e9, 0.25, 1e-3, 0.0);
+    // At rest the tension is the pre-stress's major value less nu times its minor one,
+    // laid along the major principal direction of the current stress.
+    struct Case {
+        double sx, sy, txy;
+        double along[3];  // the stress per unit tension: cos^2, sin^2, cos sin
+    };
+    const Case cases[] = {
+        {1000.0, -100.0, 0.0, {1.0, 0.0, 0.0}},
+        {-100.0, 1000.0, 0.0, {0.0, 1.0, 0.0}},      // sigma y the larger: along y
+        {-100.0, -100.0, 500.0, {0.5, 0.5, 0.5}},    // equal normal stresses: 45 degrees
+        {-100.0, -100.0, -500.0, {0.5, 0.5, -0.5}},  // and -45
+        {-300.0, 500.0, 400.0, {0.0, 0.0, 0.0}},     // general: checked against its own angle
+    };
+    for (const Case& c : cases) {
+        MembraneTriangle element(Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 0, 1), 0, 1, 2, &cloth, 500.0);
+        const double u[9] = {};
+        const double stress[3] = {c.sx, c.sy, c.txy};
+        element.SetStress(stress);
+        element.Update(u, stress);
+        const double centre = 0.5 * (c.sx + c.sy);
+        const double radius = std::hypot(0.5 * (c.sx - c.sy), c.txy);
+        const double tension = (centre + radius) - 0.25 * (centre - radius);
+        double along[3] = {c.along[0], c.along[1], c.along[2]};
+        if (along[0] + along[1] == 0.0) {
+            // The major direction: its normal stress is the major value.
+            const double angle = 0.5 * std::atan2(2.0 * c.txy, c.sx - c.sy);
+            along[0] = std::cos(angle) * std::cos(angle);
+            along[1] = std::sin(angle) * std::sin(angle);
+            along[2] = std::cos(angle) * std::sin(angle);
+            EXPECT_NEAR(c.sx * along[0] + c.sy * along[1] + 2.0 * c.txy * along[2], centre + radius, 1e-9);
+        }
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(element.GetStress()[k], tension * along[k], 1e-9 * tension)
+                << c.sx << " " << c.sy << " " << c.txy << " component " << k;
+    }
+}
+
 namespace {
 
 // A StructAnalysis whose iteration cap the test may lower after construction.
@@ -356,6 +406,39 @@ public:
 };
 
 } // namespace
+
+namespace {
+
+// A grid whose residual, (u - 0.03)^2 + 1 per degree of freedom, has a minimum that is
+// no root: Newton's line search ends there and says so through its check flag.
+class GridRootlessAnalysis : public StructAnalysis {
+public:
+    using StructAnalysis::StructAnalysis;
+    void vecfunc(int n, double* x, double* f) override
+    {
+        for (int i = 1; i <= n; ++i)
+            f[i] = (x[i] - 0.03) * (x[i] - 0.03) + 1.0;
+    }
+    void fdjac(int n, double* x, double* fvecAtX, double** df) override
+    {
+        NewtonRaphson::fdjac(n, x, fvecAtX, df);
+    }
+};
+
+} // namespace
+
+TEST(StructAnalysis, StepThatFindsNoRootFailsTheRun)
+{
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(1e9, 0.0, 1e-3, 0.0);
+    const auto analysis = GridStrip<GridRootlessAnalysis>(cloth);
+    const GridRunResult run = GridRun(*analysis, 1, GridUniformStress(*analysis, 1e3, 1e3, 0.0));
+    EXPECT_FALSE(run.solved);
+    EXPECT_EQ(run.err, "Numerical Recipes run-time error...\nLocal minimum that is not a root in newt\n"
+                       "...now exiting to system...\n");
+    int count = 0;
+    EXPECT_EQ(std::unique_ptr<double[]>(analysis->GetDisplacementTotal(&count)), nullptr);
+}
 
 TEST(StructAnalysis, AbandonedSolveReturnsFalseAndKeepsTheLastResults)
 {
@@ -410,7 +493,11 @@ TEST(StructAnalysis, IsDeletedWholeThroughItsSolverBase)
     // Under the sanitizers a base without a virtual destructor leaks the grid here.
     std::unique_ptr<NewtonRaphson> solver = GridStrip(cloth);
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(static_cast<StructAnalysis&>(*solver).RunAnalysis(1));
+    testing::internal::CaptureStderr();
+    // The default pre-stress lies across the pull: the run fails (see above), and the
+    // grid is still deleted whole.
+    EXPECT_FALSE(static_cast<StructAnalysis&>(*solver).RunAnalysis(1));
+    testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
     solver.reset();
 }

@@ -170,10 +170,10 @@ TEST(StructMeshMaterials, OrthotropicPliesAddWithoutThicknessAndNeedTheWholeMate
                     "two plies");
     SmmExpectMatrix(d[1], DMatrix(), "no plies");
 
-    const std::unique_ptr<float[]> t(mesh.GetElementThickness(materials.data(), STRUCT_ORTHOTROPIC));
+    const std::unique_ptr<float[]> t(mesh.GetElementThickness(materials, STRUCT_ORTHOTROPIC));
     EXPECT_FLOAT_EQ(t[0], 0.0004f);
     EXPECT_EQ(t[1], 0.0f);
-    const std::unique_ptr<double[]> rho(mesh.GetElementSurfaceDensity(materials.data(), STRUCT_ORTHOTROPIC));
+    const std::unique_ptr<double[]> rho(mesh.GetElementSurfaceDensity(materials, STRUCT_ORTHOTROPIC));
     EXPECT_DOUBLE_EQ(rho[0], 0.34);
     EXPECT_EQ(rho[1], 0.0);
 
@@ -370,20 +370,39 @@ TEST(StructMeshMaterials, ThicknessAndSurfaceDensityOfEachModel)
         {STRUCT_UD_TAPE, 5e-5 * 0.2 + 1e-4, 1500.0 * 0.2},
     };
     for (const Case& c : cases) {
-        const std::unique_ptr<float[]> t(mesh.GetElementThickness(&cloth, c.mode));
-        const std::unique_ptr<double[]> rho(mesh.GetElementSurfaceDensity(&cloth, c.mode));
+        const std::unique_ptr<float[]> t(mesh.GetElementThickness({&cloth, 1}, c.mode));
+        const std::unique_ptr<double[]> rho(mesh.GetElementSurfaceDensity({&cloth, 1}, c.mode));
         ASSERT_TRUE(t && rho) << "mode " << c.mode;
         EXPECT_FLOAT_EQ(t[0], static_cast<float>(c.thickness)) << "mode " << c.mode;
         EXPECT_DOUBLE_EQ(rho[0], c.density) << "mode " << c.mode;
-        EXPECT_DOUBLE_EQ(mesh.GetSailWeight(&cloth, c.mode), c.density * 9.81) << "mode " << c.mode;
+        EXPECT_DOUBLE_EQ(mesh.GetSailWeight({&cloth, 1}, c.mode), c.density * 9.81) << "mode " << c.mode;
     }
     for (int bad : {-1, 5, 9}) {
         const auto mode = static_cast<StructAnalysisMode>(bad);
-        EXPECT_EQ(std::unique_ptr<float[]>(mesh.GetElementThickness(&cloth, mode)), nullptr) << bad;
-        EXPECT_EQ(std::unique_ptr<double[]>(mesh.GetElementSurfaceDensity(&cloth, mode)), nullptr) << bad;
-        EXPECT_EQ(mesh.GetSailWeight(&cloth, mode), 0.0) << bad;
+        EXPECT_EQ(std::unique_ptr<float[]>(mesh.GetElementThickness({&cloth, 1}, mode)), nullptr) << bad;
+        EXPECT_EQ(std::unique_ptr<double[]>(mesh.GetElementSurfaceDensity({&cloth, 1}, mode)), nullptr) << bad;
+        EXPECT_EQ(mesh.GetSailWeight({&cloth, 1}, mode), 0.0) << bad;
     }
-    EXPECT_EQ(std::unique_ptr<float[]>(mesh.GetElementThickness(nullptr, STRUCT_ISOTROPIC)), nullptr);
+    EXPECT_EQ(std::unique_ptr<float[]>(mesh.GetElementThickness({}, STRUCT_ISOTROPIC)), nullptr);
+}
+
+TEST(StructMeshMaterials, PlyBeyondTheMaterialListIsRefusedBeforeAnyEntryIsRead)
+{
+    // Older archives hold 4 materials while the mesh numbers 10: a ply of material 5
+    // lies beyond the list, whatever the mesh's count says.
+    StructHandMesh mesh = SmmOneElement();
+    mesh.SetMaterialCount(10);
+    mesh.Elem(0).plies.push_back({0.0, 1});
+    mesh.Elem(0).plies.push_back({0.0, 5});
+    const std::vector<Material> four(4, SmmCloth(2e9, 1e9, 0.25, 5e8, 0.3, 250.0));
+    EXPECT_EQ(std::unique_ptr<float[]>(mesh.GetElementThickness(four, STRUCT_ORTHOTROPIC)), nullptr);
+    EXPECT_EQ(std::unique_ptr<double[]>(mesh.GetElementSurfaceDensity(four, STRUCT_ORTHOTROPIC)), nullptr);
+    EXPECT_EQ(mesh.GetSailWeight(four, STRUCT_ORTHOTROPIC), 0.0);
+    // The whole list reads both plies.
+    const std::vector<Material> ten(10, SmmCloth(2e9, 1e9, 0.25, 5e8, 0.3, 250.0));
+    const std::unique_ptr<float[]> t(mesh.GetElementThickness(ten, STRUCT_ORTHOTROPIC));
+    ASSERT_TRUE(t);
+    EXPECT_FLOAT_EQ(t[0], 0.0006f);
 }
 
 TEST(StructMeshMaterials, WeightOfTwoTenthsOfAKilogramPerSquareMetreOnTenSquareMetres)
@@ -391,7 +410,7 @@ TEST(StructMeshMaterials, WeightOfTwoTenthsOfAKilogramPerSquareMetreOnTenSquareM
     StructHandMesh mesh({Point3d(0, 0, 0), Point3d(5, 0, 0), Point3d(5, 0, 2), Point3d(0, 0, 2)},
                         {{{0, 1, 2}}, {{0, 2, 3}}});
     const Material cloth = SmmCloth(1e9, 1e9, 0.3, 1e8, 0.25, 200.0);
-    EXPECT_EQ(mesh.GetSailWeight(&cloth, STRUCT_ISOTROPIC), 19.62);
+    EXPECT_EQ(mesh.GetSailWeight({&cloth, 1}, STRUCT_ISOTROPIC), 19.62);
 }
 
 TEST(StructMeshMaterials, CopyTakesTheMeshAndBuildsItsOwnTransferAndTable)

@@ -315,7 +315,7 @@ TEST(StructMeshValues, EmptyMeshAnswersWithEmptyArraysAndZeros)
         EXPECT_NE(std::unique_ptr<CStructMesh::DMatrix[]>((mesh.*producer)()), nullptr);
     EXPECT_NE(std::unique_ptr<CStructMesh::DMatrix[]>(mesh.GetFiberOrthoMaterialDMatrices(scrim)), nullptr);
     EXPECT_NE(std::unique_ptr<CStructMesh::DMatrix[]>(mesh.GetOrthoMaterialDMatricesAndAngles(scrim)), nullptr);
-    EXPECT_EQ(mesh.GetSailWeight(&cloth, STRUCT_ISOTROPIC), 0.0);
+    EXPECT_EQ(mesh.GetSailWeight({&cloth, 1}, STRUCT_ISOTROPIC), 0.0);
     EXPECT_EQ(mesh.GetMaxDeflection(), 0.0);
     EXPECT_EQ(mesh.ProjectPointOnSurface(Point3d(1, 2, 3)), Point3d(1, 2, 3));
     const Point3d lattice[4] = {Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 0, 1), Point3d(1, 0, 1)};

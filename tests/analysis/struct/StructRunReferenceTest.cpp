@@ -224,3 +224,57 @@ TEST(StructRunReference, GenoaHangsOnItsForestayAndTheCableModelTakesTheResult)
     }
     EXPECT_GT(moved, 1e-4);
 }
+
+TEST(StructRunReference, HoldingMoreOfTheSailNeverMakesItSingular)
+{
+    // Holding more can only stiffen the sail: every hold set solves, with and without
+    // wrinkling, and a node held on every axis ends exactly where it started.
+    using F = StructAnalysisFEM;
+    const struct {
+        const char* what;
+        std::vector<int> groups;
+        bool everyNode;
+    } sets[] = {{"corners", {F::GROUP_TACK, F::GROUP_CLEW, F::GROUP_HEAD}, false},
+                {"corners and luff", {F::GROUP_TACK, F::GROUP_CLEW, F::GROUP_HEAD, F::GROUP_LUFF}, false},
+                {"luff, foot, clew and head", {F::GROUP_LUFF, F::GROUP_FOOT, F::GROUP_CLEW, F::GROUP_HEAD}, false},
+                {"corners, luff and foot", {F::GROUP_TACK, F::GROUP_CLEW, F::GROUP_HEAD, F::GROUP_LUFF, F::GROUP_FOOT},
+                 false},
+                {"all four edges",
+                 {F::GROUP_TACK, F::GROUP_CLEW, F::GROUP_HEAD, F::GROUP_LUFF, F::GROUP_FOOT, F::GROUP_LEECH},
+                 false},
+                {"every node", {}, true}};
+    for (SailKind kind : {SailKind::Main, SailKind::Genoa})
+        for (bool wrinkling : {false, true})
+            for (const auto& set : sets) {
+                const std::string what = std::string(set.what) + (kind == SailKind::Main ? ", main" : ", genoa") +
+                                         (wrinkling ? ", wrinkling" : "");
+                auto a = std::make_unique<FemAnalysis>(FemReferenceMesh(kind).release(), "Sail", 0.0, 0, false);
+                CStructMesh& mesh = *a->GetStartingMesh();
+                for (int g : set.groups) {
+                    AppliedLoadDisplacement hold;
+                    hold.SetConstraint(Point3i(1, 1, 1));
+                    a->SetAppliedLoad(hold, g);
+                }
+                a->SetBattensEnabled(false);
+                a->SetAnalysisSettingsIso(SrrPressure(mesh, 30.0), 5, 1e-6f, 0.0f, 3, 0.0f, 0.0f,
+                                          StructAnalysisFEM::AERO_OUTPUT, SrrCloth(), 0.01f, wrinkling);
+                if (set.everyNode) {
+                    for (int i = 0; i < a->GetNumNodes(); ++i)
+                        a->m_constraints[i] = Point3i(1, 1, 1);
+                }
+                StructSharedData shared;
+                a->RunStructuralAnalysis(&shared, 0);
+                ASSERT_EQ(shared.status.load(), kTensolveSuccess) << what;
+                ASSERT_TRUE(a->hasResults()) << what;
+                const Point3d* start = mesh.GetNodes3d();
+                for (int i = 0; i < a->GetNumNodes(); ++i) {
+                    const Point3i& c = a->m_constraints[i];
+                    if (c.x != 0 && c.y != 0 && c.z != 0) {
+                        ASSERT_EQ(a->GetDeformedMeshNodes()[i], start[i]) << what << " node " << i;
+                    }
+                }
+                if (!set.everyNode) {
+                    EXPECT_GT(a->GetMaxDisplacement(), 0.0) << what;
+                }
+            }
+}

@@ -13,6 +13,8 @@
 #include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
 
+#include "support/ArchiveBytes.h"
+
 #include "examples/reference/ReferenceDesigns.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +65,22 @@ struct StyledRootSail {
         return areas;
     }
     double SailArea() { return sail->GetSurface(0.0).GetArea(sail.get()); }
+    // Every developed panel's outline on the sail, in the zone tree's order.
+    std::vector<std::vector<Point3i>> PanelOutlines()
+    {
+        root.SetDirty();
+        root.DevelopPanels(&pattern);
+        std::vector<Panel2d*> developed;
+        int counter = 1;
+        root.GetAllPanels(developed, counter);
+        std::vector<std::vector<Point3i>> outlines;
+        for (Panel2d* panel : developed) {
+            int n = 0;
+            const std::unique_ptr<Point3i[]> outline(panel != nullptr ? panel->GetOutline3D(n) : nullptr);
+            outlines.emplace_back(outline.get(), outline.get() + (outline ? n : 0));
+        }
+        return outlines;
+    }
 };
 
 double SumOfAreas(const std::vector<double>& areas)
@@ -81,9 +99,6 @@ struct GeneratorCase {
     ZoneStyle own;   // the style the generator's seam record replays with
     ZoneStyle other; // a style the root is set to before the layout
     LayOnRoot lay;
-    // The record holds no topsail flag: its replay lays the plain fan from the
-    // lower corner, other panels than the topsail form's.
-    bool replaysTheSamePanels = true;
 };
 
 const std::vector<GeneratorCase>& GeneratorCases()
@@ -122,13 +137,11 @@ const std::vector<GeneratorCase>& GeneratorCases()
         {"topsail radial aft by width", SailKind::GaffTopsail, P::ZONE_RADIAL_AFT, P::ZONE_RADIAL_FWD,
          [](CSailZoneContents& c, CSailZone& z) {
              c.AddRadialPanelsAftTopsail(&z, 0, 60000.0, P::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1, kAlign);
-         },
-         false},
+         }},
         {"topsail radial fwd by count", SailKind::GaffTopsail, P::ZONE_RADIAL_FWD, P::ZONE_RADIAL_AFT,
          [](CSailZoneContents& c, CSailZone& z) {
              c.AddRadialPanelsFwdTopsail(&z, 5, 0.0, P::SEAM_CALC_COUNT, 1.0, 200.0, 0, 0, kAlign);
-         },
-         false},
+         }},
     };
     return cases;
 }
@@ -161,12 +174,36 @@ TEST(CSailZoneContentsGeneratorStyleTest, EachGeneratorDevelopsItsOwnStyleAsItsR
             EXPECT_EQ(s.Contents().GetStyle(), c.own);
             const std::vector<double> replayed = s.PanelAreas();
             EXPECT_EQ(boxes.Count(), 0);
-            if (!c.replaysTheSamePanels)
-                continue;
             EXPECT_EQ(replayed.size(), direct.size());
             for (size_t i = 0; i < std::min(direct.size(), replayed.size()); ++i)
                 EXPECT_NEAR(replayed[i], direct[i], 1e-9 * sail) << "panel " << i;
         }
+    }
+}
+
+// A topsail fan's seam record keeps the fan's form through the archive: the reloaded
+// record lays the same panels on the reference main, point for point.
+TEST(CSailZoneContentsGeneratorStyleTest, ATopsailFanReloadedLaysTheSamePanels)
+{
+    using P = PanelEnums;
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "forward" : "aft");
+        platform::CapturingMessageSink boxes;
+        StyledRootSail s(SailKind::Main);
+        if (forward)
+            s.Contents().AddRadialPanelsFwdTopsail(&s.root, 5, 0.0, P::SEAM_CALC_COUNT, 1.0, 200.0, 0, 0,
+                                                   P::MATERIAL_ALIGNMENT_0);
+        else
+            s.Contents().AddRadialPanelsAftTopsail(&s.root, 5, 0.0, P::SEAM_CALC_COUNT, 1.0, 200.0, 0, 0,
+                                                   P::MATERIAL_ALIGNMENT_0);
+        ASSERT_GE(s.Contents().GetNumCuts(), 2);
+        const std::vector<std::vector<Point3i>> laid = s.PanelOutlines();
+
+        CSeamCutRecord reloaded;
+        testsupport::Load(reloaded, testsupport::Store(s.root.GetSeamScriptData()));
+        reloaded.Execute(&s.root);
+        EXPECT_EQ(s.PanelOutlines(), laid);
+        EXPECT_EQ(boxes.Count(), 0);
     }
 }
 

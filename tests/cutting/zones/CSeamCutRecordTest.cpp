@@ -45,7 +45,8 @@ std::vector<std::pair<bool, int>> Commands(const Record& r)
 }
 
 // A record of the schema in stream order: items 1 to 15, then from schema 2 the
-// commands as (kind, data) and from schema 3 the corner spread.
+// commands as (kind, data), from schema 3 the corner spread and from schema 4 the
+// topsail flag.
 std::vector<BYTE> SeamCutRecord(UINT schema, int storedCount = 2)
 {
     return testsupport::StoreWith([schema, storedCount](CArchive& ar) {
@@ -59,6 +60,8 @@ std::vector<BYTE> SeamCutRecord(UINT schema, int storedCount = 2)
         }
         if (schema >= 3)
             ar << 0.25 << 0.35 << 500.0 << 3 << true << true << true;
+        if (schema >= 4)
+            ar << true;
     });
 }
 
@@ -70,11 +73,11 @@ TEST(CSeamCutRecordTest, DefaultRecordMatchesItsGoldenBytes)
     EXPECT_EQ(testsupport::Store(record), testsupport::Golden("cutting/CSeamCutRecord_default.bin"));
 }
 
-// Schema 1 stops after the cut angle, schema 2 after the commands; what a schema
-// lacks keeps the record's values.
+// Schema 1 stops after the cut angle, schema 2 after the commands, schema 3 after the
+// corner spread; what a schema lacks keeps the record's values.
 TEST(CSeamCutRecordTest, EachSchemaReadsItsItemsAndLeavesTheRest)
 {
-    for (UINT schema : {1u, 2u, 3u}) {
+    for (UINT schema : {1u, 2u, 3u, 4u}) {
         Record r;
         r.SetCornerSpread(false, 0.9, 0.8, 7.0, 1, false);
         testsupport::Load(r, SeamCutRecord(schema));
@@ -104,10 +107,11 @@ TEST(CSeamCutRecordTest, EachSchemaReadsItsItemsAndLeavesTheRest)
         EXPECT_EQ(r.spreadAbsolute, spread) << schema;
         EXPECT_TRUE(r.hasCornerSpread) << schema;
         EXPECT_EQ(r.spreadForward, spread) << schema;
+        EXPECT_EQ(r.topsail, schema >= 4) << schema;
     }
     Record r;
-    testsupport::Load(r, SeamCutRecord(3));
-    EXPECT_EQ(testsupport::Store(r), SeamCutRecord(3));
+    testsupport::Load(r, SeamCutRecord(4));
+    EXPECT_EQ(testsupport::Store(r), SeamCutRecord(4));
 }
 
 // Loaded commands join the list the record already holds.
@@ -142,10 +146,10 @@ TEST(CSeamCutRecordTest, UnknownCommandKindReadsNoData)
 TEST(CSeamCutRecordTest, UnlistedStoredNumbersAreKept)
 {
     const std::vector<BYTE> bytes = testsupport::StoreWith([](CArchive& ar) {
-        testsupport::WriteClassRecord(ar, "CSeamCutRecord", 3);
+        testsupport::WriteClassRecord(ar, "CSeamCutRecord", 4);
         ar << true << 100 << -3 << 9 << 1000 << 12 << 1 << 5;
         ar << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0;
-        ar << 0.0 << 0.0 << 0.0 << 0 << false << false << false;
+        ar << 0.0 << 0.0 << 0.0 << 0 << false << false << false << false;
     });
     Record r;
     testsupport::Load(r, bytes);
@@ -366,6 +370,18 @@ public:
     {
         Add("AddRadialPanelsFwd", Zone(zone), count, value, calc, base, limit, fromIndex, toIndex, alignment);
     }
+    void AddRadialPanelsAftTopsail(CSailZone* zone, int count, double value, PanelEnums::EnumSeamCalc_t calc,
+                                   double base, double limit, int fromIndex, int toIndex,
+                                   PanelEnums::EnumMaterialAlignment_t alignment) override
+    {
+        Add("AddRadialPanelsAftTopsail", Zone(zone), count, value, calc, base, limit, fromIndex, toIndex, alignment);
+    }
+    void AddRadialPanelsFwdTopsail(CSailZone* zone, int count, double value, PanelEnums::EnumSeamCalc_t calc,
+                                   double base, double limit, int fromIndex, int toIndex,
+                                   PanelEnums::EnumMaterialAlignment_t alignment) override
+    {
+        Add("AddRadialPanelsFwdTopsail", Zone(zone), count, value, calc, base, limit, fromIndex, toIndex, alignment);
+    }
     void AddVerticalPanels(CSailZone* zone, int count, double width, bool byWidth,
                            PanelEnums::EnumGenAlignment_t genAlignment, int fromIndex, int toIndex, double topExponent,
                            double bottomExponent, double topExtent,
@@ -435,6 +451,12 @@ TEST(CSeamCutRecordTest, AReplayCallsTheRecordedGeneratorWithItsOwnArguments)
          },
          {"DeleteAll", "SetStyle 2", "AddRadialPanelsAft zone 9 7.5 2 1.1 140 0 0 1",
           "SpreadRadialCornerAft zone 0.2 0.3 400 2 1"}},
+        {"topsail fan forward by count",
+         [](CSailZone& z) {
+             z.GetZoneData().AddRadialPanelsFwdTopsail(&z, 6, 0.0, PanelEnums::SEAM_CALC_COUNT, 1.0, 100.0, 0, 0,
+                                                       PanelEnums::MATERIAL_ALIGNMENT_0);
+         },
+         {"DeleteAll", "SetStyle 3", "AddRadialPanelsFwdTopsail zone 6 0 0 1 100 0 0 0"}},
         {"vertical by count",
          [](CSailZone& z) {
              z.GetZoneData().AddVerticalPanels(&z, 4, 70000.0, false, PanelEnums::GEN_ALIGN_RADIAL, 1, 3, 1.5, 2.5,

@@ -227,7 +227,9 @@ TEST(CEditableCurveTest, OffsetsAtTheEndsAreTheEndPointsTruncated)
     EXPECT_EQ(curve.GetYAt(80001.0), 0);
     EXPECT_EQ(curve.GetYAt(-1.0), 0);
     EXPECT_NEAR(curve.GetYAtD(0.0), 120.9, 1e-9);
-    EXPECT_EQ(curve.GetMaxDepth(), curve.GetSimpleCurve()->GetMaxDepth());
+    // The depth is read off the chain through the points, so the raised middle one shows.
+    EXPECT_GE(curve.GetMaxDepth(), 3000);
+    EXPECT_LT(curve.GetMaxDepth(), 3300);
 }
 
 TEST(CEditableCurveTest, TangentIsAUnitVectorAlongTheCurve)

@@ -5,6 +5,7 @@
 // the faces drawn in the materials the drawing names.
 #include "output/DXFSailMold.h"
 
+#include "cutting/import/DAZPanel2d.h"
 #include "exchange/DXFData.h"
 #include "exchange/DXFReader.h"
 #include "fibres/library/CFiberHeadConfig.h"
@@ -19,8 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -300,4 +303,79 @@ TEST_F(DXFSailMoldGL, TheFrontFaceTakesTheBackSurfaceMaterialBelowTheLayout)
 
     // The outline is closed (its last point repeats the first): the fan fills all of it.
     EXPECT_EQ(front.size(), mold.GetPerimeter(0)->points.size() - 1);
+}
+
+namespace {
+
+// Two panels whose seam is broader in the middle of the lower panel's top edge, so the
+// inflated mould has depth; a fibre path across both with a two-string head 0.3 m wide.
+const std::string kDxfMoldBroadseam = "piece(\"2dbase\", [(0, 1), (0, 0.5), (0, 0)])\n"
+                                      "piece(\"2dbase\", [(0, 0), (2, 0), (4, 0)])\n"
+                                      "piece(\"2dbase\", [(4, 0), (3.5, 1)])\n"
+                                      "piece(\"2dbase\", [(3.5, 1), (2.6, 1.06), (1.75, 1.08), (0.9, 1.06), (0, 1)])\n"
+                                      "piece(\"2dbase\", [(0, 1), (0.9, 1), (1.75, 1), (2.6, 1), (3.5, 1)])\n"
+                                      "piece(\"2dbase\", [(3, 2), (0, 2)])\n"
+                                      "piece(\"2dbase\", [(0, 1), (0, 1.5), (0, 2)])\n"
+                                      "piece(\"2dbase\", [(3.5, 1), (3, 2)])\n"
+                                      "piece(\"Fibres\", [(1.2, 0.2), (1.8, 0.6), (2.2, 0.95)])\n"
+                                      "text(\"YarnHeads\", \"Fibres:2 300:Carbon:Carbon\")\n";
+
+// Where the inflated mould puts a point of the flat layout: the drawn paths' rule.
+std::optional<Point3d> DxfMoldPlaced(DXFSailMold& mold, const Point3d& flat)
+{
+    for (DAZPanel2d* panel : *mold.getDAZPanels()) {
+        Point3d out;
+        if (panel->Find3DPointFrom2DFast(Point2d(flat.x, flat.z), out))
+            return out;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(DXFSailMoldPanels, HeadPathsTakeTheMouldsDepthWhetherBuiltBeforeOrAfterInflating)
+{
+    DxfMoldDrawing drawing(kDxfMoldBroadseam);
+    // Built on the flat layout, then inflated: each point where the mould puts it, as
+    // the drawn paths' points are put.
+    {
+        DXFSailMold mold("broadseam.dxf");
+        mold.CreateFromDXFData(&drawing.data);
+        DXFFiberGroup* group = mold.GetFiberGroup(0);
+        ASSERT_NE(group, nullptr);
+        group->BuildAllPaths();
+        ASSERT_EQ(group->GetNumHeadPaths(), 2);
+        const std::vector<Point3d> flat = group->GetHeadPath(1)->points;
+        mold.Inflate();
+        std::vector<Point3d> expected;
+        double deepest = 0.0;
+        for (const Point3d& p : flat)
+            if (const std::optional<Point3d> on = DxfMoldPlaced(mold, p)) {
+                expected.push_back(*on);
+                deepest = std::max(deepest, std::fabs(on->y));
+            }
+        EXPECT_GT(deepest, 5000.0) << "the mould has depth to give";
+        const std::vector<Point3d>& placed = group->GetHeadPath(1)->points;
+        ASSERT_EQ(placed.size(), expected.size());
+        for (size_t i = 0; i < placed.size(); ++i)
+            EXPECT_LT((placed[i] - expected[i]).norm(), 100.0) << i;
+    }
+    // Built on the inflated mould: each point set on it as it is laid.
+    {
+        DXFSailMold mold("broadseam.dxf");
+        mold.CreateFromDXFData(&drawing.data);
+        mold.Inflate();
+        DXFFiberGroup* group = mold.GetFiberGroup(0);
+        group->BuildAllPaths();
+        ASSERT_EQ(group->GetNumHeadPaths(), 2);
+        int onMould = 0;
+        for (const Point3d& p : group->GetHeadPath(1)->points) {
+            Point3d q = p;
+            if (!mold.ComputeOffset(q))
+                continue;
+            ++onMould;
+            EXPECT_NEAR(p.y, q.y, 100.0);
+        }
+        EXPECT_GT(onMould, 20) << "the mould places points once inflated";
+    }
 }

@@ -387,6 +387,54 @@ TEST(CBeamAnalysisModuleTest, OneMaterialNameWithTwoSetsOfValuesTakesTheFirstRea
     library.erase("ModuleTestRod");
 }
 
+// A refused model changes no library: the materials it read before its damage leave
+// the library again, so a sound model read after it stores what it stores alone (the
+// fuzzer met a damaged model holding 0.6006 and then a sound one holding 0.6).
+TEST(CBeamAnalysisModuleTest, ARefusedModelLeavesNoMaterialInTheLibrary)
+{
+    const std::string name = "Aluminium";
+    const std::string renamed = "TestAlloy"; // a name no library holds, of the same length
+    std::vector<size_t> names;
+    auto withPoisson = [&](double poisson) {
+        std::vector<BYTE> bytes = Record(22).Get();
+        names.clear();
+        for (size_t at = 0; at + name.size() <= bytes.size(); ++at) {
+            if (std::memcmp(&bytes[at], name.data(), name.size()) != 0)
+                continue;
+            std::memcpy(&bytes[at], renamed.data(), renamed.size());
+            // Poisson's ratio and the name's length byte come before the name.
+            std::memcpy(&bytes[at - 1 - 8], &poisson, sizeof poisson);
+            names.push_back(at);
+        }
+        return bytes;
+    };
+    LibraryTemplateStr<BeamMaterial>& library = GetGlobalSettings()->GetBeamMaterialLib();
+    const std::vector<BYTE> sound = withPoisson(0.6);
+    std::vector<BYTE> alone;
+    {
+        Probe read;
+        testsupport::Load(read, sound);
+        alone = testsupport::Store(read);
+    }
+    library.erase(renamed.c_str());
+    library.erase("ModuleTestRod");
+
+    // The damaged model ends in its second material, after the first was read whole.
+    std::vector<BYTE> damaged = withPoisson(0.6006);
+    ASSERT_GE(names.size(), 2u);
+    damaged.resize(names[1]);
+    Probe refused;
+    EXPECT_THROW(testsupport::Load(refused, damaged), CArchiveException);
+    EXPECT_EQ(library.Find(renamed.c_str()), nullptr);
+    Probe read;
+    testsupport::Load(read, sound);
+    EXPECT_EQ(testsupport::Store(read), alone);
+    EXPECT_EQ(library.Find(renamed.c_str())->GetPoisson(), 0.6);
+
+    library.erase(renamed.c_str());
+    library.erase("ModuleTestRod");
+}
+
 TEST(CBeamAnalysisModuleTest, TuningRecordRoundTripsAndOldVersionsSetOnlyTheirShortenings)
 {
     Probe m;

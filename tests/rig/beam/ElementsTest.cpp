@@ -10,9 +10,14 @@
 #include "rig/beam/SpreaderLoad.h"
 
 #include "../RigArchiveFixture.h"
+#include "platform/CapturingMessageSink.h"
+#include "platform/Exceptions.h"
 #include "support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
 
 namespace elementstest {
 
@@ -128,6 +133,33 @@ TEST(ElementsTest, ContainerStoresItsElementsFirstAndItsIdsLast)
     testsupport::Load(read, bytes);
     EXPECT_EQ(testsupport::Store(read), bytes);
     EXPECT_EQ(read.GetKeyElemID("CRANE"), 0);
+}
+
+// A container whose highest id is the last there is refuses a new element and says
+// so, keeping the elements it holds; one stored at the int limit reads as damaged.
+TEST(ElementsTest, AnElementPastTheLastIdIsRefusedAndReported)
+{
+    Elements one;
+    BeamElem crane = Member(BeamElem::Crane, 1, 2);
+    one.addElement(crane);
+    const std::vector<BYTE> bytes = testsupport::Store(one);
+    auto withHighest = [&](int highest) {
+        std::vector<BYTE> b = bytes;
+        std::memcpy(b.data() + b.size() - sizeof highest, &highest, sizeof highest);
+        return b;
+    };
+    Elements full;
+    testsupport::Load(full, withHighest(INT_MAX - 1));
+    platform::CapturingMessageSink boxes;
+    BeamElem extra = Member(BeamElem::MastSegment, 3, 4);
+    EXPECT_EQ(full.addElement(extra), -1);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(full.getElements().size(), 1u);
+    EXPECT_EQ(full.getElements().count(-1), 0u);
+    EXPECT_EQ(testsupport::Store(full), withHighest(INT_MAX - 1));
+
+    Elements damaged;
+    EXPECT_THROW(testsupport::Load(damaged, withHighest(INT_MAX)), CArchiveException);
 }
 
 TEST(ElementsTest, ConstraintsOfEverySchemaAndALenientClassRecord)

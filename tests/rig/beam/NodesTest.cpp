@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/CapturingMessageSink.h"
+#include "platform/Exceptions.h"
+
 #include <climits>
+#include <cstring>
 
 namespace nodestest {
 
@@ -166,9 +170,10 @@ TEST(NodesTest, IdManagerTakesAHighestIdThatCanBeFollowed)
         {"none held", record({}, -1), 0},
         {"ids removed below the highest", record({0, 2}, 7), 8},
         {"an id below the default", record({-5}, -1), 0},
-        {"the last id before the limit", record({}, INT_MAX - 1), INT_MAX},
-        {"at the limit, as fuzzed: no next id", record({}, INT_MAX), -1},
-        {"an id held at the limit", record({INT_MAX}, INT_MAX), -1},
+        {"the last id before the limit", record({}, INT_MAX - 2), INT_MAX - 1},
+        {"one below the limit: no next id", record({}, INT_MAX - 1), -1},
+        {"at the limit, as fuzzed", record({}, INT_MAX), kRefused},
+        {"an id held at the limit", record({INT_MAX}, INT_MAX), kRefused},
         {"below an id held", record({0, 4}, 3), kRefused},
         {"below the default", record({}, -2), kRefused},
     };
@@ -186,11 +191,41 @@ TEST(NodesTest, IdManagerTakesAHighestIdThatCanBeFollowed)
         testsupport::Load(ids, c.bytes);
         EXPECT_EQ(testsupport::Store(ids), c.bytes);
         EXPECT_EQ(ids.generateIDAndUpdateManager(false), c.next);
-        // Once an id at the limit is handed out, none follows it.
-        if (c.next == INT_MAX) {
-            EXPECT_EQ(ids.generateID(false), -1);
+        // Once the last id is handed out, none follows it, and none is registered.
+        if (c.next == INT_MAX - 1 || c.next == -1) {
+            EXPECT_EQ(ids.generateIDAndUpdateManager(false), -1);
+            EXPECT_FALSE(ids.isID(-1));
+            EXPECT_FALSE(ids.addID(INT_MAX));
         }
     }
+}
+
+// A container whose highest id is the last there is refuses a new node and says so;
+// one stored at the int limit reads as damaged.
+TEST(NodesTest, ANodePastTheLastIdIsRefusedAndReported)
+{
+    Nodes mast = Mast();
+    const std::vector<BYTE> bytes = testsupport::Store(mast);
+    rigfixture::Bytes head;
+    head.Class("Nodes", 1).Class("IDManager", 1).Int(4).Ints({0, 1, 2, 3});
+    auto withHighest = [&](int highest) {
+        std::vector<BYTE> b = bytes;
+        std::memcpy(b.data() + head.Get().size(), &highest, sizeof highest);
+        return b;
+    };
+    Nodes full;
+    testsupport::Load(full, withHighest(INT_MAX - 1));
+    platform::CapturingMessageSink boxes;
+    Node extra = At(1, 1, 1);
+    EXPECT_EQ(full.addNode(extra), -1);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().caption, "Error");
+    EXPECT_EQ(full.getNodes().size(), 4u);
+    EXPECT_FALSE(full.isNode(-1));
+    EXPECT_EQ(testsupport::Store(full), withHighest(INT_MAX - 1));
+
+    Nodes damaged;
+    EXPECT_THROW(testsupport::Load(damaged, withHighest(INT_MAX)), CArchiveException);
 }
 
 TEST(NodesTest, ContainerReadsBackAddsToWhatItHoldsAndStoresItsIdsFirst)

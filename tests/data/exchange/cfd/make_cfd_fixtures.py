@@ -1,8 +1,11 @@
 #!/usr/bin/python3
-# Writes the two CFD result fixtures of the VTK reader's tests: the same heeled, sheeted
+# Writes the CFD result fixtures of the VTK reader's tests: the same heeled, sheeted
 # two-part sail (both sides of every cell, as the solver writes them) once by hand in
-# legacy ASCII form and once through meshio (python3-meshio), whose cell data arrive
-# as FIELD arrays. Run from this folder; the outputs are committed.
+# legacy ASCII form and twice through meshio (python3-meshio), in the classic cell form
+# of format 4.2 and in the offsets and connectivity of format 5.1, whose cell data
+# arrive as FIELD arrays; and two small grids whose row walk ends gathering the head's
+# pairs or distributing them over the rows. Run from this folder with /usr/bin/python3;
+# the outputs are committed.
 import math
 
 import meshio
@@ -82,3 +85,23 @@ mesh = meshio.Mesh(
     cell_data={"p": [np.array(pressure)], "tauw": [np.array(shear)]},
 )
 meshio.vtk.write("sail-meshio.vtk", mesh, fmt_version="4.2", binary=False)
+meshio.vtk.write("sail-meshio-51.vtk", mesh, fmt_version="5.1", binary=False)
+
+
+def walk_grid(name, quads):
+    # One quad of two triangles per (x, z) corner, both sides, in the walk's order.
+    pts, side = [], []
+    for (x, z) in quads:
+        k = len(pts)
+        pts += [(x, 0.0, z), (x + 0.5, 0.0, z), (x, 0.0, z + 0.5), (x + 0.5, 0.0, z + 0.5)]
+        side += [(k, k + 1, k + 3), (k + 2, k, k + 3)]
+    grid = meshio.Mesh(np.array(pts), [("triangle", np.array(side + [(c, b, a) for (a, b, c) in side]))])
+    meshio.vtk.write(name, grid, fmt_version="4.2", binary=False)
+
+
+# Two rows of three quads, then a drop of more than ten units to the head's quads: the
+# walk gathers them, and with no sideways jump among them it ends gathering; a jump of
+# three units sends it distributing them over the rows, which it ends doing.
+foot = [(0.0, 0.0), (1.0, 0.0), (2.0, 0.0), (0.0, 20.0), (1.0, 20.0), (2.0, 20.0)]
+walk_grid("walk-gather.vtk", foot + [(0.0, 5.0), (0.9, 5.0)])
+walk_grid("walk-distribute.vtk", foot + [(0.0, 5.0), (3.0, 5.0)])

@@ -1,4 +1,4 @@
-#include "analysis/aero/Constants.h"
+#include "analysis/core/Constants.h"
 
 #include "platform/CapturingMessageSink.h"
 

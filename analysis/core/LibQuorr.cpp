@@ -1,9 +1,9 @@
 // Start-up of the analysis library: the stored classes it declares, in the order its
 // archives have always had them, the link into the host's chain of modules, and the
 // constants object that the analyses read.
-#include "analysis/aero/LibQuorr.h"
+#include "analysis/core/LibQuorr.h"
 
-#include "analysis/aero/Constants.h"
+#include "analysis/core/Constants.h"
 #include "platform/Object.h"
 
 #include <atomic>

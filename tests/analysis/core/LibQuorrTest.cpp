@@ -1,5 +1,5 @@
-#include "analysis/aero/Constants.h"
-#include "analysis/aero/LibQuorr.h"
+#include "analysis/core/Constants.h"
+#include "analysis/core/LibQuorr.h"
 
 #include "platform/CapturingMessageSink.h"
 #include "platform/Object.h"

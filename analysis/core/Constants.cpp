@@ -1,5 +1,5 @@
 // The analysis library's numeric settings and how an analysis reads them.
-#include "analysis/aero/Constants.h"
+#include "analysis/core/Constants.h"
 
 #include "platform/CString.h"
 #include "platform/MessageSink.h"

@@ -1,0 +1,128 @@
+// A sail made from an imported 3DM design keeps consulting it: every build aligns the
+// import to the sail's corners as they stand, the luff is the imported luff, a foot
+// below the lowest section is the imported foot, and the fitted sections reach out to
+// the imported leech.
+#include "sail/CBasicSail.h"
+
+#include "ReferenceDesigns.h"
+#include "exchange/CRireVavuruImport3DM.h"
+#include "sail/CSailSection.h"
+#include "sail/measure/CSailMeasure.h"
+#include "support/ArchiveBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace sailimport3dmtest {
+
+// 1 mm in model units.
+constexpr double kImportMm = 100.0;
+
+std::unique_ptr<CRireVavuruImport3DM> LoadImportedMain()
+{
+    auto import = std::make_unique<CRireVavuruImport3DM>();
+    EXPECT_TRUE(import->Load(CString(testsupport::GoldenPath("exchange/3dm/design_main_v8.3dm").c_str())));
+    import->InitPostLoad();
+    return import;
+}
+
+// The reference main made from the imported main, built.
+struct ImportedMain {
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    CRireVavuruImport3DM* import = nullptr;
+    ImportedMain()
+    {
+        import = LoadImportedMain().release();
+        sail->CreateDesign(import, CBasicSail::Main);
+        sail->rebuild_surface();
+    }
+};
+
+// The largest distance from a point of `a` to the polyline `b`.
+double FarthestFrom(const std::vector<Point3i>& a, const std::vector<Point3i>& b)
+{
+    double far = 0.0;
+    for (const Point3i& p : a)
+        far = std::max(far, CRireVavuruImport3DM::MeanDistance({Point3d(p)}, b));
+    return far;
+}
+
+TEST(CBasicSailImport3DMTest, TheImportFollowsTheSailsCornersAndAnswersItsLuffAndFoot)
+{
+    ImportedMain main;
+    CBasicSail& sail = *main.sail;
+    const std::vector<Point3i> maxPoints = main.import->GetMaxPoints();
+    ASSERT_FALSE(maxPoints.empty());
+    // A shorter luff on a mast raked further aft.
+    sail.SetLuffLength(sail.GetLuffLength() - 40000, false);
+    main.boat.rig->SetMastRake(main.boat.rig->GetMastRake() + 60000);
+    sail.SetGeomDirty(true);
+    sail.rebuild_surface();
+
+    std::unique_ptr<CRireVavuruImport3DM> fresh = LoadImportedMain();
+    fresh->AlignPoints(sail);
+    const struct {
+        const char* edge;
+        std::vector<Point3i> (CRireVavuruImport3DM::*points)() const;
+    } edges[] = {{"luff", &CRireVavuruImport3DM::GetLuffPointsFinal},
+                 {"foot", &CRireVavuruImport3DM::GetFootPointsFinal},
+                 {"leech", &CRireVavuruImport3DM::GetLeechPointsFinal}};
+    for (const auto& e : edges) {
+        const std::vector<Point3i> held = (main.import->*e.points)(), aligned = (fresh.get()->*e.points)();
+        ASSERT_EQ(held.size(), aligned.size()) << e.edge;
+        for (size_t i = 0; i < held.size(); ++i)
+            EXPECT_LE(held[i].distanceBetweenTwoPoints(aligned[i]), kImportMm) << e.edge << " point " << i;
+    }
+    EXPECT_EQ(main.import->GetTackFinal(), sail.GetOrigin(MAST_MAX_BEND));
+    EXPECT_EQ(main.import->GetMaxPoints(), maxPoints) << "the max points stay as read";
+
+    // The luff at five heights is the import's.
+    const int span = main.import->GetHeadFwdFinal().z - main.import->GetTackFinal().z;
+    for (double f : {0.05, 0.25, 0.5, 0.75, 0.95}) {
+        const int z = static_cast<int>(f * span);
+        EXPECT_EQ(sail.GetLuffAtZ(z, false), main.import->GetLuffAtZReference(z, false)) << f;
+    }
+
+    // With a section below the foot, the foot is the import's, laid on the surface.
+    ASSERT_TRUE(sail.InsertSectionAt(0));
+    ASSERT_TRUE(sail.HasNegSections());
+    sail.SetGeomDirty(true);
+    int n = 0;
+    std::unique_ptr<Point3i[]> foot(sail.GetFootPoints(n));
+    const std::vector<Point3i> imported = main.import->GetFootPointsFinal();
+    ASSERT_EQ(n, static_cast<int>(imported.size()));
+    for (int i = 0; i < n; ++i) {
+        Point3i expected = imported[static_cast<size_t>(i)];
+        sail.GetSurface(0.0).GetOffset(expected);
+        EXPECT_EQ(foot[i], expected) << i;
+    }
+    int m = 12;
+    std::unique_ptr<Point3i[]> resampled(sail.GetFootPoints(m));
+    ASSERT_EQ(m, 12);
+    EXPECT_EQ(resampled[0].x, imported.front().x);
+    EXPECT_EQ(resampled[0].z, imported.front().z);
+}
+
+TEST(CBasicSailImport3DMTest, TheFittedSectionsReachTheImportedLeech)
+{
+    ImportedMain main;
+    CBasicSail& sail = *main.sail;
+    // In the side view: the roach is fitted there. Across, the drawing twists its
+    // sections up to 160 mm off its own flat leech, and the fitted sections follow them.
+    std::vector<Point3i> leech = main.import->GetLeechPointsFinal();
+    std::vector<CSailSection*>& sections = sail.GetSections();
+    ASSERT_GT(sections.size(), 4u);
+    // Every section between foot and head, the battens' among them: each ended on the
+    // leech's chord, up to 290 mm inside the drawn roach, before the roach was fitted.
+    for (size_t i = 1; i + 1 < sections.size(); ++i) {
+        Point3i end = sections[i]->GetLeechPos();
+        end.y = 0;
+        EXPECT_LE(FarthestFrom({end}, leech), 15 * kImportMm) << "section at " << sections[i]->GetPosition();
+    }
+}
+
+} // namespace sailimport3dmtest
