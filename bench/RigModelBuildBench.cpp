@@ -1,6 +1,7 @@
 // Building a whole rig's beam and cable model (every spar, then every wire) of the
 // reference sloop and of the two-mast rig with runners, at segment lengths of 1, 0.1 and
-// 0.02 m; beside a plain loop that places the same node positions into a vector.
+// 0.02 m; beside plain loops that place the same node positions into a vector, and the
+// same node and element records into vectors.
 #include "ReferenceDesigns.h"
 #include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "rig/CRigData.h"
@@ -37,17 +38,31 @@ BENCHMARK(BM_RigModelBuildSparsAndCables)
     ->ArgNames({"rig", "L"})
     ->Unit(benchmark::kMicrosecond);
 
-// The reference: the same model's node positions, taken before the timing, pushed one
-// by one into a fresh vector, as the builder's lists grow.
-void BM_PlainLoopNodePlacement(benchmark::State& state)
+// The built model's node positions and elements, for the references.
+struct BuiltRecords {
+    std::vector<Point3d> positions;
+    std::vector<BeamElem> elements;
+};
+
+BuiltRecords BenchBuiltRecords(benchmark::State& state)
 {
     std::unique_ptr<CRigData> rig = BenchRig(static_cast<int>(state.range(0)));
     CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
     model.Init(nullptr);
     model.BuildSparsAndCables(kSegmentLengths[state.range(1)], false);
-    std::vector<Point3d> positions;
+    BuiltRecords built;
     for (const Node& n : model.getNodes().getNodes())
-        positions.push_back(n.getPosition());
+        built.positions.push_back(n.getPosition());
+    for (const auto& [id, e] : model.getElements().getElements())
+        built.elements.push_back(e);
+    return built;
+}
+
+// The reference: the same model's node positions, taken before the timing, pushed one
+// by one into a fresh vector, as the builder's lists grow.
+void BM_PlainLoopNodePlacement(benchmark::State& state)
+{
+    const std::vector<Point3d> positions = BenchBuiltRecords(state).positions;
     for (auto _ : state) {
         std::vector<Point3d> placed;
         for (const Point3d& p : positions)
@@ -57,6 +72,31 @@ void BM_PlainLoopNodePlacement(benchmark::State& state)
     state.counters["nodes"] = static_cast<double>(positions.size());
 }
 BENCHMARK(BM_PlainLoopNodePlacement)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"rig", "L"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The reference with the records themselves: a node for every position and an element
+// of the same kind and section between the same two nodes, each pushed into a vector.
+void BM_PlainLoopNodesAndElements(benchmark::State& state)
+{
+    const BuiltRecords built = BenchBuiltRecords(state);
+    const std::vector<Point3d>& positions = built.positions;
+    const std::vector<BeamElem>& elements = built.elements;
+    for (auto _ : state) {
+        std::vector<Node> placedNodes;
+        for (const Point3d& p : positions)
+            placedNodes.emplace_back(p, false);
+        std::vector<BeamElem> placedElements;
+        for (const BeamElem& e : elements)
+            placedElements.emplace_back(e.type, e.sectionLong, e.sectionTran, e.node0Id, e.node1Id, e.mastIndex, 0);
+        benchmark::DoNotOptimize(placedNodes.data());
+        benchmark::DoNotOptimize(placedElements.data());
+    }
+    state.counters["nodes"] = static_cast<double>(positions.size());
+    state.counters["elements"] = static_cast<double>(elements.size());
+}
+BENCHMARK(BM_PlainLoopNodesAndElements)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"rig", "L"})
     ->Unit(benchmark::kMicrosecond);

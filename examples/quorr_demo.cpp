@@ -2055,7 +2055,7 @@ public:
         CBeamAnalysisNew& model = m_sailedRig->model;
         CBeamAnalysisNew::ThreadSharedData shared;
         if (!model.RunAnalysis(&shared))
-            throw StepFailed("the rig did not solve (solver word " + std::to_string(shared.ReadSolverWord()) + ")");
+            throw StepFailed(std::string("the rig did not solve: ") + MastBeamStatusText(shared.ReadSolverWord()));
         BeamAnalysisResults results(&model);
         double percent = 0.0;
         double position = 0.0;

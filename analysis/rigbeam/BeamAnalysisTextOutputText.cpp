@@ -65,9 +65,9 @@ void BeamAnalysisTextOutput::TextOutput(std::ostream& out)
         for (size_t s = 0; s < data.GetSpreaderPanels().size(); ++s) {
             const int n = static_cast<int>(s);
             name.Format("Spreader %d W", n + 1);
-            LoadLine(out, name, analysis->GetSpreaderTension(n, false));
+            LoadLine(out, name, analysis->GetSpreaderTension(n, m, false));
             name.Format("Spreader %d L", n + 1);
-            LoadLine(out, name, analysis->GetSpreaderTension(n, true));
+            LoadLine(out, name, analysis->GetSpreaderTension(n, m, true));
         }
     }
 }

@@ -5,8 +5,10 @@
 #include "rig/CRigData.h"
 #include "rig/CRigGaff.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,64 @@ long long CellKey(long long i, long long j, long long k)
     constexpr long long mask = (1LL << 21) - 1;
     return ((i & mask) << 42) | ((j & mask) << 21) | (k & mask);
 }
+
+// A curve's points across the planes normal to its chord: the first segment each plane
+// crosses. The points' places along the chord are taken once; where they rise along it,
+// the segments that end well short of a plane are passed over by a binary search, and
+// the rest are tried in order as one by one.
+class ChordCrossings {
+public:
+    ChordCrossings(const Point3d* curve, int count) : curve(curve), count(count)
+    {
+        if (count < 2)
+            return;
+        const Point3d chord = curve[count - 1] - curve[0];
+        if (!(chord.norm() > 0.0))
+            return;
+        u = chord.normal();
+        along.reserve(static_cast<size_t>(count));
+        double widest = 0.0;
+        double extent = chord.norm();
+        for (int i = 0; i < count; ++i) {
+            along.push_back(u.dot(curve[i]));
+            extent = std::max(extent, std::fabs(along.back()));
+            if (i > 0) {
+                rising = rising && along[static_cast<size_t>(i)] >= along[static_cast<size_t>(i) - 1];
+                widest = std::max(widest, along[static_cast<size_t>(i)] - along[static_cast<size_t>(i) - 1]);
+            }
+        }
+        // Beyond a segment's end the crossing test still takes a small share of the
+        // segment, and the plane's place rounds apart from the one-by-one test's.
+        margin = kEndShare * widest + kRounding * extent;
+    }
+
+    Point3d At(const Point3d& chordPoint) const
+    {
+        if (along.empty())
+            return chordPoint;
+        int i = 0;
+        if (rising) {
+            const double s = u.dot(chordPoint) - margin;
+            i = static_cast<int>(std::lower_bound(along.begin() + 1, along.end(), s) - (along.begin() + 1));
+        }
+        for (; i + 1 < count; ++i) {
+            Point3d hit;
+            if (GeomUtil::LinePlaneIntersect(curve[i], curve[i + 1], chordPoint, u, hit))
+                return hit;
+        }
+        return chordPoint;
+    }
+
+private:
+    static constexpr double kEndShare = 1e-3;
+    static constexpr double kRounding = 1e-9;
+    const Point3d* curve;
+    int count;
+    Point3d u;
+    std::vector<double> along;
+    bool rising = true;
+    double margin = 0.0;
+};
 
 } // namespace
 
@@ -147,6 +207,7 @@ void CBeamAnalysisBuilder::SubDivideNodes(double L, const Point3d* curve, int co
     // A segment length that is not a positive number leaves the chords whole.
     if (!(L > 0.0) || nodeList.size() < 2)
         return;
+    const ChordCrossings crossings(curve, count);
     std::vector<Point3d> out;
     out.reserve(nodeList.size());
     for (size_t i = 0; i + 1 < nodeList.size(); ++i) {
@@ -158,7 +219,7 @@ void CBeamAnalysisBuilder::SubDivideNodes(double L, const Point3d* curve, int co
         // for more than that.
         const int k = modelunits::truncate(std::fmin(d / L, d / Nodes::NODETOL));
         for (int j = 1; j <= k; ++j)
-            out.push_back(GetCorrespondingPoint(curve, count, p + (q - p) * (static_cast<double>(j) / (k + 1))));
+            out.push_back(crossings.At(p + (q - p) * (static_cast<double>(j) / (k + 1))));
     }
     out.push_back(nodeList.back());
     nodeList = std::move(out);
@@ -166,18 +227,7 @@ void CBeamAnalysisBuilder::SubDivideNodes(double L, const Point3d* curve, int co
 
 Point3d CBeamAnalysisBuilder::GetCorrespondingPoint(const Point3d* curve, int count, const Point3d& chordPoint)
 {
-    if (count < 2)
-        return chordPoint;
-    const Point3d chord = curve[count - 1] - curve[0];
-    if (!(chord.norm() > 0.0))
-        return chordPoint;
-    const Point3d u = chord.normal();
-    for (int i = 0; i + 1 < count; ++i) {
-        Point3d hit;
-        if (GeomUtil::LinePlaneIntersect(curve[i], curve[i + 1], chordPoint, u, hit))
-            return hit;
-    }
-    return chordPoint;
+    return ChordCrossings(curve, count).At(chordPoint);
 }
 
 void CBeamAnalysisBuilder::AddSolidPolyline(const std::vector<Point3d>& points, const std::vector<Point2d>& sections,

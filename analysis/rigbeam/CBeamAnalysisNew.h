@@ -205,12 +205,15 @@ protected:
     // The listed node nearest p (a later one only when strictly nearer); 0 for an empty
     // list, which is a real id, so callers ask only with a non-empty list.
     int GetClosestNodeOnNodePolyline(const Point3d& p, const std::vector<int>& ids) const;
+    // Adds to the node's sail load and, on a mast node, to the masts' total.
     void AddSailLoad(int id, const Point3d& load);
     // Mast m's axis from its top to its foot (m), for the current bend state.
     Point3d MastAxisDown(int m) const;
     // A node at mast node's aft face, tied to the mast; the one a previous application
     // tied when there is one; -1, nothing left behind, when the tie fails.
     int AftFaceNode(int mastNodeId, int m);
+    // A node that counts as the mast's for the total sail force.
+    void MarkMastSailNode(int id);
 
 private:
     // What makes the model unfit for the solver, one line each; empty when nothing.
@@ -234,4 +237,8 @@ private:
 
     bool panelResultsStale = true;
     std::vector<MastPanelResults> panelResults;
+    // While sail loads are applied: the ids of every mast's nodes (aft-face nodes
+    // included, sorted) and the vector sum of what they received.
+    std::vector<int> mastSailNodes;
+    Point3d mastSailLoad;
 };

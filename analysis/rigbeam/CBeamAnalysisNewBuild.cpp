@@ -25,6 +25,7 @@ void CBeamAnalysisNew::BuildElements(bool withSails, bool withWeights, bool incl
         includeExternalForces = includeExternalForces || md.GetHasExternalLoads();
     // Empties the model first, so loads never accumulate across builds.
     BuildSparsAndCables(segmentLength_, withSails);
+    totalMastSailForce = 0.0;
     panelResultsStale = true;
     if (withSails)
         ApplySailForces();

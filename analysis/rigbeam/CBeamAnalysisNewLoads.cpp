@@ -108,7 +108,7 @@ void CBeamAnalysisNew::ApplySpinnakerLoads()
         if (nodes.GetKeyNode(GetNodeNameMastSpinPole(0), pole) && spinIncludePole)
             AddExternalLoad(nodes, pole.getNodeID(), GetSpinPoleLoad());
     } else if (includeSailForces && hasHoist) {
-        AddToNodeLoad(nodes, hoist.getNodeID(), GetSpinHalyardAeroLoad(), &Node::GetSailLoad, &Node::SetSailLoad);
+        AddSailLoad(hoist.getNodeID(), GetSpinHalyardAeroLoad());
     }
 }
 

@@ -12,6 +12,7 @@
 #include "rig/CRigGaff.h"
 #include "rig/RigCable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -87,6 +88,10 @@ void CBeamAnalysisNew::AddSailLoad(int id, const Point3d& load)
         return;
     n.SetSailLoad(n.GetSailLoad() + load);
     nodes.SetNode(n);
+    if (std::binary_search(mastSailNodes.begin(), mastSailNodes.end(), id)) {
+        mastSailLoad = mastSailLoad + load;
+        totalMastSailForce = mastSailLoad.norm();
+    }
 }
 
 Point3d CBeamAnalysisNew::MastAxisDown(int m) const
@@ -99,6 +104,16 @@ Point3d CBeamAnalysisNew::MastAxisDown(int m) const
 
 void CBeamAnalysisNew::ApplySailForces()
 {
+    // The total on the masts counts this application only: loads applied again add to
+    // the nodes, not to the sails' pull.
+    mastSailNodes.clear();
+    for (const CBeamAnalysisMastData& md : mastData) {
+        const std::vector<int> ids = nodes.GetKeyNodePolyline(GetMastNodeName(md.GetMastIndex()));
+        mastSailNodes.insert(mastSailNodes.end(), ids.begin(), ids.end());
+    }
+    std::sort(mastSailNodes.begin(), mastSailNodes.end());
+    mastSailLoad = kNoLoad;
+    totalMastSailForce = 0.0;
     if (includeFullBoom) {
         ApplyBoomSparSailForces();
     } else {
@@ -159,17 +174,28 @@ void CBeamAnalysisNew::ApplyMastSailForces()
     }
 }
 
+void CBeamAnalysisNew::MarkMastSailNode(int id)
+{
+    const auto at = std::lower_bound(mastSailNodes.begin(), mastSailNodes.end(), id);
+    if (at == mastSailNodes.end() || *at != id)
+        mastSailNodes.insert(at, id);
+}
+
 int CBeamAnalysisNew::AftFaceNode(int mastNodeId, int m)
 {
     const Point3d p = GetMastAftFacePoint(mastNodeId, false, false, m);
     // Loads applied again (ResetForces) find the node the first application tied.
     Node existing;
-    if (FindNodeAt(p, existing) && existing.getNodeID() != mastNodeId)
+    if (FindNodeAt(p, existing) && existing.getNodeID() != mastNodeId) {
+        MarkMastSailNode(existing.getNodeID());
         return existing.getNodeID();
+    }
     Node fresh(p, false);
     const int id = nodes.addNode(fresh);
-    if (AddMastAttachment(id, false, false, InternalConstraints::FreeAboutX))
+    if (AddMastAttachment(id, false, false, InternalConstraints::FreeAboutX)) {
+        MarkMastSailNode(id);
         return id;
+    }
     // An untied node would leave the solver a free body: it goes again.
     nodes.removeNode(id);
     InvalidatePositionIndex();

@@ -273,7 +273,7 @@ public:
     double GetShroudBaseLoad() const;
     // Largest by magnitude, keeping its sign.
     double GetPanelTension(int panel, int mast) const;
-    double GetSpreaderTension(int spreader, bool starboard) const;
+    double GetSpreaderTension(int spreader, int mast, bool starboard) const;
     double GetCraneTension() const;
 
     // --- Lengths, displacements and flags -----------------------------------------------

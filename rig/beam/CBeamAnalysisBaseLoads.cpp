@@ -363,12 +363,12 @@ double CBeamAnalysisBase::GetPanelTension(int panel, int mast) const
     return result;
 }
 
-double CBeamAnalysisBase::GetSpreaderTension(int spreader, bool starboard) const
+double CBeamAnalysisBase::GetSpreaderTension(int spreader, int mast, bool starboard) const
 {
-    CString key;
-    key.Format(starboard ? "SPREADER%d_S" : "SPREADER%d_P", spreader);
     double result = 0.0;
     BeamElem e;
+    const CString key =
+        starboard ? GetNodeNameSpreaderStarboard(mast, spreader) : GetNodeNameSpreaderPort(mast, spreader);
     for (int id : elements.GetKeyElemPolyline(key))
         if (elements.getElement(id, e))
             KeepLargest(result, e.axialForce);

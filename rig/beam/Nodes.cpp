@@ -145,8 +145,14 @@ bool Nodes::GetKeyNode(const CString& name, Node& out) const
 
 std::vector<int> Nodes::GetKeyNodePolyline(const CString& name) const
 {
+    const std::vector<int>* ids = FindKeyNodePolyline(name);
+    return ids == nullptr ? std::vector<int>() : *ids;
+}
+
+const std::vector<int>* Nodes::FindKeyNodePolyline(const CString& name) const
+{
     const auto it = keyNodePolylines.find(name);
-    return it == keyNodePolylines.end() ? std::vector<int>() : it->second;
+    return it == keyNodePolylines.end() ? nullptr : &it->second;
 }
 
 Point3d Nodes::GetKeyPolylineStartPoint(const CString& name) const
@@ -165,9 +171,12 @@ Point3d Nodes::GetKeyPolylineEndPoint(const CString& name) const
 
 int Nodes::GetNodeOnKeyNodePolylineAtZRef(double z, const CString& name) const
 {
-    for (int id : GetKeyNodePolyline(name)) {
-        Node n;
-        if (getNode(id, n) && std::abs(n.getPosition().z - z) < NODETOL)
+    const std::vector<int>* ids = FindKeyNodePolyline(name);
+    if (ids == nullptr)
+        return -1;
+    for (int id : *ids) {
+        const Node* n = find(id);
+        if (n != nullptr && std::abs(n->getPosition().z - z) < NODETOL)
             return id;
     }
     return -1;
@@ -175,14 +184,16 @@ int Nodes::GetNodeOnKeyNodePolylineAtZRef(double z, const CString& name) const
 
 int Nodes::GetClosestNodeOnKeyNodePolyline(const Point3d& p, const CString& name, double& t) const
 {
-    const std::vector<int> ids = GetKeyNodePolyline(name);
+    const std::vector<int>* ids = FindKeyNodePolyline(name);
+    if (ids == nullptr)
+        return -1;
     int best = -1;
     double bestDistance = 0.0;
-    for (int id : ids) {
-        Node n;
-        if (!getNode(id, n))
+    for (int id : *ids) {
+        const Node* n = find(id);
+        if (n == nullptr)
             continue;
-        const double d = (n.getPosition() - p).norm();
+        const double d = (n->getPosition() - p).norm();
         if (best == -1 || d < bestDistance) {
             best = id;
             bestDistance = d;

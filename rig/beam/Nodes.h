@@ -11,6 +11,7 @@
 #include "rig/beam/NodeIndices.h"
 
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 class CArchive;
@@ -87,9 +88,12 @@ public:
 private:
     void BuildIndexMap() const;
     const Node* find(int id) const;
+    // The stored polyline itself, null when there is none: lookups walk it in place.
+    const std::vector<int>* FindKeyNodePolyline(const CString& name) const;
 
     IDManager idManager;
-    mutable std::map<int, int> indexMap;
+    // Hashed: the builder looks nodes up by id many times a node.
+    mutable std::unordered_map<int, int> indexMap;
     std::vector<Node> nodes;
     NodeIndices keyNodeIndices;
     mutable bool indexMapDirty = true;

@@ -59,9 +59,9 @@ public:
     void Evaluate(const NodeState& end0, const NodeState& end1, Force12& force, Tangent144* tangent) const;
 
 private:
-    Natural6 DeformationsOf(const Vec3& chord, const Mat3& triad0, const Mat3& triad1) const;
-    // d(natural deformations)/d(dof), 6 rows by 12 columns.
-    void Gradient(const Vec3& chord, const Mat3& triad0, const Mat3& triad1, std::array<double, 72>& b) const;
+    // The natural deformations and, when asked, their derivative for the twelve degrees
+    // of freedom (6 rows by 12 columns), in closed form.
+    Natural6 Linearised(const Vec3& chord, const Mat3& triad0, const Mat3& triad1, std::array<double, 72>* b) const;
     Natural6 ForcesOf(const Natural6& d) const;
 
     Mat3 frame0{};

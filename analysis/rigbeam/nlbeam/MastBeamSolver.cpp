@@ -32,10 +32,15 @@ constexpr int kMaxIterations = 60;
 constexpr int kMaxCutBacks = 8;
 constexpr int kGmresDimension = 30;
 constexpr double kGmresTolerance = 1e-10;
+// A buckling run raises the loads up to at least this factor (what a thousand steps of
+// the usual 0.01 reach), in at most a thousand steps of whole increments each.
 constexpr int kMaxBucklingIncrements = 1000;
+constexpr double kBucklingLoadLimit = 11.0;
+// Increments so fine that the range would overflow the step count are refused.
+constexpr double kMaxBucklingRange = 1e9;
 // Six degrees of freedom per node must count in an int32.
 constexpr int kMaxNodes = 100'000'000;
-// A pivot at or below this share of the largest one counts as lost stiffness.
+// A pivot at or below this share of its own diagonal entry counts as lost stiffness.
 constexpr double kPivotFloor = 1e-12;
 // Forces below this (N, N·m) are noise, whatever the tolerance.
 constexpr double kForceFloor = 1e-9;
@@ -192,7 +197,8 @@ bool MastBeamRun::Validate()
         return false;
     buckling = *a.analysisKind == 5;
     if (buckling) {
-        if (!a.increment || !Finite(*a.increment) || *a.increment <= 0.0f || *a.modeCount < 1
+        if (!a.increment || !Finite(*a.increment) || *a.increment <= 0.0f
+            || (kBucklingLoadLimit - 1.0) / *a.increment > kMaxBucklingRange || *a.modeCount < 1
             || *a.modeCount > kModesFilled || !a.factors || !a.modes)
             return false;
     } else if (*a.modeCount != 0) {
@@ -434,7 +440,11 @@ bool MastBeamRun::Factorise(const SparseMatrix& k, Factor& f, bool& positiveDefi
     if (!d.allFinite())
         return false;
     const double largest = d.size() ? d.cwiseAbs().maxCoeff() : 0.0;
-    positiveDefinite = d.size() == 0 || d.minCoeff() > kPivotFloor * largest;
+    // Each pivot against its own degree of freedom's stiffness: what elimination left of
+    // it. Against the largest pivot, a soft but sound mode (a spreader swung against its
+    // wires) would count as lost once short elements made the stiffest dof stiffer still.
+    const Eigen::VectorXd own = f.permutationP() * Eigen::VectorXd(k.diagonal().cwiseAbs());
+    positiveDefinite = (d.array() > kPivotFloor * own.array()).all();
     return largest > 0.0 || d.size() == 0;
 }
 
@@ -638,8 +648,16 @@ int32_t MastBeamRun::RunBuckling()
     Snapshot();
     resultFactor = 1.0;
     SparseMatrix before = tangent;
-    for (int s = 1; s <= kMaxBucklingIncrements; ++s) {
-        const double loadFactor = 1.0 + s * increment;
+    // The range in increments: a fine increment covers the whole range in strides of
+    // several, and a stride that loses stability is halved back to one increment, so the
+    // buckling load is bracketed by one increment as with a fixed step.
+    const int64_t range = std::max<int64_t>(
+        kMaxBucklingIncrements, static_cast<int64_t>(std::ceil((kBucklingLoadLimit - 1.0) / increment)));
+    int64_t stride = (range + kMaxBucklingIncrements - 1) / kMaxBucklingIncrements;
+    int64_t reached = 0;
+    while (reached < range) {
+        const int64_t next = std::min(range, reached + stride);
+        const double loadFactor = 1.0 + static_cast<double>(next) * increment;
         const std::vector<NodeState> saved = current;
         outcome = Converge(loadFactor);
         if (outcome == Outcome::Cancelled)
@@ -649,16 +667,22 @@ int32_t MastBeamRun::RunBuckling()
         bool lost = outcome != Outcome::Converged;
         if (!lost) {
             lost = !Factorise(tangent, factor, positiveDefinite) || !positiveDefinite;
-        } else if (outcome == Outcome::NotConverged) {
+        } else if (outcome == Outcome::NotConverged && next == reached + 1) {
             Assemble(true);
         }
-        ReportSteps(s);
         if (lost) {
             current = saved;
+            if (next > reached + 1) {
+                stride = (next - reached) / 2;
+                continue;
+            }
+            ReportSteps(static_cast<int>(next));
             if (!ExtractModes(before, tangent, loadFactor))
                 return kMastBeamNotConverged;
             return kMastBeamSuccess;
         }
+        reached = next;
+        ReportSteps(static_cast<int>(reached));
         Snapshot();
         resultFactor = loadFactor;
         before = tangent;
@@ -791,6 +815,28 @@ void MastBeamRun::WriteResults()
 } // namespace
 
 MastBeamRunFigures MastBeamLastRunFigures() { return lastFigures; }
+
+const char* MastBeamStatusText(int32_t status)
+{
+    switch (status) {
+    case kMastBeamRunning:
+        return "still running";
+    case kMastBeamSuccess:
+        return "solved";
+    case kMastBeamNotConverged:
+        return "no equilibrium found within the iteration limit, even with smaller load steps";
+    case kMastBeamStabilityLost:
+        return "stability lost: the structure buckled or is a mechanism";
+    case kMastBeamBadInput:
+        return "the model is not fit for the solver";
+    case kMastBeamCancelled:
+        return "cancelled";
+    case kMastBeamNoBuckling:
+        return "no buckling below the load limit";
+    default:
+        return "unknown solver status";
+    }
+}
 
 extern "C" void MASTBEAM_mp_NLBEAM(
     const int32_t* elementCount, const int32_t* nodeCount, const int32_t* supportCount, const int32_t* loadSteps,

@@ -20,9 +20,14 @@ enum MastBeamStatus : int32_t {
     // finite, a zero-length element, a link loop or a non-positive stiffness.
     kMastBeamBadInput = 3,
     kMastBeamCancelled = 4,
-    // A buckling run that kept its stability over the whole increment cap.
+    // A buckling run that kept its stability up to its load limit: a factor of 11, or a
+    // thousand increments where those reach further.
     kMastBeamNoBuckling = 5,
 };
+
+// What a solver word means, for the analysis' messages; "unknown solver status" for a
+// value the solver never writes.
+const char* MastBeamStatusText(int32_t status);
 
 // What the last call on this thread did, for timings and diagnostics.
 struct MastBeamRunFigures {

@@ -4,6 +4,8 @@
 #include "analysis/rigbeam/BeamAnalysisTextOutput.h"
 
 #include "analysis/struct/CStructMesh.h"
+#include "rig/CMastData.h"
+#include "rig/CRigSpreader.h"
 
 #include "RigReportGolden.h"
 #include "RigReportModels.h"
@@ -82,6 +84,40 @@ TEST(BeamAnalysisTextOutputTest, ReportsMatchTheirGoldens)
         for (std::size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at))
             lf.erase(at, 1);
         EXPECT_EQ(streamed.str(), lf) << c.name;
+    }
+}
+
+TEST(BeamAnalysisTextOutputTest, SailLoadsLineIsTheSailsPullOnEveryMast)
+{
+    for (const RigKind kind : {RigKind::Reference, RigKind::TwoMast}) {
+        SolvedReportRig solved(kind, true);
+        RigModelProbe& model = solved.rig->model;
+        // The sum over the masts' own nodes, as the loads were left on them.
+        Point3d onMasts(0, 0, 0);
+        Point3d everywhere(0, 0, 0);
+        for (int m = 0; m < model.GetNumMasts(); ++m)
+            for (int id : model.getNodes().GetKeyNodePolyline(model.GetMastNodeName(model.GetMastData(m).GetMastIndex())))
+                onMasts = onMasts + model.NodeOf(id).GetSailLoad();
+        for (const Node& n : model.getNodes().getNodes())
+            everywhere = everywhere + n.GetSailLoad();
+        ASSERT_GT(onMasts.norm(), 100.0);
+        EXPECT_NEAR(model.GetTotalMastSailForce(), onMasts.norm(), 1e-9 * onMasts.norm());
+        if (kind == RigKind::Reference) {
+            // The genoa's luff pulls on the forestay, not on the mast.
+            EXPECT_GT(std::abs(everywhere.norm() - onMasts.norm()), 100.0);
+        }
+
+        BeamAnalysisTextOutput report(&model);
+        std::ostringstream out;
+        report.TextOutput(out);
+        CString line;
+        line.Format("Sail Loads \t%g N ", onMasts.norm());
+        EXPECT_TRUE(ReportHasLine(out.str(), line.GetString())) << out.str();
+
+        // Loads applied again count once.
+        const double total = model.GetTotalMastSailForce();
+        model.ResetForces();
+        EXPECT_NEAR(model.GetTotalMastSailForce(), total, 1e-9 * total);
     }
 }
 
@@ -278,4 +314,61 @@ TEST(BeamAnalysisTextOutputTest, MastSailLoadsRunDownTheLuffAndBattensCountDown)
     ASSERT_EQ(battens.size(), 2u) << out.str();
     EXPECT_EQ(battens[0], battenLine(3, 2));
     EXPECT_EQ(battens[1], battenLine(1, 5));
+}
+
+TEST(BeamAnalysisTextOutputTest, EachMastsSpreaderLinesReadItsOwnSpreaders)
+{
+    rigmodels::RigModel r(RigKind::TwoMast);
+    // One spreader pair on the mizzen, half way up; the main mast keeps its two.
+    auto* spreader = new CRigSpreader(r.rig.get());
+    spreader->SetHeight(500000);
+    spreader->SetLength(60000);
+    r.rig->GetMastData(0)->GetSpreaders().push_back(spreader);
+    r.rig->SetGeomDirty();
+    r.model.Init(nullptr);
+    r.model.SetUsePreBend(false);
+    r.model.BuildElements(false, false, false, false, 0.5, Point3d());
+    ASSERT_EQ(r.model.GetNumMasts(), 2);
+    ASSERT_EQ(r.model.GetMastData(1).GetSpreaderPanels().size(), 1u);
+
+    // A tension of its own for every side of every spreader.
+    auto tensionOf = [](int mast, int s, bool starboard) {
+        return 1000.0 * (mast + 1) + 100.0 * s + (starboard ? 10.0 : 0.0);
+    };
+    Elements& elements = r.model.getElements();
+    for (int mast = 0; mast < 2; ++mast)
+        for (int s = 0; s < static_cast<int>(r.model.GetMastData(mast).GetSpreaderPanels().size()); ++s)
+            for (bool starboard : {false, true}) {
+                const CString key = starboard ? CBeamAnalysisBase::GetNodeNameSpreaderStarboard(mast, s)
+                                              : CBeamAnalysisBase::GetNodeNameSpreaderPort(mast, s);
+                ASSERT_FALSE(elements.GetKeyElemPolyline(key).empty()) << key.GetString();
+                for (int id : elements.GetKeyElemPolyline(key)) {
+                    BeamElem e;
+                    ASSERT_TRUE(elements.getElement(id, e));
+                    e.axialForce = tensionOf(mast, s, starboard);
+                    elements.SetElement(e, id);
+                }
+                EXPECT_EQ(r.model.GetSpreaderTension(s, mast, starboard), tensionOf(mast, s, starboard));
+            }
+
+    BeamAnalysisTextOutput report(&r.model);
+    std::ostringstream out;
+    report.TextOutput(out);
+    // The main mast's lines, then the mizzen's: windward the port side, leeward starboard.
+    std::vector<std::string> expected;
+    for (int mast = 0; mast < 2; ++mast)
+        for (int s = 0; s < static_cast<int>(r.model.GetMastData(mast).GetSpreaderPanels().size()); ++s)
+            for (bool starboard : {false, true}) {
+                CString line;
+                CString name;
+                name.Format(starboard ? "Spreader %d L" : "Spreader %d W", s + 1);
+                line.Format("\t %12s %12.3f %12.3f ", name.GetString(), 0.0, tensionOf(mast, s, starboard));
+                expected.push_back(line.GetString());
+            }
+    std::vector<std::string> actual;
+    for (const std::string& l : ReportLinesOf(out.str()))
+        if (l.find("Spreader") != std::string::npos
+            && (l.find(" W ") != std::string::npos || l.find(" L ") != std::string::npos))
+            actual.push_back(l);
+    EXPECT_EQ(actual, expected) << out.str();
 }

@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <set>
+#include <string>
 #include <thread>
 
 namespace {
@@ -160,4 +163,18 @@ TEST(MastBeamSolverStatus, CancelFromAnotherThreadStopsTheRun)
     EXPECT_GE(m.stepCount, 2);
     EXPECT_LT(m.stepCount, m.steps);
     ExpectSolverWroteNothing(m, before);
+}
+
+TEST(MastBeamSolverStatus, EveryStatusHasItsOwnMessage)
+{
+    const int32_t statuses[] = {kMastBeamRunning,   kMastBeamSuccess,   kMastBeamNotConverged, kMastBeamStabilityLost,
+                                kMastBeamBadInput,  kMastBeamCancelled, kMastBeamNoBuckling};
+    std::set<std::string> texts;
+    for (int32_t s : statuses) {
+        const std::string text = MastBeamStatusText(s);
+        EXPECT_NE(text, MastBeamStatusText(99)) << s;
+        texts.insert(text);
+    }
+    EXPECT_EQ(texts.size(), std::size(statuses));
+    EXPECT_EQ(std::string(MastBeamStatusText(kMastBeamNoBuckling)), "no buckling below the load limit");
 }

@@ -133,6 +133,33 @@ TEST(MastBeamSolver, PinnedColumnBucklesAtEulerLoadInHalfSine)
     EXPECT_EQ(m.buckled[6 * (m.nodes / 2)], 1);
 }
 
+TEST(MastBeamSolver, FineBucklingIncrementsStillReachEulerLoad)
+{
+    Section s;
+    s.iz = 2.0 * s.iy;
+    const double length = 2.0;
+    const double critical = SolverEulerLoad(s, length);
+    for (const float increment : {0.01f, 0.001f}) {
+        MastBeamModel m;
+        const int foot = m.AddNode(0.0, 0.0, 0.0);
+        const int head = m.AddChain(foot, {0.0, 0.0, length}, 20, s);
+        m.Hold(foot, {0, 1, 2, 5});
+        m.Hold(head, {0, 1, 5});
+        const double applied = 0.5 * critical;
+        m.loads[6 * head + 2] = static_cast<float>(-applied);
+        ASSERT_EQ(m.Solve(), kMastBeamSuccess);
+        m.PrepareBuckling(increment);
+        ASSERT_EQ(m.Solve(), kMastBeamSuccess) << increment;
+        // The search stops one increment past the last stable load, whatever strides
+        // it took to get there.
+        const double d = increment;
+        const double finalLoad = 1.0 + m.stepCount * d;
+        EXPECT_NEAR(finalLoad * applied, critical, 0.02 * critical) << increment;
+        const double firstMode = (finalLoad - d) + d / (1.0 - m.factors[0]);
+        EXPECT_NEAR(firstMode * applied, critical, 0.02 * critical) << increment;
+    }
+}
+
 TEST(MastBeamSolver, StaticRunPastEulerLoadReportsLostStabilityAndWritesNothing)
 {
     Section s;

@@ -207,8 +207,8 @@ TEST(CBeamAnalysisBaseLoadsTest, LargestTensionByMagnitudeKeepsItsSign)
         m.model.getElements().SetKeyElemPolyline("CRANE", m.elemIds);
         m.model.getElements().SetKeyElemPolyline("SPREADER1_S", {m.elemIds[0], 77, m.elemIds[1]});
         EXPECT_EQ(m.model.GetCraneTension(), c.want);
-        EXPECT_EQ(m.model.GetSpreaderTension(1, true), c.want);
-        EXPECT_EQ(m.model.GetSpreaderTension(1, false), 0.0);
+        EXPECT_EQ(m.model.GetSpreaderTension(1, 0, true), c.want);
+        EXPECT_EQ(m.model.GetSpreaderTension(1, 0, false), 0.0);
     }
     // The panel's elements only: a panel reaching half way holds the lower element.
     MastModel m;

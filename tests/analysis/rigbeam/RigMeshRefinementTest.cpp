@@ -1,0 +1,85 @@
+// The demonstration's reference sloop solved at ever shorter spar segments: every mesh
+// solves, and the answer settles as the mesh is refined.
+#include "analysis/rigbeam/CBeamAnalysisNew.h"
+#include "analysis/struct/StructAnalysisFEM.h"
+#include "examples/reference/LoadedReferenceSail.h"
+#include "examples/reference/ReferenceDesigns.h"
+#include "rig/CRigData.h"
+#include "rig/RigCable.h"
+#include "sail/CBasicSail.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace rigmeshrefinementtest {
+
+// The sloop as it sails: a mainsheet, every wire tuned to 2000 N, the main and genoa
+// loaded as solved membranes leave them.
+struct RefinedSloop {
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
+    std::unique_ptr<CBasicSail> genoa = boat.Sail(referencedesigns::SailKind::Genoa);
+    std::unique_ptr<referencedesigns::LoadedReferenceSail> mainFem;
+    std::unique_ptr<referencedesigns::LoadedReferenceSail> genoaFem;
+
+    RefinedSloop()
+    {
+        referencedesigns::RigWithMainsheet(*boat.rig);
+        main->rebuild_surface();
+        genoa->rebuild_surface();
+        mainFem = std::make_unique<referencedesigns::LoadedReferenceSail>(*main, "Main", 1500.0, 800.0);
+        genoaFem = std::make_unique<referencedesigns::LoadedReferenceSail>(*genoa, "Genoa", 1200.0, 0.0);
+    }
+};
+
+struct RefinedAnswer {
+    bool solved = false;
+    int solverWord = 0;
+    double mastheadDisplacement = 0.0;
+    double forestayTension = 0.0;
+};
+
+RefinedAnswer SolveRefined(RefinedSloop& sloop, double segment)
+{
+    CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{sloop.mainFem.get(), sloop.genoaFem.get()},
+                           sloop.boat.rig.get());
+    model.Init(nullptr);
+    referencedesigns::TuneRigModelWires(model, 2000.0);
+    model.BuildElements(true, true, false, true, segment, Point3d(0, -6, 0));
+    CBeamAnalysisNew::ThreadSharedData d;
+    RefinedAnswer a;
+    a.solved = model.RunAnalysis(&d);
+    a.solverWord = d.ReadSolverWord();
+    Node top;
+    if (model.getNodes().GetKeyNode(model.GetNodeNameMastTop(0), top))
+        a.mastheadDisplacement = (top.getFinalPos() - top.getPosition()).norm();
+    RigCable stay;
+    if (model.GetForestayCable(0, false, stay))
+        a.forestayTension = model.GetCableTensionVal(stay);
+    return a;
+}
+
+} // namespace rigmeshrefinementtest
+
+using namespace rigmeshrefinementtest;
+
+TEST(RigMeshRefinement, TheSloopSolvesAtEverySegmentLengthAndSettles)
+{
+    RefinedSloop sloop;
+    RefinedAnswer at005;
+    RefinedAnswer at002;
+    for (const double segment : {0.5, 0.25, 0.1, 0.05, 0.02}) {
+        const RefinedAnswer a = SolveRefined(sloop, segment);
+        ASSERT_TRUE(a.solved) << segment << " m: solver word " << a.solverWord;
+        EXPECT_GT(a.mastheadDisplacement, 0.0) << segment;
+        EXPECT_GT(a.forestayTension, 0.0) << segment;
+        if (segment == 0.05)
+            at005 = a;
+        if (segment == 0.02)
+            at002 = a;
+    }
+    EXPECT_NEAR(at002.mastheadDisplacement, at005.mastheadDisplacement, 0.01 * at005.mastheadDisplacement);
+    EXPECT_NEAR(at002.forestayTension, at005.forestayTension, 0.01 * at005.forestayTension);
+}
