@@ -82,13 +82,7 @@ inline const AeroLoadedMain& ReferenceMainUnderAeroLoads()
         std::copy(m->loads.begin(), m->loads.end(), owned);
         a->SetAnalysisSettingsIso(owned, 5, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT,
                                   AeroFixtureCloth(), 0.01f, false);
-        CStructMesh& held = *a->GetStartingMesh();
-        for (int node : held.GetLuffNodeVec())
-            a->m_constraints[node] = Point3i(1, 1, 1);
-        for (int node : {held.GetTackIndex(), held.GetClewIndex()})
-            a->m_constraints[node] = Point3i(1, 1, 1);
-        StructSharedData shared;
-        a->RunStructuralAnalysis(&shared, 0);
+        RunHeldAtLuffTackAndClew(*a);
         if (a->hasResults())
             m->solved = std::move(a);
         return m;

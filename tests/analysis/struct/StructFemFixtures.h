@@ -5,6 +5,7 @@
 #pragma once
 
 #include "analysis/struct/StructAnalysisFEM.h"
+#include "analysis/struct/StructSharedData.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "sail/CBasicSail.h"
 
@@ -123,5 +124,18 @@ public:
     using StructAnalysisFEM::m_wrinklingAmount;
     using StructAnalysisFEM::m_wrinklingDirection;
 };
+
+// Holds the analysis's luff, tack and clew on every axis and runs it, as a sail set
+// on its mast and sheeted at the clew.
+inline void RunHeldAtLuffTackAndClew(FemAnalysis& a)
+{
+    CStructMesh& held = *a.GetStartingMesh();
+    for (int node : held.GetLuffNodeVec())
+        a.m_constraints[node] = Point3i(1, 1, 1);
+    for (int node : {held.GetTackIndex(), held.GetClewIndex()})
+        a.m_constraints[node] = Point3i(1, 1, 1);
+    StructSharedData shared;
+    a.RunStructuralAnalysis(&shared, 0);
+}
 
 } // namespace structtest

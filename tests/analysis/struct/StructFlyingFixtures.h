@@ -43,13 +43,7 @@ inline FemAnalysis* FlyingReferenceMain()
         }
         a->SetAnalysisSettingsIso(loads, 3, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT,
                                   FlyingFixtureCloth(), 0.01f, false);
-        CStructMesh& held = *a->GetStartingMesh();
-        for (int node : held.GetLuffNodeVec())
-            a->m_constraints[node] = Point3i(1, 1, 1);
-        for (int node : {held.GetTackIndex(), held.GetClewIndex()})
-            a->m_constraints[node] = Point3i(1, 1, 1);
-        StructSharedData shared;
-        a->RunStructuralAnalysis(&shared, 0);
+        RunHeldAtLuffTackAndClew(*a);
         if (!a->hasResults())
             a.reset();
         return a;
