@@ -9,4 +9,10 @@ namespace reporttext {
 // Each "%%" pair, read left to right, becomes one '%'; a lone '%' stays.
 CString SinglePercents(const CString& text);
 
+// The reports' files mark degrees with byte 248 after the number (the degree sign of
+// the old DOS code page their readers expect); drawn as Windows-1252 that byte is 'o'
+// with a stroke. Each 248 right after a digit becomes Windows-1252's degree sign; any
+// other 248 is a user's letter and stays.
+CString DrawnDegreeSigns(const CString& text);
+
 } // namespace reporttext

@@ -111,11 +111,13 @@ void BeamAnalysisTextOutput::TextOutputMastDataCSV(std::ostream& out, CBeamAnaly
     Row(out, line);
     double percent = 0.0;
     double position = 0.0;
+    // The bends in metres, as the rows have always given them, but to a tenth of a
+    // millimetre: a mast bends millimetres, which two decimals of a metre round away.
     const double bendLong = results.GetMaxMastBendLong(percent, position, m);
-    line.Format("Max Longitudinal Mast Bend, %.2f, %.0f", bendLong, percent);
+    line.Format("Max Longitudinal Mast Bend, %.4f, %.0f", bendLong, percent);
     Row(out, line);
     const double bendLat = results.GetMaxMastBendLat(percent, position, m);
-    line.Format("Max Lateral Mast Bend, %.2f, %.0f", bendLat, percent);
+    line.Format("Max Lateral Mast Bend, %.4f, %.0f", bendLat, percent);
     Row(out, line);
     line.Format("Mast Step Load (N), %.4g", analysis->GetLoadBase(m).norm());
     Row(out, line);

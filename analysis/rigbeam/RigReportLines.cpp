@@ -104,7 +104,12 @@ void CableLine(std::ostream& out, const char* name, const CableProperties& props
 void BeamPanelLine(std::ostream& out, const char* name, double youngsGPa, double density, double wallThickness)
 {
     CString line;
-    line.Format("\t%12s %12.3f %12.3f %12.3f\n", name, youngsGPa, density, wallThickness * kMetresToMillimetres);
+    // A wall of 0 makes the section solid (the stress check and the section computed
+    // from the panel read it so); "0.000" would read as a missing wall.
+    if (wallThickness == 0.0)
+        line.Format("\t%12s %12.3f %12.3f %12s\n", name, youngsGPa, density, "solid");
+    else
+        line.Format("\t%12s %12.3f %12.3f %12.3f\n", name, youngsGPa, density, wallThickness * kMetresToMillimetres);
     Put(out, line);
 }
 

@@ -387,7 +387,8 @@ void DemoJob::AnalyseReferenceSailsAero()
     std::string error;
     if (!canvas.SavePng(path.c_str(), &error))
         throw StepFailed("cannot write " + path + ": " + error);
-    std::printf("  its cells coloured by pressure coefficient (%.3f to %.3f) in %s\n", lo, hi, path.c_str());
+    std::printf("  its cells coloured by pressure coefficient (%s to %s) in %s\n", Fixed(lo, 3).c_str(),
+                Fixed(hi, 3).c_str(), path.c_str());
     DrawPressureView(pair);
 }
 
@@ -433,10 +434,10 @@ void DemoJob::DrawPressureView(AeroMultiSail& pair)
     std::string error;
     if (!platform::SaveImageFile(file.c_str(), picture, &error))
         throw StepFailed("cannot write " + file + ": " + error);
-    std::printf("  main and genoa together: pressures %.1f to %.1f Pa, force (%.0f, %.0f, %.0f) N, drawn with "
-                "the legend in %s\n",
-                pair.GetMinPressure(), pair.GetMaxPressure(), pair.GetForce().x, pair.GetForce().y,
-                pair.GetForce().z, file.c_str());
+    const Point3d force = pair.GetForce();
+    std::printf("  main and genoa together: pressures %s to %s Pa, force (%s, %s, %s) N, drawn with the legend in %s\n",
+                Fixed(pair.GetMinPressure(), 1).c_str(), Fixed(pair.GetMaxPressure(), 1).c_str(),
+                Fixed(force.x, 0).c_str(), Fixed(force.y, 0).c_str(), Fixed(force.z, 0).c_str(), file.c_str());
 }
 
 // A 12-case batch of the main and the genoa (sheeting 8:10:2 and 20, heel 0:20:10,
@@ -569,8 +570,8 @@ void DemoJob::SolveReferenceMainGrid()
     const Point3d at = analysis.GetMaxDisplacementPosition();
     std::printf("main grid: %d x %d nodes, %d elements, solved in 10 load steps (%d Newton iterations)\n", nc, nr,
                 analysis.GetNumElements(), iterations);
-    std::printf("  largest displacement %.4f m at (%.3f, %.3f, %.3f) m\n", analysis.GetMaxDisplacement(), at.x, at.y,
-                at.z);
+    std::printf("  largest displacement %.4f m at (%s, %s, %s) m\n", analysis.GetMaxDisplacement(),
+                Fixed(at.x, 3).c_str(), Fixed(at.y, 3).c_str(), Fixed(at.z, 3).c_str());
     Point3d* values = nullptr;
     int wrinkled = 0;
     const std::unique_ptr<int[]> wrinkles(analysis.GetWrinkles(&values, &wrinkled));
@@ -637,8 +638,8 @@ void DemoJob::AnalyseReferenceMainStress()
     if (gap > 0.01)
         throw StepFailed("the mapped pressures lost the aero force");
     const Point3d at = analysis.GetMaxDisplacementPosition();
-    std::printf("  largest displacement %.4f m at (%.3f, %.3f, %.3f) m\n", analysis.GetMaxDisplacement(), at.x, at.y,
-                at.z);
+    std::printf("  largest displacement %.4f m at (%s, %s, %s) m\n", analysis.GetMaxDisplacement(),
+                Fixed(at.x, 3).c_str(), Fixed(at.y, 3).c_str(), Fixed(at.z, 3).c_str());
     std::printf("  largest von Mises stress %.3f MPa\n", analysis.GetMaxStress() / 1e6);
     // The corners' final loads are the forces of their holds on the sail: the
     // tensions the corners pull with.
@@ -700,11 +701,11 @@ void DemoJob::ShowReferenceMainFlyingShape(StructAnalysisFEM& analysis)
     for (size_t k = 0; k < flying.size() && k < design.size(); ++k) {
         const CFlyingSailShape::CamberSide side =
             k < sides.size() ? sides[k] : CFlyingSailShape::CamberSide::NotMeasured;
-        std::printf("    %5.0f %%   %5.2f (%5.2f)   %5.1f (%5.1f)   %6.2f (%6.2f)  %s\n",
-                    flying[k]->GetPosition() * 100.0, flying[k]->GetCamber(), design[k]->GetCamber(),
-                    flying[k]->GetDraft(), design[k]->GetDraft(),
-                    modelunits::halfTurnDegrees(flying[k]->GetTwist()),
-                    modelunits::halfTurnDegrees(design[k]->GetTwist()),
+        std::printf("    %5.0f %%   %5s (%5s)   %5s (%5s)   %6s (%6s)  %s\n", flying[k]->GetPosition() * 100.0,
+                    Fixed(flying[k]->GetCamber(), 2).c_str(), Fixed(design[k]->GetCamber(), 2).c_str(),
+                    Fixed(flying[k]->GetDraft(), 1).c_str(), Fixed(design[k]->GetDraft(), 1).c_str(),
+                    Fixed(modelunits::halfTurnDegrees(flying[k]->GetTwist()), 2).c_str(),
+                    Fixed(modelunits::halfTurnDegrees(design[k]->GetTwist()), 2).c_str(),
                     side == CFlyingSailShape::CamberSide::Inverted     ? "inverted"
                     : side == CFlyingSailShape::CamberSide::DesignSide ? "design's"
                                                                        : "-");
@@ -819,9 +820,9 @@ void DemoJob::IterateReferenceSailsAeroElastic()
         AeroMultiSail* final = loop.GetFinalAeroMulti();
         if (!final || final->GetNumSails() != 2)
             throw StepFailed("the aero-elastic loop kept no lattices");
-        std::printf("  iteration %d: lift coefficient main %.3f, genoa %.3f; largest movement %.3f m\n",
-                    loop.GetNIters(), final->GetSail(0)->GetCLift(), final->GetSail(1)->GetCLift(),
-                    loop.GetUMax());
+        std::printf("  iteration %d: lift coefficient main %s, genoa %s; largest movement %.3f m\n",
+                    loop.GetNIters(), Fixed(final->GetSail(0)->GetCLift(), 3).c_str(),
+                    Fixed(final->GetSail(1)->GetCLift(), 3).c_str(), loop.GetUMax());
     }
 }
 
@@ -904,23 +905,24 @@ void DemoJob::SolveReferenceRig()
     double percent = 0.0;
     double position = 0.0;
     const double bendLong = results.GetMaxMastBendLong(percent, position, 0);
-    std::printf("  largest fore-and-aft mast bend %.1f mm at %.2f m (%.0f %%)\n", bendLong * 1000.0, position,
-                percent);
+    std::printf("  largest fore-and-aft mast bend %s mm at %.2f m (%.0f %%)\n", Fixed(bendLong * 1000.0, 1).c_str(),
+                position, percent);
     const double bendLat = results.GetMaxMastBendLat(percent, position, 0);
-    std::printf("  largest sideways mast bend %.1f mm at %.2f m (%.0f %%)\n", bendLat * 1000.0, position,
-                percent);
+    std::printf("  largest sideways mast bend %s mm at %.2f m (%.0f %%)\n", Fixed(bendLat * 1000.0, 1).c_str(),
+                position, percent);
     const Point3d step = model.GetLoadBase(0);
-    // Adding 0 turns a negative zero into the 0 a reader expects.
-    std::printf("  mast step load (%.0f, %.0f, %.0f) N\n", step.x + 0.0, step.y + 0.0, step.z + 0.0);
+    std::printf("  mast step load (%s, %s, %s) N\n", Fixed(step.x, 0).c_str(), Fixed(step.y, 0).c_str(),
+                Fixed(step.z, 0).c_str());
     const double sag = results.GetMaxForestaySagLong(percent, position, 0, false);
-    std::printf("  forestay sag %.1f mm at %.0f %% of its length\n", sag * 1000.0, percent);
+    std::printf("  forestay sag %s mm at %.0f %% of its length\n", Fixed(sag * 1000.0, 1).c_str(), percent);
     const RigCables standing = model.getRigCables().GetRigCablesStandingRigging();
     for (const RigCable& cable : standing.getRigCables())
         std::printf("  %s: %.0f N\n", cable.getName().GetString(), model.GetCableTensionVal(cable));
     const CWeightRecord total = results.GetTotalWeightRecord();
     const Point3d centre = model.GetCenterOfMass();
-    std::printf("  total weight %.1f kg (%.0f N), centre of mass (%.2f, %.2f, %.2f) m\n", total.GetMass(),
-                model.GetTotalWeight(), centre.x, centre.y, centre.z);
+    std::printf("  total weight %.1f kg (%.0f N), centre of mass (%s, %s, %s) m\n", total.GetMass(),
+                model.GetTotalWeight(), Fixed(centre.x, 2).c_str(), Fixed(centre.y, 2).c_str(),
+                Fixed(centre.z, 2).c_str());
 
     // Displacements a hundredfold, so that a bend of centimetres shows.
     const std::string png =

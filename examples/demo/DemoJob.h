@@ -11,6 +11,7 @@
 #include "geometry/Point3i.h"
 #include "geometry/curves/SimpleLuffCurve.h"
 #include "platform/CString.h"
+#include "platform/NumberText.h"
 #include "platform/TextEncoding.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
@@ -43,6 +44,8 @@ inline std::string Text(const CString& s) { return platform::DisplayText(s.str()
 inline std::string Length(double modelUnits) { return Text(Settings().ToUiUnitStr(modelUnits)); }
 inline std::string Area(double squareModelUnits) { return Text(Settings().ToUiUnitSqrStr(squareModelUnits)); }
 inline int FromMetres(double metres) { return Settings().FromUiUnits(GlobalSettings::UNITS_M, metres); }
+// A signed value to a fixed number of decimals; one that rounds to zero prints as 0.
+inline std::string Fixed(double value, int decimals) { return platform::FixedText(value, decimals); }
 constexpr double kModelPerMetre = 100000.0;
 
 // A sail's corners in the order its outline runs: tack, clew, the head's leech end,

@@ -398,10 +398,13 @@ void DemoJob::WriteDesignDataAndCalibrateCamera()
     flying.RunCalibration(1200, 800);
     const Point3d p = flying.GetCameraPosition();
     const Point3d d = flying.GetCameraDirection();
-    std::printf("  camera recovered from head, clew and tack on a 1200 x 800 picture: eye (%.4f, %.4f, %.4f), "
-                "looking at (%.4f, %.4f, %.4f), roll %.3f deg, error %.3g px^2 (true eye (%.4f, %.4f, %.4f))\n",
-                p.x, p.y, p.z, d.x, d.y, d.z, flying.GetCameraRoll() * modelunits::kDegreesPerRadian,
-                flying.GetSailPoseCalibrator().GetError(), eye.x, eye.y, eye.z);
+    std::printf("  camera recovered from head, clew and tack on a 1200 x 800 picture: eye (%s, %s, %s), "
+                "looking at (%s, %s, %s), roll %s deg, error %.3g px^2 (true eye (%s, %s, %s))\n",
+                Fixed(p.x, 4).c_str(), Fixed(p.y, 4).c_str(), Fixed(p.z, 4).c_str(), Fixed(d.x, 4).c_str(),
+                Fixed(d.y, 4).c_str(), Fixed(d.z, 4).c_str(),
+                Fixed(flying.GetCameraRoll() * modelunits::kDegreesPerRadian, 3).c_str(),
+                flying.GetSailPoseCalibrator().GetError(), Fixed(eye.x, 4).c_str(), Fixed(eye.y, 4).c_str(),
+                Fixed(eye.z, 4).c_str());
     if (!flying.GetSailPoseCalibrator().GetMessage().empty())
         throw StepFailed("the pose solve failed: " + flying.GetSailPoseCalibrator().GetMessage());
     if ((p - eye).norm() > 5e-3)
@@ -463,7 +466,8 @@ void DemoJob::DrawMainCamberEditor()
     if (!canvas.SavePng(png.c_str(), &error))
         throw StepFailed("cannot write " + png + ": " + error);
     const Point3d joint = editor.GetLowerCurve().GetControlPoint(3);
-    std::printf("  camber turns at %.1f %% of the luff (%.2f), drawn in %s\n", joint.x, joint.y, png.c_str());
+    std::printf("  camber turns at %.1f %% of the luff (%s), drawn in %s\n", joint.x, Fixed(joint.y, 2).c_str(),
+                png.c_str());
 }
 
 // Alternate cloths of the main in a cream and a light blue material; the panels carry

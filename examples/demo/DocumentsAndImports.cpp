@@ -4,6 +4,7 @@
 
 #include "LegacyReferenceMain.h"
 #include "cutting/panels/CrossPanel2d.h"
+#include "document/AeroSummary.h"
 #include "document/CHullRecord.h"
 #include "document/COpSetRecord.h"
 #include "document/CQBSailRecord.h"
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,9 +76,10 @@ void DemoJob::ReadImportedModel()
     if (curves.empty())
         throw StepFailed("the 3DM model holds no named curves");
     for (size_t i = 0; i < curves.size(); ++i)
-        std::printf("  curve \"%s\": %zu points from (%.2f, %.2f) to (%.2f, %.2f) m\n",
-                    platform::DisplayText(names[i].GetString()).c_str(), curves[i].size(), curves[i].front().x,
-                    curves[i].front().y, curves[i].back().x, curves[i].back().y);
+        std::printf("  curve \"%s\": %zu points from (%s, %s) to (%s, %s) m\n",
+                    platform::DisplayText(names[i].GetString()).c_str(), curves[i].size(),
+                    Fixed(curves[i].front().x, 2).c_str(), Fixed(curves[i].front().y, 2).c_str(),
+                    Fixed(curves[i].back().x, 2).c_str(), Fixed(curves[i].back().y, 2).c_str());
     std::printf("  %d battens, %d mould sections\n", m_imported->GetCountOfBattens(),
                 m_imported->GetCountOfMouldCurves());
 }
@@ -122,8 +125,8 @@ void DemoJob::FitImportedMain()
     std::printf("  fitted leech from the drawn leech: at most %.1f mm in the side view, %.1f mm across\n",
                 sideView / 100.0, across / 100.0);
     for (CSailSection* s : sail->GetSections())
-        std::printf("  fitted section at %.3f: camber %.2f %%, draft %.2f %%, twist %.2f deg\n", s->GetPosition(),
-                    s->GetCamber(), s->GetDraft(), s->GetTwist());
+        std::printf("  fitted section at %.3f: camber %s %%, draft %.2f %%, twist %s deg\n", s->GetPosition(),
+                    Fixed(s->GetCamber(), 2).c_str(), s->GetDraft(), Fixed(s->GetTwist(), 2).c_str());
     const std::string png = platform::JoinPath(m_pictures.c_str(), "import-main.png").str();
     DrawPlan(*sail, Corners(*sail), png,
              {design->GetLuffPointsFinal(), design->GetLeechPointsFinal(), design->GetFootPointsFinal(),
@@ -222,12 +225,18 @@ void DemoJob::SaveDesignDocument()
     std::printf("  the main's aero grid as %s with its grid file %s\n", aero.c_str(), aeroGrid.c_str());
     const std::string tfa = platform::JoinPath(m_pictures.c_str(), "upwind.tfa").str();
     loadedSet->ExportTFA(tfa.c_str());
-    platform::TextFileReader summary(tfa.c_str());
-    if (!summary.IsOpen())
+    std::string tfaText;
+    if (!platform::ReadTextFile(tfa.c_str(), tfaText))
         throw StepFailed("no summary was written to " + tfa);
-    std::printf("  aerodynamic summary %s:\n", tfa.c_str());
-    for (std::string line; summary.ReadLine(line);)
-        std::printf("    %s\n", Text(line.c_str()).c_str());
+    const std::optional<aerosummary::Summary> summary = aerosummary::Parse(tfaText);
+    if (!summary)
+        throw StepFailed(tfa + " is no aerodynamic summary");
+    std::printf("  aerodynamic summary %s of \"%s\": %zu sail%s, total area %.2f m2, %zu setting rows\n", tfa.c_str(),
+                Text(summary->name.c_str()).c_str(), summary->sails.size(), summary->sails.size() == 1 ? "" : "s",
+                summary->totalArea, summary->rows.size());
+    for (const aerosummary::Sail& s : summary->sails)
+        std::printf("    %s (%s): area %.2f m2, tack at %.2f m, %.2f m from tack to head\n", Text(s.name.c_str()).c_str(),
+                    s.kind.empty() ? "other" : s.kind.c_str(), s.area, s.zRef, s.height);
 }
 
 // The reference main's sizes, stations and battens as a design file of the older
@@ -255,15 +264,24 @@ void DemoJob::RoundTripLegacyMain()
         throw StepFailed("the legacy import read no design from " + design);
     imported->rebuild_surface();
     std::printf("%-10s %14s %14s\n", "", "reference", "legacy import");
-    const std::pair<const char*, std::pair<int, int>> lengths[] = {
-        {"luff", {main->GetLuffLength(), imported->GetLuffLength()}},
-        {"leech", {main->GetLeechLength(), imported->GetLeechLength()}},
-        {"foot", {main->GetFootLength(), imported->GetFootLength()}},
-        {"mast", {boat.rig->GetMastHeight(0), onto.rig->GetMastHeight(0)}},
-        {"boom", {boat.rig->GetBoomLength(0), onto.rig->GetBoomLength(0)}},
+    // The legacy import stands a main's mast 1 cm above the file's mast length, the
+    // height its luff curve is taken up to: the mast is not read 1 cm long.
+    const struct {
+        const char* name;
+        int reference;
+        int legacy;
+        const char* note;
+    } lengths[] = {
+        {"luff", main->GetLuffLength(), imported->GetLuffLength(), ""},
+        {"leech", main->GetLeechLength(), imported->GetLeechLength(), ""},
+        {"foot", main->GetFootLength(), imported->GetFootLength(), ""},
+        {"mast", boat.rig->GetMastHeight(0), onto.rig->GetMastHeight(0),
+         " (the import's rule: 1 cm above the file's mast length)"},
+        {"boom", boat.rig->GetBoomLength(0), onto.rig->GetBoomLength(0), ""},
     };
-    for (const auto& [name, pair] : lengths)
-        std::printf("%-10s %14s %14s\n", name, Length(pair.first).c_str(), Length(pair.second).c_str());
+    for (const auto& row : lengths)
+        std::printf("%-10s %14s %14s%s\n", row.name, Length(row.reference).c_str(), Length(row.legacy).c_str(),
+                    row.note);
     std::printf("%-10s %14zu %14zu\n", "battens", main->GetBattenList().size(), imported->GetBattenList().size());
     // The older program's sail as a mold measures its own luff along the sail.
     CBrelSailMold mold(design.c_str());

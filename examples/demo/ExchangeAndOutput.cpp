@@ -254,8 +254,9 @@ void DemoJob::DrawReefedMainGL()
     std::string error;
     if (!platform::SaveImageFile(file.c_str(), picture, &error))
         throw StepFailed("cannot write " + file + ": " + error);
-    std::printf("  main reefed at %.0f %% of its luff (turned %.2f degrees) drawn from its display list in %s\n",
-                main->GetReefingPoints()[0]->GetLuffPos(), main->GetReefingRotationAngle(), file.c_str());
+    std::printf("  main reefed at %.0f %% of its luff (turned %s degrees) drawn from its display list in %s\n",
+                main->GetReefingPoints()[0]->GetLuffPos(), Fixed(main->GetReefingRotationAngle(), 2).c_str(),
+                file.c_str());
 }
 
 // The boat about 2 units tall about its middle, seen from ahead and to port, read
@@ -468,10 +469,10 @@ void DemoJob::ShowMainCfdResult()
     CBasicSail& main = *m_main->sail;
     cfd.AdjustToRig(Point3d(main.GetOrigin(MAST_MAX_BEND)) / kMetre, Point3d(main.GetHead(true, MAST_MAX_BEND)) / kMetre);
     const Point3d force = cfd.GetTotalForce();
-    std::printf("  CFD result: %d cells in %d rows, total force (%.1f, %.1f, %.1f) N, heel %.1f deg, "
-                "sheeted %.1f deg\n",
-                cfd.GetNumCells(), cfd.GetRowCount(), force.x, force.y, force.z,
-                cfd.GetHeel() * modelunits::kDegreesPerRadian, cfd.GetSheet() * modelunits::kDegreesPerRadian);
+    std::printf("  CFD result: %d cells in %d rows, total force (%s, %s, %s) N, heel %s deg, sheeted %s deg\n",
+                cfd.GetNumCells(), cfd.GetRowCount(), Fixed(force.x, 1).c_str(), Fixed(force.y, 1).c_str(),
+                Fixed(force.z, 1).c_str(), Fixed(cfd.GetHeel() * modelunits::kDegreesPerRadian, 1).c_str(),
+                Fixed(cfd.GetSheet() * modelunits::kDegreesPerRadian, 1).c_str());
 
     constexpr int kCfdPictureSize = 400;
     platform::HeadlessGLContext context(kCfdPictureSize, kCfdPictureSize);
@@ -496,8 +497,8 @@ void DemoJob::ShowMainCfdResult()
     std::string error;
     if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
         throw StepFailed("cannot write " + png + ": " + error);
-    std::printf("  its pressures from %.1f to %.1f Pa drawn in %s\n", cfd.GetLowestPressure(),
-                cfd.GetHighestPressure(), png.c_str());
+    std::printf("  its pressures from %s to %s Pa drawn in %s\n", Fixed(cfd.GetLowestPressure(), 1).c_str(),
+                Fixed(cfd.GetHighestPressure(), 1).c_str(), png.c_str());
 }
 
 // How many lines of the STEP file's DATA section are entities of the kind.

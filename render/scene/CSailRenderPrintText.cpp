@@ -16,7 +16,10 @@ namespace {
 
 constexpr int kTabStops = 8;
 
-// The sheets print the reports as the design data file holds them: a user's '%' once.
+// The sheets print the reports as the design data file holds them, but a user's '%'
+// once and the degree sign as a degree sign.
+CString Printed(const CString& report) { return reporttext::DrawnDegreeSigns(reporttext::SinglePercents(report)); }
+
 // The text's lines between its line feeds; a last piece without one is a line too.
 // The first search may start past the first character, as the production sheet's does.
 std::vector<CString> SplitLines(const CString& text, int firstSearch)
@@ -53,7 +56,7 @@ void CSailRender::PrintProduction(CDC* dc, const CString& title, int page)
         const int dpi = dc->GetDeviceCaps(LOGPIXELSX);
         const int H = dc->GetDeviceCaps(VERTRES);
         const std::array<int, kTabStops> stops = TabStops(dpi);
-        const std::vector<CString> lines = SplitLines(reporttext::SinglePercents(sail->GetProductionData(nullptr)), 1);
+        const std::vector<CString> lines = SplitLines(Printed(sail->GetProductionData(nullptr)), 1);
         printtext::PrintFont font(dc, 10);
         const UINT align = dc->SetTextAlign(TA_LEFT | TA_TOP);
         const int lineHeight = dc->GetTextExtent(CString("T")).cy;
@@ -80,7 +83,7 @@ void CSailRender::PrintDesign(CDC* dc, const CString& title, int /*page*/)
     if (CBasicSail* sail = PatternSail(m_pattern)) {
         const int dpi = dc->GetDeviceCaps(LOGPIXELSX);
         const std::array<int, kTabStops> stops = TabStops(dpi);
-        const std::vector<CString> lines = SplitLines(reporttext::SinglePercents(sail->GetDesignData()), 0);
+        const std::vector<CString> lines = SplitLines(Printed(sail->GetDesignData()), 0);
         printtext::PrintFont font(dc, 8);
         const UINT align = dc->SetTextAlign(TA_LEFT | TA_TOP);
         const int lineHeight = dc->GetTextExtent(CString("T")).cy;

@@ -235,7 +235,6 @@ TEST(BeamAnalysisTextOutputTest, PanelLinesByModeAndComposite)
     MastPanel p;
     p.material.SetYoungsGPa(70.0);
     p.material.SetDensity(2700.0);
-    p.wallThickness.value = 0.004;
     p.area.value = 0.0012;
     p.areaMoments.value = Point3d(3e-6, 2e-6, 1e-6);
     p.axialStiffness.value = 8.4e7;
@@ -249,16 +248,22 @@ TEST(BeamAnalysisTextOutputTest, PanelLinesByModeAndComposite)
         CBeamAnalysisMastData::PanelMode mode;
         bool composite;
         bool longTran;
+        double wall;
         const char* line;
     } cases[] = {
-        {CBeamAnalysisMastData::MaterialAndWall, false, false, "\t     Panel 0       70.000     2700.000        4.000\n"},
-        {CBeamAnalysisMastData::SectionValues, false, false,
+        {CBeamAnalysisMastData::MaterialAndWall, false, false, 0.004,
+         "\t     Panel 0       70.000     2700.000        4.000\n"},
+        // No wall: a solid section, not a wall of 0 mm.
+        {CBeamAnalysisMastData::MaterialAndWall, false, false, 0.0,
+         "\t     Panel 0       70.000     2700.000        solid\n"},
+        {CBeamAnalysisMastData::SectionValues, false, false, 0.004,
          "\t     Panel 0       70.000     2700.000       12.000      100.000      200.000      300.000 \n\n\n"},
-        {CBeamAnalysisMastData::StiffnessValues, false, false,
+        {CBeamAnalysisMastData::StiffnessValues, false, false, 0.004,
          "\t     Panel 0 84000000.000    70000.000   140000.000    81000.000        3.240 \n\n\n"},
-        {static_cast<CBeamAnalysisMastData::PanelMode>(7), false, false, "\n"},
+        {static_cast<CBeamAnalysisMastData::PanelMode>(7), false, false, 0.004, "\n"},
     };
     for (const Case& c : cases) {
+        p.wallThickness.value = c.wall;
         std::ostringstream out;
         report.TextOutputPanel(out, "Panel 0", p, c.mode, c.composite, c.longTran);
         EXPECT_EQ(out.str(), c.line);

@@ -2,7 +2,8 @@
 // tab stops an inch in, the production text paged without losing or repeating a line
 // with the heading at each break and at the end, the design data on one page in a
 // smaller type, a sail without pattern printing the heading alone, a user's percent
-// sign printed once, and a production page through Cairo to PDF.
+// sign printed once, the files' degree byte printed as a degree sign, and a production
+// page through Cairo to PDF.
 #include "render/scene/CSailRender.h"
 
 #include "support/CrossCutSail.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -75,6 +77,15 @@ int Count(const platform::RecordingCanvas& page, const std::string& text)
     return static_cast<int>(std::count_if(texts.begin(), texts.end(), [&](const Primitive& t) { return t.text == text; }));
 }
 
+// The files' degree byte after a number, read as Windows-1252 ("ø"), printed as "°".
+std::string WithDegreeSigns(std::string utf8)
+{
+    for (size_t at = utf8.find("\xC3\xB8"); at != std::string::npos; at = utf8.find("\xC3\xB8", at + 2))
+        if (at > 0 && std::isdigit(static_cast<unsigned char>(utf8[at - 1])))
+            utf8.replace(at, 2, "\xC2\xB0");
+    return utf8;
+}
+
 // The text's non-empty lines as runs, as the sheets split them, in the UTF-8 the
 // recording keeps.
 std::vector<std::string> ExpectedRows(const std::string& text)
@@ -85,7 +96,7 @@ std::vector<std::string> ExpectedRows(const std::string& text)
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        const std::string runs = Runs(platform::Windows1252ToUtf8(text.substr(start, end - start)));
+        const std::string runs = Runs(WithDegreeSigns(platform::Windows1252ToUtf8(text.substr(start, end - start))));
         if (!runs.empty())
             rows.push_back(runs);
         start = end + 1;
@@ -258,4 +269,29 @@ TEST(CSailRenderPrintTextTest, AUsersPercentSignIsPrintedOnce)
         once += t.text.find("Sloop 50% off") != std::string::npos;
     }
     EXPECT_EQ(once, 1);
+}
+
+TEST(CSailRenderPrintTextTest, AnglesPrintWithTheDegreeSignAndAUsersLetterStays)
+{
+    testsupport::CrossCutSail main(referencedesigns::SailKind::Main);
+    main.sail->SetBoatInfo(CString("Bj\xF8rn 2"));
+    CSailRender render(&main.pattern);
+    platform::RecordingPageDevice printer(kWidth, 4400, kDpi);
+    printer.StartDoc("sheets");
+    printer.StartPage();
+    render.PrintDesign(&printer, CString("Design"), 1);
+    printer.EndPage();
+    printer.StartPage();
+    render.PrintProduction(&printer, CString("Production"), 1);
+    printer.EndPage();
+    int degrees = 0;
+    for (const Primitive& t : printer.Pages()[0]->OfKind(TextKind::Text)) {
+        degrees += t.text.find("\xC2\xB0") != std::string::npos;
+        EXPECT_EQ(t.text.find("\xC3\xB8"), std::string::npos) << t.text;
+    }
+    EXPECT_GT(degrees, 3) << "the sections' twist, entry and exit angles";
+    int name = 0;
+    for (const Primitive& t : printer.Pages()[1]->OfKind(TextKind::Text))
+        name += t.text.find("Bj\xC3\xB8rn 2") != std::string::npos;
+    EXPECT_EQ(name, 1);
 }

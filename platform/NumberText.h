@@ -1,0 +1,13 @@
+// Numbers written for people to read.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The value to a fixed number of decimals, in the "C" locale's form whatever the
+// process's locale; a value that rounds to zero prints without its sign ("0.00",
+// never "-0.00"), as a reader expects of a zero.
+std::string FixedText(double value, int decimals);
+
+} // namespace platform

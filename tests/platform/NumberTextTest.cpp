@@ -1,0 +1,35 @@
+// Fixed-decimal numbers for people: rounded to the decimals asked for, the "C"
+// locale's point under any locale, and no minus sign on a value that prints as zero.
+#include "platform/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+TEST(NumberTextTest, FixedDecimalsWithoutANegativeZero)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {-0.0, 2, "0.00"},     {-0.004, 2, "0.00"},  {-0.006, 2, "-0.01"},      {-0.4, 0, "0"},
+        {-0.6, 0, "-1"},       {0.0, 0, "0"},        {-20167.4, 0, "-20167"},   {12.345, 1, "12.3"},
+        {0.2, 4, "0.2000"},    {-0.0025, 4, "-0.0025"}, {-1e-30, 3, "0.000"},   {7.0, -1, "7"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::FixedText(c.value, c.decimals), c.text) << c.value << " to " << c.decimals;
+    // The largest magnitudes print whole.
+    EXPECT_EQ(platform::FixedText(-1e300, 0).size(), 302u);
+}
+
+TEST(NumberTextTest, ThePointIsThePointUnderADecimalCommaLocale)
+{
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no German locale installed";
+    const std::string text = platform::FixedText(-1.25, 2);
+    std::setlocale(LC_NUMERIC, before.c_str());
+    EXPECT_EQ(text, "-1.25");
+}
