@@ -235,8 +235,8 @@ void DemoJob::SaveDesignDocument()
                 Text(summary->name.c_str()).c_str(), summary->sails.size(), summary->sails.size() == 1 ? "" : "s",
                 summary->totalArea, summary->rows.size());
     for (const aerosummary::Sail& s : summary->sails)
-        std::printf("    %s (%s): area %.2f m2, tack at %.2f m, %.2f m from tack to head\n", Text(s.name.c_str()).c_str(),
-                    s.kind.empty() ? "other" : s.kind.c_str(), s.area, s.zRef, s.height);
+        std::printf("    %s (%s): area %.2f m2, tack at %.2f m, %.2f m from tack to head\n",
+                    Text(s.name.c_str()).c_str(), s.kind.empty() ? "other" : s.kind.c_str(), s.area, s.zRef, s.height);
 }
 
 // The reference main's sizes, stations and battens as a design file of the older
