@@ -340,8 +340,8 @@ void DemoJob::AnalyseReferenceSailsAero()
     analysis.Initalise(false);
     if (!analysis.DoAnalysis())
         throw StepFailed("the main's lattice analysis failed");
-    std::printf("  the main alone at 30 degrees and 8 m/s: lift coefficient %.3f, drag coefficient %.3f\n",
-                main->GetCLift(), main->GetCDrag());
+    std::printf("  the main alone at 30 degrees and 8 m/s: lift coefficient %s, drag coefficient %s\n",
+                Fixed(main->GetCLift(), 3).c_str(), Fixed(main->GetCDrag(), 3).c_str());
     int cells = 0;
     const double* cp = main->GetCp(&cells);
     int perRow = 0;
