@@ -21,7 +21,6 @@
 #include "analysis/struct/StructAnalysis.h"
 #include "analysis/struct/StructAnalysisFEM.h"
 #include "analysis/struct/StructSharedData.h"
-#include "cutting/panels/CrossPanel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/ReportedAngle.h"

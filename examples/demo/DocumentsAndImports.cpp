@@ -3,7 +3,6 @@
 #include "DemoJob.h"
 
 #include "LegacyReferenceMain.h"
-#include "cutting/panels/CrossPanel2d.h"
 #include "document/AeroSummary.h"
 #include "document/CHullRecord.h"
 #include "document/COpSetRecord.h"
