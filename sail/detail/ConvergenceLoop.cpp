@@ -28,8 +28,9 @@ bool ConvergenceLoop::GirthMet() const
 ConvergenceLoop::DesignLengths ConvergenceLoop::Design() const
 {
     const CBasicSail& s = m_sail;
-    return {s.m_luff,     s.m_foot,       s.m_leech,      s.m_gaff, s.m_diagonal, s.m_luffPerp,
-            s.m_headBoardWidth, s.m_clewHeight, m_girthTarget ? m_girth - s.m_measuredGirth : 0};
+    return {s.m_luff,     s.m_foot,           s.m_leech,      s.m_gaff,
+            s.m_diagonal, s.m_luffPerp,       s.m_headBoardWidth, s.m_clewHeight,
+            m_girthTarget ? m_girth - s.m_measuredGirth : 0};
 }
 
 void ConvergenceLoop::BuildSurface() { m_sail.build_surface(); }

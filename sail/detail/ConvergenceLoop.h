@@ -23,8 +23,8 @@ public:
     // same design): it cannot meet its tolerances, as one that runs out of rounds.
     bool Cycled() const { return m_cycled; }
 
-    // Rounds until a reading is met, kMaxIterations rounds have stepped, or a reading
-    // repeats one of the run's before it (the steps go round a cycle, Cycled). Each
+    // Rounds until a reading is met, kMaxIterations rounds have stepped, or a round
+    // repeats one before it, the same reading of the same design (Cycled). Each
     // round reads the sail as built (read gives the errors), tests the girth and then
     // the errors, and when either falls short steps the design by the reading (step)
     // and builds the surface again. The errors are tested against their tolerances, or
