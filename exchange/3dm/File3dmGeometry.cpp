@@ -1,6 +1,6 @@
 // The geometry records of the 3DM reader: polyline, line, NURBS and poly curves,
-// NURBS surfaces, meshes, and the meshes breps cache for their faces and extrusions for
-// rendering. An object of any other class is kept with its name and layer but no
+// NURBS and plane surfaces, meshes, and the meshes breps cache for their faces and
+// extrusions for rendering. An object of any other class is kept with its name and layer but no
 // geometry; a curve or surface whose numbers do not make a NURBS form is passed over
 // the same way. The layouts of the records were learnt from files a real writer made
 // (versions 5 to 8).
@@ -22,6 +22,7 @@ constexpr Uuid Class(std::uint8_t first)
 constexpr Uuid kLineCurve = Class(0xdb);
 constexpr Uuid kNurbsCurve = Class(0xdd);
 constexpr Uuid kNurbsSurface = Class(0xde);
+constexpr Uuid kPlaneSurface = Class(0xdf);
 constexpr Uuid kPolyCurve = Class(0xe0);
 constexpr Uuid kMesh = Class(0xe4);
 constexpr Uuid kPolylineCurve = Class(0xe6);
@@ -225,6 +226,37 @@ void ReadNurbsSurface(Stream& s, Object& object)
     s.Finish();
     object.kind = Kind::Surface;
     if (f.IsValid())
+        object.surfaces.push_back(std::move(f));
+}
+
+// A plane surface: its plane (origin, x, y and z axes, equation), its parameter domain
+// in each direction, and from record version 1.1 on its extents along the plane's axes
+// (before, the extents are the domain). Shown as the bilinear NURBS form over the same
+// domain, its corners at the extents' ends.
+void ReadPlaneSurface(Stream& s, Object& object)
+{
+    const int minorVersion = s.U8() & 0x0f;
+    const Point3d origin = ReadPoint(s), x = ReadPoint(s), y = ReadPoint(s);
+    s.Skip(3 * 8 + 4 * 8); // the z axis and the plane's equation
+    std::array<std::array<double, 2>, 2> domain{}, extents{};
+    for (std::array<double, 2>& d : domain)
+        d = {s.F64(), s.F64()};
+    extents = domain;
+    if (minorVersion >= 1)
+        for (std::array<double, 2>& e : extents)
+            e = {s.F64(), s.F64()};
+    s.Finish();
+    object.kind = Kind::Surface;
+    NurbsSurface f;
+    f.count = {2, 2};
+    for (int dir = 0; dir < 2; ++dir)
+        f.knots[dir] = {domain[dir][0], domain[dir][1]};
+    for (const double a : extents[0])
+        for (const double b : extents[1]) {
+            const Point3d p = origin + x * a + y * b;
+            f.cvs.insert(f.cvs.end(), {p.x, p.y, p.z});
+        }
+    if (f.IsValid() && domain[0][0] < domain[0][1] && domain[1][0] < domain[1][1])
         object.surfaces.push_back(std::move(f));
 }
 
@@ -451,6 +483,8 @@ void ReadGeometry(const ClassData& c, Object& object)
         return;
     if (id == kNurbsSurface)
         ReadNurbsSurface(data, object);
+    else if (id == kPlaneSurface)
+        ReadPlaneSurface(data, object);
     else if (id == kMesh)
         ReadMesh(data, object);
     else if (id == kBrep)
