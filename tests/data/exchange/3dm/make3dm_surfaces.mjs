@@ -1,6 +1,7 @@
 // Writes the 3DM test models of the surface kinds a viewer shows as NURBS with a real
-// 3DM writer: a plane surface, versions 5 and 8, and the corners the writer's own NURBS
-// form of it has (plane_surface.txt), for the tests to compare our reader with. Run by
+// 3DM writer: a plane surface and a surface of revolution, versions 5 and 8, and points
+// of the writer's own NURBS form of each (plane_surface.txt, rev_surface.txt), for the
+// tests to compare our reader with. Run by
 // hand, never by the build:
 //   mkdir -p /tmp/rh && (cd /tmp/rh && npm install rhino3dm)
 //   NODE_PATH=/tmp/rh/node_modules node tests/data/exchange/3dm/make3dm_surfaces.mjs
@@ -33,23 +34,41 @@ function planeSurface() {
     return s;
 }
 
-const lines = [];
-for (const version of [5, 8]) {
-    const doc = new rh.File3dm();
-    doc.settings().modelUnitSystem = rh.UnitSystem.Meters;
-    const a = new rh.ObjectAttributes();
-    a.name = 'Plane';
-    const s = planeSurface();
-    doc.objects().add(s, a);
-    const options = new rh.File3dmWriteOptions();
-    options.version = version;
-    writeFileSync(join(here, `plane_surface_v${version}.3dm`), Buffer.from(doc.toByteArrayOptions(options)));
-    if (version === 8) {
-        const n = s.toNurbsSurface();
-        const u = n.domain(0), v = n.domain(1);
-        lines.push(`domain ${u[0]} ${u[1]} ${v[0]} ${v[1]}`);
-        for (const [pu, pv] of [[u[0], v[0]], [u[1], v[0]], [u[0], v[1]], [u[1], v[1]], [(u[0] + u[1]) / 2, v[0] + 0.25 * (v[1] - v[0])]])
-            lines.push(`point ${pu} ${pv} ${n.pointAt(pu, pv).map((c) => c.toPrecision(17)).join(' ')}`);
-    }
+// A rational profile (a NURBS arc in the xz plane) turned 200 degrees, three arcs of
+// the NURBS form across, about an axis off the origin and tilted.
+function revSurface() {
+    const arc = new rh.Arc(new rh.Circle([3, 0, 2], 1), Math.PI);
+    const profile = rh.NurbsCurve.createFromArc(arc);
+    profile.rotate(Math.PI / 2, [1, 0, 0], [3, 0, 2]);
+    const axis = new rh.Line([0.5, 0.2, 0], [0.6, 0.1, 1]);
+    return rh.RevSurface.create(profile, axis, 0.3, 0.3 + (200 * Math.PI) / 180);
 }
-writeFileSync(join(here, 'plane_surface.txt'), lines.join('\n') + '\n');
+
+// One file a version, one object in it; the points of the writer's NURBS form of the
+// version 8 object at its corners and inside.
+function write(name, objectName, make) {
+    const lines = [];
+    for (const version of [5, 8]) {
+        const doc = new rh.File3dm();
+        doc.settings().modelUnitSystem = rh.UnitSystem.Meters;
+        const a = new rh.ObjectAttributes();
+        a.name = objectName;
+        const s = make();
+        doc.objects().add(s, a);
+        const options = new rh.File3dmWriteOptions();
+        options.version = version;
+        writeFileSync(join(here, `${name}_v${version}.3dm`), Buffer.from(doc.toByteArrayOptions(options)));
+        if (version === 8) {
+            const n = s.toNurbsSurface();
+            const u = n.domain(0), v = n.domain(1);
+            lines.push(`domain ${u[0]} ${u[1]} ${v[0]} ${v[1]}`);
+            const at = (fu, fv) => [u[0] + fu * (u[1] - u[0]), v[0] + fv * (v[1] - v[0])];
+            for (const [pu, pv] of [at(0, 0), at(1, 0), at(0, 1), at(1, 1), at(0.5, 0.25), at(0.3, 0.8)])
+                lines.push(`point ${pu} ${pv} ${n.pointAt(pu, pv).map((c) => c.toPrecision(17)).join(' ')}`);
+        }
+    }
+    writeFileSync(join(here, `${name}.txt`), lines.join('\n') + '\n');
+}
+
+write('plane_surface', 'Plane', planeSurface);
+write('rev_surface', 'Revolution', revSurface);
