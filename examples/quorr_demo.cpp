@@ -95,7 +95,9 @@
 #include "platform/TextFile.h"
 #include "render/ColourMapUtils.h"
 #include "render/FontFaceFile.h"
+#include "render/FramedPicture.h"
 #include "render/QV3DCADCamera.h"
+#include "render/ResultPicture.h"
 #include "render/QV3DRenderSystem.h"
 #include "render/UiUtils.h"
 #include "render/scene/CSailRender.h"
@@ -161,6 +163,18 @@ struct StepFailed : std::runtime_error {
 };
 
 GlobalSettings& Settings() { return *GetGlobalSettings(); }
+
+// A result's faces as a report picture: the title line, the faces seen from the side and
+// the legend beside them.
+void SaveResultPicture(const std::string& path, const resultpicture::Labels& labels,
+                       const std::vector<resultpicture::Face>& faces, int plotHeight)
+{
+    std::string error;
+    if (!resultpicture::SavePng(path.c_str(), labels, resultpicture::Aspect(faces), plotHeight,
+                                [&faces](CDC& dc, const CRect& box) { resultpicture::DrawFaces(dc, faces, box); },
+                                &error))
+        throw StepFailed("cannot write " + path + ": " + error);
+}
 // The library's texts are Windows-1252 (the square sign); the terminal wants UTF-8.
 std::string Text(const CString& s) { return platform::DisplayText(s.str()); }
 // Lengths in model units (1e-5 m) and areas in square model units, in the user's units.
@@ -217,6 +231,8 @@ constexpr double kClothWidth = 137000.0;
 constexpr int kPanelCellWidth = 900;
 constexpr int kPanelCellHeight = 300;
 constexpr int kPanelColumns = 2;
+// Pixels kept clear around what a picture framed on its drawing draws.
+constexpr int kFrameMargin = 20;
 // The picture of the boat in 3D, and the height (model units) drawn 2 units tall.
 constexpr int kBoatPictureWidth = 800;
 constexpr int kBoatPictureHeight = 800;
@@ -437,12 +453,12 @@ public:
                 std::printf("  %-8s x %s  y %s  z %s\n", c.name, Length(c.point.x).c_str(), Length(c.point.y).c_str(),
                             Length(c.point.z).c_str());
             const std::string plan = platform::JoinPath(m_pictures.c_str(), (std::string(name) + ".png").c_str()).str();
-            DrawPlan(*sail, corners, plan);
+            DrawPlan(*sail, corners, plan, std::string("Reference ") + name);
             std::printf("  plan drawn in %s\n", plan.c_str());
             if (kind == SailKind::Spinnaker || kind == SailKind::Asym) {
                 const std::string plots =
                     platform::JoinPath(m_pictures.c_str(), (std::string(name) + "-quick.png").c_str()).str();
-                DrawQuickDesign(*sail, plots);
+                DrawQuickDesign(*sail, plots, std::string("Reference ") + name);
                 std::printf("  quick-design girth and vertical camber plots drawn in %s\n", plots.c_str());
             }
         }
@@ -642,38 +658,21 @@ public:
         std::sort(sorted.begin(), sorted.end());
         const double lo = sorted[sorted.size() / 20];
         const double hi = sorted[sorted.size() - 1 - sorted.size() / 20];
-        double minX = nodes[0].x, maxX = minX, minZ = nodes[0].z, maxZ = minZ;
-        for (int i = 0; i < perRow * rows; ++i) {
-            minX = std::min(minX, nodes[i].x), maxX = std::max(maxX, nodes[i].x);
-            minZ = std::min(minZ, nodes[i].z), maxZ = std::max(maxZ, nodes[i].z);
-        }
-        // The side view, z up, fitted into the picture with a margin.
-        constexpr int kHeight = 900, kMargin = 20;
-        const double scale = (kHeight - 2.0 * kMargin) / std::max(maxZ - minZ, 1e-9);
-        const int width = static_cast<int>((maxX - minX) * scale) + 2 * kMargin;
-        platform::CairoCanvas canvas(width, kHeight, platform::Rgba{255, 255, 255, 255});
-        CDC dc(&canvas);
-        CPen pen(PS_SOLID, 1, RGB(60, 60, 60));
-        dc.SelectObject(&pen);
         const ColourMapUtils::color_map colours =
             ColourMapUtils::GetDefaultColorMap(static_cast<float>(lo), static_cast<float>(hi));
-        auto at = [&](int r, int c) {
-            const Point3d& p = nodes[r * perRow + c];
-            return CPoint(kMargin + static_cast<int>((p.x - minX) * scale),
-                          kHeight - kMargin - static_cast<int>((p.z - minZ) * scale));
-        };
+        // The side view, z up, each cell in its pressure coefficient's colour.
+        std::vector<resultpicture::Face> faces;
         for (int r = 0; r + 1 < rows; ++r)
             for (int c = 0; c + 1 < perRow; ++c) {
                 const unsigned char* rgb = colours.GetRGB(cp[r * (perRow - 1) + c]);
-                CBrush brush(RGB(rgb[0], rgb[1], rgb[2]));
-                dc.SelectObject(&brush);
-                const CPoint corners[4] = {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
-                dc.Polygon(corners, 4);
+                std::vector<Point2d> corners;
+                for (const int node : {r * perRow + c, r * perRow + c + 1, (r + 1) * perRow + c + 1, (r + 1) * perRow + c})
+                    corners.emplace_back(nodes[node].x, nodes[node].z);
+                faces.push_back({corners, RGB(rgb[0], rgb[1], rgb[2]), RGB(60, 60, 60)});
             }
         const std::string path = platform::JoinPath(m_pictures.c_str(), "main-cp.png").str();
-        std::string error;
-        if (!canvas.SavePng(path.c_str(), &error))
-            throw StepFailed("cannot write " + path + ": " + error);
+        SaveResultPicture(path, {"Reference main alone, 8 m/s at 30\xB0", "Pressure coefficient Cp", colourlegend::Make(lo, hi)},
+                          faces, 860);
         std::printf("  its cells coloured by pressure coefficient (%.3f to %.3f) in %s\n", lo, hi, path.c_str());
         DrawPressureView(pair);
     }
@@ -1000,38 +999,25 @@ public:
 
         // The displaced mesh seen from the side, z up, each element in its stress's colour.
         const Point3d* shown = analysis.GetDeformedMeshNodes();
-        double minX = shown[0].x, maxX = minX, minZ = shown[0].z, maxZ = minZ;
-        for (int i = 0; i < n; ++i) {
-            minX = std::min(minX, shown[i].x), maxX = std::max(maxX, shown[i].x);
-            minZ = std::min(minZ, shown[i].z), maxZ = std::max(maxZ, shown[i].z);
-        }
-        constexpr int kHeight = 1000, kMargin = 20;
-        const double scale = (kHeight - 2.0 * kMargin) / std::max(maxZ - minZ, 1e-9);
-        const int width = static_cast<int>((maxX - minX) * scale) + 2 * kMargin + 60;
-        platform::CairoCanvas canvas(width, kHeight, platform::Rgba{255, 255, 255, 255});
-        CDC dc(&canvas);
-        auto point = [&](int node) {
-            return CPoint(kMargin + static_cast<int>((shown[node].x - minX) * scale),
-                          kHeight - kMargin - static_cast<int>((shown[node].z - minZ) * scale));
-        };
         int count = 0;
         const std::unique_ptr<double[]> stress(analysis.GetVonMises(count));
         const ColourMapUtils::color_map colours(&ColourMapUtils::color_palette[0][0], ColourMapUtils::max_colour, 0.0,
                                                 analysis.GetMaxStress(), true);
+        std::vector<resultpicture::Face> faces;
         for (int e = 0; e < sailMesh.GetNumElems() && e < count; ++e) {
             const unsigned char* rgb = colours.GetRGBInRange(stress[e]);
-            CBrush brush(RGB(rgb[0], rgb[1], rgb[2]));
-            CPen pen(PS_SOLID, 1, RGB(rgb[0], rgb[1], rgb[2]));
-            dc.SelectObject(&brush);
-            dc.SelectObject(&pen);
             const int* k = sailMesh.GetElems()[e].nodes;
-            const CPoint corners[3] = {point(k[0]), point(k[1]), point(k[2])};
-            dc.Polygon(corners, 3);
+            faces.push_back({{Point2d(shown[k[0]].x, shown[k[0]].z), Point2d(shown[k[1]].x, shown[k[1]].z),
+                              Point2d(shown[k[2]].x, shown[k[2]].z)},
+                             RGB(rgb[0], rgb[1], rgb[2]),
+                             RGB(rgb[0], rgb[1], rgb[2])});
         }
         const std::string path = platform::JoinPath(m_pictures.c_str(), "main-stress.png").str();
-        std::string error;
-        if (!canvas.SavePng(path.c_str(), &error))
-            throw StepFailed("cannot write " + path + ": " + error);
+        // Megapascals: the legend's values stay short.
+        SaveResultPicture(path,
+                          {"Reference main on its membrane, main and genoa's pressures at 8 m/s and 30\xB0",
+                           "Von Mises stress (MPa)", colourlegend::Make(0.0, analysis.GetMaxStress() / 1e6)},
+                          faces, 960);
         std::printf("  drawn coloured by von Mises stress in %s\n", path.c_str());
         ShowReferenceMainFlyingShape(analysis);
     }
@@ -1226,22 +1212,20 @@ public:
                         Length(panel->GetWidth()).c_str(), Area(panel->GetArea()).c_str());
             panels.push_back(std::move(panel));
         }
-        const int rows = (static_cast<int>(panels.size()) + kPanelColumns - 1) / kPanelColumns;
-        platform::CairoCanvas canvas(kPanelColumns * kPanelCellWidth, rows * kPanelCellHeight,
-                                     platform::Rgba{255, 255, 255, 255});
+        // All at one scale, so that a narrow panel looks narrow, each with its number and size.
+        std::vector<Panel2d*> drawn;
+        for (const std::unique_ptr<CrossPanel2d>& panel : panels)
+            drawn.push_back(panel.get());
+        const referencedesigns::PanelSheet sheet =
+            referencedesigns::LayPanelSheet(drawn, kPanelColumns, kPanelCellWidth, kPanelCellHeight);
+        platform::CairoCanvas canvas(sheet.size.cx, sheet.size.cy, platform::Rgba{255, 255, 255, 255});
         CDC dc(&canvas);
-        // The foot panel at the bottom left, as the bands lie on the sail.
-        for (size_t i = 0; i < panels.size(); ++i) {
-            const int row = rows - 1 - static_cast<int>(i) / kPanelColumns;
-            const int column = static_cast<int>(i) % kPanelColumns;
-            panels[i]->Draw(&dc, kPanelCellWidth, kPanelCellHeight,
-                            Point2i(column * kPanelCellWidth, row * kPanelCellHeight), 1.0);
-        }
+        referencedesigns::DrawPanelSheet(dc, drawn, sheet);
         const std::string path = platform::JoinPath(m_pictures.c_str(), "main-panels.png").str();
         std::string error;
         if (!canvas.SavePng(path.c_str(), &error))
             throw StepFailed("cannot write " + path + ": " + error);
-        std::printf("  %zu panels drawn with their cut and seam lines in %s\n", panels.size(), path.c_str());
+        std::printf("  %zu panels drawn at one scale with their cut and seam lines, numbers and sizes in %s\n", panels.size(), path.c_str());
     }
 
     // The reference main's developed panels as cutting files: the layered DXF with a
@@ -1423,17 +1407,20 @@ public:
             bool plot;
         };
         for (const Picture& picture : {Picture{"main-design-view.png", false}, Picture{"main-camber-plot.png", true}}) {
-            platform::CairoCanvas canvas(kViewWidth, kViewHeight, platform::Rgba{255, 255, 255, 255});
-            if (picture.plot) {
-                CDC dc(&canvas);
-                referencedesigns::DrawCamberPlot(&dc, sail, kViewWidth, kViewHeight);
-            } else {
-                Gdiplus::Graphics g(&canvas);
-                referencedesigns::DrawDesignView(g, sail, kViewWidth, kViewHeight);
-            }
+            // Framed on what the view draws: its labels reach past the editor's frame.
+            const framedpicture::Draw draw = [&](platform::Canvas& canvas) {
+                if (picture.plot) {
+                    CDC dc(&canvas);
+                    referencedesigns::DrawCamberPlot(&dc, sail, kViewWidth, kViewHeight);
+                } else {
+                    Gdiplus::Graphics g(&canvas);
+                    referencedesigns::DrawDesignView(g, sail, kViewWidth, kViewHeight);
+                }
+            };
             const std::string png = platform::JoinPath(m_pictures.c_str(), picture.name).str();
             std::string error;
-            if (!canvas.SavePng(png.c_str(), &error))
+            if (!framedpicture::SavePng(png.c_str(), kViewWidth, kViewHeight, kFrameMargin,
+                                        platform::Rgba{255, 255, 255, 255}, draw, &error))
                 throw StepFailed("cannot write " + png + ": " + error);
             std::printf("  %s drawn in %s\n", picture.plot ? "camber plot" : "design view", png.c_str());
         }
@@ -1536,7 +1523,7 @@ public:
             std::printf("  fitted section at %.3f: camber %.2f %%, draft %.2f %%, twist %.2f deg\n", s->GetPosition(),
                         s->GetCamber(), s->GetDraft(), s->GetTwist());
         const std::string png = platform::JoinPath(m_pictures.c_str(), "import-main.png").str();
-        DrawPlan(*sail, Corners(*sail), png,
+        DrawPlan(*sail, Corners(*sail), png, "Main fitted to the imported drawing (blue)",
                  {design->GetLuffPointsFinal(), design->GetLeechPointsFinal(), design->GetFootPointsFinal(),
                   design->GetHeadPointsFinal()});
         std::printf("  plan with the drawn edges over it in %s\n", png.c_str());
@@ -1668,7 +1655,7 @@ public:
         std::printf("%-10s %14s %14s (measured on the legacy sail)\n", "luff", Length(main->GetLuffLength()).c_str(),
                     Length(mold.GetLuffLength()).c_str());
         const std::string plan = platform::JoinPath(m_pictures.c_str(), "legacy-main.png").str();
-        DrawPlan(*imported, Corners(*imported), plan);
+        DrawPlan(*imported, Corners(*imported), plan, "Main imported from the older program's design file");
         std::printf("  plan drawn in %s\n", plan.c_str());
     }
 
@@ -2029,7 +2016,7 @@ public:
     // A rig picture from abeam on the legacy OpenGL path, drawn by draw into a file of
     // the pictures folder; returns its path.
     template <class Draw>
-    std::string DrawRigPicture(const char* name, Draw draw)
+    std::string DrawRigPicture(const char* name, Draw draw, const char* caption = nullptr)
     {
         constexpr int kRigPictureWidth = 320;
         constexpr int kRigPictureHeight = 480;
@@ -2039,7 +2026,18 @@ public:
         draw();
         const std::string png = platform::JoinPath(m_pictures.c_str(), name).str();
         std::string error;
-        if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
+        if (caption == nullptr) {
+            if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
+                throw StepFailed("cannot write " + png + ": " + error);
+            return png;
+        }
+        // The caption is written over the frame's top-left corner, above the forestay.
+        platform::CairoCanvas canvas(context.ReadPixels());
+        CDC dc(&canvas);
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(8, 8, caption, static_cast<int>(std::strlen(caption)));
+        if (!canvas.SavePng(png.c_str(), &error))
             throw StepFailed("cannot write " + png + ": " + error);
         return png;
     }
@@ -2080,7 +2078,8 @@ public:
 
         // Displacements a hundredfold, so that a bend of centimetres shows.
         const std::string png =
-            DrawRigPicture("rig-solved.png", [&model] { referencedesigns::DrawSolvedRigModelFromAbeam(model, 100.0); });
+            DrawRigPicture("rig-solved.png", [&model] { referencedesigns::DrawSolvedRigModelFromAbeam(model, 100.0); },
+                           "Displacements drawn \xD7" "100");
         std::printf("  solved model drawn in %s\n", png.c_str());
         const std::string deformed = DrawDeformedRig(model, "rig-deformed.png");
         std::printf("  deformed rig as the analysis display shows it in %s\n", deformed.c_str());
@@ -2139,28 +2138,42 @@ private:
                     cfd.GetNumCells(), cfd.GetRowCount(), force.x, force.y, force.z,
                     cfd.GetHeel() * modelunits::kDegreesPerRadian, cfd.GetSheet() * modelunits::kDegreesPerRadian);
 
-        constexpr int kCfdPictureSize = 400;
-        platform::HeadlessGLContext context(kCfdPictureSize, kCfdPictureSize);
+        // Framed on the sail where it now stands, seen from abeam (x to the right, z up),
+        // with a twentieth of its size around it.
+        double minX = cfd.GetPoints().front().x, maxX = minX, minZ = cfd.GetPoints().front().z, maxZ = minZ;
+        for (const Point3d& p : cfd.GetPoints()) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+        }
+        const double pad = 0.05 * std::max(maxX - minX, maxZ - minZ);
+        const double aspect = (maxX - minX + 2 * pad) / (maxZ - minZ + 2 * pad);
+        constexpr int kCfdPictureHeight = 500;
+        const int widthPx = std::max(1, static_cast<int>(kCfdPictureHeight * aspect));
+        platform::HeadlessGLContext context(widthPx, kCfdPictureHeight);
         if (!context.IsValid())
             throw StepFailed("no OpenGL context: " + context.Error());
-        // The extents are those of the file as read; the points have moved since.
-        const Box2d box(cfd.GetPoints().data(), static_cast<int>(cfd.GetPoints().size()));
-        const double half = 0.55 * std::max(box.Width(), box.Height());
-        const Point2d middle = box.MidPoint();
         glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        // Seen from abeam: model x to the right, z up.
-        glOrtho(middle.x - half, middle.x + half, middle.y - half, middle.y + half, -1000.0, 1000.0);
+        glOrtho(minX - pad, maxX + pad, minZ - pad, maxZ + pad, -1000.0, 1000.0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glRotated(-90.0, 1.0, 0.0, 0.0);
         cfd.DrawPressureGL();
         glFinish();
+        const platform::RgbaImage pixels = context.ReadPixels();
         const std::string png = platform::JoinPath(m_pictures.c_str(), "main-cfd.png").str();
         std::string error;
-        if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
+        const resultpicture::Labels labels{"Reference main, CFD result main-cfd.vtk set on its luff",
+                                           "Pressure difference (Pa)",
+                                           colourlegend::Make(cfd.GetLowestPressure(), cfd.GetHighestPressure())};
+        const auto plot = [&pixels](CDC& dc, const CRect& box) {
+            dc.GetCanvas()->DrawImage(pixels, platform::RectD{static_cast<double>(box.left), static_cast<double>(box.top),
+                                                              static_cast<double>(box.Width()),
+                                                              static_cast<double>(box.Height())});
+        };
+        if (!resultpicture::SavePng(png.c_str(), labels, aspect, kCfdPictureHeight, plot, &error))
             throw StepFailed("cannot write " + png + ": " + error);
         std::printf("  its pressures from %.1f to %.1f Pa drawn in %s\n", cfd.GetLowestPressure(),
                     cfd.GetHighestPressure(), png.c_str());
@@ -2303,60 +2316,59 @@ private:
     // curves where its build has made them, scaled to fit the picture.
     // The sail's outline and its luff and leech curves; lines over them in blue.
     void DrawPlan(CBasicSail& sail, const std::vector<Corner>& corners, const std::string& path,
-                  const std::vector<std::vector<Point3i>>& over = {})
+                  const std::string& title, const std::vector<std::vector<Point3i>>& over = {})
     {
-        int minX = corners.front().point.x;
-        int maxX = minX;
-        int minZ = corners.front().point.z;
-        int maxZ = minZ;
-        for (const Corner& c : corners) {
-            minX = std::min(minX, c.point.x);
-            maxX = std::max(maxX, c.point.x);
-            minZ = std::min(minZ, c.point.z);
-            maxZ = std::max(maxZ, c.point.z);
-        }
-        const double scale = std::min((kPlanWidth - 2.0 * kPlanMargin) / std::max(1, maxX - minX),
-                                      (kPlanHeight - 2.0 * kPlanMargin) / std::max(1, maxZ - minZ));
-        const Point2i origin(modelunits::roundHalfUp(kPlanMargin - minX * scale),
-                             modelunits::roundHalfUp(kPlanHeight - kPlanMargin + minZ * scale));
-        platform::CairoCanvas canvas(kPlanWidth, kPlanHeight, platform::Rgba{255, 255, 255, 255});
-        Gdiplus::Graphics g(&canvas);
-        std::vector<Point3i> outline;
+        std::vector<referencedesigns::PlanCorner> named;
         for (const Corner& c : corners)
-            outline.push_back(c.point);
-        outline.push_back(corners.front().point);
-        UiUtils::DrawCurve(g, outline.data(), static_cast<int>(outline.size()), Gdiplus::Color(90, 90, 90), origin,
-                           scale, 2.0, false);
-        const Gdiplus::Color edge(200, 40, 40);
-        sail.GetLuffBCurve().DrawXZ(g, origin, scale, edge, false);
-        sail.GetLeechBCurve().DrawXZ(g, origin, scale, edge, false);
-        for (std::vector<Point3i> line : over)
-            if (line.size() >= 2)
-                UiUtils::DrawCurve(g, line.data(), static_cast<int>(line.size()), Gdiplus::Color(40, 80, 220), origin,
-                                   scale, 1.0, false);
+            named.push_back({c.name, c.point});
+        // Framed on what is drawn: a curved leech or a label reaches past the corners.
+        const framedpicture::Draw draw = [&](platform::Canvas& canvas) {
+            referencedesigns::DrawSailPlan(canvas, sail, named, over, title, kPlanWidth, kPlanHeight, kPlanMargin);
+        };
         std::string error;
-        if (!canvas.SavePng(path.c_str(), &error))
+        if (!framedpicture::SavePng(path.c_str(), kPlanWidth, kPlanHeight, kFrameMargin,
+                                    platform::Rgba{255, 255, 255, 255}, draw, &error))
             throw StepFailed("cannot write " + path + ": " + error);
     }
 
-    // The spinnakers' quick-design plots, girth above vertical camber.
-    void DrawQuickDesign(CBasicSail& sail, const std::string& path)
+    // The spinnakers' quick-design plots, girth above vertical camber, each with its title
+    // and its axes named, framed on what they draw.
+    void DrawQuickDesign(CBasicSail& sail, const std::string& path, const std::string& name)
     {
         constexpr int kPlotWidth = 500;
         constexpr int kPlotHeight = 320;
-        // A grey ground, as the design view's, shows the white handle markers.
-        platform::CairoCanvas canvas(kPlotWidth, 2 * kPlotHeight, platform::Rgba{215, 215, 215, 255});
-        CDC dc(&canvas);
-        std::list<selectPoint*> handles;
-        sail.SetVZoom(1.0);
-        sail.SetVOffset(Point2i(60, kPlotHeight - 40));
-        sail.DrawQuickGirth(&dc, kPlotWidth, kPlotHeight, &handles);
-        sail.SetVOffset(Point2i(60, 2 * kPlotHeight - 40));
-        sail.DrawVertCamber(&dc, kPlotWidth, kPlotHeight, &handles);
-        for (selectPoint* h : handles)
-            delete h;
+        static const char* const kUnitNames[] = {"m", "mm", "cm", "ft", "in"};
+        const int units = static_cast<int>(Settings().GetUiUnits());
+        const std::string girthUnit = units >= 0 && units < 5 ? kUnitNames[units] : "m";
+        const framedpicture::Draw draw = [&](platform::Canvas& canvas) {
+            CDC dc(&canvas);
+            // A grey ground, as the design view's, shows the white handle markers.
+            dc.FillSolidRect(0, 0, kPlotWidth, 2 * kPlotHeight, RGB(215, 215, 215));
+            std::list<selectPoint*> handles;
+            sail.SetVZoom(1.0);
+            sail.SetVOffset(Point2i(60, kPlotHeight - 40));
+            sail.DrawQuickGirth(&dc, kPlotWidth, kPlotHeight, &handles);
+            sail.SetVOffset(Point2i(60, 2 * kPlotHeight - 40));
+            sail.DrawVertCamber(&dc, kPlotWidth, kPlotHeight, &handles);
+            for (selectPoint* h : handles)
+                delete h;
+            dc.SetTextColor(RGB(0, 0, 0));
+            dc.SetBkMode(TRANSPARENT);
+            const std::string titles[] = {name + ": girth up the sail", name + ": vertical camber up the sail"};
+            const std::string axes[] = {"girth (" + girthUnit + ")", "camber (%)"};
+            for (int k = 0; k < 2; ++k) {
+                const int top = k * kPlotHeight, axisY = top + kPlotHeight - 40;
+                dc.TextOut(160, top + 4, titles[k].c_str(), static_cast<int>(titles[k].size()));
+                dc.TextOut(20, top + 4, axes[k].c_str(), static_cast<int>(axes[k].size()));
+                const char* height = "height up the luff (%)";
+                dc.SetTextAlign(TA_RIGHT | TA_TOP);
+                dc.TextOut(kPlotWidth - 40, axisY + 22, height, static_cast<int>(std::strlen(height)));
+                dc.SetTextAlign(TA_LEFT | TA_TOP);
+            }
+        };
         std::string error;
-        if (!canvas.SavePng(path.c_str(), &error))
+        if (!framedpicture::SavePng(path.c_str(), kPlotWidth, 2 * kPlotHeight, kFrameMargin,
+                                    platform::Rgba{215, 215, 215, 255}, draw, &error))
             throw StepFailed("cannot write " + path + ": " + error);
     }
 
