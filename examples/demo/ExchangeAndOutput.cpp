@@ -268,7 +268,9 @@ platform::RgbaImage DemoJob::RenderBoat(QV3DRenderSystem& system, CBasicSail& ge
     camera.m_height = kBoatPictureHeight;
     camera.m_pan[1] = 0.05;
     camera.m_pan[2] = -4.0;
-    camera.m_zoom = 1.7f;
+    // Zoomed so that the bow and the genoa's tack, the lowest points in this view,
+    // stand clear of the picture's foot (at 1.7 they ran off it).
+    camera.m_zoom = 1.45f;
     camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.35f) *
                         Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 2.3f);
     camera.UpdateViewMatrices();

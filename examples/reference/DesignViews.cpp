@@ -43,6 +43,23 @@ Point2d PanelSpan(Panel2d& panel)
 
 void Write(CDC& dc, int x, int y, const char* text) { dc.TextOut(x, y, text, static_cast<int>(std::strlen(text))); }
 
+// One metre at the drawing's scale (pixels per model unit) from (x, y), with end ticks
+// and its label.
+void ScaleBar(CDC& dc, int x, int y, double scale)
+{
+    const int x1 = x + static_cast<int>(std::lround(kMetre * scale));
+    CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
+    CPen* old = dc.SelectObject(&pen);
+    dc.MoveTo(x, y);
+    dc.LineTo(x1, y);
+    dc.MoveTo(x, y - 6);
+    dc.LineTo(x, y + 1);
+    dc.MoveTo(x1, y - 6);
+    dc.LineTo(x1, y + 1);
+    dc.SelectObject(old);
+    Write(dc, x1 + 8, y - 12, "1 m");
+}
+
 constexpr ViewAxisType_t kSide = static_cast<ViewAxisType_t>(2);
 
 void Free(std::list<selectPoint*>& picks)
@@ -157,20 +174,8 @@ void DrawSailPlan(platform::Canvas& canvas, CBasicSail& sail, const std::vector<
         Write(dc, at.x + (left ? -6 : 6), at.y + (below ? 4 : -4), name.c_str());
     }
     dc.SetTextAlign(TA_LEFT | TA_TOP);
-    // One metre at the plan's scale, below the foot.
-    const int y = screen(Point3i(0, 0, minZ)).y + 40;
-    const int x0 = origin.x + static_cast<int>(minX * scale);
-    const int x1 = x0 + static_cast<int>(std::lround(kMetre * scale));
-    CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
-    CPen* old = dc.SelectObject(&pen);
-    dc.MoveTo(x0, y);
-    dc.LineTo(x1, y);
-    dc.MoveTo(x0, y - 6);
-    dc.LineTo(x0, y + 1);
-    dc.MoveTo(x1, y - 6);
-    dc.LineTo(x1, y + 1);
-    dc.SelectObject(old);
-    Write(dc, x1 + 8, y - 12, "1 m");
+    // Below the foot.
+    ScaleBar(dc, origin.x + static_cast<int>(minX * scale), screen(Point3i(0, 0, minZ)).y + 40, scale);
 }
 
 PanelSheet LayPanelSheet(const std::vector<Panel2d*>& panels, int columns, int maxWidth, int maxHeight)
@@ -223,19 +228,8 @@ void DrawPanelSheet(CDC& dc, const std::vector<Panel2d*>& panels, const PanelShe
                       panels[i]->GetWidth() / kMetre);
         Write(dc, box.left + kPanelSideRoom / 2, box.top + 8, label);
     }
-    // One metre at the sheet's scale, with end ticks, at the bottom left.
-    const int x0 = kSheetMargin, y = sheet.size.cy - kSheetMargin - 10;
-    const int x1 = x0 + static_cast<int>(std::lround(kMetre * sheet.scale));
-    CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
-    CPen* old = dc.SelectObject(&pen);
-    dc.MoveTo(x0, y);
-    dc.LineTo(x1, y);
-    dc.MoveTo(x0, y - 6);
-    dc.LineTo(x0, y + 1);
-    dc.MoveTo(x1, y - 6);
-    dc.LineTo(x1, y + 1);
-    dc.SelectObject(old);
-    Write(dc, x1 + 8, y - 12, "1 m");
+    // At the bottom left.
+    ScaleBar(dc, kSheetMargin, sheet.size.cy - kSheetMargin - 10, sheet.scale);
 }
 
 namespace {
