@@ -128,7 +128,7 @@ void DemoJob::FitImportedMain()
         std::printf("  fitted section at %.3f: camber %.2f %%, draft %.2f %%, twist %.2f deg\n", s->GetPosition(),
                     s->GetCamber(), s->GetDraft(), s->GetTwist());
     const std::string png = platform::JoinPath(m_pictures.c_str(), "import-main.png").str();
-    DrawPlan(*sail, Corners(*sail), png,
+    DrawPlan(*sail, Corners(*sail), png, "Main fitted to the imported drawing (blue)",
              {design->GetLuffPointsFinal(), design->GetLeechPointsFinal(), design->GetFootPointsFinal(),
               design->GetHeadPointsFinal()});
     std::printf("  plan with the drawn edges over it in %s\n", png.c_str());
@@ -273,7 +273,7 @@ void DemoJob::RoundTripLegacyMain()
     std::printf("%-10s %14s %14s (measured on the legacy sail)\n", "luff", Length(main->GetLuffLength()).c_str(),
                 Length(mold.GetLuffLength()).c_str());
     const std::string plan = platform::JoinPath(m_pictures.c_str(), "legacy-main.png").str();
-    DrawPlan(*imported, Corners(*imported), plan);
+    DrawPlan(*imported, Corners(*imported), plan, "Main imported from the older program's design file");
     std::printf("  plan drawn in %s\n", plan.c_str());
 }
 
