@@ -18,6 +18,9 @@
 
 #include <cstdlib>
 
+// The factorisation's dense blocks go through BLAS: timed on one thread, as ccx is.
+extern "C" void openblas_set_num_threads(int threads);
+
 namespace {
 
 constexpr int kIncrements = 4;
@@ -50,6 +53,7 @@ long PeakKilobytes(int who)
 
 void BM_MembraneSolveSail(benchmark::State& state)
 {
+    openblas_set_num_threads(1);
     const membranetest::MembraneCase model = BenchSail(static_cast<int>(state.range(0)));
     membrane::RunFigures figures;
     for (auto _ : state) {
@@ -65,6 +69,51 @@ void BM_MembraneSolveSail(benchmark::State& state)
     state.counters["peak_MB"] = PeakKilobytes(RUSAGE_SELF) / 1024.0;
 }
 BENCHMARK(BM_MembraneSolveSail)->Arg(32)->Arg(71)->Arg(141)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A square membrane 2 m across of rows x rows cells (2 rows^2 triangles) in the x-z
+// plane, its edges held and pulled out 1 mm (its pre-tension), then a 50 Pa pressure
+// across it, in one load step: how the solve grows with the mesh, the factorisation's
+// share of it above all.
+membranetest::MembraneCase BenchSquare(int rows)
+{
+    constexpr double kSide = 2.0;
+    constexpr double kStretch = 1e-3;
+    constexpr double kPressure = 50.0;
+    membranetest::MembraneCase c = membranetest::GridCase(rows, rows, kSide, kSide);
+    const double share = kPressure * kSide * kSide / (rows * rows);
+    for (int i = 0; i < c.N(); ++i) {
+        const Point3d& p = c.nodes[static_cast<size_t>(i)];
+        const bool edge = p.x == 0.0 || p.x == kSide || p.z == 0.0 || p.z == kSide;
+        if (edge) {
+            c.holds[static_cast<size_t>(i)] = {1, 1, 1};
+            c.prescribed[static_cast<size_t>(i)] = Point3d(p.x - 0.5 * kSide, 0.0, p.z - 0.5 * kSide) * kStretch;
+        } else {
+            c.loads[static_cast<size_t>(i)] = Point3d(0.0, share, 0.0);
+        }
+    }
+    c.loadSteps = 1;
+    c.minimumError = 1e-6;
+    return c;
+}
+
+void BM_MembraneSolveSquare(benchmark::State& state)
+{
+    openblas_set_num_threads(1);
+    const membranetest::MembraneCase model = BenchSquare(static_cast<int>(state.range(0)));
+    membrane::RunFigures figures;
+    for (auto _ : state) {
+        membranetest::MembraneCase c = model;
+        if (c.Solve() != kTensolveSuccess)
+            state.SkipWithError("the solve failed");
+        figures = membrane::LastRunFigures();
+    }
+    state.counters["elements"] = model.E();
+    state.counters["iterations"] = figures.iterations;
+    state.counters["factor_s_per_it"] = figures.factorSeconds / std::max(1, figures.iterations);
+    state.counters["assembly_s_per_it"] = figures.assemblySeconds / std::max(1, figures.iterations);
+}
+// About 8k, 20k and 80k triangles.
+BENCHMARK(BM_MembraneSolveSquare)->Arg(63)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CalculixSolveSail(benchmark::State& state)
 {
