@@ -1,10 +1,12 @@
 // Our membrane solver on a sail-shaped mesh of about 1k, 5k and 20k triangles, its
 // luff held, its clew pulled aft and down in its own plane (held flat), beside CalculiX
-// on the same mesh, loads and increments, both on one thread. (Out-of-plane cases from
-// a flat start make CalculiX diverge: it gives a slack membrane no stiffness across
-// its plane.) Counters: assembly and factorisation seconds per Newton iteration,
-// iterations per load step, and the peak resident memory of the solving process (ours:
-// this process; ccx: the largest of its runs).
+// on the same mesh and loads, both on one thread. ccx sizes its own increments from a
+// first quarter of the load (in fixed quarters it converges or diverges on the last
+// digits of the deck); on the larger meshes it still gives up after too many cutbacks.
+// (Out-of-plane cases from a flat start make CalculiX diverge: it gives a slack
+// membrane no stiffness across its plane.) Counters: assembly and factorisation
+// seconds per Newton iteration, iterations per load step, and the peak resident memory
+// and CPU time of the solving process (ours: this process; ccx: its runs).
 #include "analysis/struct/solver/MembraneSolver.h"
 #include "analysis/struct/solver/Tensolve.h"
 
@@ -49,6 +51,15 @@ long PeakKilobytes(int who)
     rusage u{};
     getrusage(who, &u);
     return u.ru_maxrss;
+}
+
+// User and system time of the finished child processes.
+double ChildSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
 void BM_MembraneSolveSail(benchmark::State& state)
@@ -122,14 +133,17 @@ void BM_CalculixSolveSail(benchmark::State& state)
         return;
     }
     const membranetest::MembraneCase model = BenchSail(static_cast<int>(state.range(0)));
+    const double cpuBefore = ChildSeconds();
     for (auto _ : state) {
         testsupport::ScratchFolder folder;
-        const membranetest::CalculixResult r = membranetest::RunCalculix(model, kIncrements, folder.Path());
+        const membranetest::CalculixResult r = membranetest::RunCalculix(model, kIncrements, folder.Path(), true);
         if (!r.ran)
             state.SkipWithError("ccx failed");
     }
     state.counters["elements"] = model.E();
     state.counters["peak_MB"] = PeakKilobytes(RUSAGE_CHILDREN) / 1024.0;
+    // The CPU time column is this process's, which waits for ccx: ccx's own is here.
+    state.counters["ccx_cpu_s"] = (ChildSeconds() - cpuBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CalculixSolveSail)->Arg(32)->Arg(71)->Arg(141)->Unit(benchmark::kMillisecond)->Iterations(1);
 
