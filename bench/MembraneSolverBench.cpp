@@ -62,10 +62,10 @@ double ChildSeconds()
            1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
-void BM_MembraneSolveSail(benchmark::State& state)
+// Our solve of the model on a fresh copy each pass.
+void TimeOurMembraneSolve(benchmark::State& state, const membranetest::MembraneCase& model)
 {
     openblas_set_num_threads(1);
-    const membranetest::MembraneCase model = BenchSail(static_cast<int>(state.range(0)));
     membrane::RunFigures figures;
     for (auto _ : state) {
         membranetest::MembraneCase c = model;
@@ -78,6 +78,11 @@ void BM_MembraneSolveSail(benchmark::State& state)
     state.counters["factor_s_per_it"] = figures.factorSeconds / std::max(1, figures.iterations);
     state.counters["it_per_step"] = static_cast<double>(figures.iterations) / std::max(1, figures.loadSteps);
     state.counters["peak_MB"] = PeakKilobytes(RUSAGE_SELF) / 1024.0;
+}
+
+void BM_MembraneSolveSail(benchmark::State& state)
+{
+    TimeOurMembraneSolve(state, BenchSail(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_MembraneSolveSail)->Arg(32)->Arg(71)->Arg(141)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -109,19 +114,7 @@ membranetest::MembraneCase BenchSquare(int rows)
 
 void BM_MembraneSolveSquare(benchmark::State& state)
 {
-    openblas_set_num_threads(1);
-    const membranetest::MembraneCase model = BenchSquare(static_cast<int>(state.range(0)));
-    membrane::RunFigures figures;
-    for (auto _ : state) {
-        membranetest::MembraneCase c = model;
-        if (c.Solve() != kTensolveSuccess)
-            state.SkipWithError("the solve failed");
-        figures = membrane::LastRunFigures();
-    }
-    state.counters["elements"] = model.E();
-    state.counters["iterations"] = figures.iterations;
-    state.counters["factor_s_per_it"] = figures.factorSeconds / std::max(1, figures.iterations);
-    state.counters["assembly_s_per_it"] = figures.assemblySeconds / std::max(1, figures.iterations);
+    TimeOurMembraneSolve(state, BenchSquare(static_cast<int>(state.range(0))));
 }
 // About 8k, 20k and 80k triangles.
 BENCHMARK(BM_MembraneSolveSquare)->Arg(63)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
