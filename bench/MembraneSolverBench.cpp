@@ -1,8 +1,8 @@
 // Our membrane solver on a sail-shaped mesh of about 1k, 5k and 20k triangles, its
 // luff held, its clew pulled aft and down in its own plane (held flat), beside CalculiX
 // on the same mesh and loads, both on one thread. ccx sizes its own increments from a
-// first quarter of the load (in fixed quarters it converges or diverges on the last
-// digits of the deck); on the larger meshes it still gives up after too many cutbacks.
+// first quarter of the load, with more iterations and cutbacks than its defaults allow
+// (in fixed quarters it converges or diverges on the last digits of the deck).
 // (Out-of-plane cases from a flat start make CalculiX diverge: it gives a slack
 // membrane no stiffness across its plane.) Counters: assembly and factorisation
 // seconds per Newton iteration, iterations per load step, and the peak resident memory

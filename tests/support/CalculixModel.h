@@ -69,9 +69,14 @@ inline std::string CalculixDeck(const MembraneCase& c, int increments, bool auto
     bool stretched = false;
     for (const Point3d& u : c.prescribed)
         stretched = stretched || u.norm() > 0.0;
-    const std::string step = std::string("*STEP, NLGEOM, INC=1000\n") +
-                             (automaticIncrements ? "*STATIC\n" : "*STATIC, DIRECT\n") + num(1.0 / increments) +
-                             ", 1.0\n";
+    // Automatic increments: ccx's own checks judge an increment after 4 iterations and
+    // give it up after 5 cutbacks, which a membrane's first iterations (a compressed
+    // region finding its shape) fail on larger meshes. It is given 20 and 30 iterations
+    // before its divergence and convergence-rate checks, and 20 cutbacks.
+    const std::string step =
+        std::string("*STEP, NLGEOM, INC=1000\n") +
+        (automaticIncrements ? "*STATIC\n" : "*STATIC, DIRECT\n") + num(1.0 / increments) + ", 1.0\n" +
+        (automaticIncrements ? "*CONTROLS, PARAMETERS=TIME INCREMENTATION\n20, 30, 9, 200, 10, 4, , 20\n" : "");
     o << step;
     o << "*BOUNDARY\n";
     for (int i = 0; i < c.N(); ++i) {
