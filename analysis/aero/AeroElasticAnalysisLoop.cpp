@@ -426,8 +426,9 @@ void AeroElasticAnalysis::RelaxLoads(int i, Point3d* loads, const std::vector<Po
     std::vector<Point3d> change(previous.size());
     for (size_t n = 0; n < previous.size(); ++n)
         change[n] = loads[n] - previous[n];
-    // Aitken's rule: the share that would have cancelled the part of this change that
-    // repeats the last one, from the two changes' difference.
+    // Aitken's rule: the last share times -(last . (this - last)) / |this - last|^2 of
+    // the two changes. A change that swings back and forth halves the share; one that
+    // keeps its way and shrinks raises it.
     const std::vector<Point3d>& last = m_loadChange[k];
     double share = kFirstLoadShare;
     if (last.size() == change.size()) {
