@@ -1,7 +1,8 @@
 // The multi-sail vortex lattice at growing lattice sizes, one and two sails: the ring
 // influence assembly, each circulation solve and the whole run with its peak memory.
 // Beside them in the same run: a plain loop of the same segment-law evaluations into a
-// flat array, and bare LAPACKE on the same matrix, with the LU's rate (2/3 n^3 per second).
+// flat array, and a column-major LAPACKE dgesv of the same matrix, with both solves'
+// rates (2/3 n^3 per second). The whole run's peak memory is measured in a child process.
 #include "BenchAeroSail.h"
 
 #include "analysis/aero/AeroMultiSail.h"
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <cstdio>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern "C" char* openblas_get_config(void);
@@ -132,6 +135,14 @@ void BM_AeroMultiSailRingAssembly(benchmark::State& state)
 }
 BENCHMARK(BM_AeroMultiSailRingAssembly)->Apply(BenchAeroLattices)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The solve sizes: 400 to 3,200 unknowns, one and two sails.
+void BenchAeroSolveSizes(benchmark::internal::Benchmark* b)
+{
+    for (int nodes : {21, 29, 41})
+        for (int sails : {1, 2})
+            b->Args({nodes, nodes, sails});
+}
+
 void BM_AeroMultiSailGamma(benchmark::State& state)
 {
     AeroMultiSail a;
@@ -152,31 +163,34 @@ void BM_AeroMultiSailGamma(benchmark::State& state)
     std::vector<double> rhs;
     AeroMultiSailProbe::System(a, rings, m, rhs);
     const int n = static_cast<int>(rhs.size());
+    // The same matrix as LAPACK stores it, solved by dgesv as it is meant to be called:
+    // as many solves as ours, each on a fresh copy.
+    std::vector<double> columns(m.size());
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            columns[static_cast<size_t>(j) * static_cast<size_t>(n) + static_cast<size_t>(i)] =
+                m[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)];
     std::vector<lapack_int> pivots(static_cast<size_t>(n));
-    // As many bare solves as ours, each on a fresh copy of the matrix.
-    double lu = 0;
     double bare = 0;
     for (int i = 0; i < runs; ++i) {
-        std::vector<double> factors = m;
+        std::vector<double> factors = columns;
         std::vector<double> x = rhs;
-        bare += BenchAeroSeconds([&] {
-            lu += BenchAeroSeconds([&] { LAPACKE_dgetrf(LAPACK_ROW_MAJOR, n, n, factors.data(), n, pivots.data()); });
-            LAPACKE_dgetrs(LAPACK_ROW_MAJOR, 'N', n, 1, factors.data(), n, pivots.data(), x.data(), 1);
-        });
+        bare += BenchAeroSeconds(
+            [&] { LAPACKE_dgesv(LAPACK_COL_MAJOR, n, 1, factors.data(), n, pivots.data(), x.data(), n); });
     }
     bare /= runs;
-    lu /= runs;
     state.counters["n"] = n;
-    state.counters["bare_ms"] = bare * 1e3;
-    state.counters["ours_over_bare"] = ours / runs / bare;
-    state.counters["lu_GFLOPs"] = 2.0 / 3.0 * n * static_cast<double>(n) * n / lu * 1e-9;
+    state.counters["dgesv_ms"] = bare * 1e3;
+    state.counters["ours_over_dgesv"] = ours / runs / bare;
+    state.counters["ours_GFLOPs"] = 2.0 / 3.0 * n * static_cast<double>(n) * n / (ours / runs) * 1e-9;
+    state.counters["dgesv_GFLOPs"] = 2.0 / 3.0 * n * static_cast<double>(n) * n / bare * 1e-9;
     static bool shown = false;
     if (!shown) {
         std::printf("LAPACK: %s\n", openblas_get_config());
         shown = true;
     }
 }
-BENCHMARK(BM_AeroMultiSailGamma)->Apply(BenchAeroLattices)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AeroMultiSailGamma)->Apply(BenchAeroSolveSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AeroMultiSailDoAnalysis(benchmark::State& state)
 {
@@ -195,6 +209,49 @@ BENCHMARK(BM_AeroMultiSailDoAnalysis)
     ->Args({30, 60, 1})
     ->Args({10, 10, 2})
     ->Args({20, 30, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The whole run's peak resident memory, alone in a child process so that nothing the
+// bench did before counts: the child's RSS when it starts and its peak.
+void BM_AeroMultiSailPeakMemory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        int channel[2];
+        if (::pipe(channel) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            const double start = BenchAeroPeakMegabytes();
+            AeroMultiSail a;
+            BenchAeroSet(a, state);
+            const double ok = a.DoAnalysis() ? 1 : 0;
+            const double report[2] = {start, ok};
+            const ssize_t written = ::write(channel[1], report, sizeof report);
+            ::_exit(written == sizeof report ? 0 : 1);
+        }
+        ::close(channel[1]);
+        double report[2] = {0, 0};
+        const ssize_t got = ::read(channel[0], report, sizeof report);
+        ::close(channel[0]);
+        int status = 0;
+        rusage usage{};
+        ::wait4(child, &status, 0, &usage);
+        if (got != sizeof report || report[1] != 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the run failed");
+            return;
+        }
+        state.counters["start_MB"] = report[0];
+        state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
+    }
+    state.counters["n"] = static_cast<double>((state.range(0) - 1) * (state.range(1) - 1) * state.range(2));
+}
+BENCHMARK(BM_AeroMultiSailPeakMemory)
+    ->Args({21, 21, 2})
+    ->Args({41, 41, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
