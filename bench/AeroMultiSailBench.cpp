@@ -34,23 +34,31 @@ struct AeroMultiSailProbe {
         }
         return a.InfluenceOfAll(AeroMultiSail::Elements::Rings, points, a.m_rc);
     }
-    static bool Gamma(const AeroMultiSail& a, const AeroMultiSail::Block& system, std::vector<double>& g)
+    // The first solve's system as the run forms it (column-major) in `w`, and any
+    // right-hand side (the LU's cost is the same).
+    static std::vector<double> System(AeroMultiSail& a, AeroMultiSail::Workspace& w, std::vector<double>& b)
     {
-        return a.gamma(system, g);
-    }
-    // The system matrix and right-hand side gamma builds, for the bare solve.
-    static void System(const AeroMultiSail& a, const AeroMultiSail::Block& influence, std::vector<double>& m,
-                       std::vector<double>& b)
-    {
-        const int n = a.m_totalCells;
-        m.assign(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
-        b.assign(static_cast<size_t>(n), 0.0);
-        for (int i = 0; i < n; ++i) {
-            const Point3d& normal = a.m_allCells[static_cast<size_t>(i)]->normal;
-            for (int j = 0; j < n; ++j)
-                m[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)] = normal.dot(influence.at(i, j));
-            b[static_cast<size_t>(i)] = normal.x; // any right-hand side: the LU's cost is the same
+        std::vector<std::vector<Point3d>> points;
+        for (int s = 0; s < a.GetNumSails(); ++s) {
+            std::vector<Point3d> p;
+            for (const auto& cell : a.GetSail(s)->GetCells())
+                p.push_back(cell->centre);
+            points.push_back(std::move(p));
         }
+        a.FormRings(points, *w.m_buffers);
+        a.FormSystem(points, false, *w.m_buffers);
+        b.clear();
+        for (const AeroCell* cell : a.m_allCells)
+            b.push_back(cell->normal.x);
+        return w.m_buffers->system;
+    }
+    static void Load(AeroMultiSail::Workspace& w, const std::vector<double>& system)
+    {
+        w.m_buffers->system = system;
+    }
+    static bool Gamma(const AeroMultiSail& a, AeroMultiSail::Workspace& w, std::vector<double>& g)
+    {
+        return a.gamma(*w.m_buffers, g);
     }
 };
 
@@ -147,29 +155,27 @@ void BM_AeroMultiSailGamma(benchmark::State& state)
 {
     AeroMultiSail a;
     BenchAeroSet(a, state);
-    const auto rings = AeroMultiSailProbe::Rings(a);
+    AeroMultiSail::Workspace w;
+    std::vector<double> rhs;
+    const std::vector<double> system = AeroMultiSailProbe::System(a, w, rhs);
     std::vector<double> g;
-    AeroMultiSailProbe::Gamma(a, rings, g); // the LAPACK's first call sets up its buffers, untimed
+    AeroMultiSailProbe::Gamma(a, w, g); // the LAPACK's first call sets up its buffers, untimed
     double ours = 0;
     int runs = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        AeroMultiSailProbe::Load(w, system);
+        state.ResumeTiming();
         ours += BenchAeroSeconds([&] {
-            if (!AeroMultiSailProbe::Gamma(a, rings, g))
+            if (!AeroMultiSailProbe::Gamma(a, w, g))
                 state.SkipWithError("the system was not solved");
         });
         ++runs;
     }
-    std::vector<double> m;
-    std::vector<double> rhs;
-    AeroMultiSailProbe::System(a, rings, m, rhs);
     const int n = static_cast<int>(rhs.size());
-    // The same matrix as LAPACK stores it, solved by dgesv as it is meant to be called:
-    // as many solves as ours, each on a fresh copy.
-    std::vector<double> columns(m.size());
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            columns[static_cast<size_t>(j) * static_cast<size_t>(n) + static_cast<size_t>(i)] =
-                m[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)];
+    // The same matrix solved by dgesv as it is meant to be called: as many solves as
+    // ours, each on a fresh copy.
+    const std::vector<double>& columns = system;
     std::vector<lapack_int> pivots(static_cast<size_t>(n));
     double bare = 0;
     for (int i = 0; i < runs; ++i) {
