@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <lapacke.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -23,7 +24,7 @@ extern "C" char* openblas_get_config(void);
 
 // The analysis's assembly and solve, called as its run calls them.
 struct AeroMultiSailProbe {
-    static AeroMultiSail::Block Rings(AeroMultiSail& a)
+    static std::vector<std::vector<Point3d>> ControlPoints(const AeroMultiSail& a)
     {
         std::vector<std::vector<Point3d>> points;
         for (int s = 0; s < a.GetNumSails(); ++s) {
@@ -32,19 +33,17 @@ struct AeroMultiSailProbe {
                 p.push_back(cell->centre);
             points.push_back(std::move(p));
         }
-        return a.InfluenceOfAll(AeroMultiSail::Elements::Rings, points, a.m_rc);
+        return points;
+    }
+    static AeroMultiSail::Block Rings(AeroMultiSail& a)
+    {
+        return a.InfluenceOfAll(AeroMultiSail::Elements::Rings, ControlPoints(a), a.m_rc);
     }
     // The first solve's system as the run forms it (column-major) in `w`, and any
     // right-hand side (the LU's cost is the same).
     static std::vector<double> System(AeroMultiSail& a, AeroMultiSail::Workspace& w, std::vector<double>& b)
     {
-        std::vector<std::vector<Point3d>> points;
-        for (int s = 0; s < a.GetNumSails(); ++s) {
-            std::vector<Point3d> p;
-            for (const auto& cell : a.GetSail(s)->GetCells())
-                p.push_back(cell->centre);
-            points.push_back(std::move(p));
-        }
+        const std::vector<std::vector<Point3d>> points = ControlPoints(a);
         a.FormRings(points, *w.m_buffers);
         a.FormSystem(points, false, *w.m_buffers);
         b.clear();
@@ -160,35 +159,33 @@ void BM_AeroMultiSailGamma(benchmark::State& state)
     const std::vector<double> system = AeroMultiSailProbe::System(a, w, rhs);
     std::vector<double> g;
     AeroMultiSailProbe::Gamma(a, w, g); // the LAPACK's first call sets up its buffers, untimed
-    double ours = 0;
-    int runs = 0;
+    const int n = static_cast<int>(rhs.size());
+    std::vector<lapack_int> pivots(static_cast<size_t>(n));
+    // Ours and the same matrix solved by dgesv as it is meant to be called, turn about,
+    // each on a fresh copy: the best of each, so that a busy moment of the machine
+    // weighs on neither alone.
+    double ours = 1e300;
+    double bare = 1e300;
     for (auto _ : state) {
         state.PauseTiming();
         AeroMultiSailProbe::Load(w, system);
         state.ResumeTiming();
-        ours += BenchAeroSeconds([&] {
-            if (!AeroMultiSailProbe::Gamma(a, w, g))
-                state.SkipWithError("the system was not solved");
-        });
-        ++runs;
-    }
-    const int n = static_cast<int>(rhs.size());
-    // The same matrix solved by dgesv as it is meant to be called: as many solves as
-    // ours, each on a fresh copy.
-    const std::vector<double>& columns = system;
-    std::vector<lapack_int> pivots(static_cast<size_t>(n));
-    double bare = 0;
-    for (int i = 0; i < runs; ++i) {
-        std::vector<double> factors = columns;
+        ours = std::min(ours, BenchAeroSeconds([&] {
+                            if (!AeroMultiSailProbe::Gamma(a, w, g))
+                                state.SkipWithError("the system was not solved");
+                        }));
+        state.PauseTiming();
+        std::vector<double> factors = system;
         std::vector<double> x = rhs;
-        bare += BenchAeroSeconds(
-            [&] { LAPACKE_dgesv(LAPACK_COL_MAJOR, n, 1, factors.data(), n, pivots.data(), x.data(), n); });
+        bare = std::min(bare, BenchAeroSeconds([&] {
+                            LAPACKE_dgesv(LAPACK_COL_MAJOR, n, 1, factors.data(), n, pivots.data(), x.data(), n);
+                        }));
+        state.ResumeTiming();
     }
-    bare /= runs;
     state.counters["n"] = n;
     state.counters["dgesv_ms"] = bare * 1e3;
-    state.counters["ours_over_dgesv"] = ours / runs / bare;
-    state.counters["ours_GFLOPs"] = 2.0 / 3.0 * n * static_cast<double>(n) * n / (ours / runs) * 1e-9;
+    state.counters["ours_over_dgesv"] = ours / bare;
+    state.counters["ours_GFLOPs"] = 2.0 / 3.0 * n * static_cast<double>(n) * n / ours * 1e-9;
     state.counters["dgesv_GFLOPs"] = 2.0 / 3.0 * n * static_cast<double>(n) * n / bare * 1e-9;
     static bool shown = false;
     if (!shown) {
@@ -196,7 +193,7 @@ void BM_AeroMultiSailGamma(benchmark::State& state)
         shown = true;
     }
 }
-BENCHMARK(BM_AeroMultiSailGamma)->Apply(BenchAeroSolveSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AeroMultiSailGamma)->Apply(BenchAeroSolveSizes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_AeroMultiSailDoAnalysis(benchmark::State& state)
 {
