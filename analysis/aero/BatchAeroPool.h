@@ -1,8 +1,8 @@
-// Runs the analyses of a batch list on every core: a few worker threads each take the
-// next case in list order, initialise and solve it, and keep its outcome. The list is
-// built beforehand on the caller's thread; a worker touches only its own case. Beyond
-// one machine a batch runs as one process per case (tools/quorr_aero_batch) under an
-// existing scheduler.
+// Runs the analyses of a batch list on the cores the process may use: a few worker
+// threads each take the next case in list order, initialise and solve it, and keep its
+// outcome. The list is built beforehand on the caller's thread; a worker touches only
+// its own case. Beyond one machine a batch runs as one process per case
+// (tools/quorr_aero_batch) under an existing scheduler.
 #pragma once
 
 #include "analysis/aero/AeroMultiSail.h"
