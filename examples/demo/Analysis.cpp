@@ -62,7 +62,6 @@
 #include <span>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -479,6 +478,7 @@ void DemoJob::RunReferenceAeroBatch()
     for (AeroMultiSail* a : *list)
         owned.emplace_back(a);
     const auto start = std::chrono::steady_clock::now();
+    const int workers = BatchAeroPool::Workers(0, static_cast<int>(list->size()));
     const std::vector<AeroMultiSail::RunStatus> status = BatchAeroPool::Run(*list, {});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto solved = std::count(status.begin(), status.end(), AeroMultiSail::RunStatus::Solved);
@@ -486,8 +486,8 @@ void DemoJob::RunReferenceAeroBatch()
     const std::string polar = platform::JoinPath(m_pictures.c_str(), "batch-polar.txt").str();
     if (!batch.SaveBatchResultsDefault(table.c_str()) || !batch.SaveBatchResultsDunrell(polar.c_str(), false))
         throw StepFailed("cannot write " + table + " and " + polar);
-    std::printf("  %zu cases, %d solved on %u hardware threads in %.2f s: %s and %s\n", list->size(),
-                static_cast<int>(solved), std::thread::hardware_concurrency(), seconds, table.c_str(), polar.c_str());
+    std::printf("  %zu cases, %d solved by %d workers in %.2f s: %s and %s\n", list->size(),
+                static_cast<int>(solved), workers, seconds, table.c_str(), polar.c_str());
 
     // The same batch as files: the base analysis stored, its configurations as a
     // configuration file (heel before leeway), and case 0 run by the program.
