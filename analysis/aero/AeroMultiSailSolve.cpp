@@ -358,7 +358,7 @@ bool AeroMultiSail::Run(FILE* debug)
         size_t first = 0;
         for (CAeroSailData* sail : m_sails) {
             const size_t count = static_cast<size_t>(sail->GetNWakeSegs());
-            sail->cwakemat(std::span<const Point3d>(displacement).subspan(first, count));
+            sail->cwakemat(std::span<const Point3d>(displacement).subspan(first, count), m_allCells);
             first += count;
         }
         const Block wake = InfluenceOfAll(Elements::Wake, controlPoints, m_rc);
