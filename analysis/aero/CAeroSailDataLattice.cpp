@@ -56,7 +56,6 @@ double ProfileSpeed(int profile, double z, double speed)
 
 Point3d FlowDirection(double angle) { return Point3d(std::cos(angle), std::sin(angle), 0); }
 
-
 // Where the segment from a to b first passes through a surface: the water plane or one
 // of the cells (each split on its c1-c3 diagonal), as the fraction t of a to b, with the
 // surface's point and normal there. A segment that only starts on a cell, as a wake
