@@ -673,12 +673,18 @@ void EnsightPart::DrawGL() const
 
     const double lo = std::min(0.0, GetMinPressure());
     const double hi = GetMaxPressure();
-    const double scale = hi > lo ? kPaletteSize / (hi - lo) : 0.0;
+    // A stored part may carry a range too small (subnormal) or too wide (overflowing) for a
+    // finite scale; such a part draws in one colour, as an empty range does.
+    double scale = hi > lo ? kPaletteSize / (hi - lo) : 0.0;
+    if (!std::isfinite(scale))
+        scale = 0.0;
     const auto colour = [&](double pressure) {
-        int k = 0;
+        double index = 0.0;
         if (!(pressure < lo))
-            k = std::min(kPaletteSize - 1, static_cast<int>(std::floor((pressure - lo) * scale + 0.5)));
-        const colourRef c = ColourMapUtils::GetPaletteCol(std::max(0, k));
+            index = std::floor((pressure - lo) * scale + 0.5);
+        // Clamped before the conversion: a product that is not a number takes the first colour.
+        index = index > 0.0 ? std::min(index, static_cast<double>(kPaletteSize - 1)) : 0.0;
+        const colourRef c = ColourMapUtils::GetPaletteCol(static_cast<int>(index));
         glColor4f(c.r, c.g, c.b, 1.0f);
     };
     const auto vertex = [this](int i) {

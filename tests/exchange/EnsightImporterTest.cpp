@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -502,4 +503,34 @@ TEST_F(EnsightDrawTest, ElementsTakeThePaletteOverTheirPressureRangeAndForcesAre
     for (const Primitive& p : DrawnPrimitives([&] { faceXZ(); part->DrawForceVectorsGL(); }, 10.0))
         lines += p.token == GL_LINE_TOKEN;
     EXPECT_EQ(static_cast<size_t>(lines), part->GetCellCP().size());
+}
+
+// A stored part may hold a pressure range no finite colour scale spans: too small to
+// divide by (subnormal) or wider than a double. It draws in one colour, and no colour
+// index is ever converted from a number that is not finite.
+TEST_F(EnsightDrawTest, StoredPartsWhoseRangeHasNoFiniteScaleDrawInOneColour)
+{
+    const double kHuge = std::numeric_limits<double>::max();
+    struct Case {
+        const char* name;
+        double low;
+        double high;
+    };
+    for (const Case& c : {Case{"subnormal", 0.0, 6.5e-319}, Case{"overflowing", -kHuge, kHuge}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::LittleEndianBytes stored;
+        stored.NewClass("EnsightPart", 1).I32(4);
+        for (const Point3d& p : {Point3d(0, 0, 0), Point3d(0, 0, 1), Point3d(1, 0, 1), Point3d(1, 0, 0)})
+            stored.F64(p.x).F64(p.y).F64(p.z);
+        stored.I32(2).I32(0).I32(1).I32(2).F64(c.low).I32(0).I32(2).I32(3).F64(c.high);
+        stored.I32(0).I32(0).I32(0).I32(0).Str("s").I32(1).I32(-1).I32(-1).I32(-1);
+        EnsightPart part;
+        testsupport::Load(part, stored.b);
+        ASSERT_EQ(part.GetTriangles().size(), 2u);
+        const auto faceXZ = [] { glRotated(-90.0, 1.0, 0.0, 0.0); };
+        const std::map<Rgb, int> colours = DrawnPrimitivesByColour([&] { faceXZ(); part.DrawGL(); }, 10.0);
+        ASSERT_EQ(colours.size(), 1u);
+        const colourRef first = colourRef::colour_palette[0];
+        EXPECT_EQ(colours.begin()->first, (Rgb{first.r, first.g, first.b}));
+    }
 }

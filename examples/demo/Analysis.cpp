@@ -1,0 +1,956 @@
+// The demonstration job's analysis steps: the reference main meshed, its and the
+// genoa's lattices and pressures, the aero batch, the membrane and grid solvers, the
+// aero-elastic loop, and the reference rig's beam model, solution and reports.
+#include "DemoJob.h"
+
+#include "DesignViews.h"
+#include "analysis/aero/AeroElasticAnalysis.h"
+#include "analysis/aero/AeroMeshWriter.h"
+#include "analysis/aero/AeroMultiSail.h"
+#include "analysis/aero/BatchAeroPool.h"
+#include "analysis/aero/CAeroSailData.h"
+#include "analysis/aero/CBatchAero.h"
+#include "analysis/display/QV3DSceneManagerMesh.h"
+#include "analysis/mesh/CMeshCreateUtilsBase.h"
+#include "analysis/mesh/CMeshPanelZone.h"
+#include "analysis/rigbeam/BeamAnalysisResults.h"
+#include "analysis/rigbeam/BeamAnalysisTextOutput.h"
+#include "analysis/struct/AppliedLoadDisplacement.h"
+#include "analysis/struct/CFlyingSailShape.h"
+#include "analysis/struct/CStructMesh.h"
+#include "analysis/struct/StructAnalysis.h"
+#include "analysis/struct/StructAnalysisFEM.h"
+#include "analysis/struct/StructSharedData.h"
+#include "cutting/panels/CrossPanel2d.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/ReportedAngle.h"
+#include "molds/MeshReefingOptions.h"
+#include "platform/Archive.h"
+#include "platform/CairoCanvas.h"
+#include "platform/Dc.h"
+#include "platform/File.h"
+#include "platform/Folders.h"
+#include "platform/GLDevice.h"
+#include "platform/HeadlessGL.h"
+#include "platform/ImageFile.h"
+#include "platform/TextFile.h"
+#include "render/ColourMapUtils.h"
+#include "render/FontFaceFile.h"
+#include "render/QV3DCADCamera.h"
+#include "render/QV3DRenderSystem.h"
+#include "rig/CRigData.h"
+#include "sail/CSailSection.h"
+#include "sail/details/CSailBatten.h"
+#include "settings/Material.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace quorrdemo {
+
+namespace {
+
+// Runs a program with the given arguments (the first is its path) and waits for it:
+// its exit status, or -1 when it could not be started or did not exit.
+int RunProgram(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+// The main's and the genoa's vortex lattices as the default mesh settings choose them.
+std::vector<std::unique_ptr<CAeroSailData>> DemoJob::ReferenceLattices()
+{
+    if (!m_main)
+        throw StepFailed("the reference main is missing");
+    std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
+    genoa->rebuild_surface();
+    CMeshCreateUtilsBase settings;
+    const std::vector<CBasicSail*> sails = {m_main->sail.get(), genoa.get()};
+    std::vector<std::unique_ptr<CAeroSailData>> lattices;
+    for (int k = 0; k < 2; ++k) {
+        lattices.emplace_back(settings.GetNewAeroMesh(sails, m_main->boat.rig.get(), k));
+        if (!lattices.back())
+            throw StepFailed(std::string("the ") + (k == 0 ? "main" : "genoa") + " gave no aero lattice");
+    }
+    return lattices;
+}
+
+// The analysis scene drawn headless on the OpenGL 3.3 path: setup places the camera
+// and fills the scene, given the render system for its fonts. The picture's top row
+// comes first.
+template <class Setup>
+platform::RgbaImage DemoJob::RenderAnalysisScene(int width, int height, Setup setup)
+{
+    platform::GLDevice device(width, height);
+    std::unique_ptr<QV3DRenderSystem> system(QV3DRenderSystem::GenerateContext(&device));
+    if (!system)
+        throw StepFailed("no OpenGL context: " + device.Error());
+    if (!system->MakeCurrentContext(&device))
+        throw StepFailed("the OpenGL context cannot be made current");
+    platform::RgbaImage picture(width, height);
+    {
+        QV3DCADCamera camera;
+        camera.m_width = width;
+        camera.m_height = height;
+        QV3DSceneManagerMesh scene(system.get());
+        scene.InitMaterials();
+        scene.InitSceneGraph();
+        scene.InitStandardLighting();
+        setup(*system, scene, camera);
+        scene.ProcessSceneGraph();
+        scene.Render(camera, 3, -1);
+        scene.RenderOverlays(camera);
+        glFinish();
+        platform::RgbaImage upward(width, height);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, upward.pixels.data());
+        for (int y = 0; y < height; ++y)
+            std::copy_n(upward.At(0, height - 1 - y), width * 4, picture.At(0, y));
+        scene.ClearAll();
+    }
+    system->ReleaseContext();
+    system->DestroyContext(&device);
+    return picture;
+}
+
+// A rig picture from abeam on the legacy OpenGL path, drawn by draw into a file of
+// the pictures folder; returns its path.
+template <class Draw>
+std::string DemoJob::DrawRigPicture(const char* name, Draw draw)
+{
+    constexpr int kRigPictureWidth = 320;
+    constexpr int kRigPictureHeight = 480;
+    platform::HeadlessGLContext context(kRigPictureWidth, kRigPictureHeight);
+    if (!context.IsValid())
+        throw StepFailed("no OpenGL context: " + context.Error());
+    draw();
+    const std::string png = platform::JoinPath(m_pictures.c_str(), name).str();
+    std::string error;
+    if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
+        throw StepFailed("cannot write " + png + ": " + error);
+    return png;
+}
+
+// The reference main's analysis mesh in its own plane, its cross-cut seams and three
+// full battens entered as rows of element edges: counts, the smallest angle, and a
+// drawing of its triangles with the seams and battens in a second colour.
+void DemoJob::MeshReferenceMain()
+{
+    if (!m_main)
+        throw StepFailed("the reference main has no cutting pattern");
+    CBasicSail* sail = m_main->sail.get();
+    // The panels in their two cloths, so that each element's panel ply tells them.
+    PaintReferenceMainPanels();
+    // The battens are the mesh's alone: the sail is given back without them.
+    std::vector<CSailBatten*>& battens = sail->GetBattenList();
+    const size_t ownBattens = battens.size();
+    for (double at : {30.0, 55.0, 80.0})
+        battens.push_back(new CSailBatten(*sail, true, at, 100000, 90.0, 0));
+    CStructMesh mesh;
+    mesh.BuildMesh(sail, 30, false, true, 0.01, 1.0, false, false, true, true, true, nullptr, 0, 0.0, 1,
+                   MeshReefingOptions(), 1.0, false, 0.3, false);
+    for (size_t i = ownBattens; i < battens.size(); ++i)
+        delete battens[i];
+    battens.resize(ownBattens);
+    if (!mesh.GetIsValid())
+        throw StepFailed("the main could not be meshed (code " + std::to_string(mesh.GetValidityCode()) + ")");
+    const std::vector<Point3i>& nodes = mesh.GetNodes3i();
+    double smallest = 180.0;
+    int minX = nodes[0].x, maxX = minX, minZ = nodes[0].z, maxZ = minZ;
+    for (const Point3i& p : nodes) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+    }
+    for (int e = 0; e < mesh.GetNumElems(); ++e) {
+        const int* n = mesh.GetElems()[e].nodes;
+        for (int k = 0; k < 3; ++k) {
+            const Point3i& a = nodes[static_cast<size_t>(n[k])];
+            const Point3i& b = nodes[static_cast<size_t>(n[(k + 1) % 3])];
+            const Point3i& c = nodes[static_cast<size_t>(n[(k + 2) % 3])];
+            const double ux = b.x - a.x, uz = b.z - a.z, vx = c.x - a.x, vz = c.z - a.z;
+            smallest = std::min(smallest, std::atan2(std::fabs(ux * vz - uz * vx), ux * vx + uz * vz) *
+                                              modelunits::kDegreesPerRadian);
+        }
+    }
+    std::printf("main mesh: %d nodes, %d elements, smallest angle %.1f degrees\n", mesh.GetNumNodes(),
+                mesh.GetNumElems(), smallest);
+    int zones = 0;
+    std::vector<const CMeshPanelZone*> open{mesh.GetPanelZones()};
+    while (!open.empty()) {
+        const CMeshPanelZone* zone = open.back();
+        open.pop_back();
+        if (!zone)
+            continue;
+        ++zones;
+        for (int i = 0; i < zone->GetNumChildren(); ++i)
+            open.push_back(zone->GetChild(i));
+    }
+    std::printf("  %d panel zone%s, %zu mesh batten%s\n", zones, zones == 1 ? "" : "s",
+                mesh.GetMeshBattens().size(), mesh.GetMeshBattens().size() == 1 ? "" : "s");
+    // Its weight as the structural analysis takes it: one cloth over the whole mesh
+    // (the isotropic model), the heaviest Dacron of the data library, a main's cloth.
+    MaterialLib cloths;
+    cloths.SetTypeFlag(Material::ISOTROPIC);
+    cloths.AppendFromTextFile(DataFile("isomatlib.txt").c_str(), false);
+    const Material* cloth = cloths.Find("Dacron 8.0oz");
+    if (!cloth)
+        throw StepFailed("isomatlib.txt holds no Dacron 8.0oz");
+    double meshArea = 0.0;
+    for (int e = 0; e < mesh.GetNumElems(); ++e) {
+        const int* n = mesh.GetElems()[e].nodes;
+        meshArea += GeomUtil::TriArea(mesh.GetNodes3d()[n[0]], mesh.GetNodes3d()[n[1]], mesh.GetNodes3d()[n[2]]);
+    }
+    std::printf("  weight %.1f N in %s (%.0f g/m2) over its area of %s\n",
+                mesh.GetSailWeight(std::span<const Material>(cloth, 1), STRUCT_ISOTROPIC), Text(cloth->GetName()).c_str(), cloth->GetWeightGSM(),
+                Area(meshArea * kModelPerMetre * kModelPerMetre).c_str());
+    // The sail plane, z up, fitted into the picture with a margin.
+    constexpr int kHeight = 1200, kMargin = 20;
+    const double scale = (kHeight - 2.0 * kMargin) / std::max(1, maxZ - minZ);
+    const int width = static_cast<int>((maxX - minX) * scale) + 2 * kMargin;
+    platform::CairoCanvas canvas(width, kHeight, platform::Rgba{255, 255, 255, 255});
+    CDC dc(&canvas);
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 160));
+    dc.SelectObject(&pen);
+    auto at = [&](int node) {
+        const Point3i& p = nodes[static_cast<size_t>(node)];
+        return CPoint(kMargin + static_cast<int>((p.x - minX) * scale),
+                      kHeight - kMargin - static_cast<int>((p.z - minZ) * scale));
+    };
+    // Each element filled in the colour of its first ply's cloth, then its edges.
+    std::map<int, int> byCloth;
+    for (int e = 0; e < mesh.GetNumElems(); ++e) {
+        const CM2Mesh::MeshElem& elem = mesh.GetElems()[e];
+        if (elem.plies.empty())
+            continue;
+        const int cloth = elem.plies[0].material;
+        ++byCloth[cloth];
+        const colourRef& c = mesh.GetMaterialColour(cloth);
+        CBrush brush(RGB(static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f),
+                         static_cast<int>(c.b * 255.0f + 0.5f)));
+        dc.SelectObject(&brush);
+        const CPoint corners[3] = {at(elem.nodes[0]), at(elem.nodes[1]), at(elem.nodes[2])};
+        dc.Polygon(corners, 3);
+    }
+    dc.SelectObject(&pen);
+    for (int e = 0; e < mesh.GetNumElems(); ++e) {
+        const int* n = mesh.GetElems()[e].nodes;
+        const CPoint first = at(n[0]);
+        dc.MoveTo(first.x, first.y);
+        for (int k : {1, 2, 0}) {
+            const CPoint p = at(n[k]);
+            dc.LineTo(p.x, p.y);
+        }
+    }
+    for (const auto& [cloth, count] : byCloth)
+        std::printf("  %d elements of cloth %d\n", count, cloth);
+    // The aerodynamic lattice the default mesh settings choose for the main on its rig.
+    CMeshCreateUtilsBase settings;
+    const std::unique_ptr<CAeroSailData> lattice(settings.GetNewAeroMesh({sail}, m_main->boat.rig.get(), 0));
+    if (!lattice)
+        throw StepFailed("the main gave no aero lattice");
+    int perRow = 0, rows = 0;
+    lattice->GetInputMesh(perRow, rows);
+    std::printf("  aero lattice with the default settings: %d nodes across by %d up\n", perRow, rows);
+    // The inner constraint lines (seams and battens) over the triangles; the outline's
+    // edges come first among the constraints and stay in the triangles' colour.
+    CPen seamPen(PS_SOLID, 2, RGB(200, 40, 0));
+    dc.SelectObject(&seamPen);
+    const std::vector<int>* edgeLists[] = {&mesh.GetFootNodeVec(), &mesh.GetLeechNodeVec(),
+                                           &mesh.GetHeadNodeVec(), &mesh.GetLuffNodeVec()};
+    std::set<std::pair<int, int>> outline;
+    for (const std::vector<int>* list : edgeLists)
+        for (size_t k = 1; k < list->size(); ++k)
+            outline.emplace(std::min((*list)[k - 1], (*list)[k]), std::max((*list)[k - 1], (*list)[k]));
+    const auto& constrained = mesh.GetMesherEdges();
+    for (size_t c = 0; c < constrained.cols(); ++c) {
+        const int a = static_cast<int>(constrained(0, c)), b = static_cast<int>(constrained(1, c));
+        if (outline.count({std::min(a, b), std::max(a, b)}))
+            continue;
+        const CPoint p = at(a), q = at(b);
+        dc.MoveTo(p.x, p.y);
+        dc.LineTo(q.x, q.y);
+    }
+    const std::string path = platform::JoinPath(m_pictures.c_str(), "main-mesh.png").str();
+    std::string error;
+    if (!canvas.SavePng(path.c_str(), &error))
+        throw StepFailed("cannot write " + path + ": " + error);
+    std::printf("  drawn in the sail plane in %s\n", path.c_str());
+}
+
+// The main's and the genoa's vortex lattices as the default mesh settings choose
+// them, written as STL (one centre solid each), and the main analysed on its own:
+// its lattice seen from the side, each cell filled with the colour of its pressure
+// coefficient.
+void DemoJob::AnalyseReferenceSailsAero()
+{
+    const char* names[] = {"main", "genoa"};
+    AeroMultiSail analysis;
+    // The main and the genoa analysed together for the pressure view.
+    AeroMultiSail pair;
+    std::vector<std::unique_ptr<CAeroSailData>> lattices = ReferenceLattices();
+    for (int k = 0; k < 2; ++k) {
+        std::unique_ptr<CAeroSailData> lattice = std::move(lattices[static_cast<size_t>(k)]);
+        lattice->Initalise(Point3d(), false);
+        const std::string path =
+            platform::JoinPath(m_pictures.c_str(), (std::string(names[k]) + "-lattice.stl").c_str()).str();
+        AeroMeshWriter(Point3d(), names[k], *lattice, 0).WriteMesh(path.c_str(), false, 0.0, true);
+        if (!platform::FileExists(path.c_str()))
+            throw StepFailed("no lattice STL was written to " + path);
+        int perRow = 0;
+        int rows = 0;
+        lattice->GetInputMesh(perRow, rows);
+        std::printf("  the %s's lattice of %d by %d nodes in %s\n", names[k], perRow, rows, path.c_str());
+        pair.AddSail(new CAeroSailData(*lattice));
+        if (k == 0)
+            analysis.AddSail(lattice.release());
+    }
+    CAeroSailData* main = analysis.GetSail(0);
+    main->SetWindAngle(30);
+    main->SetWindSpeed(8);
+    analysis.Initalise(false);
+    if (!analysis.DoAnalysis())
+        throw StepFailed("the main's lattice analysis failed");
+    std::printf("  the main alone at 30 degrees and 8 m/s: lift coefficient %.3f, drag coefficient %.3f\n",
+                main->GetCLift(), main->GetCDrag());
+    int cells = 0;
+    const double* cp = main->GetCp(&cells);
+    int perRow = 0;
+    int rows = 0;
+    const Point3d* nodes = main->GetDenseNodes(&perRow, &rows);
+    if (cp == nullptr || nodes == nullptr || cells != (perRow - 1) * (rows - 1))
+        throw StepFailed("the main's lattice has no pressure coefficients");
+    // The colour range leaves out the twentieth of cells at either end: the cells at
+    // the clew and the head carry values far beyond the rest.
+    std::vector<double> sorted(cp, cp + cells);
+    std::sort(sorted.begin(), sorted.end());
+    const double lo = sorted[sorted.size() / 20];
+    const double hi = sorted[sorted.size() - 1 - sorted.size() / 20];
+    double minX = nodes[0].x, maxX = minX, minZ = nodes[0].z, maxZ = minZ;
+    for (int i = 0; i < perRow * rows; ++i) {
+        minX = std::min(minX, nodes[i].x), maxX = std::max(maxX, nodes[i].x);
+        minZ = std::min(minZ, nodes[i].z), maxZ = std::max(maxZ, nodes[i].z);
+    }
+    // The side view, z up, fitted into the picture with a margin.
+    constexpr int kHeight = 900, kMargin = 20;
+    const double scale = (kHeight - 2.0 * kMargin) / std::max(maxZ - minZ, 1e-9);
+    const int width = static_cast<int>((maxX - minX) * scale) + 2 * kMargin;
+    platform::CairoCanvas canvas(width, kHeight, platform::Rgba{255, 255, 255, 255});
+    CDC dc(&canvas);
+    CPen pen(PS_SOLID, 1, RGB(60, 60, 60));
+    dc.SelectObject(&pen);
+    const ColourMapUtils::color_map colours =
+        ColourMapUtils::GetDefaultColorMap(static_cast<float>(lo), static_cast<float>(hi));
+    auto at = [&](int r, int c) {
+        const Point3d& p = nodes[r * perRow + c];
+        return CPoint(kMargin + static_cast<int>((p.x - minX) * scale),
+                      kHeight - kMargin - static_cast<int>((p.z - minZ) * scale));
+    };
+    for (int r = 0; r + 1 < rows; ++r)
+        for (int c = 0; c + 1 < perRow; ++c) {
+            const unsigned char* rgb = colours.GetRGB(cp[r * (perRow - 1) + c]);
+            CBrush brush(RGB(rgb[0], rgb[1], rgb[2]));
+            dc.SelectObject(&brush);
+            const CPoint corners[4] = {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
+            dc.Polygon(corners, 4);
+        }
+    const std::string path = platform::JoinPath(m_pictures.c_str(), "main-cp.png").str();
+    std::string error;
+    if (!canvas.SavePng(path.c_str(), &error))
+        throw StepFailed("cannot write " + path + ": " + error);
+    std::printf("  its cells coloured by pressure coefficient (%.3f to %.3f) in %s\n", lo, hi, path.c_str());
+    DrawPressureView(pair);
+}
+
+// The main and the genoa analysed together, shown as the analysis display's pressure
+// view (view 27) on the OpenGL 3.3 path: each sail's pressures as a texture, the
+// centre of effort and the force, and the legend.
+void DemoJob::DrawPressureView(AeroMultiSail& pair)
+{
+    for (int k = 0; k < pair.GetNumSails(); ++k) {
+        pair.GetSail(k)->SetWindAngle(30);
+        pair.GetSail(k)->SetWindSpeed(8);
+    }
+    pair.Initalise(false);
+    if (!pair.DoAnalysis())
+        throw StepFailed("the main and genoa's lattice analysis failed");
+    const platform::RgbaImage picture = RenderAnalysisScene(
+        kBoatPictureWidth, kBoatPictureHeight,
+        [this, &pair](QV3DRenderSystem& system, QV3DSceneManagerMesh& scene, QV3DCADCamera& camera) {
+            camera.m_pan[2] = -4.0;
+            camera.m_zoom = 1.5f;
+            camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.35f) *
+                                Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 2.3f);
+            camera.UpdateViewMatrices();
+            scene.UpdateMaterials(m_main->boat.hull.get());
+            const Point3i middle(static_cast<int>(-kBoatHeight * 0.1), 0, static_cast<int>(-kBoatHeight * 0.45));
+            scene.SetGlobalOffsetScale(2.0 / kBoatHeight, middle, 0.0);
+            // The centre-of-effort sphere's radius is 0.01 over the scene scale: this
+            // one makes it a third of a metre.
+            scene.SetGlobalScale(3e-7);
+            scene.InitAnalysisNodes(nullptr, &pair);
+            scene.SetAnalysisNodeVisibility(MeshConsts::AeroPressure, -1);
+            scene.SetAnalysisMeshTransforms(*m_main->boat.rig, MeshConsts::AeroPressure, 0.0, Point3d());
+            // The legend applies the user range whatever the switch: the analysis's
+            // own range, so that it explains the colours the sails are painted in.
+            scene.SetUserMax(Point2d(pair.GetMinPressure(), pair.GetMaxPressure()));
+            scene.SetEnableUsrMax(false);
+            scene.RebuildAeroPressure(pair);
+            const std::string face = FontFaceFile("sans-serif", 400, false);
+            const unsigned font = face.empty() ? 0 : system.AddFont(CString(face.c_str()), 14);
+            scene.RebuildOverlaysAero(font, pair, MeshConsts::AeroPressure, camera);
+        });
+    const std::string file = platform::JoinPath(m_pictures.c_str(), "boat-pressure.png").str();
+    std::string error;
+    if (!platform::SaveImageFile(file.c_str(), picture, &error))
+        throw StepFailed("cannot write " + file + ": " + error);
+    std::printf("  main and genoa together: pressures %.1f to %.1f Pa, force (%.0f, %.0f, %.0f) N, drawn with "
+                "the legend in %s\n",
+                pair.GetMinPressure(), pair.GetMaxPressure(), pair.GetForce().x, pair.GetForce().y,
+                pair.GetForce().z, file.c_str());
+}
+
+// A 12-case batch of the main and the genoa (sheeting 8:10:2 and 20, heel 0:20:10,
+// AWA 30,40 with AWS 12,14) on the batch pool, written as the default and polar
+// tables; then the batch program runs case 0 alone, as one task of a job array
+// would, and its row must be the table's first.
+void DemoJob::RunReferenceAeroBatch()
+{
+    AeroMultiSail base;
+    for (std::unique_ptr<CAeroSailData>& lattice : ReferenceLattices()) {
+        lattice->SetSailName(base.GetNumSails() == 0 ? "Main" : "Genoa");
+        base.AddSail(lattice.release());
+    }
+    CBatchAero batch(&base);
+    batch.SetWriteConfigLog(false); // the demo's working folder is the caller's
+    const CString sheeting[] = {"8:10:2", "20"};
+    batch.SetBatchConfig(sheeting, 2, "3", "0:20:10", "30,40", "12,14", "0", false);
+    const std::unique_ptr<CBatchAero::BatchList> list(batch.GetBatchList());
+    if (!list)
+        throw StepFailed("the batch built no analyses");
+    // The batch list and its analyses are the taker's.
+    std::vector<std::unique_ptr<AeroMultiSail>> owned;
+    for (AeroMultiSail* a : *list)
+        owned.emplace_back(a);
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<AeroMultiSail::RunStatus> status = BatchAeroPool::Run(*list, {});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto solved = std::count(status.begin(), status.end(), AeroMultiSail::RunStatus::Solved);
+    const std::string table = platform::JoinPath(m_pictures.c_str(), "batch-default.csv").str();
+    const std::string polar = platform::JoinPath(m_pictures.c_str(), "batch-polar.txt").str();
+    if (!batch.SaveBatchResultsDefault(table.c_str()) || !batch.SaveBatchResultsDunrell(polar.c_str(), false))
+        throw StepFailed("cannot write " + table + " and " + polar);
+    std::printf("  %zu cases, %d solved on %u hardware threads in %.2f s: %s and %s\n", list->size(),
+                static_cast<int>(solved), std::thread::hardware_concurrency(), seconds, table.c_str(), polar.c_str());
+
+    // The same batch as files: the base analysis stored, its configurations as a
+    // configuration file (heel before leeway), and case 0 run by the program.
+    const std::string basePath = platform::JoinPath(m_pictures.c_str(), "batch-base.bin").str();
+    const std::string configPath = platform::JoinPath(m_pictures.c_str(), "batch-configs.txt").str();
+    const std::string rows = platform::JoinPath(m_pictures.c_str(), "batch-rows").str();
+    {
+        CFile file(basePath.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        base.Serialize(ar);
+        ar.Close();
+        file.Close();
+    }
+    std::string configs = std::to_string(batch.GetConfigs().size()) + "\n";
+    for (const CBatchAero::AeroConfig_t* c : batch.GetConfigs()) {
+        char line[256];
+        std::snprintf(line, sizeof line, "case,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%d\n", c->sheeting[0],
+                      c->sheeting[1], c->sheeting[2], c->heel, c->leeway, c->windAngle, c->windSpeed, c->boatSpeed,
+                      c->twisted ? 1 : 0);
+        configs += line;
+    }
+    if (!platform::WriteTextFile(configPath.c_str(), configs))
+        throw StepFailed("cannot write " + configPath);
+    std::filesystem::create_directories(rows);
+    const std::string program =
+        (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "tools" / "quorr_aero_batch")
+            .string();
+    // Started without a shell: the folder names go to the program as they are.
+    const std::vector<std::string> arguments = {program, "run", basePath, configPath, "--case", "0", "--out", rows};
+    if (RunProgram(arguments) != 0)
+        throw StepFailed("quorr_aero_batch run failed on " + basePath);
+    std::string tableText;
+    std::string rowText;
+    if (!platform::ReadTextFile(table.c_str(), tableText) ||
+        !platform::ReadTextFile((std::filesystem::path(rows) / "case-000000.csv").c_str(), rowText))
+        throw StepFailed("the batch table or the case row cannot be read");
+    const size_t firstRow = tableText.find('\n', tableText.find('\n') + 1) + 1;
+    if (tableText.compare(firstRow, rowText.size(), rowText) != 0)
+        throw StepFailed("the program's row of case 0 is not the table's first");
+    std::printf("  quorr_aero_batch run --case 0 wrote the table's first row: %.60s...\n", rowText.c_str());
+}
+
+// The reference main's 13 x 25 surface grid as a membrane held at its luff, foot, clew
+// and head, pre-tensioned to 1 MPa and loaded by its own weight and 10 N a node out
+// of its plane in 10 load steps: the largest displacement and the wrinkled elements.
+// The solver's own lines go to main-grid-newton.log.
+void DemoJob::SolveReferenceMainGrid()
+{
+    if (!m_main)
+        throw StepFailed("the reference main was not designed");
+    const int nc = 13;
+    const int nr = 25;
+    MeshReefingOptions noReef;
+    const std::unique_ptr<Point3i[]> grid(m_main->sail->GetMesh(nc, nr, true, false, noReef, 0, 0));
+    if (!grid)
+        throw StepFailed("the reference main gave no surface grid");
+    const double unitsPerMetre = FromMetres(1.0);
+    std::vector<Point3d> nodes;
+    for (int n = 0; n < nc * nr; ++n)
+        nodes.emplace_back(grid[n].x / unitsPerMetre, grid[n].y / unitsPerMetre, grid[n].z / unitsPerMetre);
+    Material cloth("Demo polyester", 1e9, 0.3, 0.3, 0.35 * 1000.0 / Material::SMOZTOGSM_FACTOR,
+                   Material::ISOTROPIC, false);
+    bool held[StructAnalysis::kFlagCount] = {};
+    for (int group : {StructAnalysis::LUFF, StructAnalysis::FOOT, StructAnalysis::CLEW, StructAnalysis::HEAD})
+        for (int d = 0; d < 3; ++d)
+            held[3 * group + d] = true;
+    auto* loads = new Point3d[nc * nr];
+    for (int n = 0; n < nc * nr; ++n)
+        loads[n] = Point3d(0.0, 10.0, 0.0);
+    StructAnalysis analysis(nodes.data(), nc, nr, held, loads, &cloth);
+    std::vector<double> preStress;
+    for (int e = 0; e < analysis.GetNumElements(); ++e)
+        preStress.insert(preStress.end(), {1e6, 1e6, 0.0});
+
+    const std::string log = platform::JoinPath(m_pictures.c_str(), "main-grid-newton.log").str();
+    bool solved = false;
+    {
+        std::fflush(stdout);
+        const int saved = dup(1);
+        FILE* logFile = std::fopen(log.c_str(), "w");
+        if (logFile == nullptr || saved < 0)
+            throw StepFailed("cannot write " + log);
+        dup2(fileno(logFile), 1);
+        solved = analysis.RunAnalysis(10, preStress.data());
+        std::fflush(stdout);
+        dup2(saved, 1);
+        close(saved);
+        std::fclose(logFile);
+    }
+    if (!solved)
+        throw StepFailed("the grid solver abandoned the reference main's grid (see " + log + ")");
+    int iterations = 0;
+    platform::TextFileReader lines(log.c_str());
+    for (std::string line; lines.ReadLine(line);)
+        iterations += line.rfind("Delta X = ", 0) == 0;
+    const Point3d at = analysis.GetMaxDisplacementPosition();
+    std::printf("main grid: %d x %d nodes, %d elements, solved in 10 load steps (%d Newton iterations)\n", nc, nr,
+                analysis.GetNumElements(), iterations);
+    std::printf("  largest displacement %.4f m at (%.3f, %.3f, %.3f) m\n", analysis.GetMaxDisplacement(), at.x, at.y,
+                at.z);
+    Point3d* values = nullptr;
+    int wrinkled = 0;
+    const std::unique_ptr<int[]> wrinkles(analysis.GetWrinkles(&values, &wrinkled));
+    const std::unique_ptr<Point3d[]> holdValues(values);
+    std::printf("  %d of %d elements wrinkled\n", wrinkled, analysis.GetNumElements());
+}
+
+// The reference main's analysis mesh as a membrane of the demo cloth under the
+// pressures of its own aerodynamic analysis (the main beside the genoa at 30 degrees
+// and 8 m/s, as in the pressure view) mapped onto its nodes, held at its luff, tack
+// and clew, solved by our membrane solver: the applied force beside the aero force,
+// the largest displacement and von Mises stress, the three corner tensions, and the
+// deformed mesh coloured by von Mises stress in main-stress.png.
+void DemoJob::AnalyseReferenceMainStress()
+{
+    if (!m_main)
+        throw StepFailed("the reference main was not designed");
+    auto mesh = std::make_unique<CStructMesh>();
+    mesh->BuildMesh(m_main->sail.get(), 20, false, true, 0.01, 1.0, false, false, false, false, false, nullptr, 0,
+                    0.0, 1, MeshReefingOptions(), 1.0, false, 0.3, false);
+    if (!mesh->GetIsValid())
+        throw StepFailed("the main could not be meshed (code " + std::to_string(mesh->GetValidityCode()) + ")");
+    const int n = mesh->GetNumNodes();
+    AeroMultiSail pair;
+    for (std::unique_ptr<CAeroSailData>& lattice : ReferenceLattices()) {
+        lattice->SetWindAngle(30);
+        lattice->SetWindSpeed(8);
+        pair.AddSail(lattice.release());
+    }
+    pair.Initalise(false);
+    if (!pair.DoAnalysis())
+        throw StepFailed("the main and genoa's lattice analysis failed");
+    const CAeroSailData& aero = *pair.GetSail(0);
+    const double sheeting = m_main->sail->GetSheetingAngle();
+    Point3d* loads = AeroElasticAnalysis::MembraneLoads(aero, *mesh, sheeting);
+    if (!loads)
+        throw StepFailed("the main's lattice gave no pressures");
+    Point3d applied;
+    for (int i = 0; i < n; ++i)
+        applied += loads[i];
+    // The mapping keeps the force: a larger gap means the pressures missed the mesh.
+    const double aeroForce = aero.GetForce().norm();
+    const double gap = std::fabs(applied.norm() - aeroForce) / std::max(aeroForce, 1e-9);
+    StructAnalysisFEM analysis(mesh.release(), "Main", sheeting, 0, false);
+    analysis.SetBattensEnabled(false);
+    Material cloth("Demo polyester", 1e9, 0.3, 0.3, 0.35 * 1000.0 / Material::SMOZTOGSM_FACTOR,
+                   Material::ISOTROPIC, false);
+    analysis.SetAnalysisSettingsIso(loads, 5, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT, cloth,
+                                    0.01f, true);
+    CStructMesh& sailMesh = *analysis.GetStartingMesh();
+    Point3i* holds = analysis.GetConstraints();
+    for (int node : sailMesh.GetLuffNodeVec())
+        holds[node] = Point3i(1, 1, 1);
+    for (int node : {sailMesh.GetTackIndex(), sailMesh.GetClewIndex()})
+        holds[node] = Point3i(1, 1, 1);
+    StructSharedData shared;
+    analysis.RunStructuralAnalysis(&shared, 0);
+    if (!analysis.hasResults())
+        throw StepFailed("the membrane solver gave status " + std::to_string(shared.status.load()));
+    std::printf("main membrane: %d nodes, %d elements, the main's aero pressures, isotropic %s, wrinkling on\n",
+                n, sailMesh.GetNumElems(), Text(cloth.GetName()).c_str());
+    std::printf("  applied force %.1f N beside the aero force %.1f N it came from (%.2f %% apart)\n",
+                applied.norm(), aeroForce, gap * 100.0);
+    if (gap > 0.01)
+        throw StepFailed("the mapped pressures lost the aero force");
+    const Point3d at = analysis.GetMaxDisplacementPosition();
+    std::printf("  largest displacement %.4f m at (%.3f, %.3f, %.3f) m\n", analysis.GetMaxDisplacement(), at.x, at.y,
+                at.z);
+    std::printf("  largest von Mises stress %.3f MPa\n", analysis.GetMaxStress() / 1e6);
+    // The corners' final loads are the forces of their holds on the sail: the
+    // tensions the corners pull with.
+    const Point3d* held = analysis.GetFinalLoads();
+    std::printf("  corner tensions: tack %.1f N, clew %.1f N, head %.1f N\n", held[sailMesh.GetTackIndex()].norm(),
+                held[sailMesh.GetClewIndex()].norm(), held[sailMesh.GetHeadLuffIndex()].norm());
+
+    // The displaced mesh seen from the side, z up, each element in its stress's colour.
+    const Point3d* shown = analysis.GetDeformedMeshNodes();
+    double minX = shown[0].x, maxX = minX, minZ = shown[0].z, maxZ = minZ;
+    for (int i = 0; i < n; ++i) {
+        minX = std::min(minX, shown[i].x), maxX = std::max(maxX, shown[i].x);
+        minZ = std::min(minZ, shown[i].z), maxZ = std::max(maxZ, shown[i].z);
+    }
+    constexpr int kHeight = 1000, kMargin = 20;
+    const double scale = (kHeight - 2.0 * kMargin) / std::max(maxZ - minZ, 1e-9);
+    const int width = static_cast<int>((maxX - minX) * scale) + 2 * kMargin + 60;
+    platform::CairoCanvas canvas(width, kHeight, platform::Rgba{255, 255, 255, 255});
+    CDC dc(&canvas);
+    auto point = [&](int node) {
+        return CPoint(kMargin + static_cast<int>((shown[node].x - minX) * scale),
+                      kHeight - kMargin - static_cast<int>((shown[node].z - minZ) * scale));
+    };
+    int count = 0;
+    const std::unique_ptr<double[]> stress(analysis.GetVonMises(count));
+    const ColourMapUtils::color_map colours(&ColourMapUtils::color_palette[0][0], ColourMapUtils::max_colour, 0.0,
+                                            analysis.GetMaxStress(), true);
+    for (int e = 0; e < sailMesh.GetNumElems() && e < count; ++e) {
+        const unsigned char* rgb = colours.GetRGBInRange(stress[e]);
+        CBrush brush(RGB(rgb[0], rgb[1], rgb[2]));
+        CPen pen(PS_SOLID, 1, RGB(rgb[0], rgb[1], rgb[2]));
+        dc.SelectObject(&brush);
+        dc.SelectObject(&pen);
+        const int* k = sailMesh.GetElems()[e].nodes;
+        const CPoint corners[3] = {point(k[0]), point(k[1]), point(k[2])};
+        dc.Polygon(corners, 3);
+    }
+    const std::string path = platform::JoinPath(m_pictures.c_str(), "main-stress.png").str();
+    std::string error;
+    if (!canvas.SavePng(path.c_str(), &error))
+        throw StepFailed("cannot write " + path + ": " + error);
+    std::printf("  drawn coloured by von Mises stress in %s\n", path.c_str());
+    ShowReferenceMainFlyingShape(analysis);
+}
+
+// The main as it flies: the design measured on the displaced mesh, each section's
+// camber, draft and twist beside the design's, the design (black) and flying (red)
+// section cuts in main-flying.png, and the solver input and the section table in
+// analysis/ (the run folder of the solver's files).
+void DemoJob::ShowReferenceMainFlyingShape(StructAnalysisFEM& analysis)
+{
+    CFlyingSailShape shape;
+    shape.BuildShape(&analysis, m_main->boat.Sail(referencedesigns::SailKind::Main).release(),
+                     m_main->boat.rig.get());
+    const std::vector<CSailSection*>& flying = shape.GetSailData()->GetSections();
+    const std::vector<CSailSection*>& design = m_main->sail->GetSections();
+    const std::vector<CFlyingSailShape::CamberSide>& sides = shape.GetCamberSides();
+    std::printf("  flying shape: section  camber %% (design)  draft %% (design)  twist deg (design)  side\n");
+    for (size_t k = 0; k < flying.size() && k < design.size(); ++k) {
+        const CFlyingSailShape::CamberSide side =
+            k < sides.size() ? sides[k] : CFlyingSailShape::CamberSide::NotMeasured;
+        std::printf("    %5.0f %%   %5.2f (%5.2f)   %5.1f (%5.1f)   %6.2f (%6.2f)  %s\n",
+                    flying[k]->GetPosition() * 100.0, flying[k]->GetCamber(), design[k]->GetCamber(),
+                    flying[k]->GetDraft(), design[k]->GetDraft(),
+                    modelunits::halfTurnDegrees(flying[k]->GetTwist()),
+                    modelunits::halfTurnDegrees(design[k]->GetTwist()),
+                    side == CFlyingSailShape::CamberSide::Inverted     ? "inverted"
+                    : side == CFlyingSailShape::CamberSide::DesignSide ? "design's"
+                                                                       : "-");
+    }
+
+    // The cuts seen from above (x to the right, depth y up), at one scale.
+    const auto& designCuts = shape.GetDesignSectionCurves();
+    const auto& flyingCuts = shape.GetFlyingSectionCurves();
+    double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
+    bool first = true;
+    for (const auto* cuts : {&designCuts, &flyingCuts})
+        for (const auto& cut : *cuts)
+            for (const Point3d& p : cut) {
+                minX = first ? p.x : std::min(minX, p.x), maxX = first ? p.x : std::max(maxX, p.x);
+                minY = first ? p.y : std::min(minY, p.y), maxY = first ? p.y : std::max(maxY, p.y);
+                first = false;
+            }
+    constexpr int kWidth = 900, kMargin = 20;
+    const double scale = (kWidth - 2.0 * kMargin) / std::max(maxX - minX, 1e-9);
+    const int height = static_cast<int>((maxY - minY) * scale) + 2 * kMargin;
+    platform::CairoCanvas canvas(kWidth, height, platform::Rgba{255, 255, 255, 255});
+    CDC dc(&canvas);
+    auto drawCuts = [&](const std::vector<std::vector<Point3d>>& cuts, COLORREF colour) {
+        CPen pen(PS_SOLID, 2, colour);
+        dc.SelectObject(&pen);
+        for (const std::vector<Point3d>& cut : cuts) {
+            if (cut.size() < 2)
+                continue;
+            std::vector<CPoint> points;
+            for (const Point3d& p : cut)
+                points.emplace_back(kMargin + static_cast<int>((p.x - minX) * scale),
+                                    height - kMargin - static_cast<int>((p.y - minY) * scale));
+            dc.Polyline(points.data(), static_cast<int>(points.size()));
+        }
+    };
+    drawCuts(designCuts, RGB(0, 0, 0));
+    drawCuts(flyingCuts, RGB(255, 0, 0));
+    const std::string png = platform::JoinPath(m_pictures.c_str(), "main-flying.png").str();
+    std::string error;
+    if (!canvas.SavePng(png.c_str(), &error))
+        throw StepFailed("cannot write " + png + ": " + error);
+    std::printf("  design (black) and flying (red) sections drawn in %s\n", png.c_str());
+
+    const std::string runFolder = platform::JoinPath(m_pictures.c_str(), "analysis").str();
+    if (!platform::CreateFolder(runFolder.c_str()))
+        throw StepFailed("cannot make " + runFolder);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(runFolder);
+    analysis.WriteAnalysisInput();
+    std::ostringstream table;
+    shape.WriteSectionDataCSV(table);
+    std::filesystem::current_path(previous);
+    const std::string tablePath = platform::JoinPath(runFolder.c_str(), "main-flying-sections.csv").str();
+    if (!platform::WriteTextFile(tablePath.c_str(), table.str()))
+        throw StepFailed("cannot write " + tablePath);
+    std::printf("  solver input and the flying section table written in %s\n", runFolder.c_str());
+    // Checked last, so that the picture and the table show what went wrong.
+    if (shape.HasInvertedSection())
+        throw StepFailed("the main flies inside out: a section's camber lies opposite the design's");
+    std::printf("  every section's camber lies on the design's side\n");
+}
+
+// Two aero-elastic iterations of the main and the genoa at 30 degrees and 8 m/s:
+// each membrane held along its luff and at tack and clew, sheeted as its lattice.
+void DemoJob::IterateReferenceSailsAeroElastic()
+{
+    if (!m_main)
+        throw StepFailed("the reference main is missing");
+    std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
+    genoa->rebuild_surface();
+    const std::vector<CBasicSail*> sails = {m_main->sail.get(), genoa.get()};
+    std::vector<std::unique_ptr<CAeroSailData>> lattices = ReferenceLattices();
+    AeroMultiSail aero;
+    Material cloth("Demo polyester", 1e9, 0.3, 0.3, 0.35 * 1000.0 / Material::SMOZTOGSM_FACTOR,
+                   Material::ISOTROPIC, false);
+    std::vector<std::unique_ptr<StructAnalysisFEM>> owned;
+    std::vector<StructAnalysisFEM*> membranes;
+    for (size_t k = 0; k < 2; ++k) {
+        lattices[k]->SetWindAngle(30);
+        lattices[k]->SetWindSpeed(8);
+        aero.AddSail(lattices[k].release());
+        auto* mesh = new CStructMesh();
+        mesh->BuildMesh(sails[k], 15, false, true, 0.01, 1.0, false, false, false, false, false, nullptr, 0, 0.0, 1,
+                        MeshReefingOptions(), 1.0, false, 0.3, false);
+        owned.push_back(std::make_unique<StructAnalysisFEM>(mesh, k == 0 ? "Main" : "Genoa",
+                                                            sails[k]->GetSheetingAngle(), 0, false));
+        StructAnalysisFEM& fem = *owned.back();
+        for (int g : {StructAnalysisFEM::GROUP_LUFF, StructAnalysisFEM::GROUP_CLEW, StructAnalysisFEM::GROUP_TACK}) {
+            AppliedLoadDisplacement hold;
+            hold.SetConstraint(Point3i(1, 1, 1));
+            fem.SetAppliedLoad(hold, g);
+        }
+        fem.SetBattensEnabled(false);
+        fem.SetAnalysisSettingsIso(nullptr, 5, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT, cloth,
+                                   0.01f, true);
+        membranes.push_back(&fem);
+        // The loop starts from each sail's own run, whose stresses pre-stress its
+        // first membrane iteration.
+        StructSharedData first;
+        fem.RunStructuralAnalysis(&first, static_cast<int>(k));
+        if (!fem.hasResults())
+            throw StepFailed(std::string("the ") + (k == 0 ? "main" : "genoa") + "'s membrane run failed (status " +
+                             std::to_string(first.status.load()) + ")");
+    }
+    AeroElasticAnalysis loop(&aero, &membranes, m_main->boat.rig.get());
+    AeroElasticAnalysis::AEThreadSharedData shared;
+    for (int i = 0; i < 2; ++i) {
+        if (i == 0)
+            loop.RunAeroElasticFEM(&shared);
+        else
+            loop.ContinueAeroElasticFEM(false);
+        AeroMultiSail* final = loop.GetFinalAeroMulti();
+        if (!final || final->GetNumSails() != 2)
+            throw StepFailed("the aero-elastic loop kept no lattices");
+        std::printf("  iteration %d: lift coefficient main %.3f, genoa %.3f; largest movement %.3f m\n",
+                    loop.GetNIters(), final->GetSail(0)->GetCLift(), final->GetSail(1)->GetCLift(),
+                    loop.GetUMax());
+    }
+}
+
+// The reference rig's beam and cable model at 0.25 m chords, before any sail acts on
+// it: its nodes, its elements by kind, and the model drawn from abeam.
+void DemoJob::BuildReferenceRigModel()
+{
+    std::unique_ptr<CRigData> rig = referencedesigns::MakeRig();
+    CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
+    model.Init(nullptr);
+    model.SetUsePreBend(false);
+    model.BuildSparsAndCables(0.25, false);
+    CString errors;
+    if (model.CheckForBuildErrors(errors))
+        throw StepFailed(std::string("the rig model has build errors: ") + errors.GetString());
+    std::map<int, int> byType;
+    for (const auto& [id, e] : model.getElements().getElements())
+        ++byType[e.type];
+    std::printf("  %d nodes, %d elements:", static_cast<int>(model.getNodes().getNodes().size()),
+                static_cast<int>(model.getElements().getElements().size()));
+    for (const auto& [type, count] : byType) {
+        BeamElem kind;
+        kind.type = static_cast<BeamElem::Type>(type);
+        std::printf(" %d %s", count, kind.GetTypeString().GetString());
+    }
+    std::printf("\n");
+
+    const std::string png = DrawRigPicture("rig-model.png", [&model] { referencedesigns::DrawRigModelFromAbeam(model); });
+    std::printf("  drawn in %s\n", png.c_str());
+}
+
+// The solved rig as the analysis display's deformed-rig view shows it from abeam,
+// displacements twentyfold, into a file of the pictures folder; returns its path.
+std::string DemoJob::DrawDeformedRig(CBeamAnalysisNew& model, const char* name)
+{
+    constexpr int kWidth = 320;
+    constexpr int kHeight = 480;
+    const double mast = model.GetMastLength();
+    const platform::RgbaImage picture = RenderAnalysisScene(
+        kWidth, kHeight, [&](QV3DRenderSystem& system, QV3DSceneManagerMesh& scene, QV3DCADCamera& camera) {
+            camera.m_pan[2] = -4.0;
+            camera.m_zoom = 1.6f;
+            camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.5f) *
+                                Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 0.2f);
+            camera.UpdateViewMatrices();
+            for (float& c : camera.m_background)
+                c = 1.0f;
+            scene.UpdateMaterials(nullptr);
+            // The mast's height fills about two units, about its middle.
+            const double unitsPerMetre = FromMetres(1.0);
+            scene.SetGlobalOffsetScale(2.0 / (1.2 * mast * unitsPerMetre),
+                                       Point3i(0, 0, static_cast<int>(-0.5 * mast * unitsPerMetre)), 0.0);
+            scene.InitAnalysisNodes(nullptr, nullptr);
+            scene.SetAnalysisNodeVisibility(MeshConsts::RigView20, -1);
+            scene.SetAnalysisMeshTransforms(*m_sailedRig->boat.rig, MeshConsts::RigView20, 0.0, Point3d());
+            const std::string face = FontFaceFile("sans-serif", 400, false);
+            const unsigned font = face.empty() ? 0 : system.AddFont(CString(face.c_str()), 12);
+            scene.RebuildRigAnalysisDeformedRig(&model, 20.0, true, font);
+        });
+    const std::string png = platform::JoinPath(m_pictures.c_str(), name).str();
+    std::string error;
+    if (!platform::SaveImageFile(png.c_str(), picture, &error))
+        throw StepFailed("cannot write " + png + ": " + error);
+    return png;
+}
+
+// The reference rig sailing: its wires tuned to 2000 N, a mainsheet, the main and
+// the genoa pushing 1500 N and 1200 N to leeward and the main's leech pulling its
+// clew up, with its own weight, solved on our solver: its bends, its step load, the
+// forestay's sag, the wire tensions and the weight budget, and the displaced model
+// drawn from abeam.
+void DemoJob::SolveReferenceRig()
+{
+    m_sailedRig = std::make_unique<SailedRig>();
+    CBeamAnalysisNew& model = m_sailedRig->model;
+    CBeamAnalysisNew::ThreadSharedData shared;
+    if (!model.RunAnalysis(&shared))
+        throw StepFailed(std::string("the rig did not solve: ") + MastBeamStatusText(shared.ReadSolverWord()));
+    BeamAnalysisResults results(&model);
+    double percent = 0.0;
+    double position = 0.0;
+    const double bendLong = results.GetMaxMastBendLong(percent, position, 0);
+    std::printf("  largest fore-and-aft mast bend %.1f mm at %.2f m (%.0f %%)\n", bendLong * 1000.0, position,
+                percent);
+    const double bendLat = results.GetMaxMastBendLat(percent, position, 0);
+    std::printf("  largest sideways mast bend %.1f mm at %.2f m (%.0f %%)\n", bendLat * 1000.0, position,
+                percent);
+    const Point3d step = model.GetLoadBase(0);
+    // Adding 0 turns a negative zero into the 0 a reader expects.
+    std::printf("  mast step load (%.0f, %.0f, %.0f) N\n", step.x + 0.0, step.y + 0.0, step.z + 0.0);
+    const double sag = results.GetMaxForestaySagLong(percent, position, 0, false);
+    std::printf("  forestay sag %.1f mm at %.0f %% of its length\n", sag * 1000.0, percent);
+    const RigCables standing = model.getRigCables().GetRigCablesStandingRigging();
+    for (const RigCable& cable : standing.getRigCables())
+        std::printf("  %s: %.0f N\n", cable.getName().GetString(), model.GetCableTensionVal(cable));
+    const CWeightRecord total = results.GetTotalWeightRecord();
+    const Point3d centre = model.GetCenterOfMass();
+    std::printf("  total weight %.1f kg (%.0f N), centre of mass (%.2f, %.2f, %.2f) m\n", total.GetMass(),
+                model.GetTotalWeight(), centre.x, centre.y, centre.z);
+
+    // Displacements a hundredfold, so that a bend of centimetres shows.
+    const std::string png =
+        DrawRigPicture("rig-solved.png", [&model] { referencedesigns::DrawSolvedRigModelFromAbeam(model, 100.0); });
+    std::printf("  solved model drawn in %s\n", png.c_str());
+    const std::string deformed = DrawDeformedRig(model, "rig-deformed.png");
+    std::printf("  deformed rig as the analysis display shows it in %s\n", deformed.c_str());
+}
+
+// The sailing reference rig of the step before, written as the spreadsheet table and
+// the text report a designer reads.
+void DemoJob::WriteReferenceRigReports()
+{
+    if (!m_sailedRig)
+        throw StepFailed("the reference rig was not solved");
+    CBeamAnalysisNew& model = m_sailedRig->model;
+    BeamAnalysisTextOutput report(&model);
+    for (const char* name : {"rig-report.csv", "rig-report.txt"}) {
+        const std::string path = platform::JoinPath(m_pictures.c_str(), name).str();
+        const bool csv = std::string(name).ends_with(".csv");
+        if (!(csv ? report.TextOutputCSV(path.c_str()) : report.TextOutput(path.c_str())))
+            throw StepFailed("cannot write " + path);
+        platform::TextFileReader reader(path.c_str());
+        if (!reader.IsOpen())
+            throw StepFailed("cannot read " + path);
+        std::printf("  %s:\n", path.c_str());
+        std::string line;
+        for (int shown = 0; shown < 4 && reader.ReadLine(line); ++shown)
+            std::printf("    %s\n", line.c_str());
+    }
+}
+
+} // namespace quorrdemo

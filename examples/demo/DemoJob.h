@@ -1,0 +1,192 @@
+// The demonstration job's steps and what they share. Each part of the job has its own
+// file: DesignAndCutting.cpp, Analysis.cpp, ExchangeAndOutput.cpp and
+// DocumentsAndImports.cpp; quorr_demo.cpp runs the steps in order.
+#pragma once
+
+#include "ReferenceDesigns.h"
+#include "LoadedReferenceSail.h"
+#include "analysis/rigbeam/CBeamAnalysisNew.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "exchange/Filehandler_3dm.h"
+#include "geometry/Point3i.h"
+#include "geometry/curves/SimpleLuffCurve.h"
+#include "platform/CString.h"
+#include "platform/TextEncoding.h"
+#include "sail/CBasicSail.h"
+#include "settings/GlobalSettings.h"
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class AeroMultiSail;
+class CAeroSailData;
+class QV3DRenderSystem;
+class StructAnalysisFEM;
+namespace platform {
+struct RgbaImage;
+}
+
+namespace quorrdemo {
+
+// A step that cannot go on; its text is shown to the person running the demo.
+struct StepFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+inline GlobalSettings& Settings() { return *GetGlobalSettings(); }
+// The library's texts are Windows-1252 (the square sign); the terminal wants UTF-8.
+inline std::string Text(const CString& s) { return platform::DisplayText(s.str()); }
+// Lengths in model units (1e-5 m) and areas in square model units, in the user's units.
+inline std::string Length(double modelUnits) { return Text(Settings().ToUiUnitStr(modelUnits)); }
+inline std::string Area(double squareModelUnits) { return Text(Settings().ToUiUnitSqrStr(squareModelUnits)); }
+inline int FromMetres(double metres) { return Settings().FromUiUnits(GlobalSettings::UNITS_M, metres); }
+constexpr double kModelPerMetre = 100000.0;
+
+// A sail's corners in the order its outline runs: tack, clew, the head's leech end,
+// the head, and the throat of a gaff sail.
+struct Corner {
+    const char* name;
+    Point3i point;
+};
+
+inline std::vector<Corner> Corners(CBasicSail& sail)
+{
+    std::vector<Corner> corners = {{"tack", sail.GetOrigin(MAST_MAX_BEND)},
+                                   {"clew", sail.GetClew()},
+                                   {"head aft", sail.GetHeadAft()},
+                                   {"head", sail.GetHead(true, MAST_MAX_BEND)}};
+    const CBasicSail::SailType_t type = sail.GetSailType();
+    if (type == CBasicSail::Gaff || type == CBasicSail::GaffLow || type == CBasicSail::Dhow)
+        corners.push_back({"throat", sail.GetThroat()});
+    return corners;
+}
+
+// The picture of the boat in 3D, and the height (model units) drawn 2 units tall.
+constexpr int kBoatPictureWidth = 800;
+constexpr int kBoatPictureHeight = 800;
+constexpr double kBoatHeight = 1800000.0;
+
+// The reference main with its cross-cut pattern, kept from the layout step for the
+// panels; the sail only points at its pattern, which is freed before the sail.
+struct ReferenceMain {
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    CSailCuttingPattern pattern;
+    ~ReferenceMain() { sail->SetCuttingPattern(nullptr); }
+};
+
+// The reference rig sailing: its wires tuned to 2000 N, a mainsheet, the main and the
+// genoa pushing 1500 N and 1200 N to leeward and the main's leech pulling its clew up,
+// with its own weight, built for our solver; the model refers to the sails and the rig.
+struct SailedRig {
+    SailedRig()
+    {
+        referencedesigns::RigWithMainsheet(*boat.rig);
+        model.Init(nullptr);
+        model.SetUsePreBend(false);
+        referencedesigns::TuneRigModelWires(model, 2000.0);
+        model.BuildElements(true, true, false, true, 0.25, Point3d(0, 0, 0));
+    }
+
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> mainSail = Surfaced(referencedesigns::SailKind::Main);
+    std::unique_ptr<CBasicSail> genoaSail = Surfaced(referencedesigns::SailKind::Genoa);
+    referencedesigns::LoadedReferenceSail main{*mainSail, "Main", 1500.0, 800.0};
+    referencedesigns::LoadedReferenceSail genoa{*genoaSail, "Genoa", 1200.0, 0.0};
+    CBeamAnalysisNew model{std::vector<StructAnalysisFEM*>{&main, &genoa}, boat.rig.get()};
+
+private:
+    // The loaded sails mesh their sail as they are made: its surface must stand first.
+    std::unique_ptr<CBasicSail> Surfaced(referencedesigns::SailKind kind)
+    {
+        std::unique_ptr<CBasicSail> sail = boat.Sail(kind);
+        sail->rebuild_surface();
+        return sail;
+    }
+};
+
+// The job: the example data's folder, the folder its pictures and files go to, and
+// what one step leaves for later ones. Each step prints what it found and throws
+// StepFailed when it cannot go on.
+class DemoJob {
+public:
+    DemoJob(std::string folder, std::string pictures) : m_folder(std::move(folder)), m_pictures(std::move(pictures)) {}
+
+    // Design and cutting (DesignAndCutting.cpp).
+    void StartLibrary();
+    void ListCloths();
+    void BuildLuff();
+    void BuildSailSurface();
+    void StoreFootCurve();
+    void DesignReferenceSails();
+    void LayOutReferenceMain();
+    void DevelopReferenceMainPanels();
+    void WriteDesignDataAndCalibrateCamera();
+    void DrawReferenceMainDesignViews();
+    void DrawMainCamberEditor();
+
+    // Analysis (Analysis.cpp).
+    void MeshReferenceMain();
+    void AnalyseReferenceSailsAero();
+    void RunReferenceAeroBatch();
+    void SolveReferenceMainGrid();
+    void AnalyseReferenceMainStress();
+    void IterateReferenceSailsAeroElastic();
+    void BuildReferenceRigModel();
+    void SolveReferenceRig();
+    void WriteReferenceRigReports();
+
+    // Exchange and output (ExchangeAndOutput.cpp).
+    void PrintReferenceMainSheets();
+    void WriteReferenceMainCuttingFiles();
+    void WriteReferenceMainStlAndNestingJob();
+    void DrawBoat3D();
+    void WriteExchangeFiles();
+    void WriteStepBoatAndCfd();
+    void BuildDxfMold();
+
+    // Documents and imports (DocumentsAndImports.cpp).
+    void ShowIgesPanels();
+    void ReadImportedModel();
+    void FitImportedMain();
+    void SaveDesignDocument();
+    void RoundTripLegacyMain();
+
+private:
+    // Shared by the steps, each defined beside the steps that first need it.
+    std::string DataFile(const char* name) const;
+    void PaintReferenceMainPanels();
+    std::unique_ptr<CBasicSail> StoredAndReadBack(referencedesigns::SailKind kind,
+                                                  const referencedesigns::ReferenceBoat& boat);
+    void DrawPlan(CBasicSail& sail, const std::vector<Corner>& corners, const std::string& path,
+                  const std::vector<std::vector<Point3i>>& over = {});
+    void DrawQuickDesign(CBasicSail& sail, const std::string& path);
+    void ReadLuffPoints(const std::string& path);
+    double LuffX(double z);
+    std::vector<std::unique_ptr<CAeroSailData>> ReferenceLattices();
+    void DrawPressureView(AeroMultiSail& pair);
+    void ShowReferenceMainFlyingShape(StructAnalysisFEM& analysis);
+    template <class Setup>
+    platform::RgbaImage RenderAnalysisScene(int width, int height, Setup setup);
+    std::string DrawDeformedRig(CBeamAnalysisNew& model, const char* name);
+    template <class Draw>
+    std::string DrawRigPicture(const char* name, Draw draw);
+    void DrawReefedMainGL();
+    platform::RgbaImage RenderBoat(QV3DRenderSystem& system, CBasicSail& genoa, unsigned peelLayers);
+    void ShowMainCfdResult();
+    static int CountDxfEntities(const std::string& path, const char* kind);
+    static int CountStepEntities(const std::string& path, const char* kind);
+
+    std::string m_folder;
+    std::string m_pictures;
+    std::vector<Point3i> m_points;
+    std::unique_ptr<SimpleLuffCurve> m_luff;
+    std::unique_ptr<ReferenceMain> m_main;
+    std::unique_ptr<Filehandler_3dm> m_imported;
+    std::unique_ptr<SailedRig> m_sailedRig;
+};
+
+} // namespace quorrdemo

@@ -1,0 +1,277 @@
+// The demonstration job's documents and imports: the IGES panels, the 3DM model and
+// the main fitted from it, the design document, and the legacy design file.
+#include "DemoJob.h"
+
+#include "LegacyReferenceMain.h"
+#include "cutting/panels/CrossPanel2d.h"
+#include "document/CHullRecord.h"
+#include "document/COpSetRecord.h"
+#include "document/CQBSailRecord.h"
+#include "document/CRigRecord.h"
+#include "document/CRireVavuruRecord.h"
+#include "document/CSailMeshRecord.h"
+#include "document/CquorrbaseDoc.h"
+#include "document/DesignObjects.h"
+#include "exchange/CRireVavuruImport3DM.h"
+#include "geometry/curves/CNURBSSurface.h"
+#include "geometry/curves/IGESData.h"
+#include "legacy/documents/CBrel6Doc.h"
+#include "legacy/documents/CBrel6Import.h"
+#include "legacy/documents/CBrelSailMold.h"
+#include "platform/Folders.h"
+#include "platform/TextFile.h"
+#include "sail/CSailSection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quorrdemo {
+
+// The NURBS sail panels of the example IGES file, with their edges and areas.
+void DemoJob::ShowIgesPanels()
+{
+    std::ifstream file(DataFile("panel.igs"));
+    IGESData iges; // the file's millimetres become metres
+    if (!iges.ReadFromFile(file))
+        throw StepFailed("panel.igs holds no readable NURBS surface");
+    std::printf("%zu NURBS surfaces in panel.igs:\n", iges.GetNurbs().size());
+    for (size_t i = 0; i < iges.GetNurbs().size(); ++i) {
+        const CNURBSSurface& s = *iges.GetNurbs()[i];
+        const Point3d tack = s.GetTack() * kModelPerMetre;
+        const Point3d clew = s.GetClew() * kModelPerMetre;
+        const Point3d head = s.GetHeadFwd() * kModelPerMetre;
+        const double area = s.GetSurfaceArea() * kModelPerMetre * kModelPerMetre;
+        std::printf("  %-8s luff %s, foot %s, height %s, area %s\n", Text(iges.GetNurbsNames()[i]).c_str(),
+                    Length(s.GetLuffCurveLength() * kModelPerMetre).c_str(), Length((clew - tack).norm()).c_str(),
+                    Length(head.z - tack.z).c_str(), Area(area).c_str());
+    }
+}
+
+// A sail and hull drawn in a CAD program, read from its 3DM file: its unit, layers
+// and named curves. Its hull mesh stands in for the reference hull in the 3D boat.
+void DemoJob::ReadImportedModel()
+{
+    const std::string path = platform::JoinPath(m_folder.c_str(), "imported_sail.3dm").str();
+    m_imported = std::make_unique<Filehandler_3dm>();
+    if (!m_imported->Load(CString(path.c_str())))
+        throw StepFailed("cannot read the 3DM model " + path);
+    std::printf("  %s: unit scale %g (metres per file unit)\n", path.c_str(), m_imported->GetONUnitScale());
+    std::printf("  layers:");
+    for (int i = 0; i < m_imported->GetLayers(); ++i)
+        std::printf(" %s", platform::DisplayText(m_imported->GetLayerName(i).GetString()).c_str());
+    std::printf("\n");
+    // Every named polyline: the empty prefix matches them all.
+    std::vector<std::vector<Point3d>> curves;
+    std::vector<CString> names;
+    m_imported->GetObjectPoints("", curves, names);
+    if (curves.empty())
+        throw StepFailed("the 3DM model holds no named curves");
+    for (size_t i = 0; i < curves.size(); ++i)
+        std::printf("  curve \"%s\": %zu points from (%.2f, %.2f) to (%.2f, %.2f) m\n",
+                    platform::DisplayText(names[i].GetString()).c_str(), curves[i].size(), curves[i].front().x,
+                    curves[i].front().y, curves[i].back().x, curves[i].back().y);
+    std::printf("  %d battens, %d mould sections\n", m_imported->GetCountOfBattens(),
+                m_imported->GetCountOfMouldCurves());
+}
+
+// A main designed elsewhere and drawn as named polylines in a 3DM file: a main of
+// the reference rig made from it, how far the fitted design lies from the drawing,
+// its fitted sections, and its plan with the drawn edges over it.
+void DemoJob::FitImportedMain()
+{
+    const std::string path = platform::JoinPath(m_folder.c_str(), "imported_main.3dm").str();
+    auto import = std::make_unique<CRireVavuruImport3DM>();
+    if (!import->Load(CString(path.c_str())))
+        throw StepFailed("cannot read the 3DM design " + path);
+    import->InitPostLoad();
+    if (import->GetLuffPointsFinal().empty())
+        throw StepFailed("the 3DM design has no luff, leech, foot and head");
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    CRireVavuruImport3DM* design = import.release();
+    sail->CreateDesign(design, CBasicSail::Main);
+    sail->rebuild_surface();
+    std::printf("  %s: %zu sections, %zu battens, %zu reef lines, %zu seams drawn\n", path.c_str(),
+                design->GetSection3DM().size(), design->GetBattens3DM().size(),
+                design->GetReefLines3DM().size(), design->GetSeams3DM().size());
+    const std::string report = design->GetErrorReport(*sail);
+    for (size_t start = 0; start < report.size();) {
+        const size_t end = report.find('\n', start);
+        std::printf("  %s\n", report.substr(start, end - start).c_str());
+        start = end == std::string::npos ? report.size() : end + 1;
+    }
+    // The fitted leech against the drawn one: in the side view, where the roach is
+    // fitted, and across, where it follows the fitted sections' twist.
+    int leechCount = 0;
+    const Point3i* fittedLeech = sail->GetMeasure().GetLeechPoints(leechCount);
+    const std::vector<Point3i> drawnLeech = design->GetLeechPointsFinal();
+    double sideView = 0.0, across = 0.0;
+    for (int i = 0; i < leechCount; ++i) {
+        Point3d p(fittedLeech[i]);
+        across = std::max(across, std::fabs(p.y));
+        p.y = 0.0;
+        sideView = std::max(sideView, CRireVavuruImport3DM::MeanDistance({p}, drawnLeech));
+    }
+    std::printf("  fitted leech from the drawn leech: at most %.1f mm in the side view, %.1f mm across\n",
+                sideView / 100.0, across / 100.0);
+    for (CSailSection* s : sail->GetSections())
+        std::printf("  fitted section at %.3f: camber %.2f %%, draft %.2f %%, twist %.2f deg\n", s->GetPosition(),
+                    s->GetCamber(), s->GetDraft(), s->GetTwist());
+    const std::string png = platform::JoinPath(m_pictures.c_str(), "import-main.png").str();
+    DrawPlan(*sail, Corners(*sail), png,
+             {design->GetLuffPointsFinal(), design->GetLeechPointsFinal(), design->GetFootPointsFinal(),
+              design->GetHeadPointsFinal()});
+    std::printf("  plan with the drawn edges over it in %s\n", png.c_str());
+}
+
+// The reference boat's sails (the main with its cutting pattern), rig and hull in one
+// design document, read back and listed; an operating set holding the main's grid
+// as its sail mesh, written as STL and as the aerodynamic summary text.
+void DemoJob::SaveDesignDocument()
+{
+    if (!m_main)
+        throw StepFailed("the reference main has no cutting pattern");
+    referencedesigns::ReferenceBoat& boat = m_main->boat;
+    CquorrbaseDoc doc;
+    // Built with the Add operations, the document leaves its records to us.
+    struct FreeRecords {
+        CquorrbaseDoc& doc;
+        ~FreeRecords() { DeleteRecords(doc); }
+    } freeRecords{doc};
+    doc.AddRig(boat.rig.get());
+    doc.AddHull(boat.hull.get());
+    doc.AddSail(m_main->sail.get(), &m_main->pattern, nullptr, referencedesigns::Name(referencedesigns::SailKind::Main));
+    std::vector<std::unique_ptr<CBasicSail>> sails;
+    using referencedesigns::SailKind;
+    for (SailKind kind : {SailKind::Genoa, SailKind::Spinnaker, SailKind::Asym}) {
+        sails.push_back(boat.Sail(kind));
+        doc.AddSail(sails.back().get(), nullptr, nullptr, referencedesigns::Name(kind));
+    }
+
+    // The main's grid in metres, half a metre apart.
+    const double unitsPerMetre = FromMetres(1.0);
+    int nu = 0;
+    int nv = 0;
+    const std::unique_ptr<Point3i[]> grid(m_main->sail->GetMesh(FromMetres(0.5), nu, nv));
+    if (!grid || nu < 2 || nv < 2)
+        throw StepFailed("the reference main gave no grid");
+    std::vector<Point3d> lattice;
+    for (int i = 0; i < nu * nv; ++i)
+        lattice.emplace_back(grid[i].x / unitsPerMetre, grid[i].y / unitsPerMetre, grid[i].z / unitsPerMetre);
+    auto* mesh = new CSailMeshRecord(referencedesigns::Name(SailKind::Main), lattice.data(), nu, nv, CBasicSail::Main);
+    mesh->SetTotalArea(m_main->sail->GetSurface(0.0).GetArea(m_main->sail.get()) / (unitsPerMetre * unitsPerMetre));
+    auto* set = new COpSetRecord("Upwind 12 kn", 0, 1);
+    set->GetMeshRecord().AddSailMesh(mesh);
+    set->AddRireVavuru(doc.GetSail(referencedesigns::Name(SailKind::Main))->GetMostRecent()->GetID());
+    doc.AddOpSet(set, true);
+
+    const std::string path = platform::JoinPath(m_pictures.c_str(), "boat.qdoc").str();
+    if (!doc.OnSaveDocument(path.c_str()))
+        throw StepFailed("cannot write " + path);
+    const char* mainName = referencedesigns::Name(SailKind::Main);
+    CquorrbaseDoc back;
+    const bool opened = back.OnOpenDocument(path.c_str());
+    // The loaded records never free the sails, patterns, hulls and rigs they made.
+    struct FreeDesigns {
+        CquorrbaseDoc& doc;
+        ~FreeDesigns() { DeleteDesignObjects(doc); }
+    } freeDesigns{back};
+    if (!opened)
+        throw StepFailed("cannot read " + path + " back");
+    std::printf("%s: %zu sails, %zu hulls, %zu rigs, %zu operating sets; next free id %d\n", path.c_str(),
+                back.GetSailList().size(), back.GetHullList().size(), back.GetRigList().size(),
+                back.GetOpSetList().size(), back.GetFreeID());
+    for (CQBSailRecord* sail : back.GetSailList())
+        for (CRireVavuruRecord* design : *sail)
+            std::printf("  sail %-10s %s  id %d%s\n", sail->GetSailName().GetString(),
+                        design->GetVersionString().GetString(), design->GetID(),
+                        design->GetPanelLayout() != nullptr ? "  with its cutting pattern" : "");
+    for (CHullRecord* hull : back.GetHullList())
+        std::printf("  hull       %s  id %d\n", hull->GetVersionString().GetString(), hull->GetID());
+    for (CRigRecord* rig : back.GetRigList())
+        std::printf("  rig        %s  id %d\n", rig->GetVersionString().GetString(), rig->GetID());
+    if (back.GetSailList().size() != doc.GetSailList().size() || back.GetOpSetList().size() != 1 ||
+        back.GetSail(mainName) == nullptr || back.GetSail(mainName)->GetMostRecent()->GetPanelLayout() == nullptr)
+        throw StepFailed("the design document read back differs from the one stored");
+    COpSetRecord* loadedSet = back.GetOpSetList().front();
+    std::printf("  operating set \"%s\" %s  id %d: %d sail mesh of %d x %d nodes, design ids", loadedSet->GetName().GetString(),
+                loadedSet->GetVersionString().GetString(), loadedSet->GetID(), loadedSet->GetNumSails(), nu, nv);
+    for (int id : loadedSet->GetRireVavurus())
+        std::printf(" %d", id);
+    std::printf("\n");
+
+    const std::string stl = platform::JoinPath(m_pictures.c_str(), "main-grid.stl").str();
+    loadedSet->ExportSTL(stl.c_str(), false, 0.0);
+    if (!platform::FileExists(stl.c_str()))
+        throw StepFailed("no STL file was written to " + stl);
+    std::printf("  the main's grid as STL in %s\n", stl.c_str());
+    // The same grid through the record's own writer, placed on the boat, with the
+    // structured grid file beside it.
+    const std::string aero = platform::JoinPath(m_pictures.c_str(), "main-aero.stl").str();
+    mesh->WriteSTL(aero.c_str(), false, 0.0);
+    const std::string aeroGrid = platform::JoinPath(m_pictures.c_str(), "main-aero.x").str();
+    if (!platform::FileExists(aero.c_str()) || !platform::FileExists(aeroGrid.c_str()))
+        throw StepFailed("no aero grid was written to " + aero);
+    std::printf("  the main's aero grid as %s with its grid file %s\n", aero.c_str(), aeroGrid.c_str());
+    const std::string tfa = platform::JoinPath(m_pictures.c_str(), "upwind.tfa").str();
+    loadedSet->ExportTFA(tfa.c_str());
+    platform::TextFileReader summary(tfa.c_str());
+    if (!summary.IsOpen())
+        throw StepFailed("no summary was written to " + tfa);
+    std::printf("  aerodynamic summary %s:\n", tfa.c_str());
+    for (std::string line; summary.ReadLine(line);)
+        std::printf("    %s\n", Text(line.c_str()).c_str());
+}
+
+// The reference main's sizes, stations and battens as a design file of the older
+// design program with its rig file, read back through the legacy import onto the
+// reference rig: its lengths beside the reference main's and its plan drawn.
+void DemoJob::RoundTripLegacyMain()
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
+    main->rebuild_surface();
+    const std::string design = platform::JoinPath(m_pictures.c_str(), "legacy-main.mnd").str();
+    const std::string rigFile = platform::JoinPath(m_pictures.c_str(), "legacy-main.rig").str();
+    CMainDoc doc;
+    referencedesigns::FillLegacyMain(doc, boat, *main, rigFile);
+    if (!doc.DoSave(design.c_str(), TRUE))
+        throw StepFailed("cannot write " + design);
+    std::printf("legacy design file %s (%ju bytes) and rig file %s (%ju bytes)\n", design.c_str(),
+                static_cast<uintmax_t>(std::filesystem::file_size(design)), rigFile.c_str(),
+                static_cast<uintmax_t>(std::filesystem::file_size(rigFile)));
+
+    const referencedesigns::ReferenceBoat onto = referencedesigns::MakeBoat();
+    CBrel6Import importer(design.c_str());
+    std::unique_ptr<CBasicSail> imported(importer.GetDesign(onto.rig.get()));
+    if (!imported)
+        throw StepFailed("the legacy import read no design from " + design);
+    imported->rebuild_surface();
+    std::printf("%-10s %14s %14s\n", "", "reference", "legacy import");
+    const std::pair<const char*, std::pair<int, int>> lengths[] = {
+        {"luff", {main->GetLuffLength(), imported->GetLuffLength()}},
+        {"leech", {main->GetLeechLength(), imported->GetLeechLength()}},
+        {"foot", {main->GetFootLength(), imported->GetFootLength()}},
+        {"mast", {boat.rig->GetMastHeight(0), onto.rig->GetMastHeight(0)}},
+        {"boom", {boat.rig->GetBoomLength(0), onto.rig->GetBoomLength(0)}},
+    };
+    for (const auto& [name, pair] : lengths)
+        std::printf("%-10s %14s %14s\n", name, Length(pair.first).c_str(), Length(pair.second).c_str());
+    std::printf("%-10s %14zu %14zu\n", "battens", main->GetBattenList().size(), imported->GetBattenList().size());
+    // The older program's sail as a mold measures its own luff along the sail.
+    CBrelSailMold mold(design.c_str());
+    std::printf("%-10s %14s %14s (measured on the legacy sail)\n", "luff", Length(main->GetLuffLength()).c_str(),
+                Length(mold.GetLuffLength()).c_str());
+    const std::string plan = platform::JoinPath(m_pictures.c_str(), "legacy-main.png").str();
+    DrawPlan(*imported, Corners(*imported), plan);
+    std::printf("  plan drawn in %s\n", plan.c_str());
+}
+
+} // namespace quorrdemo

@@ -1,0 +1,560 @@
+// The demonstration job's exchange and output steps: the printed sheets, the cutting
+// and nesting files, the boat in 3D, the exchange formats, the STEP boat with a CFD
+// result, and the DXF sail mold.
+#include "DemoJob.h"
+
+#include "cutting/panels/CrossPanel2d.h"
+#include "exchange/AAMAdxfWriter.h"
+#include "exchange/CDXFRenderer.h"
+#include "exchange/CSTEPRenderer.h"
+#include "exchange/DXFData.h"
+#include "exchange/DXFReader.h"
+#include "exchange/DXFRender2D.h"
+#include "exchange/GraphCamDXFWriter.h"
+#include "exchange/VTKData.h"
+#include "geometry/Box2d.h"
+#include "geometry/ModelRounding.h"
+#include "hull/CHullData.h"
+#include "output/DXFSailMold.h"
+#include "output/imports/DXFFiberGroup.h"
+#include "output/writers/AeronautDXFWriter.h"
+#include "output/writers/CSTLWriter.h"
+#include "output/writers/GerberDAZWriter.h"
+#include "output/writers/NestFabXMLWriter.h"
+#include "output/writers/dxfWriter.h"
+#include "platform/CairoCanvas.h"
+#include "platform/Dc.h"
+#include "platform/Folders.h"
+#include "platform/GLDevice.h"
+#include "platform/HeadlessGL.h"
+#include "platform/ImageFile.h"
+#include "platform/PageDevice.h"
+#include "platform/TextFile.h"
+#include "render/QV3DCADCamera.h"
+#include "render/QV3DRenderSystem.h"
+#include "render/scene/CSailRender.h"
+#include "render/scene/QV3DSceneManagerRireVavuru.h"
+#include "rig/CRigData.h"
+#include "sail/details/CSailReefPoint.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quorrdemo {
+
+namespace {
+
+// The reefed main's picture, square.
+constexpr int kReefedPictureSize = 600;
+
+} // namespace
+
+// The reference main's panel sheet, a detail page and its production and design data
+// printed to a PDF file, and the panel sheet drawn into a PNG file.
+void DemoJob::PrintReferenceMainSheets()
+{
+    if (!m_main)
+        throw StepFailed("the reference main has no cutting pattern");
+    constexpr int kWidth = 2550, kHeight = 3300, kDpi = 300, kDetailsPerPage = 3;
+    CSailRender render(&m_main->pattern);
+    const std::string pdf = platform::JoinPath(m_pictures.c_str(), "main-sheets.pdf").str();
+    platform::PdfPageDevice printer(pdf, kWidth, kHeight, kDpi);
+    if (printer.StartDoc("Reference main") <= 0)
+        throw StepFailed("cannot start " + pdf);
+    render.PrintPanels(&printer, CString("Reference main"), true);
+    printer.EndPage();
+    render.PrintPanelsDetails(&printer, CString("Reference main details"), 0, kDetailsPerPage);
+    printer.EndPage();
+    // The detail pages show the developed panels: side by side they cover the sail
+    // once, not more.
+    std::vector<Panel2d*> developed;
+    int counter = 1;
+    m_main->pattern.GetRootZone().GetAllPanels(developed, counter);
+    double panelArea = 0.0;
+    for (Panel2d* panel : developed)
+        panelArea += panel ? panel->GetArea() : 0.0;
+    const double sailArea = m_main->sail->GetSurface(0.0).GetArea(m_main->sail.get());
+    std::printf("  %zu developed panels of %s on a sail of %s\n", developed.size(), Area(panelArea).c_str(),
+                Area(sailArea).c_str());
+    if (developed.empty())
+        throw StepFailed("the detail page found no developed panel");
+    if (!(panelArea < 1.05 * sailArea))
+        throw StepFailed("the developed panels overlap: " + Area(panelArea) + " on a sail of " + Area(sailArea));
+    // The text sheets print on a page their caller starts.
+    printer.StartPage();
+    render.PrintProduction(&printer, CString("Reference main production"), 1);
+    printer.EndPage();
+    printer.StartPage();
+    render.PrintDesign(&printer, CString("Reference main design"), 1);
+    printer.EndPage();
+    if (printer.EndDoc() <= 0)
+        throw StepFailed("cannot write " + pdf);
+    std::printf("  panel sheet, a detail page and the production and design data printed to %s (%d pages)\n",
+                pdf.c_str(), printer.GetPageCount());
+
+    platform::CairoCanvas canvas(kWidth, kHeight, platform::Rgba{255, 255, 255, 255});
+    canvas.SetDpi(kDpi);
+    CDC dc(&canvas);
+    render.PrintPanels(&dc, CString("Reference main"), true);
+    const std::string png = platform::JoinPath(m_pictures.c_str(), "main-sheet.png").str();
+    std::string error;
+    if (!canvas.SavePng(png.c_str(), &error))
+        throw StepFailed("cannot write " + png + ": " + error);
+    std::printf("  panel sheet drawn in %s\n", png.c_str());
+}
+
+// The reference main's developed panels as cutting files: the layered DXF with a
+// block per panel, the block DXF of the cutting tables with each panel's cut
+// outline joined, and the DAZ file of the Gerber tables.
+void DemoJob::WriteReferenceMainCuttingFiles()
+{
+    if (!m_main)
+        throw StepFailed("the reference main has no cutting pattern");
+    CSailCuttingPattern& pattern = m_main->pattern;
+    std::vector<Panel2d*> developed;
+    int counter = 1;
+    pattern.GetRootZone().GetAllPanels(developed, counter);
+    if (developed.empty())
+        pattern.DevelopPanels(false, CSailCuttingPattern::neverConverge, false);
+    const CString job("Reference main");
+    const std::string layered = platform::JoinPath(m_pictures.c_str(), "main-layered.dxf").str();
+    const std::string block = platform::JoinPath(m_pictures.c_str(), "main-block.dxf").str();
+    const std::string daz = platform::JoinPath(m_pictures.c_str(), "main.daz").str();
+    dxfWriter layeredWriter(CString(layered.c_str()), job, false);
+    AeronautDXFWriter blockWriter(CString(block.c_str()), job, false);
+    dazWriter dazFile(CString(daz.c_str()), job, false);
+    const std::pair<panelWriter*, std::string> files[] = {
+        {&layeredWriter, layered}, {&blockWriter, block}, {&dazFile, daz}};
+    for (const auto& [writer, path] : files) {
+        writer->StartDocument(0);
+        pattern.WritePanels(*writer, -1);
+        writer->EndDocument();
+        std::string text;
+        if (!platform::ReadTextFile(path.c_str(), text) || text.empty())
+            throw StepFailed("cannot write " + path);
+        std::printf("  %s: %zu bytes\n", path.c_str(), text.size());
+    }
+}
+
+// The reference main's surface as STL (millimetres) and its developed panels as a
+// NestFab nesting job; make run checks both with admesh and xmllint.
+void DemoJob::WriteReferenceMainStlAndNestingJob()
+{
+    if (!m_main)
+        throw StepFailed("the reference main has no cutting pattern");
+    const std::string stlPath = platform::JoinPath(m_pictures.c_str(), "main.stl").str();
+    CSTLWriter stl(CString(stlPath.c_str()));
+    stl.StartDocument();
+    stl.StartBlock(CString("main"), CString("0"), Point3d(0, 0, 0), Point3d(0, 0, 0));
+    m_main->sail->GetSurface(0.0).Render(stl, true, false);
+    stl.EndBlock(CString("main"));
+    stl.EndDocument();
+    const std::string nestPath = platform::JoinPath(m_pictures.c_str(), "main-nest.xml").str();
+    NestFabXMLWriter nest(CString(nestPath.c_str()), CString("Reference main"), false);
+    nest.StartDocument(0);
+    m_main->pattern.WritePanels(nest, -1);
+    nest.EndDocument();
+    for (const std::string& path : {stlPath, nestPath}) {
+        std::string text;
+        if (!platform::ReadTextFile(path.c_str(), text) || text.empty())
+            throw StepFailed("cannot write " + path);
+        std::printf("  %s: %zu bytes\n", path.c_str(), text.size());
+    }
+    std::printf("  %zu panels recorded for the nested sheets\n", nest.GetParts().size());
+}
+
+// The reference boat in 3D through the design scene: rig, hull, the main in its
+// developed cross-cut panels with their seam skirts and seams, the genoa and the sea
+// grid, peeled on the OpenGL 3.3 path and sorted on the OpenGL 2 path.
+void DemoJob::DrawBoat3D()
+{
+    if (!m_main)
+        throw StepFailed("the reference main has no cutting pattern");
+    std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
+    genoa->rebuild_surface();
+    PaintReferenceMainPanels();
+    const struct {
+        int level;
+        unsigned peelLayers;
+        const char* file;
+    } paths[] = {{3, 3, "boat-3d.png"}, {2, 0, "boat-3d-gl2.png"}};
+    for (const auto& path : paths) {
+        // Below 3.3 the context factory takes the OpenGL 2 path.
+        platform::GLDevice::CapContextVersion(path.level == 2 ? 3 : 0, path.level == 2 ? 2 : 0);
+        platform::GLDevice device(kBoatPictureWidth, kBoatPictureHeight);
+        std::unique_ptr<QV3DRenderSystem> system(QV3DRenderSystem::GenerateContext(&device));
+        platform::GLDevice::CapContextVersion(0, 0);
+        if (!system)
+            throw StepFailed("no OpenGL context: " + device.Error());
+        if (!system->MakeCurrentContext(&device))
+            throw StepFailed("the OpenGL context cannot be made current");
+        const int level = system->GetMajorGLVersion();
+        platform::RgbaImage picture = RenderBoat(*system, *genoa, path.peelLayers);
+        system->ReleaseContext();
+        system->DestroyContext(&device);
+
+        const std::string file = platform::JoinPath(m_pictures.c_str(), path.file).str();
+        std::string error;
+        if (!platform::SaveImageFile(file.c_str(), picture, &error))
+            throw StepFailed("cannot write " + file + ": " + error);
+        std::printf("  rig, hull, main in %d developed cross-cut panels with seam skirts and genoa drawn in %s "
+                    "(OpenGL %s, %s)\n",
+                    m_main->pattern.GetRootZone().GetTotalNumPanels(), file.c_str(), level == 3 ? "3.3" : "2",
+                    path.peelLayers ? "depth-peeled" : "sorted transparency");
+    }
+    DrawReefedMainGL();
+}
+
+// The reference main given a slab reef (the reference designs have none), shown
+// reefed through its own display list on the legacy OpenGL path, seen from the side
+// at the older views' scale.
+void DemoJob::DrawReefedMainGL()
+{
+    std::unique_ptr<CBasicSail> main = m_main->boat.Sail(referencedesigns::SailKind::Main);
+    main->GetReefingPoints().push_back(new CSailReefPoint(15.0, 18.0, 4, 0, 0));
+    main->SetDisplayReefingPoint(0);
+    main->ShowSurface(true);
+    main->ShowSections(true);
+    main->ShowVerticals(true);
+    main->ShowBattens(true);
+    main->ShowDetails(true);
+    platform::HeadlessGLContext gl(kReefedPictureSize, kReefedPictureSize);
+    if (!gl.IsValid())
+        throw StepFailed("no legacy OpenGL context: " + gl.Error());
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1.2, 1.2, -1.2, 1.2, -10.0, 10.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // From starboard: z up the picture.
+    glRotated(-90.0, 1.0, 0.0, 0.0);
+    const CGLEnabledView::CGLDispList* list = main->GetGLDispList(nullptr, true, true);
+    glCallList(list->GetListId());
+    glFinish();
+    const platform::RgbaImage picture = gl.ReadPixels();
+    int drawn = 0;
+    for (size_t i = 0; i + 3 < picture.pixels.size(); i += 4)
+        if (picture.pixels[i] != 255 || picture.pixels[i + 1] != 255 || picture.pixels[i + 2] != 255)
+            ++drawn;
+    if (drawn == 0)
+        throw StepFailed("the reefed main drew nothing");
+    const std::string file = platform::JoinPath(m_pictures.c_str(), "main-reefed-gl.png").str();
+    std::string error;
+    if (!platform::SaveImageFile(file.c_str(), picture, &error))
+        throw StepFailed("cannot write " + file + ": " + error);
+    std::printf("  main reefed at %.0f %% of its luff (turned %.2f degrees) drawn from its display list in %s\n",
+                main->GetReefingPoints()[0]->GetLuffPos(), main->GetReefingRotationAngle(), file.c_str());
+}
+
+// The boat about 2 units tall about its middle, seen from ahead and to port, read
+// back top row first.
+platform::RgbaImage DemoJob::RenderBoat(QV3DRenderSystem& system, CBasicSail& genoa, unsigned peelLayers)
+{
+    QV3DCADCamera camera;
+    camera.m_width = kBoatPictureWidth;
+    camera.m_height = kBoatPictureHeight;
+    camera.m_pan[1] = 0.05;
+    camera.m_pan[2] = -4.0;
+    camera.m_zoom = 1.7f;
+    camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.35f) *
+                        Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 2.3f);
+    camera.UpdateViewMatrices();
+    const float background[4] = {0.85f, 0.92f, 1.0f, 1.0f};
+    std::copy_n(background, 4, camera.m_background);
+
+    CRigData& rig = *m_main->boat.rig;
+    QV3DSceneManagerRireVavuru scene(&system);
+    scene.InitMaterials();
+    scene.InitSceneGraph();
+    scene.InitStandardLighting();
+    scene.UpdateMaterials(m_main->boat.hull.get());
+    scene.InitRigNodes(rig);
+    scene.AddSailNode(0);
+    scene.AddSailNode(1);
+    const Point3i middle(static_cast<int>(-kBoatHeight * 0.1), 0, static_cast<int>(-kBoatHeight * 0.45));
+    scene.SetGlobalOffsetScale(2.0 / kBoatHeight, middle, 0.0);
+    scene.RebuildElementsWaterPlaneGrid();
+    Matrix4x4<float> hullPlace =
+        Matrix4x4<float>::BuildTranslation(static_cast<float>(m_main->boat.HullShift()), 0, 0);
+    if (m_imported && m_imported->IsInitialised()) {
+        // The imported hull in the reference hull's place, its bow (at x = 0 in the
+        // file) on the reference bow and scaled to its length; the sail layer is
+        // switched off, so only the hull mesh shows.
+        CHullData& hull = *m_main->boat.hull;
+        const double bow = hull.GetBowOffest(), length = hull.GetStern().point.x - bow;
+        constexpr double kFileHullLength = 10.0 * 100000.0;
+        m_imported->SetScale(length / kFileHullLength);
+        m_imported->SetOffset(Point3i(static_cast<int>(bow / m_imported->GetScale()), 0, 0));
+        for (int i = 0; i < m_imported->GetLayers(); ++i)
+            m_imported->SetLayerActive(i, m_imported->GetLayerName(i) == "Hull");
+        Matrix4x4<float> importedPlace = hullPlace * m_imported->GetTransform3D();
+        scene.SetNodeTransform(importedPlace, {3, 0});
+        scene.RebuildElementsExternalHullData(*m_imported);
+    } else {
+        scene.SetNodeTransform(hullPlace, {3, 0});
+        scene.RebuildElementsHullData(*m_main->boat.hull, &rig, m_main->boat.HullShift());
+    }
+    scene.RebuildElementsRigData(rig);
+    CBasicSail& main = *m_main->sail;
+    std::vector<unsigned> cloths;
+    for (int i = 0; i < 2; ++i) {
+        float rgba[4];
+        main.GetMaterialColour(i, rgba);
+        cloths.push_back(system.AddMaterial());
+        system.SetMaterialColour(cloths.back(), rgba);
+    }
+    scene.RebuildElementsSailPanels(&main, 0, cloths);
+    scene.RebuildElementsSailPanelsSeamSkirt(&main, 0, cloths);
+    scene.RebuildElementsSailSeams(&main, 0);
+    scene.RebuildElementsSailSurface(&genoa, 1);
+    scene.ProcessSceneGraph();
+    scene.Render(camera, peelLayers, -1);
+    glFinish();
+
+    platform::RgbaImage upward(kBoatPictureWidth, kBoatPictureHeight);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kBoatPictureWidth, kBoatPictureHeight, GL_RGBA, GL_UNSIGNED_BYTE, upward.pixels.data());
+    platform::RgbaImage picture(kBoatPictureWidth, kBoatPictureHeight);
+    for (int y = 0; y < kBoatPictureHeight; ++y)
+        std::copy_n(upward.At(0, kBoatPictureHeight - 1 - y), kBoatPictureWidth * 4, picture.At(0, y));
+    scene.ClearAll();
+    return picture;
+}
+
+// The reference rig and hull as one 3D DXF drawing, a block each spar, wire group and
+// hull part, and the main's cross-cut panels as AAMA pattern files and as one
+// GraphCam file, in the settings' DXF unit (mm).
+void DemoJob::WriteExchangeFiles()
+{
+    if (!m_main)
+        throw StepFailed("the reference main has no cutting pattern");
+    const std::string drawing = platform::JoinPath(m_pictures.c_str(), "rig-hull.dxf").str();
+    CDXFRenderer dxf(drawing.c_str());
+    dxf.StartDocument();
+    m_main->boat.rig->DrawMesh(dxf);
+    m_main->boat.hull->DrawMesh(dxf, m_main->boat.HullShift());
+    dxf.EndDocument();
+    const int blocks = CountDxfEntities(drawing, "BLOCK");
+    if (blocks == 0)
+        throw StepFailed("no block was written to " + drawing);
+
+    // The mast's technical drawings, side and front view one block each, the front
+    // view set off beside the side view by the side view's extents.
+    const std::string mast = platform::JoinPath(m_pictures.c_str(), "mast.dxf").str();
+    DXFRender2D technical;
+    if (!technical.StartDocument(mast.c_str()))
+        throw StepFailed("cannot write " + mast);
+    CRigData& rig = *m_main->boat.rig;
+    technical.StartBlock("MAST_XZ", "0");
+    rig.DrawRigTechnicalXZ(technical, 0, MAST_MAX_BEND);
+    technical.EndBlock();
+    Point2d lo;
+    Point2d hi;
+    technical.GetExtents(lo, hi);
+    technical.SetGlobalOffset(Point2d(hi.x - lo.x + FromMetres(1.0), 0.0));
+    technical.StartBlock("MAST_YZ", "0");
+    rig.DrawRigTechnicalYZ(technical, 0, MAST_MAX_BEND);
+    technical.EndBlock();
+    if (!technical.EndDocument())
+        throw StepFailed("cannot complete " + mast);
+    const int mastOutlines = CountDxfEntities(mast, "POLYLINE");
+    if (mastOutlines == 0)
+        throw StepFailed("no mast outline was written to " + mast);
+    std::printf("  the mast's technical drawings as %d lines and %d polylines in %s\n",
+                CountDxfEntities(mast, "LINE"), mastOutlines, mast.c_str());
+    std::printf("  rig and hull in %d blocks, %d 3D faces and %d polylines in %s\n", blocks,
+                CountDxfEntities(drawing, "3DFACE"), CountDxfEntities(drawing, "POLYLINE"), drawing.c_str());
+
+    // The whole boat: the sails place themselves in the rig as they export.
+    const std::string boat = platform::JoinPath(m_pictures.c_str(), "boat.dxf").str();
+    std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
+    for (CBasicSail* sail : {m_main->sail.get(), genoa.get()}) {
+        sail->ShowSurface(true);
+        sail->ShowSections(true);
+        sail->ShowBattens(true);
+    }
+    CDXFRenderer boatDxf(boat.c_str());
+    boatDxf.StartDocument();
+    m_main->boat.rig->DrawMesh(boatDxf);
+    m_main->boat.hull->DrawMesh(boatDxf, m_main->boat.HullShift());
+    m_main->sail->DrawMesh(boatDxf);
+    genoa->DrawMesh(boatDxf);
+    boatDxf.EndDocument();
+    const int boatBlocks = CountDxfEntities(boat, "BLOCK");
+    if (boatBlocks <= blocks)
+        throw StepFailed("the sails wrote no block to " + boat);
+    std::printf("  the boat with its main and genoa in %d blocks in %s\n", boatBlocks, boat.c_str());
+
+    const std::string aama = platform::JoinPath(m_pictures.c_str(), "main-aama.dxf").str();
+    for (const auto& entry : std::filesystem::directory_iterator(m_pictures))
+        if (entry.path().filename().string().rfind("main-aama_", 0) == 0)
+            std::filesystem::remove(entry.path());
+    AAMAdxfWriter patterns(aama.c_str(), "", false);
+    patterns.StartDocument(0);
+    m_main->pattern.WritePanels(patterns, -1);
+    patterns.EndDocument();
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_pictures))
+        files += entry.path().filename().string().rfind("main-aama_", 0) == 0 ? 1 : 0;
+    if (files == 0)
+        throw StepFailed("no AAMA pattern file was written beside " + aama);
+    std::printf("  the main's panels as %d AAMA pattern files main-aama_<panel>.dxf\n", files);
+
+    const std::string graphCam = platform::JoinPath(m_pictures.c_str(), "main-graphcam.dxf").str();
+    GraphCamDXFWriter cutter(graphCam.c_str(), "", false);
+    cutter.StartDocument(0);
+    m_main->pattern.WritePanels(cutter, -1);
+    cutter.EndDocument();
+    const int outlines = CountDxfEntities(graphCam, "POLYLINE");
+    if (outlines == 0)
+        throw StepFailed("no cut outline was written to " + graphCam);
+    std::printf("  and as %d cut outlines in %s\n", outlines, graphCam.c_str());
+}
+
+// How many entities of the kind (a value line of its own) the DXF file holds.
+int DemoJob::CountDxfEntities(const std::string& path, const char* kind)
+{
+    platform::TextFileReader reader;
+    if (!reader.Open(path.c_str()))
+        throw StepFailed("cannot read " + path);
+    int count = 0;
+    for (std::string line; reader.ReadLine(line);)
+        count += line == kind ? 1 : 0;
+    return count;
+}
+
+// The rig and hull as a STEP file in millimetres, and a CFD result of the main.
+void DemoJob::WriteStepBoatAndCfd()
+{
+    if (!m_main)
+        throw StepFailed("the reference main has no cutting pattern");
+    // The boat as a STEP file (make run opens it with OpenCASCADE's reader):
+    // spars and hull as bounded B-spline faces, wires and lines as curves.
+    const std::string step = platform::JoinPath(m_pictures.c_str(), "boat.step").str();
+    CSTEPRenderer stepWriter(step.c_str());
+    stepWriter.StartDocument();
+    m_main->boat.rig->DrawMesh(stepWriter);
+    m_main->boat.hull->DrawMesh(stepWriter, m_main->boat.HullShift());
+    stepWriter.EndDocument();
+    const int stepFaces = CountStepEntities(step, "ADVANCED_FACE(");
+    if (stepFaces == 0)
+        throw StepFailed("no face was written to " + step);
+    std::printf("  rig and hull as %d STEP faces and %d composite curves in %s\n", stepFaces,
+                CountStepEntities(step, "COMPOSITE_CURVE("), step.c_str());
+    ShowMainCfdResult();
+}
+
+// A CFD result of the main (both sides of every cell, metres) read, set on the
+// reference main's luff, and its pressures drawn over the sail seen from abeam.
+void DemoJob::ShowMainCfdResult()
+{
+    std::ifstream file(DataFile("main-cfd.vtk"));
+    VTKData cfd;
+    if (!cfd.ReadFromFile(file))
+        throw StepFailed("main-cfd.vtk holds no readable CFD result");
+    constexpr double kMetre = 100000.0; // model units
+    CBasicSail& main = *m_main->sail;
+    cfd.AdjustToRig(Point3d(main.GetOrigin(MAST_MAX_BEND)) / kMetre, Point3d(main.GetHead(true, MAST_MAX_BEND)) / kMetre);
+    const Point3d force = cfd.GetTotalForce();
+    std::printf("  CFD result: %d cells in %d rows, total force (%.1f, %.1f, %.1f) N, heel %.1f deg, "
+                "sheeted %.1f deg\n",
+                cfd.GetNumCells(), cfd.GetRowCount(), force.x, force.y, force.z,
+                cfd.GetHeel() * modelunits::kDegreesPerRadian, cfd.GetSheet() * modelunits::kDegreesPerRadian);
+
+    constexpr int kCfdPictureSize = 400;
+    platform::HeadlessGLContext context(kCfdPictureSize, kCfdPictureSize);
+    if (!context.IsValid())
+        throw StepFailed("no OpenGL context: " + context.Error());
+    // The extents are those of the file as read; the points have moved since.
+    const Box2d box(cfd.GetPoints().data(), static_cast<int>(cfd.GetPoints().size()));
+    const double half = 0.55 * std::max(box.Width(), box.Height());
+    const Point2d middle = box.MidPoint();
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // Seen from abeam: model x to the right, z up.
+    glOrtho(middle.x - half, middle.x + half, middle.y - half, middle.y + half, -1000.0, 1000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotated(-90.0, 1.0, 0.0, 0.0);
+    cfd.DrawPressureGL();
+    glFinish();
+    const std::string png = platform::JoinPath(m_pictures.c_str(), "main-cfd.png").str();
+    std::string error;
+    if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
+        throw StepFailed("cannot write " + png + ": " + error);
+    std::printf("  its pressures from %.1f to %.1f Pa drawn in %s\n", cfd.GetLowestPressure(),
+                cfd.GetHighestPressure(), png.c_str());
+}
+
+// How many lines of the STEP file's DATA section are entities of the kind.
+int DemoJob::CountStepEntities(const std::string& path, const char* kind)
+{
+    platform::TextFileReader reader;
+    if (!reader.Open(path.c_str()))
+        throw StepFailed("cannot read " + path);
+    int count = 0;
+    for (std::string line; reader.ReadLine(line);) {
+        const size_t eq = line.find('=');
+        count += line.rfind("#", 0) == 0 && eq != std::string::npos && line.compare(eq + 1, std::strlen(kind), kind) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// A mold drawing another program made (flat panels and one fibre layer with its
+// yarn head, metres) built into a mold, inflated onto its rebuilt mould and drawn
+// from abeam: the panels' input edges and the fibre paths of every string.
+void DemoJob::BuildDxfMold()
+{
+    const std::string path = DataFile("dxf-mold.dxf");
+    DXFData drawing;
+    if (!DXFReader::ReadFile(path, drawing))
+        throw StepFailed("dxf-mold.dxf holds no readable drawing");
+    DXFSailMold mold(path.c_str());
+    mold.CreateFromDXFData(&drawing);
+    const int panels = static_cast<int>(mold.getDAZPanels()->size());
+    if (panels != 3 || mold.GetNumFiberGroups() != 1 || !mold.GtFiberGroupHasConf(0))
+        throw StepFailed("dxf-mold.dxf gave " + std::to_string(panels) + " panels and " +
+                         std::to_string(mold.GetNumFiberGroups()) + " fibre groups");
+    mold.Inflate();
+    mold.SetFiberGroupShowAll(0, true);
+    std::printf("  %d panels, %.2f m high, fibre group %s of %d paths, header \"%s\"\n", panels,
+                mold.getVerticalSizeEstimate() / 100000.0, mold.GetFiberGoupName(0).GetString(),
+                mold.GetFiberGroup(0)->GetNumPaths(), mold.GetFileText().Left(mold.GetFileText().Find('\r')).GetString());
+
+    constexpr int kMoldPictureSize = 400;
+    platform::HeadlessGLContext context(kMoldPictureSize, kMoldPictureSize);
+    if (!context.IsValid())
+        throw StepFailed("no OpenGL context: " + context.Error());
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // Seen from abeam, model units: x to the right, z up, the 6 m layout in the middle.
+    glOrtho(-100000.0, 500000.0, -50000.0, 650000.0, -1e6, 1e6);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotated(-90.0, 1.0, 0.0, 0.0);
+    mold.DrawInputGL();
+    glFinish();
+    const std::string png = platform::JoinPath(m_pictures.c_str(), "dxf-mold.png").str();
+    std::string error;
+    if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
+        throw StepFailed("cannot write " + png + ": " + error);
+    std::printf("  %d head paths drawn in %s\n", mold.GetFiberGroup(0)->GetNumHeadPaths(), png.c_str());
+}
+
+} // namespace quorrdemo
