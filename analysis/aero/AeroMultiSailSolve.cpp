@@ -179,6 +179,8 @@ bool AeroMultiSail::DoAnalysis()
     m_gamma.clear();
     m_runStatus = CheckSails();
     bool solved = m_runStatus == RunStatus::Solved && Run(m_debugFile);
+    if (solved)
+        WarnOfWakeNearLattice();
     if (!solved) {
         if (m_runStatus == RunStatus::Solved)
             m_runStatus = RunStatus::Singular;
