@@ -143,6 +143,8 @@ public:
     // On the sail's cutting pattern (nothing without one): the root zone cross-cut,
     // with a seam at each imported seam that lies between foot and head.
     void FitCrossCutPanelSeams(CBasicSail& sail);
+    // Each section between foot and head reaches out to the imported leech: its roach
+    // along its chord, its twist across.
     void FitRoach(CBasicSail& sail);
     // The foot section's two curves: split at the fraction f of the foot chord on the
     // first call (the foot thinned first), the same curves on every later call.

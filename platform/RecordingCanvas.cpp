@@ -1,6 +1,8 @@
 // The test double of the drawing layer.
 #include "platform/RecordingCanvas.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -90,6 +92,10 @@ void RecordingCanvas::DrawText(PointD topLeft, std::string_view utf8, const Font
 
 TextExtent RecordingCanvas::MeasureText(std::string_view utf8, const FontSpec& font)
 {
+    if (m_measure != nullptr) {
+        m_measure->SetDpi(GetDpi());
+        return m_measure->MeasureText(utf8, font);
+    }
     TextExtent e;
     e.width = kAdvance * font.emHeight * static_cast<double>(CountCodePoints(utf8));
     e.ascent = kAscent * font.emHeight;
@@ -111,6 +117,55 @@ void RecordingCanvas::DrawImage(const RgbaImage& image, const RectD& dest)
     p.rect = dest;
     p.imageWidth = image.width;
     p.imageHeight = image.height;
+}
+
+std::optional<RectD> RecordingCanvas::DrawnExtent()
+{
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    bool any = false;
+    const auto take = [&](double x, double y) {
+        if (!any) {
+            left = right = x;
+            top = bottom = y;
+            any = true;
+            return;
+        }
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    };
+    for (const Primitive& p : m_primitives) {
+        switch (p.kind) {
+        case Kind::Polyline:
+        case Kind::Polygon: {
+            // A stroke reaches half its pen's width past its line.
+            const double half = p.kind == Kind::Polyline ? p.pen.width / 2.0 : 0.0;
+            for (const PointD& q : p.points) {
+                take(q.x - half, q.y - half);
+                take(q.x + half, q.y + half);
+            }
+            break;
+        }
+        case Kind::StrokeRectangle:
+        case Kind::FillRectangle:
+        case Kind::StrokeEllipse:
+        case Kind::FillEllipse:
+        case Kind::Image:
+            take(p.rect.x, p.rect.y);
+            take(p.rect.x + p.rect.width, p.rect.y + p.rect.height);
+            break;
+        case Kind::Text: {
+            const TextExtent e = MeasureText(p.text, p.font);
+            take(p.points[0].x, p.points[0].y);
+            take(p.points[0].x + e.width, p.points[0].y + e.Height());
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (!any)
+        return std::nullopt;
+    return RectD{left, top, right - left, bottom - top};
 }
 
 std::vector<RecordingCanvas::Primitive> RecordingCanvas::OfKind(Kind kind) const

@@ -62,6 +62,15 @@ public:
     void SetPixel(int x, int y, Rgba colour) override;
     void DrawImage(const RgbaImage& image, const RectD& dest) override;
 
+    // Texts measured by another canvas (one of the same fonts as the picture to come),
+    // so that a drawing can be measured here before it is drawn there; null for the
+    // fixed measure.
+    void MeasureWith(Canvas* canvas) { m_measure = canvas; }
+    // The box every primitive drawn so far covers, texts by this canvas's measure;
+    // clears and pixels are not counted (a clear covers everything). Empty when
+    // nothing was drawn.
+    std::optional<RectD> DrawnExtent();
+
     const std::vector<Primitive>& Primitives() const { return m_primitives; }
     // The primitives of one kind, in drawing order.
     std::vector<Primitive> OfKind(Kind kind) const;
@@ -72,6 +81,7 @@ private:
 
     int m_width;
     int m_height;
+    Canvas* m_measure = nullptr;
     std::vector<Primitive> m_primitives;
 };
 

@@ -133,9 +133,9 @@ bool CBasicSail::converge_main_split_clew()
                 SetGeomDirty(true);
         });
 
-    // Twenty builds, the last met or not: the last is read as a candidate too, and the
-    // closest set goes back unbuilt.
-    const bool restored = steps == kMaxIterations;
+    // Twenty builds, the last met or not, or a cycle that would only come round again:
+    // the last is read as a candidate too, and the closest set goes back unbuilt.
+    const bool restored = steps == kMaxIterations || loop.Cycled();
     if (restored) {
         loop.Read(read);
         if (best.foot != m_foot)

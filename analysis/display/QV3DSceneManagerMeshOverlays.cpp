@@ -6,12 +6,10 @@
 
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/display/detail/ColourRange.h"
-#include "platform/CString.h"
+#include "render/ColourLegend.h"
 #include "render/ColourMapUtils.h"
 #include "render/Model2D.h"
 #include "render/QV3DCADCamera.h"
-#include "settings/GlobalSettings.h"
-#include "settings/LibQuorrbase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,44 +42,31 @@ struct LegendFrame {
     }
 };
 
-std::string Label(double value)
-{
-    CString text;
-    text.Format("%.4g", value);
-    return text.GetString();
-}
-
 } // namespace
 
 void QV3DSceneManagerMesh::BuildColourMapOverlay(double min, double max, QV3DSceneNodeHandle node, int left,
                                                  int right, int y0, int y1, unsigned font)
 {
-    const int n = ColourMapUtils::GetMaxColour();
-    const GlobalSettings& settings = *GetGlobalSettings();
-    // A chunk count below 1 has no band to draw: the continuous bar stands in.
-    const bool discrete = settings.GetUseDiscreteColourMap() && settings.GetColourMapDiscreteChunks() >= 1;
-    const int bands = discrete ? std::min(settings.GetColourMapDiscreteChunks(), n) : n;
-    const int h = n / bands;
+    // The highest value at the top (y0), as a reader of a scale expects.
+    const colourlegend::Legend legend = colourlegend::Make(min, max);
+    const size_t bands = legend.bands.size();
     const float step = static_cast<float>(y1 - y0) / static_cast<float>(bands);
     auto* bar = new Model2D;
-    for (int k = 0; k < bands; ++k) {
-        const int colour = h / 2 + k * h;
+    for (size_t k = 0; k < bands; ++k)
         bar->PushRect(static_cast<float>(left), static_cast<float>(y0) + static_cast<float>(k) * step,
                       static_cast<float>(right), static_cast<float>(y0) + static_cast<float>(k + 1) * step,
-                      ColourMapUtils::GetPaletteCol(colour));
-    }
+                      ColourMapUtils::GetPaletteCol(legend.bands[k].entry));
     if (!CreateEntity2D(bar, node))
         delete bar;
     const double x = right + 5;
-    if (discrete) {
-        for (int k = 0; k < bands; ++k) {
-            const int colour = h / 2 + k * h;
+    if (legend.labelEachBand) {
+        for (size_t k = 0; k < bands; ++k) {
             const double y = y0 + static_cast<double>(k) * step + step / 2 - 5;
-            CreateTextEntity(Label(min + (max - min) * colour / n), font, kBlack, node, Point2d(x, y));
+            CreateTextEntity(colourlegend::Label(legend.bands[k].value), font, kBlack, node, Point2d(x, y));
         }
     } else {
-        CreateTextEntity(Label(min), font, kBlack, node, Point2d(x, y0 - 10));
-        CreateTextEntity(Label(max), font, kBlack, node, Point2d(x, y1 - 5));
+        CreateTextEntity(colourlegend::Label(min), font, kBlack, node, Point2d(x, y1 - 5));
+        CreateTextEntity(colourlegend::Label(max), font, kBlack, node, Point2d(x, y0 - 10));
     }
 }
 

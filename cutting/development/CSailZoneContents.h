@@ -607,7 +607,13 @@ private:
         PanelEnums::EnumCutStyle_t style;
         double angle;
         PanelEnums::EnumMaterialAlignment_t alignment;
+        // No seam within one seam allowance of the zone's top at both ends (the
+        // record's head clearance).
+        bool clearHead;
     };
+    // The seam (left, right) would leave the panel above it, up to the zone's top,
+    // narrower than one seam allowance at both ends.
+    bool WithinSeamOfTop(Point2d seam) const;
     // The most seams one by-width run places.
     static constexpr int kMaxCrossSeams = 1000;
     // The zone's sail, else the contents' own.

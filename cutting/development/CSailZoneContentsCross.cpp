@@ -84,10 +84,17 @@ void CSailZoneContents::AddCrossPanels(CSailZone* zone, int count, double width,
     // (new contents are vertical) it would develop these cuts as that style's seams,
     // overlapping panels the replay does not make.
     m_style = PanelEnums::ZONE_CROSS_CUT;
-    if (zone != nullptr)
-        zone->GetSeamScriptData().SetData(PanelEnums::ZONE_CROSS_CUT, cutStyle,
-                                          byWidth ? PanelEnums::SEAM_CALC_WIDTH : PanelEnums::SEAM_CALC_COUNT,
-                                          alignment, count, width, startPos, angle);
+    bool clearHead = true;
+    if (zone != nullptr) {
+        CSeamCutRecord& record = zone->GetSeamScriptData();
+        record.SetData(PanelEnums::ZONE_CROSS_CUT, cutStyle,
+                       byWidth ? PanelEnums::SEAM_CALC_WIDTH : PanelEnums::SEAM_CALC_COUNT, alignment, count, width,
+                       startPos, angle);
+        // A new layout keeps clear of the head; a replay lays the seams as its record was.
+        if (record.executing == 0)
+            record.clearHead = true;
+        clearHead = record.clearHead;
+    }
     const PanelEnums::EnumCutStyle_t style = GeneratorStyle(cutStyle);
     if (m_cuts.empty())
         m_alignments.clear();
@@ -99,7 +106,7 @@ void CSailZoneContents::AddCrossPanels(CSailZone* zone, int count, double width,
     const seamallowances::Pair normal = NormalAllowances(m_workingSeamWidth, m_seamLocation);
 
     if (sail != nullptr) {
-        const CrossRun run{zone, sail, pattern, {normal.first, normal.second}, style, angle, alignment};
+        const CrossRun run{zone, sail, pattern, {normal.first, normal.second}, style, angle, alignment, clearHead};
         if (style == PanelEnums::CUT_ALIGNED_TO_BATTENS)
             AddCrossPanelsAtBattens(run);
         else if (width > 0.0 && byWidth)
@@ -208,6 +215,10 @@ void CSailZoneContents::AddCrossPanelsByWidth(const CrossRun& run, double width,
         gen.DeriveCrossCut(prev, c, target, run.style, run.angle);
         if (c.x < 0.0 || c.x >= 100.0 || c.y <= 0.0 || c.y >= 100.0 || c.x <= prev.x || c.y <= prev.y)
             break;
+        // The cloth left under the top is no wider than the seam it would need: the top
+        // panel, which has no upper seam, takes it instead.
+        if (run.clearHead && WithinSeamOfTop(c))
+            break;
         m_cuts.push_back(std::make_unique<CSailRadialCut>(0.0, 0.0, c.x, c.y));
         gen.SetSeamWidths(run.normal.first, run.normal.second);
         prev = c;
@@ -216,6 +227,15 @@ void CSailZoneContents::AddCrossPanelsByWidth(const CrossRun& run, double width,
     }
     if (m_enforceStraight && StraightBottom())
         StraightenBottomUp(gen, run, target, startPos != 0.0);
+}
+
+bool CSailZoneContents::WithinSeamOfTop(Point2d seam) const
+{
+    const double w = m_workingSeamWidth;
+    // Without the zone's edges there is no top to measure from.
+    if (w <= 0.0 || m_luffLength <= 0.0 || m_leechLength <= 0.0)
+        return false;
+    return (100.0 - seam.x) / 100.0 * m_luffLength < w && (100.0 - seam.y) / 100.0 * m_leechLength < w;
 }
 
 double CSailZoneContents::PlaceStartSeam(PanelLayoutGenerator& gen, const CrossRun& run, double startPos,
@@ -355,7 +375,7 @@ void CSailZoneContents::StraightenBottomUp(PanelLayoutGenerator& gen, const Cros
         gen.SetNextBot(LeftRight(seam), next);
         Point2d c = LeftRight(seam);
         gen.DeriveCrossCut(prev, c, target, run.style, run.angle);
-        if (c.x >= 0.0 && c.x < 100.0 && c.x > prev.x && Inside(c.y)) {
+        if (c.x >= 0.0 && c.x < 100.0 && c.x > prev.x && Inside(c.y) && !(run.clearHead && WithinSeamOfTop(c))) {
             seam.SetLeft(c.x);
             seam.SetRight(c.y);
         }

@@ -21,6 +21,8 @@ namespace {
 // No layout of a sail holds this many seams: a generator stops there rather than fill
 // memory when its steps make no headway.
 constexpr int kMaxRadialSeams = 1000;
+// Model units (1e-5 m) in a millimetre, for widths named in messages.
+constexpr double kModelUnitsPerMm = 100.0;
 
 Point3i First(const std::vector<Point3i>& edge) { return edge.empty() ? Point3i() : edge.front(); }
 Point3i Last(const std::vector<Point3i>& edge) { return edge.empty() ? Point3i() : edge.back(); }
@@ -457,6 +459,16 @@ void CSailZoneContents::LayRadialByWidth(CSailZone* zone, bool forward, bool top
 
     const bool inserting = at < m_cuts.size();
     std::unique_ptr<CSailRadialCut> seam(first());
+    // A width whose first seam fits nowhere is refused aloud rather than leaving the zone
+    // whole with no word.
+    if (seam == nullptr && !topsail && width > 0.0) {
+        CString text;
+        text.Format("No radial seam can be laid %.1f mm wide in this zone: the first seam would lie past the "
+                    "zone's far side. Give a narrower width.",
+                    width / kModelUnitsPerMm);
+        MessageBoxA(nullptr, text.GetString(), "Radial seams", MB_OK | MB_ICONWARNING);
+        return;
+    }
     for (int made = 0; seam != nullptr && made < kMaxRadialSeams && (count < 1 || made < count - 1); ++made) {
         const bool kept = endSeam != nullptr ? beforeEnd(*seam) : PassesLimit(*seam, limit, forward, keep);
         if (!kept || !seam->IsValid())

@@ -1887,7 +1887,23 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCutRadial()
         if (rest != kNoTrialPanel && rest <= m_topStep + kTolerance)
             return nullptr;
     }
-    return FitRadial(top, left, bot, right);
+    const CSailRadialCut before(1, Point2d(m_prevTop, m_prevLeft), Point2d(m_prevBot, m_prevRight));
+    const double from = UpperOf(before);
+    std::unique_ptr<CSailRadialCut> fitted(FitRadial(top, left, bot, right));
+    if (fitted == nullptr)
+        return nullptr;
+    // Where the panel's width does not grow steadily along the edge (gores narrower
+    // than the head, near its corner) the fit can settle on or behind the seam before;
+    // the fan then laid its seams back and forth over each other. The seam goes at the
+    // step along the edge instead, so that every seam moves the fan on.
+    const double to = UpperOf(*fitted);
+    if (m_luffFirst ? to > from : to < from)
+        return fitted.release();
+    const CSailRadialCut stepped(1, Point2d(top, left), Point2d(bot, right));
+    if (!stepped.IsValid())
+        return nullptr;
+    m_current = ZoneTrials() ? ZoneRadialLine(stepped) : get_cut_points_radial(stepped);
+    return Accept(true, top, left, bot, right);
 }
 
 CSailRadialCut* VerticalPanelGenerator::GetFirstCutRadial(double width, Point2d previousTopLeft,
@@ -1911,6 +1927,15 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutRadial(double width, Point2d 
         top = width / m_top.length * 100.0;
         if (!luffFirst)
             top = 100.0 - top;
+        // A first width longer than the top goes on round the corner onto the far side,
+        // by length, as the later seams do: its end would otherwise lie past the top and
+        // no seam would be laid at all.
+        const double past = width - m_top.length;
+        const Edge& far = luffFirst ? m_leech : m_luff;
+        if (past > 0.0 && far.length > 0.0) {
+            top = 0.0;
+            (luffFirst ? right : left) = std::max(0.0, 100.0 - past / far.length * 100.0);
+        }
         // A forward fan whose corner is the top's own end (a zone without a leech side,
         // its top closing on the bottom there) has no gore to lay against the top: a
         // seam from the corner to the top runs along the top. It starts on the luff.

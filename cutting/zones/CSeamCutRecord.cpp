@@ -5,7 +5,7 @@
 #include "cutting/zones/CSailZone.h"
 #include "platform/Archive.h"
 
-IMPLEMENT_SERIAL(CSeamCutRecord, CObject, VERSIONABLE_SCHEMA | 4)
+IMPLEMENT_SERIAL(CSeamCutRecord, CObject, VERSIONABLE_SCHEMA | 5)
 
 namespace {
 
@@ -25,9 +25,10 @@ std::unique_ptr<CSeamCutRecord::ScriptCommand> MakeCommand(int kind)
 // The smallest stored command: its kind alone (an unknown kind has no data).
 constexpr ULONGLONG kMinCommandBytes = 4;
 // The schema-3 items after the commands: three doubles, an int32, three bools; schema 4
-// adds the topsail flag.
+// adds the topsail flag, schema 5 the head clearance flag.
 constexpr ULONGLONG kSpreadBytes = 3 * 8 + 4 + 3;
 constexpr ULONGLONG kTopsailBytes = 1;
+constexpr ULONGLONG kClearHeadBytes = 1;
 
 } // namespace
 
@@ -78,6 +79,7 @@ CSeamCutRecord& CSeamCutRecord::operator=(const CSeamCutRecord& other)
     spreadKind = other.spreadKind;
     spreadAbsolute = other.spreadAbsolute;
     topsail = other.topsail;
+    clearHead = other.clearHead;
     executing = other.executing;
     return *this;
 }
@@ -319,7 +321,7 @@ void CSeamCutRecord::Serialize(CArchive& ar)
             command->Store(ar);
         }
         ar << spreadFirst << spreadSecond << spreadSpacing << spreadKind << spreadAbsolute << hasCornerSpread
-           << spreadForward << topsail;
+           << spreadForward << topsail << clearHead;
         return;
     }
     const UINT schema = ar.GetObjectSchema();
@@ -338,7 +340,8 @@ void CSeamCutRecord::Serialize(CArchive& ar)
     loaded.genAlignment = static_cast<PanelEnums::EnumGenAlignment_t>(genAlign);
     loaded.materialAlignment = static_cast<PanelEnums::EnumMaterialAlignment_t>(alignment);
     if (schema >= 2) {
-        const ULONGLONG after = (schema >= 3 ? kSpreadBytes : 0) + (schema >= 4 ? kTopsailBytes : 0);
+        const ULONGLONG after = (schema >= 3 ? kSpreadBytes : 0) + (schema >= 4 ? kTopsailBytes : 0) +
+                                (schema >= 5 ? kClearHeadBytes : 0);
         const int count = platform::ReadStoredCount(ar, kMinCommandBytes, after);
         for (int i = 0; i < count; ++i) {
             int kind = 0;
@@ -354,6 +357,10 @@ void CSeamCutRecord::Serialize(CArchive& ar)
             loaded.spreadAbsolute >> loaded.hasCornerSpread >> loaded.spreadForward;
     if (schema >= 4)
         ar >> loaded.topsail;
+    // A record from before the rule was laid without it: its replay keeps its seams.
+    loaded.clearHead = false;
+    if (schema >= 5)
+        ar >> loaded.clearHead;
     *this = loaded;
     for (std::unique_ptr<ScriptCommand>& command : loaded.m_commands)
         m_commands.push_back(std::move(command));

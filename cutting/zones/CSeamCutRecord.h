@@ -146,7 +146,7 @@ public:
     // then made on the zone; nothing for a null zone.
     void Execute(CSailZone* zone, Target& target);
 
-    // Schema 4. Loaded commands join those already held; a command of an unknown kind
+    // Schema 5. Loaded commands join those already held; a command of an unknown kind
     // has no data and is skipped.
     void Serialize(CArchive& ar) override;
 
@@ -187,6 +187,11 @@ public:
     // differ from the plain fan's. Stored from schema 4; an older record keeps the
     // record's value (a plain fan in a new record).
     bool topsail = false;
+    // Cross-cut by width: no seam is laid within one seam allowance of the zone's top at
+    // both ends, so the head panel is never narrower than a seam. Set by every new
+    // layout; stored from schema 5. An older record loads it false and replays its
+    // seams where they were laid.
+    bool clearHead = true;
     // Set while the record replays itself; never stored.
     int executing = 0;
 

@@ -38,6 +38,7 @@
 #include "render/ColourMapUtils.h"
 #include "render/FontFaceFile.h"
 #include "render/QV3DCADCamera.h"
+#include "render/ResultPicture.h"
 #include "render/QV3DRenderSystem.h"
 #include "rig/CRigData.h"
 #include "sail/CSailSection.h"
@@ -53,6 +54,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -83,6 +85,18 @@ int RunProgram(const std::vector<std::string>& arguments)
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// A result's faces as a report picture: the title line, the faces seen from the side and
+// the legend beside them.
+void SaveResultPicture(const std::string& path, const resultpicture::Labels& labels,
+                       const std::vector<resultpicture::Face>& faces, int plotHeight)
+{
+    std::string error;
+    if (!resultpicture::SavePng(path.c_str(), labels, resultpicture::Aspect(faces), plotHeight,
+                                [&faces](CDC& dc, const CRect& box) { resultpicture::DrawFaces(dc, faces, box); },
+                                &error))
+        throw StepFailed("cannot write " + path + ": " + error);
 }
 
 } // namespace
@@ -146,7 +160,7 @@ platform::RgbaImage DemoJob::RenderAnalysisScene(int width, int height, Setup se
 // A rig picture from abeam on the legacy OpenGL path, drawn by draw into a file of
 // the pictures folder; returns its path.
 template <class Draw>
-std::string DemoJob::DrawRigPicture(const char* name, Draw draw)
+std::string DemoJob::DrawRigPicture(const char* name, Draw draw, const char* caption)
 {
     constexpr int kRigPictureWidth = 320;
     constexpr int kRigPictureHeight = 480;
@@ -156,7 +170,18 @@ std::string DemoJob::DrawRigPicture(const char* name, Draw draw)
     draw();
     const std::string png = platform::JoinPath(m_pictures.c_str(), name).str();
     std::string error;
-    if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
+    if (caption == nullptr) {
+        if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
+            throw StepFailed("cannot write " + png + ": " + error);
+        return png;
+    }
+    // The caption is written over the frame's top-left corner, above the forestay.
+    platform::CairoCanvas canvas(context.ReadPixels());
+    CDC dc(&canvas);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(8, 8, caption, static_cast<int>(std::strlen(caption)));
+    if (!canvas.SavePng(png.c_str(), &error))
         throw StepFailed("cannot write " + png + ": " + error);
     return png;
 }
@@ -355,38 +380,23 @@ void DemoJob::AnalyseReferenceSailsAero()
     std::sort(sorted.begin(), sorted.end());
     const double lo = sorted[sorted.size() / 20];
     const double hi = sorted[sorted.size() - 1 - sorted.size() / 20];
-    double minX = nodes[0].x, maxX = minX, minZ = nodes[0].z, maxZ = minZ;
-    for (int i = 0; i < perRow * rows; ++i) {
-        minX = std::min(minX, nodes[i].x), maxX = std::max(maxX, nodes[i].x);
-        minZ = std::min(minZ, nodes[i].z), maxZ = std::max(maxZ, nodes[i].z);
-    }
-    // The side view, z up, fitted into the picture with a margin.
-    constexpr int kHeight = 900, kMargin = 20;
-    const double scale = (kHeight - 2.0 * kMargin) / std::max(maxZ - minZ, 1e-9);
-    const int width = static_cast<int>((maxX - minX) * scale) + 2 * kMargin;
-    platform::CairoCanvas canvas(width, kHeight, platform::Rgba{255, 255, 255, 255});
-    CDC dc(&canvas);
-    CPen pen(PS_SOLID, 1, RGB(60, 60, 60));
-    dc.SelectObject(&pen);
     const ColourMapUtils::color_map colours =
         ColourMapUtils::GetDefaultColorMap(static_cast<float>(lo), static_cast<float>(hi));
-    auto at = [&](int r, int c) {
-        const Point3d& p = nodes[r * perRow + c];
-        return CPoint(kMargin + static_cast<int>((p.x - minX) * scale),
-                      kHeight - kMargin - static_cast<int>((p.z - minZ) * scale));
-    };
+    // The side view, z up, each cell in its pressure coefficient's colour.
+    std::vector<resultpicture::Face> faces;
     for (int r = 0; r + 1 < rows; ++r)
         for (int c = 0; c + 1 < perRow; ++c) {
             const unsigned char* rgb = colours.GetRGB(cp[r * (perRow - 1) + c]);
-            CBrush brush(RGB(rgb[0], rgb[1], rgb[2]));
-            dc.SelectObject(&brush);
-            const CPoint corners[4] = {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
-            dc.Polygon(corners, 4);
+            std::vector<Point2d> corners;
+            for (const int node :
+                 {r * perRow + c, r * perRow + c + 1, (r + 1) * perRow + c + 1, (r + 1) * perRow + c})
+                corners.emplace_back(nodes[node].x, nodes[node].z);
+            faces.push_back({corners, RGB(rgb[0], rgb[1], rgb[2]), RGB(60, 60, 60)});
         }
     const std::string path = platform::JoinPath(m_pictures.c_str(), "main-cp.png").str();
-    std::string error;
-    if (!canvas.SavePng(path.c_str(), &error))
-        throw StepFailed("cannot write " + path + ": " + error);
+    SaveResultPicture(path,
+                      {"Reference main alone, 8 m/s at 30\xB0", "Pressure coefficient Cp", colourlegend::Make(lo, hi)},
+                      faces, 860);
     std::printf("  its cells coloured by pressure coefficient (%.3f to %.3f) in %s\n", lo, hi, path.c_str());
     DrawPressureView(pair);
 }
@@ -648,38 +658,25 @@ void DemoJob::AnalyseReferenceMainStress()
 
     // The displaced mesh seen from the side, z up, each element in its stress's colour.
     const Point3d* shown = analysis.GetDeformedMeshNodes();
-    double minX = shown[0].x, maxX = minX, minZ = shown[0].z, maxZ = minZ;
-    for (int i = 0; i < n; ++i) {
-        minX = std::min(minX, shown[i].x), maxX = std::max(maxX, shown[i].x);
-        minZ = std::min(minZ, shown[i].z), maxZ = std::max(maxZ, shown[i].z);
-    }
-    constexpr int kHeight = 1000, kMargin = 20;
-    const double scale = (kHeight - 2.0 * kMargin) / std::max(maxZ - minZ, 1e-9);
-    const int width = static_cast<int>((maxX - minX) * scale) + 2 * kMargin + 60;
-    platform::CairoCanvas canvas(width, kHeight, platform::Rgba{255, 255, 255, 255});
-    CDC dc(&canvas);
-    auto point = [&](int node) {
-        return CPoint(kMargin + static_cast<int>((shown[node].x - minX) * scale),
-                      kHeight - kMargin - static_cast<int>((shown[node].z - minZ) * scale));
-    };
     int count = 0;
     const std::unique_ptr<double[]> stress(analysis.GetVonMises(count));
     const ColourMapUtils::color_map colours(&ColourMapUtils::color_palette[0][0], ColourMapUtils::max_colour, 0.0,
                                             analysis.GetMaxStress(), true);
+    std::vector<resultpicture::Face> faces;
     for (int e = 0; e < sailMesh.GetNumElems() && e < count; ++e) {
         const unsigned char* rgb = colours.GetRGBInRange(stress[e]);
-        CBrush brush(RGB(rgb[0], rgb[1], rgb[2]));
-        CPen pen(PS_SOLID, 1, RGB(rgb[0], rgb[1], rgb[2]));
-        dc.SelectObject(&brush);
-        dc.SelectObject(&pen);
         const int* k = sailMesh.GetElems()[e].nodes;
-        const CPoint corners[3] = {point(k[0]), point(k[1]), point(k[2])};
-        dc.Polygon(corners, 3);
+        faces.push_back({{Point2d(shown[k[0]].x, shown[k[0]].z), Point2d(shown[k[1]].x, shown[k[1]].z),
+                          Point2d(shown[k[2]].x, shown[k[2]].z)},
+                         RGB(rgb[0], rgb[1], rgb[2]),
+                         RGB(rgb[0], rgb[1], rgb[2])});
     }
     const std::string path = platform::JoinPath(m_pictures.c_str(), "main-stress.png").str();
-    std::string error;
-    if (!canvas.SavePng(path.c_str(), &error))
-        throw StepFailed("cannot write " + path + ": " + error);
+    // Megapascals: the legend's values stay short.
+    SaveResultPicture(path,
+                      {"Reference main on its membrane, main and genoa's pressures at 8 m/s and 30\xB0",
+                       "Von Mises stress (MPa)", colourlegend::Make(0.0, analysis.GetMaxStress() / 1e6)},
+                      faces, 960);
     std::printf("  drawn coloured by von Mises stress in %s\n", path.c_str());
     ShowReferenceMainFlyingShape(analysis);
 }
@@ -924,7 +921,8 @@ void DemoJob::SolveReferenceRig()
 
     // Displacements a hundredfold, so that a bend of centimetres shows.
     const std::string png =
-        DrawRigPicture("rig-solved.png", [&model] { referencedesigns::DrawSolvedRigModelFromAbeam(model, 100.0); });
+        DrawRigPicture("rig-solved.png", [&model] { referencedesigns::DrawSolvedRigModelFromAbeam(model, 100.0); },
+                       "Displacements drawn \xD7" "100");
     std::printf("  solved model drawn in %s\n", png.c_str());
     const std::string deformed = DrawDeformedRig(model, "rig-deformed.png");
     std::printf("  deformed rig as the analysis display shows it in %s\n", deformed.c_str());

@@ -69,6 +69,9 @@ constexpr int kBoatPictureWidth = 800;
 constexpr int kBoatPictureHeight = 800;
 constexpr double kBoatHeight = 1800000.0;
 
+// Pixels kept clear around what a picture framed on its drawing draws.
+constexpr int kFrameMargin = 20;
+
 // The reference main with its cross-cut pattern, kept from the layout step for the
 // panels; the sail only points at its pattern, which is freed before the sail.
 struct ReferenceMain {
@@ -162,8 +165,8 @@ private:
     std::unique_ptr<CBasicSail> StoredAndReadBack(referencedesigns::SailKind kind,
                                                   const referencedesigns::ReferenceBoat& boat);
     void DrawPlan(CBasicSail& sail, const std::vector<Corner>& corners, const std::string& path,
-                  const std::vector<std::vector<Point3i>>& over = {});
-    void DrawQuickDesign(CBasicSail& sail, const std::string& path);
+                  const std::string& title, const std::vector<std::vector<Point3i>>& over = {});
+    void DrawQuickDesign(CBasicSail& sail, const std::string& path, const std::string& name);
     void ReadLuffPoints(const std::string& path);
     double LuffX(double z);
     std::vector<std::unique_ptr<CAeroSailData>> ReferenceLattices();
@@ -173,7 +176,8 @@ private:
     platform::RgbaImage RenderAnalysisScene(int width, int height, Setup setup);
     std::string DrawDeformedRig(CBeamAnalysisNew& model, const char* name);
     template <class Draw>
-    std::string DrawRigPicture(const char* name, Draw draw);
+    // With a caption, it is written in the picture's top-left corner.
+    std::string DrawRigPicture(const char* name, Draw draw, const char* caption = nullptr);
     void DrawReefedMainGL();
     platform::RgbaImage RenderBoat(QV3DRenderSystem& system, CBasicSail& genoa, unsigned peelLayers);
     void ShowMainCfdResult();

@@ -24,6 +24,7 @@
 #include "platform/GdiPlus.h"
 #include "platform/NumericLocale.h"
 #include "platform/TextFile.h"
+#include "render/FramedPicture.h"
 #include "render/UiUtils.h"
 #include "sail/CFlyingRireVavuru.h"
 #include "sail/CSailSection.h"
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <memory>
@@ -232,12 +234,12 @@ void DemoJob::DesignReferenceSails()
             std::printf("  %-8s x %s  y %s  z %s\n", c.name, Length(c.point.x).c_str(), Length(c.point.y).c_str(),
                         Length(c.point.z).c_str());
         const std::string plan = platform::JoinPath(m_pictures.c_str(), (std::string(name) + ".png").c_str()).str();
-        DrawPlan(*sail, corners, plan);
+        DrawPlan(*sail, corners, plan, std::string("Reference ") + name);
         std::printf("  plan drawn in %s\n", plan.c_str());
         if (kind == SailKind::Spinnaker || kind == SailKind::Asym) {
             const std::string plots =
                 platform::JoinPath(m_pictures.c_str(), (std::string(name) + "-quick.png").c_str()).str();
-            DrawQuickDesign(*sail, plots);
+            DrawQuickDesign(*sail, plots, std::string("Reference ") + name);
             std::printf("  quick-design girth and vertical camber plots drawn in %s\n", plots.c_str());
         }
     }
@@ -339,22 +341,21 @@ void DemoJob::DevelopReferenceMainPanels()
                     Length(panel->GetWidth()).c_str(), Area(panel->GetArea()).c_str());
         panels.push_back(std::move(panel));
     }
-    const int rows = (static_cast<int>(panels.size()) + kPanelColumns - 1) / kPanelColumns;
-    platform::CairoCanvas canvas(kPanelColumns * kPanelCellWidth, rows * kPanelCellHeight,
-                                 platform::Rgba{255, 255, 255, 255});
+    // All at one scale, so that a narrow panel looks narrow, each with its number and size.
+    std::vector<Panel2d*> drawn;
+    for (const std::unique_ptr<CrossPanel2d>& panel : panels)
+        drawn.push_back(panel.get());
+    const referencedesigns::PanelSheet sheet =
+        referencedesigns::LayPanelSheet(drawn, kPanelColumns, kPanelCellWidth, kPanelCellHeight);
+    platform::CairoCanvas canvas(sheet.size.cx, sheet.size.cy, platform::Rgba{255, 255, 255, 255});
     CDC dc(&canvas);
-    // The foot panel at the bottom left, as the bands lie on the sail.
-    for (size_t i = 0; i < panels.size(); ++i) {
-        const int row = rows - 1 - static_cast<int>(i) / kPanelColumns;
-        const int column = static_cast<int>(i) % kPanelColumns;
-        panels[i]->Draw(&dc, kPanelCellWidth, kPanelCellHeight,
-                        Point2i(column * kPanelCellWidth, row * kPanelCellHeight), 1.0);
-    }
+    referencedesigns::DrawPanelSheet(dc, drawn, sheet);
     const std::string path = platform::JoinPath(m_pictures.c_str(), "main-panels.png").str();
     std::string error;
     if (!canvas.SavePng(path.c_str(), &error))
         throw StepFailed("cannot write " + path + ": " + error);
-    std::printf("  %zu panels drawn with their cut and seam lines in %s\n", panels.size(), path.c_str());
+    std::printf("  %zu panels drawn at one scale with their cut and seam lines, numbers and sizes in %s\n",
+                panels.size(), path.c_str());
 }
 
 // The reference main's printed sheets: the panel sheet, the first detail page, the
@@ -424,17 +425,20 @@ void DemoJob::DrawReferenceMainDesignViews()
         bool plot;
     };
     for (const Picture& picture : {Picture{"main-design-view.png", false}, Picture{"main-camber-plot.png", true}}) {
-        platform::CairoCanvas canvas(kViewWidth, kViewHeight, platform::Rgba{255, 255, 255, 255});
-        if (picture.plot) {
-            CDC dc(&canvas);
-            referencedesigns::DrawCamberPlot(&dc, sail, kViewWidth, kViewHeight);
-        } else {
-            Gdiplus::Graphics g(&canvas);
-            referencedesigns::DrawDesignView(g, sail, kViewWidth, kViewHeight);
-        }
+        // Framed on what the view draws: its labels reach past the editor's frame.
+        const framedpicture::Draw draw = [&](platform::Canvas& canvas) {
+            if (picture.plot) {
+                CDC dc(&canvas);
+                referencedesigns::DrawCamberPlot(&dc, sail, kViewWidth, kViewHeight);
+            } else {
+                Gdiplus::Graphics g(&canvas);
+                referencedesigns::DrawDesignView(g, sail, kViewWidth, kViewHeight);
+            }
+        };
         const std::string png = platform::JoinPath(m_pictures.c_str(), picture.name).str();
         std::string error;
-        if (!canvas.SavePng(png.c_str(), &error))
+        if (!framedpicture::SavePng(png.c_str(), kViewWidth, kViewHeight, kFrameMargin,
+                                    platform::Rgba{255, 255, 255, 255}, draw, &error))
             throw StepFailed("cannot write " + png + ": " + error);
         std::printf("  %s drawn in %s\n", picture.plot ? "camber plot" : "design view", png.c_str());
     }
@@ -514,60 +518,58 @@ std::unique_ptr<CBasicSail> DemoJob::StoredAndReadBack(referencedesigns::SailKin
 // curves where its build has made them, scaled to fit the picture.
 // The sail's outline and its luff and leech curves; lines over them in blue.
 void DemoJob::DrawPlan(CBasicSail& sail, const std::vector<Corner>& corners, const std::string& path,
-                       const std::vector<std::vector<Point3i>>& over)
+                       const std::string& title, const std::vector<std::vector<Point3i>>& over)
 {
-    int minX = corners.front().point.x;
-    int maxX = minX;
-    int minZ = corners.front().point.z;
-    int maxZ = minZ;
-    for (const Corner& c : corners) {
-        minX = std::min(minX, c.point.x);
-        maxX = std::max(maxX, c.point.x);
-        minZ = std::min(minZ, c.point.z);
-        maxZ = std::max(maxZ, c.point.z);
-    }
-    const double scale = std::min((kPlanWidth - 2.0 * kPlanMargin) / std::max(1, maxX - minX),
-                                  (kPlanHeight - 2.0 * kPlanMargin) / std::max(1, maxZ - minZ));
-    const Point2i origin(modelunits::roundHalfUp(kPlanMargin - minX * scale),
-                         modelunits::roundHalfUp(kPlanHeight - kPlanMargin + minZ * scale));
-    platform::CairoCanvas canvas(kPlanWidth, kPlanHeight, platform::Rgba{255, 255, 255, 255});
-    Gdiplus::Graphics g(&canvas);
-    std::vector<Point3i> outline;
+    std::vector<referencedesigns::PlanCorner> named;
     for (const Corner& c : corners)
-        outline.push_back(c.point);
-    outline.push_back(corners.front().point);
-    UiUtils::DrawCurve(g, outline.data(), static_cast<int>(outline.size()), Gdiplus::Color(90, 90, 90), origin,
-                       scale, 2.0, false);
-    const Gdiplus::Color edge(200, 40, 40);
-    sail.GetLuffBCurve().DrawXZ(g, origin, scale, edge, false);
-    sail.GetLeechBCurve().DrawXZ(g, origin, scale, edge, false);
-    for (std::vector<Point3i> line : over)
-        if (line.size() >= 2)
-            UiUtils::DrawCurve(g, line.data(), static_cast<int>(line.size()), Gdiplus::Color(40, 80, 220), origin,
-                               scale, 1.0, false);
+        named.push_back({c.name, c.point});
+    // Framed on what is drawn: a curved leech or a label reaches past the corners.
+    const framedpicture::Draw draw = [&](platform::Canvas& canvas) {
+        referencedesigns::DrawSailPlan(canvas, sail, named, over, title, kPlanWidth, kPlanHeight, kPlanMargin);
+    };
     std::string error;
-    if (!canvas.SavePng(path.c_str(), &error))
+    if (!framedpicture::SavePng(path.c_str(), kPlanWidth, kPlanHeight, kFrameMargin,
+                                platform::Rgba{255, 255, 255, 255}, draw, &error))
         throw StepFailed("cannot write " + path + ": " + error);
 }
 
 // The spinnakers' quick-design plots, girth above vertical camber.
-void DemoJob::DrawQuickDesign(CBasicSail& sail, const std::string& path)
+void DemoJob::DrawQuickDesign(CBasicSail& sail, const std::string& path, const std::string& name)
 {
     constexpr int kPlotWidth = 500;
     constexpr int kPlotHeight = 320;
-    // A grey ground, as the design view's, shows the white handle markers.
-    platform::CairoCanvas canvas(kPlotWidth, 2 * kPlotHeight, platform::Rgba{215, 215, 215, 255});
-    CDC dc(&canvas);
-    std::list<selectPoint*> handles;
-    sail.SetVZoom(1.0);
-    sail.SetVOffset(Point2i(60, kPlotHeight - 40));
-    sail.DrawQuickGirth(&dc, kPlotWidth, kPlotHeight, &handles);
-    sail.SetVOffset(Point2i(60, 2 * kPlotHeight - 40));
-    sail.DrawVertCamber(&dc, kPlotWidth, kPlotHeight, &handles);
-    for (selectPoint* h : handles)
-        delete h;
+    static const char* const kUnitNames[] = {"m", "mm", "cm", "ft", "in"};
+    const int units = static_cast<int>(Settings().GetUiUnits());
+    const std::string girthUnit = units >= 0 && units < 5 ? kUnitNames[units] : "m";
+    const framedpicture::Draw draw = [&](platform::Canvas& canvas) {
+        CDC dc(&canvas);
+        // A grey ground, as the design view's, shows the white handle markers.
+        dc.FillSolidRect(0, 0, kPlotWidth, 2 * kPlotHeight, RGB(215, 215, 215));
+        std::list<selectPoint*> handles;
+        sail.SetVZoom(1.0);
+        sail.SetVOffset(Point2i(60, kPlotHeight - 40));
+        sail.DrawQuickGirth(&dc, kPlotWidth, kPlotHeight, &handles);
+        sail.SetVOffset(Point2i(60, 2 * kPlotHeight - 40));
+        sail.DrawVertCamber(&dc, kPlotWidth, kPlotHeight, &handles);
+        for (selectPoint* h : handles)
+            delete h;
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.SetBkMode(TRANSPARENT);
+        const std::string titles[] = {name + ": girth up the sail", name + ": vertical camber up the sail"};
+        const std::string axes[] = {"girth (" + girthUnit + ")", "camber (%)"};
+        for (int k = 0; k < 2; ++k) {
+            const int top = k * kPlotHeight, axisY = top + kPlotHeight - 40;
+            dc.TextOut(160, top + 4, titles[k].c_str(), static_cast<int>(titles[k].size()));
+            dc.TextOut(20, top + 4, axes[k].c_str(), static_cast<int>(axes[k].size()));
+            const char* height = "height up the luff (%)";
+            dc.SetTextAlign(TA_RIGHT | TA_TOP);
+            dc.TextOut(kPlotWidth - 40, axisY + 22, height, static_cast<int>(std::strlen(height)));
+            dc.SetTextAlign(TA_LEFT | TA_TOP);
+        }
+    };
     std::string error;
-    if (!canvas.SavePng(path.c_str(), &error))
+    if (!framedpicture::SavePng(path.c_str(), kPlotWidth, 2 * kPlotHeight, kFrameMargin,
+                                platform::Rgba{215, 215, 215, 255}, draw, &error))
         throw StepFailed("cannot write " + path + ": " + error);
 }
 

@@ -108,24 +108,27 @@ void DemoJob::FitImportedMain()
         start = end == std::string::npos ? report.size() : end + 1;
     }
     // The fitted leech against the drawn one: in the side view, where the roach is
-    // fitted, and across, where it follows the fitted sections' twist.
+    // fitted, and in 3D, where the sections' twist is fitted too.
     int leechCount = 0;
     const Point3i* fittedLeech = sail->GetMeasure().GetLeechPoints(leechCount);
     const std::vector<Point3i> drawnLeech = design->GetLeechPointsFinal();
-    double sideView = 0.0, across = 0.0;
+    std::vector<Point3i> drawnSide(drawnLeech);
+    for (Point3i& q : drawnSide)
+        q.y = 0;
+    double sideView = 0.0, in3d = 0.0;
     for (int i = 0; i < leechCount; ++i) {
         Point3d p(fittedLeech[i]);
-        across = std::max(across, std::fabs(p.y));
+        in3d = std::max(in3d, CRireVavuruImport3DM::MeanDistance({p}, drawnLeech));
         p.y = 0.0;
-        sideView = std::max(sideView, CRireVavuruImport3DM::MeanDistance({p}, drawnLeech));
+        sideView = std::max(sideView, CRireVavuruImport3DM::MeanDistance({p}, drawnSide));
     }
-    std::printf("  fitted leech from the drawn leech: at most %.1f mm in the side view, %.1f mm across\n",
-                sideView / 100.0, across / 100.0);
+    std::printf("  fitted leech from the drawn leech: at most %.1f mm in the side view, %.1f mm in 3D\n",
+                sideView / 100.0, in3d / 100.0);
     for (CSailSection* s : sail->GetSections())
         std::printf("  fitted section at %.3f: camber %.2f %%, draft %.2f %%, twist %.2f deg\n", s->GetPosition(),
                     s->GetCamber(), s->GetDraft(), s->GetTwist());
     const std::string png = platform::JoinPath(m_pictures.c_str(), "import-main.png").str();
-    DrawPlan(*sail, Corners(*sail), png,
+    DrawPlan(*sail, Corners(*sail), png, "Main fitted to the imported drawing (blue)",
              {design->GetLuffPointsFinal(), design->GetLeechPointsFinal(), design->GetFootPointsFinal(),
               design->GetHeadPointsFinal()});
     std::printf("  plan with the drawn edges over it in %s\n", png.c_str());
@@ -270,7 +273,7 @@ void DemoJob::RoundTripLegacyMain()
     std::printf("%-10s %14s %14s (measured on the legacy sail)\n", "luff", Length(main->GetLuffLength()).c_str(),
                 Length(mold.GetLuffLength()).c_str());
     const std::string plan = platform::JoinPath(m_pictures.c_str(), "legacy-main.png").str();
-    DrawPlan(*imported, Corners(*imported), plan);
+    DrawPlan(*imported, Corners(*imported), plan, "Main imported from the older program's design file");
     std::printf("  plan drawn in %s\n", plan.c_str());
 }
 

@@ -31,6 +31,7 @@
 #include "platform/PageDevice.h"
 #include "platform/TextFile.h"
 #include "render/QV3DCADCamera.h"
+#include "render/ResultPicture.h"
 #include "render/QV3DRenderSystem.h"
 #include "render/scene/CSailRender.h"
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
@@ -267,7 +268,9 @@ platform::RgbaImage DemoJob::RenderBoat(QV3DRenderSystem& system, CBasicSail& ge
     camera.m_height = kBoatPictureHeight;
     camera.m_pan[1] = 0.05;
     camera.m_pan[2] = -4.0;
-    camera.m_zoom = 1.7f;
+    // Zoomed so that the bow and the genoa's tack, the lowest points in this view,
+    // stand clear of the picture's foot (at 1.7 they ran off it).
+    camera.m_zoom = 1.45f;
     camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.35f) *
                         Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 2.3f);
     camera.UpdateViewMatrices();
@@ -473,28 +476,42 @@ void DemoJob::ShowMainCfdResult()
                 cfd.GetNumCells(), cfd.GetRowCount(), force.x, force.y, force.z,
                 cfd.GetHeel() * modelunits::kDegreesPerRadian, cfd.GetSheet() * modelunits::kDegreesPerRadian);
 
-    constexpr int kCfdPictureSize = 400;
-    platform::HeadlessGLContext context(kCfdPictureSize, kCfdPictureSize);
+    // Framed on the sail where it now stands, seen from abeam (x to the right, z up),
+    // with a twentieth of its size around it.
+    double minX = cfd.GetPoints().front().x, maxX = minX, minZ = cfd.GetPoints().front().z, maxZ = minZ;
+    for (const Point3d& p : cfd.GetPoints()) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+    }
+    const double pad = 0.05 * std::max(maxX - minX, maxZ - minZ);
+    const double aspect = (maxX - minX + 2 * pad) / (maxZ - minZ + 2 * pad);
+    constexpr int kCfdPictureHeight = 500;
+    const int widthPx = std::max(1, static_cast<int>(kCfdPictureHeight * aspect));
+    platform::HeadlessGLContext context(widthPx, kCfdPictureHeight);
     if (!context.IsValid())
         throw StepFailed("no OpenGL context: " + context.Error());
-    // The extents are those of the file as read; the points have moved since.
-    const Box2d box(cfd.GetPoints().data(), static_cast<int>(cfd.GetPoints().size()));
-    const double half = 0.55 * std::max(box.Width(), box.Height());
-    const Point2d middle = box.MidPoint();
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    // Seen from abeam: model x to the right, z up.
-    glOrtho(middle.x - half, middle.x + half, middle.y - half, middle.y + half, -1000.0, 1000.0);
+    glOrtho(minX - pad, maxX + pad, minZ - pad, maxZ + pad, -1000.0, 1000.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glRotated(-90.0, 1.0, 0.0, 0.0);
     cfd.DrawPressureGL();
     glFinish();
+    const platform::RgbaImage pixels = context.ReadPixels();
     const std::string png = platform::JoinPath(m_pictures.c_str(), "main-cfd.png").str();
     std::string error;
-    if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
+    const resultpicture::Labels labels{"Reference main, CFD result main-cfd.vtk set on its luff",
+                                       "Pressure difference (Pa)",
+                                       colourlegend::Make(cfd.GetLowestPressure(), cfd.GetHighestPressure())};
+    const auto plot = [&pixels](CDC& dc, const CRect& box) {
+        dc.GetCanvas()->DrawImage(pixels, platform::RectD{static_cast<double>(box.left), static_cast<double>(box.top),
+                                                          static_cast<double>(box.Width()),
+                                                          static_cast<double>(box.Height())});
+    };
+    if (!resultpicture::SavePng(png.c_str(), labels, aspect, kCfdPictureHeight, plot, &error))
         throw StepFailed("cannot write " + png + ": " + error);
     std::printf("  its pressures from %.1f to %.1f Pa drawn in %s\n", cfd.GetLowestPressure(),
                 cfd.GetHighestPressure(), png.c_str());

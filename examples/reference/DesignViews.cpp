@@ -1,19 +1,64 @@
 #include "DesignViews.h"
 
+#include "cutting/panels/Panel2d.h"
+#include "geometry/curves/LeechCurve.h"
+#include "geometry/curves/LuffCurve.h"
 #include "geometry/selectPoint.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"
+#include "render/UiUtils.h"
 #include "rig/beam/CBeamAnalysisBase.h"
 #include "sail/CBasicSail.h"
 #include "settings/ViewOptions.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <list>
+#include <utility>
 
 namespace referencedesigns {
 
 namespace {
+
+// Around the sheet; a panel's own drawing keeps 10 pixels each side and 50 above and
+// below its outline, where its label goes.
+constexpr int kSheetMargin = 20;
+constexpr int kPanelSideRoom = 20;
+constexpr int kPanelEndRoom = 100;
+// Below the rows: the scale bar and its label.
+constexpr int kScaleBarRoom = 50;
+constexpr double kMetre = 100000.0; // model units
+
+Point2d PanelSpan(Panel2d& panel)
+{
+    Point2d min(0.0, 0.0), max(0.0, 0.0);
+    panel.GetBoundingBox(min, max);
+    return max - min;
+}
+
+void Write(CDC& dc, int x, int y, const char* text) { dc.TextOut(x, y, text, static_cast<int>(std::strlen(text))); }
+
+// One metre at the drawing's scale (pixels per model unit) from (x, y), with end ticks
+// and its label.
+void ScaleBar(CDC& dc, int x, int y, double scale)
+{
+    const int x1 = x + static_cast<int>(std::lround(kMetre * scale));
+    CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
+    CPen* old = dc.SelectObject(&pen);
+    dc.MoveTo(x, y);
+    dc.LineTo(x1, y);
+    dc.MoveTo(x, y - 6);
+    dc.LineTo(x, y + 1);
+    dc.MoveTo(x1, y - 6);
+    dc.LineTo(x1, y + 1);
+    dc.SelectObject(old);
+    Write(dc, x1 + 8, y - 12, "1 m");
+}
 
 constexpr ViewAxisType_t kSide = static_cast<ViewAxisType_t>(2);
 
@@ -54,6 +99,137 @@ void DrawCamberPlot(CDC* dc, CBasicSail& sail, int width, int height)
     std::list<selectPoint*> picks;
     sail.DrawCamber(dc, width, height, &picks);
     Free(picks);
+}
+
+void DrawSailPlan(platform::Canvas& canvas, CBasicSail& sail, const std::vector<PlanCorner>& corners,
+                  const std::vector<std::vector<Point3i>>& over, const std::string& title, int width, int height,
+                  int margin)
+{
+    if (corners.empty())
+        return;
+    int minX = corners.front().point.x, maxX = minX, minZ = corners.front().point.z, maxZ = minZ;
+    for (const PlanCorner& c : corners) {
+        minX = std::min(minX, c.point.x), maxX = std::max(maxX, c.point.x);
+        minZ = std::min(minZ, c.point.z), maxZ = std::max(maxZ, c.point.z);
+    }
+    const double scale = std::min((width - 2.0 * margin) / std::max(1, maxX - minX),
+                                  (height - 2.0 * margin) / std::max(1, maxZ - minZ));
+    const Point2i origin(static_cast<int>(std::floor(margin - minX * scale + 0.5)),
+                         static_cast<int>(std::floor(height - margin + minZ * scale + 0.5)));
+    const auto screen = [&](const Point3i& p) {
+        return CPoint(origin.x + static_cast<int>(std::floor(scale * p.x + 0.5)),
+                      origin.y - static_cast<int>(std::floor(scale * p.z + 0.5)));
+    };
+    {
+        Gdiplus::Graphics g(&canvas);
+        std::vector<Point3i> outline;
+        for (const PlanCorner& c : corners)
+            outline.push_back(c.point);
+        outline.push_back(corners.front().point);
+        UiUtils::DrawCurve(g, outline.data(), static_cast<int>(outline.size()), Gdiplus::Color(90, 90, 90), origin,
+                           scale, 2.0, false);
+        const Gdiplus::Color edge(200, 40, 40);
+        sail.GetLuffBCurve().DrawXZ(g, origin, scale, edge, false);
+        sail.GetLeechBCurve().DrawXZ(g, origin, scale, edge, false);
+        for (std::vector<Point3i> line : over)
+            if (line.size() >= 2)
+                UiUtils::DrawCurve(g, line.data(), static_cast<int>(line.size()), Gdiplus::Color(40, 80, 220),
+                                   origin, scale, 1.0, false);
+    }
+    CDC dc(&canvas);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkMode(TRANSPARENT);
+    // The title and the lengths above the head.
+    const int top = screen(Point3i(0, 0, maxZ)).y;
+    Write(dc, origin.x + static_cast<int>(minX * scale), top - 52, title.c_str());
+    char lengths[128];
+    std::snprintf(lengths, sizeof lengths, "luff %.2f m, leech %.2f m, foot %.2f m", sail.GetFullLuffLength() / kMetre,
+                  sail.GetLeechLength() / kMetre, sail.GetFootLength() / kMetre);
+    Write(dc, origin.x + static_cast<int>(minX * scale), top - 32, lengths);
+    // Each corner's name outside the outline, away from its middle.
+    double cx = 0.0, cz = 0.0;
+    for (const PlanCorner& c : corners)
+        cx += c.point.x, cz += c.point.z;
+    cx /= static_cast<double>(corners.size());
+    cz /= static_cast<double>(corners.size());
+    // Corners that fall within a label's height of each other (a head and its aft end)
+    // share one label, so that their names do not print over each other.
+    constexpr int kNear = 16;
+    std::vector<std::pair<const PlanCorner*, std::string>> labels;
+    for (const PlanCorner& c : corners) {
+        const CPoint at = screen(c.point);
+        auto near = std::find_if(labels.begin(), labels.end(), [&](const auto& l) {
+            const CPoint other = screen(l.first->point);
+            return std::abs(other.x - at.x) < kNear && std::abs(other.y - at.y) < kNear;
+        });
+        if (near != labels.end())
+            near->second += ", " + c.name;
+        else
+            labels.emplace_back(&c, c.name);
+    }
+    for (const auto& [corner, name] : labels) {
+        const CPoint at = screen(corner->point);
+        const bool left = corner->point.x < cx, below = corner->point.z < cz;
+        dc.SetTextAlign((left ? TA_RIGHT : TA_LEFT) | (below ? TA_TOP : TA_BOTTOM));
+        Write(dc, at.x + (left ? -6 : 6), at.y + (below ? 4 : -4), name.c_str());
+    }
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    // Below the foot.
+    ScaleBar(dc, origin.x + static_cast<int>(minX * scale), screen(Point3i(0, 0, minZ)).y + 40, scale);
+}
+
+PanelSheet LayPanelSheet(const std::vector<Panel2d*>& panels, int columns, int maxWidth, int maxHeight)
+{
+    PanelSheet sheet;
+    columns = std::max(columns, 1);
+    std::vector<Point2d> spans;
+    double scale = 0.0;
+    for (Panel2d* panel : panels) {
+        spans.push_back(panel != nullptr ? PanelSpan(*panel) : Point2d(0.0, 0.0));
+        const Point2d& span = spans.back();
+        if (span.x <= 0.0 || span.y <= 0.0)
+            continue;
+        const double fit = std::min((maxWidth - kPanelSideRoom) / span.x, (maxHeight - kPanelEndRoom) / span.y);
+        scale = scale == 0.0 ? fit : std::min(scale, fit);
+    }
+    sheet.scale = scale;
+    int slotWidth = 0, slotHeight = 0;
+    for (const Point2d& span : spans) {
+        slotWidth = std::max(slotWidth, static_cast<int>(std::ceil(span.x * scale)) + kPanelSideRoom);
+        slotHeight = std::max(slotHeight, static_cast<int>(std::ceil(span.y * scale)) + kPanelEndRoom);
+    }
+    const int count = static_cast<int>(panels.size());
+    const int rows = (count + columns - 1) / columns;
+    for (int i = 0; i < count; ++i) {
+        const Point2d& span = spans[static_cast<size_t>(i)];
+        const int w = static_cast<int>(std::ceil(span.x * scale)) + kPanelSideRoom;
+        const int h = static_cast<int>(std::ceil(span.y * scale)) + kPanelEndRoom;
+        const int left = kSheetMargin + (i % columns) * slotWidth + (slotWidth - w) / 2;
+        const int top = kSheetMargin + (rows - 1 - i / columns) * slotHeight + (slotHeight - h) / 2;
+        sheet.boxes.emplace_back(left, top, left + w, top + h);
+    }
+    sheet.size = CSize(2 * kSheetMargin + std::min(count, columns) * slotWidth,
+                       2 * kSheetMargin + rows * slotHeight + kScaleBarRoom);
+    return sheet;
+}
+
+void DrawPanelSheet(CDC& dc, const std::vector<Panel2d*>& panels, const PanelSheet& sheet)
+{
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkMode(TRANSPARENT);
+    for (size_t i = 0; i < panels.size() && i < sheet.boxes.size(); ++i) {
+        if (panels[i] == nullptr)
+            continue;
+        const CRect& box = sheet.boxes[i];
+        panels[i]->Draw(&dc, box.Width(), box.Height(), Point2i(box.left, box.top), 1.0);
+        char label[96];
+        // Windows-1252, as the context's texts are: 0xD7 is the multiplication sign.
+        std::snprintf(label, sizeof label, "%zu: %.3f \xD7 %.3f m", i + 1, panels[i]->GetLength() / kMetre,
+                      panels[i]->GetWidth() / kMetre);
+        Write(dc, box.left + kPanelSideRoom / 2, box.top + 8, label);
+    }
+    // At the bottom left.
+    ScaleBar(dc, kSheetMargin, sheet.size.cy - kSheetMargin - 10, sheet.scale);
 }
 
 namespace {

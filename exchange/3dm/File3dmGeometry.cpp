@@ -1,10 +1,12 @@
 // The geometry records of the 3DM reader: polyline, line, NURBS and poly curves,
-// NURBS surfaces, meshes, and the meshes breps cache for their faces and extrusions for
-// rendering. An object of any other class is kept with its name and layer but no
-// geometry; a curve or surface whose numbers do not make a NURBS form is passed over
+// NURBS, plane and revolution surfaces, meshes, and the meshes breps cache for their
+// faces and extrusions for rendering. An object of any other class is kept with its
+// name and layer but no geometry; a curve or surface whose numbers do not make a NURBS form is passed over
 // the same way. The layouts of the records were learnt from files a real writer made
 // (versions 5 to 8).
 #include "exchange/3dm/Stream3dm.h"
+
+#include "geometry/ModelRounding.h"
 
 #include <cmath>
 #include <cstring>
@@ -22,12 +24,15 @@ constexpr Uuid Class(std::uint8_t first)
 constexpr Uuid kLineCurve = Class(0xdb);
 constexpr Uuid kNurbsCurve = Class(0xdd);
 constexpr Uuid kNurbsSurface = Class(0xde);
+constexpr Uuid kPlaneSurface = Class(0xdf);
 constexpr Uuid kPolyCurve = Class(0xe0);
 constexpr Uuid kMesh = Class(0xe4);
 constexpr Uuid kPolylineCurve = Class(0xe6);
 constexpr Uuid kBrep{0xc5, 0xdb, 0xb5, 0x60, 0x60, 0xe6, 0xd3, 0x11, 0xbf, 0xe4, 0x00, 0x10, 0x83, 0x01, 0x22, 0xf0};
 constexpr Uuid kExtrusion{0x75, 0x31, 0xf5, 0x36, 0xb8, 0x72, 0x47, 0x4d,
                           0xbf, 0x1f, 0xb4, 0xe6, 0xfc, 0x24, 0xf4, 0xb9};
+constexpr Uuid kRevSurface{0xd3, 0x20, 0x62, 0xa1, 0x3b, 0x16, 0xd4, 0x11,
+                           0x80, 0x00, 0x00, 0x10, 0x83, 0x01, 0x22, 0xf0};
 constexpr Uuid kArcCurve{0x2a, 0xbe, 0x33, 0xcf, 0xb4, 0x09, 0xd4, 0x11,
                          0xbf, 0xfb, 0x00, 0x10, 0x83, 0x01, 0x22, 0xf0};
 
@@ -226,6 +231,129 @@ void ReadNurbsSurface(Stream& s, Object& object)
     object.kind = Kind::Surface;
     if (f.IsValid())
         object.surfaces.push_back(std::move(f));
+}
+
+// A plane surface: its plane (origin, x, y and z axes, equation), its parameter domain
+// in each direction, and from record version 1.1 on its extents along the plane's axes
+// (before, the extents are the domain). Shown as the bilinear NURBS form over the same
+// domain, its corners at the extents' ends.
+void ReadPlaneSurface(Stream& s, Object& object)
+{
+    const int minorVersion = s.U8() & 0x0f;
+    const Point3d origin = ReadPoint(s), x = ReadPoint(s), y = ReadPoint(s);
+    s.Skip(3 * 8 + 4 * 8); // the z axis and the plane's equation
+    std::array<std::array<double, 2>, 2> domain{}, extents{};
+    for (std::array<double, 2>& d : domain)
+        d = {s.F64(), s.F64()};
+    extents = domain;
+    if (minorVersion >= 1)
+        for (std::array<double, 2>& e : extents)
+            e = {s.F64(), s.F64()};
+    s.Finish();
+    object.kind = Kind::Surface;
+    NurbsSurface f;
+    f.count = {2, 2};
+    for (int dir = 0; dir < 2; ++dir)
+        f.knots[dir] = {domain[dir][0], domain[dir][1]};
+    for (const double a : extents[0])
+        for (const double b : extents[1]) {
+            const Point3d p = origin + x * a + y * b;
+            f.cvs.insert(f.cvs.end(), {p.x, p.y, p.z});
+        }
+    if (f.IsValid() && domain[0][0] < domain[0][1] && domain[1][0] < domain[1][1])
+        object.surfaces.push_back(std::move(f));
+}
+
+// The NURBS form of a profile turned about an axis (through o, along the unit z) from
+// angle a0 to a1: across, equal rational quadratic arcs (one, two or four, as the
+// writers split a turn), spread evenly over the parameters t0 to t1; along, the profile's own knots. The
+// angle runs first unless transposed. Nothing for a turn of no angle or past a whole
+// one.
+std::optional<NurbsSurface> Revolved(const NurbsCurve& c, const Point3d& o, const Point3d& z, double a0, double a1,
+                                     double t0, double t1, bool transposed)
+{
+    constexpr double kQuarterTurn = modelunits::kFullPi / 2;
+    // Angle intervals as writers round them: a whole turn may end a little past 2 pi.
+    constexpr double kTurnSlack = 1e-9;
+    const double turn = a1 - a0;
+    if (!c.IsValid() || !(turn > 0.0) || turn > 2 * modelunits::kFullPi + kTurnSlack || !(t1 > t0))
+        return std::nullopt;
+    // As the writers split a turn: one arc up to a quarter, two up to a half, else four.
+    const int arcs = turn <= kQuarterTurn + kTurnSlack ? 1 : turn <= 2 * kQuarterTurn + kTurnSlack ? 2 : 4;
+    const double step = turn / arcs;
+    const double midWeight = std::cos(step / 2);
+    const int across = 2 * arcs + 1;
+    const size_t stride = static_cast<size_t>(c.dim + (c.rational ? 1 : 0));
+
+    NurbsSurface f;
+    f.rational = true;
+    const int a = transposed ? 1 : 0, p = 1 - a;
+    f.order[a] = 3;
+    f.count[a] = across;
+    f.order[p] = c.order;
+    f.count[p] = c.count;
+    for (int k = 0; k <= arcs; ++k) {
+        const double t = t0 + (t1 - t0) * k / arcs;
+        f.knots[a].insert(f.knots[a].end(), {t, t});
+    }
+    f.knots[p] = c.knots;
+    f.cvs.assign(static_cast<size_t>(across) * static_cast<size_t>(c.count) * 4, 0.0);
+    for (int j = 0; j < c.count; ++j) {
+        const size_t at = static_cast<size_t>(j) * stride;
+        const double w = c.rational ? c.cvs[at + static_cast<size_t>(c.dim)] : 1.0;
+        if (!(w > 0.0))
+            return std::nullopt;
+        Point3d q;
+        q.x = c.cvs[at] / w;
+        q.y = c.dim > 1 ? c.cvs[at + 1] / w : 0.0;
+        q.z = c.dim > 2 ? c.cvs[at + 2] / w : 0.0;
+        const Point3d centre = o + z * (q - o).dot(z);
+        const Point3d x = q - centre;
+        const Point3d y = z.cross_prod(x);
+        for (int i = 0; i < across; ++i) {
+            const double angle = a0 + step * i / 2;
+            // The middle point of each arc lies out at the corner of its tangents.
+            const double out = i % 2 == 0 ? 1.0 : 1.0 / midWeight;
+            const double weight = w * (i % 2 == 0 ? 1.0 : midWeight);
+            const Point3d point = centre + (x * std::cos(angle) + y * std::sin(angle)) * out;
+            const int ia = transposed ? j : i, ip = transposed ? i : j;
+            const size_t k = (static_cast<size_t>(ia) * static_cast<size_t>(f.count[1]) + static_cast<size_t>(ip)) * 4;
+            f.cvs[k] = point.x * weight;
+            f.cvs[k + 1] = point.y * weight;
+            f.cvs[k + 2] = point.z * weight;
+            f.cvs[k + 3] = weight;
+        }
+    }
+    if (!f.IsValid())
+        return std::nullopt;
+    return f;
+}
+
+// A surface of revolution: its axis (two points), the angle it turns through, the
+// parameters that angle runs over, a bounding box, whether its directions are swapped,
+// and its profile curve as a record of its own. Shown as the NURBS form of each curve
+// the profile gives.
+void ReadRevSurface(Stream& s, Object& object)
+{
+    s.U8();
+    const Point3d from = ReadPoint(s), to = ReadPoint(s);
+    const double a0 = s.F64(), a1 = s.F64(), t0 = s.F64(), t1 = s.F64();
+    s.Skip(kBoundingBox);
+    const bool transposed = s.I32() != 0;
+    std::vector<NurbsCurve> profile;
+    if (s.U8() != 0) {
+        ClassData curve = ReadClass(s);
+        ReadCurve(curve.id, curve.data, profile, nullptr);
+    }
+    s.Finish();
+    object.kind = Kind::Surface;
+    const Point3d axis = to - from;
+    const double length = axis.norm();
+    if (!(length > 0.0))
+        return;
+    for (const NurbsCurve& c : profile)
+        if (std::optional<NurbsSurface> f = Revolved(c, from, axis / length, a0, a1, t0, t1, transposed))
+            object.surfaces.push_back(std::move(*f));
 }
 
 template <typename T, size_t N>
@@ -451,6 +579,10 @@ void ReadGeometry(const ClassData& c, Object& object)
         return;
     if (id == kNurbsSurface)
         ReadNurbsSurface(data, object);
+    else if (id == kPlaneSurface)
+        ReadPlaneSurface(data, object);
+    else if (id == kRevSurface)
+        ReadRevSurface(data, object);
     else if (id == kMesh)
         ReadMesh(data, object);
     else if (id == kBrep)

@@ -368,8 +368,16 @@ void CRireVavuruImport3DM::FitRoach(CBasicSail& sail)
             continue;
         std::vector<Point3i> pts(m_leechPoints);
         Point3i X;
-        if (GeomUtil::PolylinePlaneIntersect(pts.data(), static_cast<int>(pts.size()), E, SidePlaneNormal(S, E), X))
-            sections[i]->SetRoach(modelunits::truncate((Point3d(X) - Point3d(E)).dot(chord / len)));
+        if (!GeomUtil::PolylinePlaneIntersect(pts.data(), static_cast<int>(pts.size()), E, SidePlaneNormal(S, E), X))
+            continue;
+        sections[i]->SetRoach(modelunits::truncate((Point3d(X) - Point3d(E)).dot(chord / len)));
+        // Across, the section turns so that its leech end stands where the imported
+        // leech does: a section the fit put in (a batten's) has only an interpolated
+        // twist, which would leave the leech between the drawn one and the sections.
+        // The twist keeps the fitted sections' convention, its size in degrees.
+        const double dx = static_cast<double>(X.x) - S.x;
+        const double dy = static_cast<double>(X.y) - S.y;
+        sections[i]->SetTwist(std::fabs(std::atan2(dy, dx)) * modelunits::kDegreesPerRadian);
     }
 }
 

@@ -69,6 +69,18 @@ bool DesignConvertible(const CSail& legacy)
     return true;
 }
 
+// No main or headsail has an edge ten times its luff; a design that does (a luff of a
+// centimetre under a head of a kilometre, within every length limit) is damage, and
+// the sail's finished-length convergence on it cycles, each round measuring edges its
+// surface can hardly answer for.
+constexpr double kLongestEdgePerLuff = 10.0;
+
+bool ProportionsConvertible(const CSailSize& z)
+{
+    const double longest = std::max({z.footLength, z.leechLength, z.headWidth});
+    return z.luffLength > 0.0 && longest <= kLongestEdgePerLuff * z.luffLength;
+}
+
 // Whether the stations and the foot blend make sections the sail can be built from:
 // heights on the luff and rising, camber and draft fractions of the chord, angles
 // within a turn. Beyond these the sections' curves and the roach interpolated between
@@ -229,7 +241,7 @@ CBasicSail* CBrel6Import::GetDesign(CRigData* rig)
 {
     CSail* legacy = m_document ? m_document->GetSail() : nullptr;
     if (legacy == nullptr || legacy->base.shape == nullptr || !DesignConvertible(*legacy) ||
-        !StationsConvertible(*legacy->base.shape))
+        !ProportionsConvertible(legacy->base.sizes.design) || !StationsConvertible(*legacy->base.shape))
         return nullptr;
     const CRSSize& sizes = legacy->base.sizes;
     const CSailSize& z = sizes.design;

@@ -34,6 +34,8 @@ struct Lengths {
     int lowerFoot = 0;
     int lowerLeech = 0;
     int clewHeight = 0;
+
+    bool operator==(const Lengths&) const = default;
 };
 
 // Every error within its tolerance.

@@ -25,6 +25,14 @@ bool ConvergenceLoop::GirthMet() const
     return !m_girthTarget || convergence::Within(m_girth - m_sail.m_measuredGirth, m_girthTolerance);
 }
 
+ConvergenceLoop::DesignLengths ConvergenceLoop::Design() const
+{
+    const CBasicSail& s = m_sail;
+    return {s.m_luff,     s.m_foot,           s.m_leech,      s.m_gaff,
+            s.m_diagonal, s.m_luffPerp,       s.m_headBoardWidth, s.m_clewHeight,
+            m_girthTarget ? m_girth - s.m_measuredGirth : 0};
+}
+
 void ConvergenceLoop::BuildSurface() { m_sail.build_surface(); }
 
 void ConvergenceLoop::StepGirth()

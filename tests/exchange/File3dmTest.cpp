@@ -191,6 +191,55 @@ INSTANTIATE_TEST_SUITE_P(Files, File3dmWriterReportTest,
                                            std::pair{"attributes_v5.3dm", "attributes_v5.txt"},
                                            std::pair{"attributes_v8.3dm", "attributes_v8.txt"}));
 
+// A plane surface and a surface of revolution (a rational profile turned through three
+// arcs) come through as NURBS forms, in versions 5 and 8: the same domain and the
+// points the writer's own NURBS form gives (<name>.txt, from make3dm_surfaces.mjs) at
+// the corners and inside.
+TEST(File3dmTest, PlaneAndRevolutionSurfacesComeThroughAsTheWritersNurbsForms)
+{
+    struct Case {
+        const char* file;
+        const char* object;
+    };
+    for (const Case c : {Case{"plane_surface", "Plane"}, Case{"rev_surface", "Revolution"}}) {
+        SCOPED_TRACE(c.file);
+        std::ifstream expected(Fixture(std::string(c.file) + ".txt"));
+        std::string word;
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        ASSERT_TRUE(expected >> word >> u0 >> u1 >> v0 >> v1);
+        struct At {
+            double u, v;
+            Point3d p;
+        };
+        std::vector<At> points;
+        for (At a; expected >> word >> a.u >> a.v >> a.p.x >> a.p.y >> a.p.z;)
+            points.push_back(a);
+        ASSERT_EQ(points.size(), 6u);
+        for (const int version : {5, 8}) {
+            SCOPED_TRACE(version);
+            const std::optional<file3dm::Model> m =
+                file3dm::ReadFile(Fixture(std::string(c.file) + "_v" + std::to_string(version) + ".3dm").c_str());
+            ASSERT_TRUE(m);
+            ASSERT_EQ(m->objects.size(), 1u);
+            const file3dm::Object& object = m->objects[0];
+            EXPECT_EQ(object.name, c.object);
+            EXPECT_EQ(object.kind, file3dm::Kind::Surface);
+            ASSERT_EQ(object.surfaces.size(), 1u);
+            const file3dm::NurbsSurface& f = object.surfaces[0];
+            EXPECT_EQ(f.Start(0), u0);
+            EXPECT_EQ(f.End(0), u1);
+            EXPECT_EQ(f.Start(1), v0);
+            EXPECT_EQ(f.End(1), v1);
+            for (const At& a : points) {
+                const Point3d p = f.PointAt(a.u, a.v);
+                EXPECT_NEAR(p.x, a.p.x, 1e-9) << a.u << " " << a.v;
+                EXPECT_NEAR(p.y, a.p.y, 1e-9) << a.u << " " << a.v;
+                EXPECT_NEAR(p.z, a.p.z, 1e-9) << a.u << " " << a.v;
+            }
+        }
+    }
+}
+
 TEST(File3dmTest, ObjectKindsOfCachedMeshes)
 {
     const std::optional<file3dm::Model> m = file3dm::ReadFile(Fixture("meshes_v8.3dm").c_str());

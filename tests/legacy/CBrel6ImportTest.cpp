@@ -363,3 +363,38 @@ TEST(CBrel6ImportTest, AFileCutShortInsideARecordIsRefusedAndOneEndingBeforeAnOp
     ASSERT_NE(importer.GetDocument(), nullptr);
     EXPECT_DOUBLE_EQ(importer.GetDocument()->GetSail()->base.sizes.design.footRoundDepth, 0.1);
 }
+
+// Sizes within every length limit but in proportions no main has (an edge more than
+// ten times the luff) are damage: refused at once, the rig left as it was, where the
+// sail's convergence would measure such a surface for many seconds. A square-topped
+// main's proportions still convert.
+TEST(CBrel6ImportTest, ADesignWhoseEdgesDwarfItsLuffIsRefused)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(legacyfiles::WriteMainDesign(folder / "m.mnd", folder / "m.rig"));
+    struct Case {
+        const char* name;
+        double luff, foot, leech, head; // inches
+        bool converts;
+    };
+    for (const Case c : {Case{"1 cm luff, 5 m foot and leech, 800 m head", 0.3937, 196.85, 196.85, 31496.0, false},
+                         Case{"1 cm luff, 990 m foot and head", 0.3937, 38976.0, 0.3937, 38976.0, false},
+                         Case{"15 m luff under a 160 m head", 590.0, 196.85, 620.0, 6300.0, false},
+                         Case{"square top: 15 m luff, 5 m foot, 2 m head", 590.0, 196.85, 620.0, 78.74, true}}) {
+        SCOPED_TRACE(c.name);
+        CBrel6Import importer((folder / "m.mnd").c_str());
+        ASSERT_NE(importer.GetDocument(), nullptr);
+        CSailSize& z = importer.GetDocument()->GetSail()->base.sizes.design;
+        z.luffLength = c.luff;
+        z.footLength = c.foot;
+        z.leechLength = c.leech;
+        z.headWidth = c.head;
+        CRigData rig;
+        const int mast = rig.GetMastHeight();
+        std::unique_ptr<CBasicSail> sail(importer.GetDesign(&rig));
+        EXPECT_EQ(sail != nullptr, c.converts);
+        if (!c.converts) {
+            EXPECT_EQ(rig.GetMastHeight(), mast);
+        }
+    }
+}

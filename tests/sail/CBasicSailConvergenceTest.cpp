@@ -10,6 +10,7 @@
 #include "sail/CSailSection.h"
 #include "sail/CSpinQuickData.h"
 #include "sail/detail/Convergence.h"
+#include "sail/detail/ConvergenceLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -830,4 +831,58 @@ TEST(CBasicSailConvergenceTest, AMainWithItsClewByHeightTakesItsMeasuredLeechAsF
     const int measured = sail->GetMeasure().GetLeechLength();
     EXPECT_GT(std::abs(measured - before), 1000);
     EXPECT_EQ(sail->GetFinihsedLeech(), measured);
+}
+
+// A round that comes back (the same reading of the same design) ends the iteration:
+// sizes no sail has (a 1 cm luff under a 990 m head and foot, where each round measures
+// for most of a second) step round a cycle of three, which ran all twenty rounds. The
+// same reading of a design that moved on, a reading that wobbles, or one that comes
+// closer every round goes on.
+TEST(CBasicSailConvergenceTest, AnIterationThatComesRoundACycleStops)
+{
+    using convergence::Lengths;
+    auto boat = referencedesigns::MakeBoat();
+    auto sail = boat.Sail(referencedesigns::SailKind::Main);
+    sail->SetMeasuredGirth(0); // no girth target: the readings alone decide
+    sail->SetUsingFinishedLengths(false);
+    struct Case {
+        const char* name;
+        std::vector<int> footErrors; // one per round, the last repeated
+        bool movesDesign;
+        int steps;
+        bool cycled;
+    };
+    const std::vector<Case> cases = {
+        {"a cycle of three", {339208772, 448100577, 735568843}, false, 3, true},
+        {"the same reading, the design moving on", {500}, true, convergence::kMaxIterations, false},
+        {"closer every round, never met",
+         {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 5, 4, 3},
+         false,
+         convergence::kMaxIterations,
+         false},
+        {"a wobble, then met", {1000, 1200, 1100, 800, 900, 950, 700, 0}, false, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConvergenceLoop loop(*sail, convergence::kMainGirthTolerance);
+        size_t round = 0;
+        int stepped = 0;
+        const int steps = loop.Run(
+            [&] {
+                const size_t n = c.footErrors.size();
+                // A cycle comes round; any other list holds its last reading.
+                const size_t at = c.cycled ? round % n : std::min(round, n - 1);
+                ++round;
+                return Lengths{.foot = c.footErrors[at]};
+            },
+            Lengths{.foot = 1},
+            [&](const Lengths&) {
+                ++stepped;
+                if (c.movesDesign)
+                    sail->SetLuffLength(sail->GetLuffLength() + 100, false);
+            });
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(stepped, c.steps);
+        EXPECT_EQ(loop.Cycled(), c.cycled);
+    }
 }

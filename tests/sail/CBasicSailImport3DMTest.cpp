@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -107,22 +108,49 @@ TEST(CBasicSailImport3DMTest, TheImportFollowsTheSailsCornersAndAnswersItsLuffAn
     EXPECT_EQ(resampled[0].z, imported.front().z);
 }
 
-TEST(CBasicSailImport3DMTest, TheFittedSectionsReachTheImportedLeech)
+// The point of a polyline at height z, between the vertices that span it.
+std::optional<Point3d> LeechAtHeight(const std::vector<Point3i>& line, double z)
+{
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const Point3d a(line[i]), b(line[i + 1]);
+        if ((z - a.z) * (z - b.z) <= 0.0 && a.z != b.z)
+            return a + (b - a) * ((z - a.z) / (b.z - a.z));
+    }
+    return std::nullopt;
+}
+
+// The fitted leech lies on the imported one, in 3D, at a quarter, half and three
+// quarters of the height and at every batten; every section between foot and head,
+// the battens' among them, ends on it. Before the roach was fitted the sections ended
+// on the leech's chord, up to 290 mm inside the drawn roach; with the roach alone the
+// battens' sections kept an interpolated twist, up to 28 mm off across.
+TEST(CBasicSailImport3DMTest, TheFittedLeechLiesOnTheImportedLeech)
 {
     ImportedMain main;
     CBasicSail& sail = *main.sail;
-    // In the side view: the roach is fitted there. Across, the drawing twists its
-    // sections up to 160 mm off its own flat leech, and the fitted sections follow them.
-    std::vector<Point3i> leech = main.import->GetLeechPointsFinal();
-    std::vector<CSailSection*>& sections = sail.GetSections();
-    ASSERT_GT(sections.size(), 4u);
-    // Every section between foot and head, the battens' among them: each ended on the
-    // leech's chord, up to 290 mm inside the drawn roach, before the roach was fitted.
-    for (size_t i = 1; i + 1 < sections.size(); ++i) {
-        Point3i end = sections[i]->GetLeechPos();
-        end.y = 0;
-        EXPECT_LE(FarthestFrom({end}, leech), 15 * kImportMm) << "section at " << sections[i]->GetPosition();
+    int n = 0;
+    const Point3i* fitted = sail.GetMeasure().GetLeechPoints(n);
+    ASSERT_GT(n, 1);
+    const std::vector<Point3i> fittedLeech(fitted, fitted + n);
+    const std::vector<Point3i> drawn = main.import->GetLeechPointsFinal();
+    const double tack = main.import->GetTackFinal().z, head = main.import->GetHeadFwdFinal().z;
+    std::vector<double> heights;
+    for (const double f : {0.25, 0.5, 0.75})
+        heights.push_back(tack + f * (head - tack));
+    const std::vector<const CRireVavuruImport3DM::Polyline3DM*> battens = main.import->GetBattens3DM();
+    ASSERT_EQ(battens.size(), 2u);
+    for (const auto* batten : battens)
+        heights.push_back(batten->points.front().z);
+    for (const double z : heights) {
+        const std::optional<Point3d> a = LeechAtHeight(fittedLeech, z), b = LeechAtHeight(drawn, z);
+        ASSERT_TRUE(a && b) << z;
+        EXPECT_LE((*a - *b).norm(), 10 * kImportMm) << "at height " << z;
     }
+    const std::vector<CSailSection*>& sections = sail.GetSections();
+    ASSERT_GT(sections.size(), 4u);
+    for (size_t i = 1; i + 1 < sections.size(); ++i)
+        EXPECT_LE(FarthestFrom({sections[i]->GetLeechPos()}, drawn), 10 * kImportMm)
+            << "section at " << sections[i]->GetPosition();
 }
 
 } // namespace sailimport3dmtest

@@ -86,10 +86,11 @@ TEST_F(OverlaysTest, AContinuousBarStandsAtTheViewsRightWithItsEndsLabelled)
     const Box first = RectOf(bar, 0), last = RectOf(bar, 127);
     EXPECT_FLOAT_EQ(first.left, 620.0f);
     EXPECT_FLOAT_EQ(first.right, 650.0f);
-    EXPECT_FLOAT_EQ(first.high, 480.0f) << "the lowest value at y0";
+    EXPECT_FLOAT_EQ(first.high, 480.0f) << "the highest value at y0, the top";
     EXPECT_FLOAT_EQ(first.low, 478.5f) << "1.5 pixels a band";
     EXPECT_FLOAT_EQ(last.low, 288.0f);
-    EXPECT_EQ(bar.GetData()[0].b, static_cast<unsigned char>(ColourMapUtils::GetPaletteCol(0).b * 255 + 0.5f));
+    EXPECT_EQ(bar.GetData()[0].r, static_cast<unsigned char>(ColourMapUtils::GetPaletteCol(127).r * 255 + 0.5f));
+    EXPECT_EQ(bar.GetData()[6 * 127].b, static_cast<unsigned char>(ColourMapUtils::GetPaletteCol(0).b * 255 + 0.5f));
     ASSERT_EQ(scene.texts.size(), 3u);
     const OverlayText& title = scene.texts[0];
     EXPECT_EQ(title.text, "Strain (%)");
@@ -97,9 +98,9 @@ TEST_F(OverlaysTest, AContinuousBarStandsAtTheViewsRightWithItsEndsLabelled)
     EXPECT_EQ(title.at.y, 520.0);
     EXPECT_EQ(scene.texts[1].text, "-2");
     EXPECT_EQ(scene.texts[1].at.x, 655.0);
-    EXPECT_EQ(scene.texts[1].at.y, 470.0);
+    EXPECT_EQ(scene.texts[1].at.y, 283.0) << "the lowest value at the foot";
     EXPECT_EQ(scene.texts[2].text, "10");
-    EXPECT_EQ(scene.texts[2].at.y, 283.0);
+    EXPECT_EQ(scene.texts[2].at.y, 470.0);
 }
 
 TEST_F(OverlaysTest, EightChunksUseEveryBandsMiddleColourAndLabelItsMiddle)
@@ -112,12 +113,13 @@ TEST_F(OverlaysTest, EightChunksUseEveryBandsMiddleColourAndLabelItsMiddle)
     ASSERT_EQ(scene.texts.size(), 9u);
     for (int k = 0; k < 8; ++k) {
         SCOPED_TRACE(k);
-        const colourRef colour = ColourMapUtils::GetPaletteCol(8 + 16 * k);
+        // The highest band at the top.
+        const colourRef colour = ColourMapUtils::GetPaletteCol(8 + 16 * (7 - k));
         EXPECT_EQ(bar.GetData()[6 * static_cast<size_t>(k)].r, static_cast<unsigned char>(colour.r * 255 + 0.5f));
         EXPECT_EQ(bar.GetData()[6 * static_cast<size_t>(k)].g, static_cast<unsigned char>(colour.g * 255 + 0.5f));
         EXPECT_FLOAT_EQ(RectOf(bar, static_cast<size_t>(k)).high, 480.0f - 24.0f * k);
         const OverlayText& label = scene.texts[static_cast<size_t>(k) + 1];
-        EXPECT_EQ(label.text, Formatted(8 + 16 * k)) << "min + (max - min) x c / 128";
+        EXPECT_EQ(label.text, Formatted(8 + 16 * (7 - k))) << "min + (max - min) x c / 128";
         EXPECT_DOUBLE_EQ(label.at.y, 480.0 - 24.0 * k - 12.0 - 5.0);
     }
 

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -159,6 +160,40 @@ TEST(CSailZoneContentsCrossTest, ByWidthPanelsDevelopToTheWidthAsked)
         EXPECT_NEAR(gen.measure_width(), width, 10);
     }
     EXPECT_LT(lefts.back(), 100.0);
+}
+
+// The reference main in 1.37 m cloth with 20 mm seams once left 18 mm of cloth under
+// the head, a panel narrower than its own seam. A new layout leaves that cloth to the top
+// panel; a record stored before the rule replays the seam where it was laid.
+TEST(CSailZoneContentsCrossTest, ByWidthLaysNoSeamWithinASeamOfTheHead)
+{
+    constexpr int kCloth = 137000, kSeamWidth = 2000;
+    PatternSail s;
+    s.pattern.SetCrossSeamWidth(kSeamWidth, true);
+    s.contents.SetStyle(PanelEnums::ZONE_CROSS_CUT);
+    s.contents.AddCrossPanels(&s.root, 0, kCloth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                              PanelEnums::MATERIAL_ALIGNMENT_0);
+    const std::vector<double> lefts = s.Lefts(), rights = s.Rights();
+    ASSERT_GE(lefts.size(), 5u);
+    const double luff = s.sail->GetFullLuffLength(), leech = s.sail->GetLeechLength();
+    const auto topPanel = [&](double left, double right) {
+        return std::max((100.0 - left) / 100.0 * luff, (100.0 - right) / 100.0 * leech);
+    };
+    EXPECT_GE(topPanel(lefts.back(), rights.back()), kSeamWidth)
+        << "last seam at " << lefts.back() << " % of the luff, " << rights.back() << " % of the leech";
+    CSeamCutRecord& record = s.root.GetSeamScriptData();
+    EXPECT_TRUE(record.clearHead);
+
+    record.Execute(&s.root);
+    EXPECT_EQ(s.Lefts(), lefts) << "a new record replays the seams it laid";
+    EXPECT_TRUE(record.clearHead);
+
+    record.clearHead = false; // as a record stored before the rule loads
+    record.Execute(&s.root);
+    const std::vector<double> old = s.Lefts();
+    ASSERT_EQ(old.size(), lefts.size() + 1);
+    EXPECT_LT(topPanel(old.back(), s.Rights().back()), kSeamWidth) << "the stored layout's head seam is kept";
+    EXPECT_FALSE(record.clearHead) << "the replay keeps the record as stored";
 }
 
 TEST(CSailZoneContentsCrossTest, BattenSeamsFollowTheBattens)

@@ -207,6 +207,57 @@ TEST(CSailZoneContentsGeneratorStyleTest, ATopsailFanReloadedLaysTheSamePanels)
     }
 }
 
+// A plain fan by width lays its seams whatever the width against the head (153 mm
+// on the reference main): each seam moves the fan on along the top and round onto the
+// side, and the panels cover the sail once. A width that fits nowhere is refused aloud.
+TEST(CSailZoneContentsGeneratorStyleTest, AFanByWidthMovesOnPastTheHeadOrRefusesTheWidth)
+{
+    using P = PanelEnums;
+    // Where a seam's upper end lies along the fan's way: over the top, then down the
+    // side (forward from the leech end of the top to the luff, aft the other way).
+    const auto along = [](const CSailRadialCut& seam, bool forward) {
+        if (seam.GetTop() != 0.0)
+            return forward ? 100.0 - seam.GetTop() : seam.GetTop();
+        return 200.0 - (forward ? seam.GetLeft() : seam.GetRight());
+    };
+    for (const bool forward : {true, false}) {
+        for (const double width : {6000.0, 40000.0}) { // narrower and wider than the head
+            SCOPED_TRACE(testing::Message() << (forward ? "forward, " : "aft, ") << width / 100.0 << " mm");
+            platform::CapturingMessageSink boxes;
+            StyledRootSail s(SailKind::Main);
+            if (forward)
+                s.Contents().AddRadialPanelsFwd(&s.root, 0, width, P::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
+                                                P::MATERIAL_ALIGNMENT_0);
+            else
+                s.Contents().AddRadialPanelsAft(&s.root, 0, width, P::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
+                                                P::MATERIAL_ALIGNMENT_0);
+            const int n = s.Contents().GetNumCuts();
+            ASSERT_GE(n, 2);
+            for (int i = 1; i < n; ++i)
+                EXPECT_GT(along(*s.Contents().GetCut(i), forward),
+                          along(*s.Contents().GetCut(i - 1), forward))
+                    << "seam " << i;
+            const double sail = s.SailArea();
+            const double covered = SumOfAreas(s.PanelAreas());
+            EXPECT_GT(covered, 0.95 * sail);
+            EXPECT_LT(covered, 1.05 * sail);
+            EXPECT_EQ(boxes.Count(), 0);
+        }
+        SCOPED_TRACE(forward ? "forward, 20 m" : "aft, 20 m");
+        platform::CapturingMessageSink boxes;
+        StyledRootSail s(SailKind::Main);
+        if (forward)
+            s.Contents().AddRadialPanelsFwd(&s.root, 0, 2000000.0, P::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
+                                            P::MATERIAL_ALIGNMENT_0);
+        else
+            s.Contents().AddRadialPanelsAft(&s.root, 0, 2000000.0, P::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
+                                            P::MATERIAL_ALIGNMENT_0);
+        EXPECT_EQ(s.Contents().GetNumCuts(), 0);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_NE(std::string(boxes.Last().text.GetString()).find("20000.0 mm"), std::string::npos);
+    }
+}
+
 // Seams from luff to leech on a zone set back to vertical are refused; the
 // message names the style they were laid in, which the zone needs to develop
 // them.

@@ -45,8 +45,8 @@ std::vector<std::pair<bool, int>> Commands(const Record& r)
 }
 
 // A record of the schema in stream order: items 1 to 15, then from schema 2 the
-// commands as (kind, data), from schema 3 the corner spread and from schema 4 the
-// topsail flag.
+// commands as (kind, data), from schema 3 the corner spread, from schema 4 the
+// topsail flag and from schema 5 the head clearance flag.
 std::vector<BYTE> SeamCutRecord(UINT schema, int storedCount = 2)
 {
     return testsupport::StoreWith([schema, storedCount](CArchive& ar) {
@@ -61,6 +61,8 @@ std::vector<BYTE> SeamCutRecord(UINT schema, int storedCount = 2)
         if (schema >= 3)
             ar << 0.25 << 0.35 << 500.0 << 3 << true << true << true;
         if (schema >= 4)
+            ar << true;
+        if (schema >= 5)
             ar << true;
     });
 }
@@ -77,7 +79,7 @@ TEST(CSeamCutRecordTest, DefaultRecordMatchesItsGoldenBytes)
 // corner spread; what a schema lacks keeps the record's values.
 TEST(CSeamCutRecordTest, EachSchemaReadsItsItemsAndLeavesTheRest)
 {
-    for (UINT schema : {1u, 2u, 3u, 4u}) {
+    for (UINT schema : {1u, 2u, 3u, 4u, 5u}) {
         Record r;
         r.SetCornerSpread(false, 0.9, 0.8, 7.0, 1, false);
         testsupport::Load(r, SeamCutRecord(schema));
@@ -108,10 +110,12 @@ TEST(CSeamCutRecordTest, EachSchemaReadsItsItemsAndLeavesTheRest)
         EXPECT_TRUE(r.hasCornerSpread) << schema;
         EXPECT_EQ(r.spreadForward, spread) << schema;
         EXPECT_EQ(r.topsail, schema >= 4) << schema;
+        // An older record was laid without the head clearance and replays so.
+        EXPECT_EQ(r.clearHead, schema >= 5) << schema;
     }
     Record r;
-    testsupport::Load(r, SeamCutRecord(4));
-    EXPECT_EQ(testsupport::Store(r), SeamCutRecord(4));
+    testsupport::Load(r, SeamCutRecord(5));
+    EXPECT_EQ(testsupport::Store(r), SeamCutRecord(5));
 }
 
 // Loaded commands join the list the record already holds.
@@ -146,10 +150,10 @@ TEST(CSeamCutRecordTest, UnknownCommandKindReadsNoData)
 TEST(CSeamCutRecordTest, UnlistedStoredNumbersAreKept)
 {
     const std::vector<BYTE> bytes = testsupport::StoreWith([](CArchive& ar) {
-        testsupport::WriteClassRecord(ar, "CSeamCutRecord", 4);
+        testsupport::WriteClassRecord(ar, "CSeamCutRecord", 5);
         ar << true << 100 << -3 << 9 << 1000 << 12 << 1 << 5;
         ar << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0;
-        ar << 0.0 << 0.0 << 0.0 << 0 << false << false << false << false;
+        ar << 0.0 << 0.0 << 0.0 << 0 << false << false << false << false << true;
     });
     Record r;
     testsupport::Load(r, bytes);

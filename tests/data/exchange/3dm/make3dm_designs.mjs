@@ -33,16 +33,39 @@ function atHeight(points, z) {
     throw new Error(`no point at ${z}`);
 }
 
-// A section from the luff to the leech at height z, bellied by depth across.
+// A section from the luff to the leech at height z, bellied by depth across and
+// twisted so that its leech end stands where the leech does, twist further across.
 function section(luff, leech, z, depth, twist) {
     const a = atHeight(luff, z), b = atHeight(leech, z);
     const out = [];
     for (let i = 0; i <= 8; ++i) {
         const t = i / 8;
         const belly = depth * Math.sin(Math.PI * Math.pow(t, 0.8));
-        out.push([a[0] + t * (b[0] - a[0]), a[1] + belly + t * twist, z]);
+        out.push([a[0] + t * (b[0] - a[0]), a[1] + belly + t * (b[1] - a[1] + twist), z]);
     }
     return out;
+}
+
+// The main's sections: height, depth and twist (how far the leech end stands across).
+const mainSections = [[0.6, 0.2, 0], [3.5, 0.35, 0.05], [7, 0.3, 0.15], [9.7, 0.05, 0.02]];
+// The main's battens, at the heights where its leech bends.
+const mainBattens = [4, 6.5];
+
+// A battened main's leech: straight in the side view from the clew to each batten and
+// on to the head, and standing across as its sections twist, so that every section
+// ends on it.
+function mainLeech(corners, height) {
+    const twistAt = (z) => {
+        const pts = [[corners[0][2], 0], ...mainSections.map(([h, , t]) => [h, t]), [height, 0]];
+        return atHeight(pts.map(([h, t]) => [0, t, h]), z)[1];
+    };
+    const heights = [...new Set([...corners.map((p) => p[2]), ...mainSections.map(([h]) => h)])]
+        .filter((z) => z >= corners[0][2])
+        .sort((a, b) => a - b);
+    return heights.map((z) => {
+        const p = atHeight(corners, z);
+        return [p[0], twistAt(z), z];
+    });
 }
 
 function design(kind) {
@@ -62,7 +85,8 @@ function design(kind) {
     const height = 10;
     const luff = main ? [[0, 0, 0], [-0.05, 0, 2.5], [-0.07, 0, 5], [-0.05, 0, 7.5], [0, 0, height]]
                       : [[0, 0, 0], [1, 0, 3.3], [2, 0, 6.6], [3, 0, height]];
-    const leech = main ? [[4, 0, 0.5], [3.3, 0, 3], [2.5, 0, 5.5], [1.5, 0, 8], [0.5, 0, height]]
+    const leech = main ? mainLeech([[4, 0, 0.5], [2.98, 0, mainBattens[0]], [2.1, 0, mainBattens[1]], [0.5, 0, height]],
+                                   height)
                        : [[5, 0, 0.4], [4.4, 0, 3.5], [3.7, 0, 7], [3.05, 0, height]];
     const head = main ? [[0, 0, height], [0.5, 0, height]] : [[3, 0, height], [3.05, 0, height]];
     const clew = leech[0];
@@ -76,14 +100,15 @@ function design(kind) {
     add('Luff', luff);
     add('Head', head);
     // The first section stands in for the foot and is replaced by it.
-    add('mould section 0', section(luff, leech, 0.6, 0.2, 0));
-    add('mould section 1', section(luff, leech, 3.5, 0.35, 0.05));
-    add('mould section 2', section(luff, leech, 7, 0.3, 0.15));
-    add('mould section 3', section(luff, leech, 9.7, 0.05, 0.02));
+    // The main's leech carries its sections' twist; the genoa's stands flat, its sections
+    // twisted off it.
+    mainSections.forEach(([z, depth, twist], i) =>
+        add(`mould section ${i}`, section(luff, leech, z, depth, main ? 0 : twist)));
     // A short pocket from the leech, and a full one that reaches the luff.
-    const p0 = atHeight(leech, 4), p1 = atHeight(leech, 6.5), l1 = atHeight(luff, 6.5);
-    add('Pocket 0', [p0, [p0[0] - 1.2, 0, 4]]);
-    add('Pocket 1', [p1, [(p1[0] + l1[0]) / 2, 0, 6.5], l1]);
+    const [b0, b1] = mainBattens;
+    const p0 = atHeight(leech, b0), p1 = atHeight(leech, b1), l1 = atHeight(luff, b1);
+    add('Pocket 0', [p0, [p0[0] - 1.2, 0, b0]]);
+    add('Pocket 1', [p1, [(p1[0] + l1[0]) / 2, 0, b1], l1]);
     // Reefs: one drawn leech to luff, one luff to leech.
     add('Reef_1', [atHeight(leech, 1.5), atHeight(luff, 1.2)]);
     add('Reef_2', [atHeight(luff, 2.6), atHeight(leech, 3)]);

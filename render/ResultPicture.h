@@ -1,0 +1,58 @@
+// An analysis result drawn flat for a report: the result seen from the side, fitted into
+// the picture with a margin, a title line above it (the sail and the load case) and the
+// colour legend to its right (the quantity, its unit and its range, highest at the top).
+#pragma once
+
+#include "geometry/Point2d.h"
+#include "platform/Dc.h"
+#include "render/ColourLegend.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace resultpicture {
+
+struct Labels {
+    // The sail's name and the load case.
+    std::string title;
+    // The quantity and its unit, above the legend's bar.
+    std::string quantity;
+    colourlegend::Legend legend;
+};
+
+// One face of the result in model units, x to the right and z up, with its colours.
+struct Face {
+    std::vector<Point2d> corners;
+    COLORREF fill;
+    COLORREF edge;
+};
+
+// Where each part goes in a picture whose plot is plotHeight high and aspect (width over
+// height) wide; size is the whole picture's.
+struct Layout {
+    CPoint title;
+    CRect plot;
+    CPoint legend;
+    int barHeight = 0;
+    CSize size;
+};
+
+Layout Lay(CDC& dc, const Labels& labels, double aspect, int plotHeight);
+
+// The title and the legend where the layout puts them; the plot is drawn by plot, given
+// the plot's box.
+void Draw(CDC& dc, const Labels& labels, const Layout& layout, const std::function<void(const CRect&)>& plot);
+
+// Lays the picture out for a plot plotHeight high and aspect wide, draws it on a white
+// picture of its own size and writes it as a PNG. False, with the reason in error, when
+// the file cannot be written.
+bool SavePng(const char* path, const Labels& labels, double aspect, int plotHeight,
+             const std::function<void(CDC&, const CRect&)>& plot, std::string* error);
+
+// The faces' extent as width over height (1 for nothing to measure).
+double Aspect(const std::vector<Face>& faces);
+// The faces fitted into the box, keeping their proportions.
+void DrawFaces(CDC& dc, const std::vector<Face>& faces, const CRect& box);
+
+} // namespace resultpicture
