@@ -1,6 +1,7 @@
 // The rig beam model's archive: a model of 10,000 nodes and elements written and read
 // back, beside a raw copy of the same bytes; and the properties of 5,000 laminate mast
 // elements assigned from their panels.
+#include "ArchiveBench.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "rig/beam/CBeamAnalysisBase.h"
@@ -83,6 +84,16 @@ void BM_BeamAnalysisBaseRawCopy(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
 }
 BENCHMARK(BM_BeamAnalysisBaseRawCopy)->Arg(10000);
+
+// The reference every other archive row is measured against: the bytes copied into a
+// fresh block and read back in 4-byte words.
+void BM_BeamAnalysisBaseRawRead(benchmark::State& state)
+{
+    CBeamAnalysisBase model;
+    FillModel(model, static_cast<int>(state.range(0)));
+    benchsupport::ReadRawWords(state, StoreModel(model));
+}
+BENCHMARK(BM_BeamAnalysisBaseRawRead)->Arg(10000);
 
 void BM_SetElementMaterialPropertiesLaminate(benchmark::State& state)
 {

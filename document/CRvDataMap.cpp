@@ -99,14 +99,29 @@ char* CRvDataMap::GetTextData(const char* key, int& n) const
 
 void CRvDataMap::Merge(const CRvDataMap& other)
 {
+    if (&other == this) {
+        const CRvDataMap copy(other);
+        Merge(copy);
+        return;
+    }
+    // Results of runs hold the same keys: both maps are walked in their common key
+    // order, so a key found where the last one left off costs one comparison instead
+    // of a search from the root.
+    auto mine = m_records.begin();
     for (const auto& [key, record] : other.m_records) {
         if (record == nullptr)
             continue;
-        auto& mine = m_records[key];
-        if (mine == nullptr)
-            mine = std::make_unique<CMapRecord>(*record);
-        else
-            mine->Merge(*record);
+        if (mine == m_records.end() || mine->first != key)
+            mine = m_records.lower_bound(key);
+        if (mine != m_records.end() && mine->first == key) {
+            if (mine->second == nullptr)
+                mine->second = std::make_unique<CMapRecord>(*record);
+            else
+                mine->second->Merge(*record);
+        } else {
+            mine = m_records.emplace_hint(mine, key, std::make_unique<CMapRecord>(*record));
+        }
+        ++mine;
     }
 }
 

@@ -11,7 +11,9 @@
 #include "settings/LibraryTemplate.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 [[noreturn]] void Damaged(CArchive& ar)
@@ -137,7 +139,36 @@ void CM2Mesh::StoreMesh(CArchive& ar)
     storedvectors::WriteElements(ar, m_nodes.data(), m_nodes.size());
     ar << m_tack << m_clew << m_headLeech << m_headLuff << m_cunningham;
     ar << static_cast<BYTE>(m_hasFibres) << static_cast<BYTE>(m_hasMaterials) << GetNumElems();
+    // Elements, node lists and neighbours are a few numbers each, a hundred thousand of
+    // them: they are gathered into a block on the stack and handed to the archive a
+    // block at a time, in the bytes the archive would write one number at a time.
+    std::array<BYTE, 8192> block;
+    size_t at = 0;
+    const auto flush = [&] {
+        if (at != 0)
+            ar.Write(block.data(), static_cast<UINT>(at));
+        at = 0;
+    };
+    const auto room = [&](size_t bytes) {
+        if (at + bytes > block.size())
+            flush();
+        return bytes <= block.size();
+    };
+    const auto put = [&](const auto& v) {
+        std::memcpy(block.data() + at, &v, sizeof v);
+        at += sizeof v;
+    };
+    constexpr size_t kPlyBytes = sizeof(int) + sizeof(double);
     for (const MeshElem& e : m_elems) {
+        const size_t bytes = 3 * sizeof(int) + sizeof(int) + e.plies.size() * kPlyBytes + 3 * sizeof(int);
+        if (e.fibreStrings.empty() && e.fibrePaths.empty() && e.tapes.empty() && room(bytes)) {
+            put(e.nodes[0]), put(e.nodes[1]), put(e.nodes[2]), put(static_cast<int>(e.plies.size()));
+            for (const matPly& p : e.plies)
+                put(p.material), put(p.angle);
+            put(0), put(0), put(0);
+            continue;
+        }
+        flush();
         ar << e.nodes[0] << e.nodes[1] << e.nodes[2];
         ar << static_cast<int>(e.plies.size());
         for (const matPly& p : e.plies)
@@ -156,15 +187,24 @@ void CM2Mesh::StoreMesh(CArchive& ar)
     }
     for (int i = 0; i < GetNumNodes(); ++i) {
         const std::span<const int> list = NodeElemList(i);
-        if (list.empty())
-            ar << 0;
-        else
+        if (list.empty()) {
+            room(sizeof(int));
+            put(0);
+        } else if (room(list.size_bytes())) {
+            std::memcpy(block.data() + at, list.data(), list.size_bytes());
+            at += list.size_bytes();
+        } else {
+            flush();
             storedvectors::WriteElements(ar, list.data(), list.size());
+        }
     }
     const bool haveNeighbours = m_neighbours.rows == GetNumElems() && m_neighbours.cols >= 3;
-    for (int e = 0; e < GetNumElems(); ++e)
+    for (int e = 0; e < GetNumElems(); ++e) {
+        room(3 * sizeof(int));
         for (int k = 0; k < 3; ++k)
-            ar << (haveNeighbours ? m_neighbours(e, k) : -1);
+            put(haveNeighbours ? m_neighbours(e, k) : -1);
+    }
+    flush();
     ar << m_inputHeadFrac << m_inputLuffSeg << m_inputTolerance << static_cast<int>(m_sailType);
     ar << GetMaterialCount();
     for (const colourRef& c : m_materialColours)

@@ -221,12 +221,16 @@ private:
     class NodePositions;
     CString FindUnsolvableModel(const NodePositions& position, const std::vector<Elements::SortedElementRef>& sorted);
 
-    // The signed largest of the element's eight stresses.
-    double GetElementStressMax(const BeamElem& e) const;
+    // The element's eight stresses into `out`, its length given: the panel results
+    // have it at hand and need no array of their own per element.
+    void ElementStresses(const BeamElem& e, double length, double* out) const;
+    // The signed largest of the element's eight stresses, its length given.
+    double GetElementStressMax(const BeamElem& e, double length) const;
     // Heights of mast m's base and top key nodes; false when either is missing.
     bool MastEndHeights(int m, double& zb, double& zt) const;
     // The first mast panel whose top lies above the element's mid-height; -1 for none.
-    int MastPanelOf(const BeamElem& e, int m, double zb, double zt) const;
+    // `length` is set to the element's length, found on the way.
+    int MastPanelOf(const BeamElem& e, int m, double zb, double zt, double& length) const;
     // The signed largest stress of the polyline's elements; their thrusts folded into
     // `maxThrust` when given.
     double FoldPolylineStresses(const CString& name, double* maxThrust) const;

@@ -6,6 +6,7 @@
 #include "geometry/ModelRounding.h"
 
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -33,6 +34,14 @@ double FoldStresses(double kept, const double* s)
 double* CBeamAnalysisNew::GetElementStress(const BeamElem& e) const
 {
     std::unique_ptr<double[]> stress(new double[kStressPoints]());
+    ElementStresses(e, GetElementLength(e), stress.get());
+    return stress.release();
+}
+
+void CBeamAnalysisNew::ElementStresses(const BeamElem& e, double length, double* stress) const
+{
+    for (int k = 0; k < kStressPoints; ++k)
+        stress[k] = 0.0;
     int mode = GetPanelSectionMode(e.mastIndex);
     if (mode == 0 && GetRigDesignUseSectionLib(e.mastIndex))
         mode = 1;
@@ -76,7 +85,7 @@ double* CBeamAnalysisNew::GetElementStress(const BeamElem& e) const
     const double aLat = e.endMoment0.z;
     const double bLong = e.endMoment1.y;
     const double bLat = e.endMoment1.z;
-    const double L = GetElementLength(e);
+    const double L = length;
     // A zero area, length or moment divides by zero here, as the formulas always have:
     // such an element carries no section and its stresses are not defined.
     const double sAx = T / A;
@@ -111,20 +120,25 @@ double* CBeamAnalysisNew::GetElementStress(const BeamElem& e) const
         stress[4 * k + 2] = std::sqrt(sMinus * sMinus + 3.0 * (tauS + tauZ) * (tauS + tauZ));
         stress[4 * k + 3] = std::sqrt(sPlus * sPlus + 3.0 * (tauS - tauZ) * (tauS - tauZ));
     }
-    return stress.release();
 }
 
-double CBeamAnalysisNew::GetElementStressMax(const BeamElem& e) const
+double CBeamAnalysisNew::GetElementStressMax(const BeamElem& e, double length) const
 {
-    const std::unique_ptr<double[]> s(GetElementStress(e));
-    return FoldStresses(0.0, s.get());
+    double s[kStressPoints];
+    ElementStresses(e, length, s);
+    return FoldStresses(0.0, s);
 }
 
-int CBeamAnalysisNew::MastPanelOf(const BeamElem& e, int m, double zb, double zt) const
+int CBeamAnalysisNew::MastPanelOf(const BeamElem& e, int m, double zb, double zt, double& length) const
 {
     Point3d p0;
     Point3d p1;
-    GetElementPoints(e, p0, p1);
+    // As GetElementLength: zero when an end node is missing.
+    length = 0.0;
+    if (!nodes.GetNodePosition(e.node0Id, p0) || !nodes.GetNodePosition(e.node1Id, p1))
+        p0 = p1 = Point3d();
+    else
+        length = (p1 - p0).norm();
     const double mid = 0.5 * (p0.z + p1.z);
     const std::vector<MastPanel>& panels = mastData[static_cast<size_t>(m)].GetMastPanels();
     for (size_t j = 0; j < panels.size(); ++j)
@@ -135,12 +149,13 @@ int CBeamAnalysisNew::MastPanelOf(const BeamElem& e, int m, double zb, double zt
 
 bool CBeamAnalysisNew::MastEndHeights(int m, double& zb, double& zt) const
 {
-    Node base;
-    Node top;
-    if (!nodes.GetKeyNode(GetNodeNameMastBase(m), base) || !nodes.GetKeyNode(GetNodeNameMastTop(m), top))
+    Point3d base;
+    Point3d top;
+    if (!nodes.GetKeyNodePosition(GetNodeNameMastBase(m), base) ||
+        !nodes.GetKeyNodePosition(GetNodeNameMastTop(m), top))
         return false;
-    zb = base.getPosition().z;
-    zt = top.getPosition().z;
+    zb = base.z;
+    zt = top.z;
     return true;
 }
 
@@ -152,8 +167,9 @@ double CBeamAnalysisNew::FoldPolylineStresses(const CString& name, double* maxTh
         const auto it = all.find(id);
         if (it == all.end())
             continue;
-        const std::unique_ptr<double[]> s(GetElementStress(it->second));
-        stress = FoldStresses(stress, s.get());
+        double s[kStressPoints];
+        ElementStresses(it->second, GetElementLength(it->second), s);
+        stress = FoldStresses(stress, s);
         if (maxThrust != nullptr)
             FoldSigned(*maxThrust, it->second.axialForce);
     }
@@ -174,11 +190,12 @@ void CBeamAnalysisNew::FoldMastPanels(int m, std::vector<MastPanelResults>& rows
         const auto it = all.find(id);
         if (it == all.end())
             continue;
-        const int j = MastPanelOf(it->second, m, zb, zt);
+        double length = 0.0;
+        const int j = MastPanelOf(it->second, m, zb, zt, length);
         if (j < 0 || (only != -1 && j != only))
             continue;
         MastPanelResults& row = rows[static_cast<size_t>(only >= 0 ? 0 : j)];
-        FoldSigned(row.maxStress, GetElementStressMax(it->second));
+        FoldSigned(row.maxStress, GetElementStressMax(it->second, length));
         FoldSigned(row.maxAxialForce, it->second.axialForce);
     }
 }
@@ -266,7 +283,7 @@ bool CBeamAnalysisNew::ComputeMastPanelResults(MastPanelResults& row, int m, Bea
         if (e.type != type || e.mastIndex != m)
             continue;
         found = true;
-        FoldSigned(row.maxStress, GetElementStressMax(e));
+        FoldSigned(row.maxStress, GetElementStressMax(e, GetElementLength(e)));
         FoldSigned(row.maxAxialForce, e.axialForce);
     }
     return found;
@@ -278,9 +295,10 @@ void CBeamAnalysisNew::ComputePanelResults()
     for (size_t i = 0; i < mastData.size(); ++i) {
         const int m = static_cast<int>(i);
         CBeamAnalysisMastData& md = mastData[i];
-        Node base;
-        Node top;
-        if (!nodes.GetKeyNode(GetNodeNameMastBase(m), base) || !nodes.GetKeyNode(GetNodeNameMastTop(m), top))
+        Point3d base;
+        Point3d top;
+        if (!nodes.GetKeyNodePosition(GetNodeNameMastBase(m), base) ||
+            !nodes.GetKeyNodePosition(GetNodeNameMastTop(m), top))
             continue;
         std::vector<MastPanelResults> mastRows;
         for (int j = 0; j < md.GetNumMastPanels(); ++j)
@@ -288,9 +306,33 @@ void CBeamAnalysisNew::ComputePanelResults()
                                   MastPanelResults::NoSide);
         FoldMastPanels(m, mastRows, -1);
         panelResults.insert(panelResults.end(), mastRows.begin(), mastRows.end());
-        MastPanelResults crane(m, 0, md.GetCranePanel().material, MastPanelResults::Crane, MastPanelResults::NoSide);
-        ComputeMastPanelResults(crane, m, BeamElem::Crane);
-        panelResults.push_back(crane);
+        // The crane and the three yards from one walk over the elements, not one each.
+        struct SparRow {
+            BeamElem::Type elementType;
+            MastPanelResults row;
+            bool found = false;
+        };
+        SparRow spars[] = {
+            {BeamElem::Crane,
+             MastPanelResults(m, 0, md.GetCranePanel().material, MastPanelResults::Crane, MastPanelResults::NoSide)},
+            {BeamElem::Gaff,
+             MastPanelResults(m, 0, md.GetGaffPanel().material, MastPanelResults::Gaff, MastPanelResults::NoSide)},
+            {BeamElem::JackYard, MastPanelResults(m, 0, md.GetJackyardPanel().material, MastPanelResults::Jackyard,
+                                                  MastPanelResults::NoSide)},
+            {BeamElem::TopsailYard, MastPanelResults(m, 0, md.GetTopsailYardPanel().material,
+                                                     MastPanelResults::TopsailYard, MastPanelResults::NoSide)}};
+        for (const auto& [id, e] : elements.getElements()) {
+            if (e.mastIndex != m)
+                continue;
+            for (SparRow& spar : spars) {
+                if (e.type != spar.elementType)
+                    continue;
+                spar.found = true;
+                FoldSigned(spar.row.maxStress, GetElementStressMax(e, GetElementLength(e)));
+                FoldSigned(spar.row.maxAxialForce, e.axialForce);
+            }
+        }
+        panelResults.push_back(spars[0].row);
         auto sides = [&](std::vector<MastPanel>& panels, MastPanelResults::Type type,
                          CString (*starboardName)(int, int), CString (*portName)(int, int)) {
             for (int j = 0; j < static_cast<int>(panels.size()); ++j) {
@@ -313,18 +355,9 @@ void CBeamAnalysisNew::ComputePanelResults()
             ComputePanelResults(row, GetNodeNameJumper(m, j));
             panelResults.push_back(row);
         }
-        const struct {
-            MastPanel& panel;
-            MastPanelResults::Type type;
-            BeamElem::Type elementType;
-        } spars[] = {{md.GetGaffPanel(), MastPanelResults::Gaff, BeamElem::Gaff},
-                     {md.GetJackyardPanel(), MastPanelResults::Jackyard, BeamElem::JackYard},
-                     {md.GetTopsailYardPanel(), MastPanelResults::TopsailYard, BeamElem::TopsailYard}};
-        for (const auto& spar : spars) {
-            MastPanelResults row(m, 0, spar.panel.material, spar.type, MastPanelResults::NoSide);
-            if (ComputeMastPanelResults(row, m, spar.elementType))
-                panelResults.push_back(row);
-        }
+        for (size_t k = 1; k < std::size(spars); ++k)
+            if (spars[k].found)
+                panelResults.push_back(spars[k].row);
         panelResultsStale = false;
     }
 }

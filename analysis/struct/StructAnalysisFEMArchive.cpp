@@ -5,6 +5,7 @@
 #include "analysis/struct/StructAnalysisFEM.h"
 
 #include "analysis/struct/CStructMesh.h"
+#include "geometry/StoredVectors.h"
 #include "platform/Archive.h"
 
 IMPLEMENT_SERIAL(AppliedLoadDisplacement, CObject, VERSIONABLE_SCHEMA | 1)
@@ -22,11 +23,12 @@ constexpr int kOlderOrthoMaterialCount = 4;
 void WritePoint3i(CArchive& ar, const Point3i& p) { ar << p.x << p.y << p.z; }
 void ReadPoint3i(CArchive& ar, Point3i& p) { ar >> p.x >> p.y >> p.z; }
 
+// Numbers and points move as one block each: their stored form is their memory.
 template <class T>
 void WriteArray(CArchive& ar, const T* values, int count)
 {
-    for (int i = 0; i < count; ++i)
-        ar << values[i];
+    if (count > 0)
+        storedvectors::WriteElements(ar, values, static_cast<size_t>(count));
 }
 
 // A whole array of count values, or the archive exception with nothing allocated.
@@ -35,17 +37,7 @@ std::unique_ptr<T[]> ReadArray(CArchive& ar, LONGLONG count)
 {
     platform::CheckStoredCount(ar, count, sizeof(T));
     std::unique_ptr<T[]> out(new T[static_cast<size_t>(count)]());
-    for (LONGLONG i = 0; i < count; ++i)
-        ar >> out[i];
-    return out;
-}
-
-std::unique_ptr<Point3i[]> ReadPoint3iArray(CArchive& ar, LONGLONG count)
-{
-    platform::CheckStoredCount(ar, count, 12);
-    std::unique_ptr<Point3i[]> out(new Point3i[static_cast<size_t>(count)]());
-    for (LONGLONG i = 0; i < count; ++i)
-        ReadPoint3i(ar, out[i]);
+    storedvectors::ReadElements(ar, out.get(), static_cast<size_t>(count));
     return out;
 }
 
@@ -83,8 +75,7 @@ void StructAnalysisFEM::Serialize(CArchive& ar)
         const bool constraints = m_constraints != nullptr;
         ar << constraints;
         if (constraints) {
-            for (int i = 0; i < m_numNodes; ++i)
-                WritePoint3i(ar, m_constraints[i]);
+            WriteArray(ar, m_constraints.get(), m_numNodes);
             if (m_mode == STRUCT_ISOTROPIC) {
                 m_isoMaterial.Serialize(ar);
             } else if (m_mode == STRUCT_ORTHOTROPIC || m_mode == STRUCT_FIBER_SCRIM) {
@@ -152,12 +143,18 @@ void StructAnalysisFEM::StoreResults(CArchive& ar) const
     const int e = m_numElems;
     // A results flag promises every array of the first block.
     auto points = [&](const std::unique_ptr<Point3d[]>& a) {
-        for (int i = 0; i < n; ++i)
-            ar << (a ? a[i] : Point3d());
+        if (a)
+            WriteArray(ar, a.get(), n);
+        else
+            for (int i = 0; i < n; ++i)
+                ar << Point3d();
     };
     auto floats = [&](const std::unique_ptr<float[]>& a, int count) {
-        for (int i = 0; i < count; ++i)
-            ar << (a ? a[i] : 0.0f);
+        if (a)
+            WriteArray(ar, a.get(), count);
+        else
+            for (int i = 0; i < count; ++i)
+                ar << 0.0f;
     };
     points(m_displacedNodes);
     floats(m_vonMises, e);
@@ -282,7 +279,7 @@ void StructAnalysisFEM::LoadSettings(CArchive& ar, UINT schema)
         bool constraints = false;
         ar >> constraints;
         if (constraints) {
-            m_constraints = ReadPoint3iArray(ar, m_numNodes);
+            m_constraints = ReadArray<Point3i>(ar, m_numNodes);
             if (m_mode == STRUCT_ISOTROPIC) {
                 Material material;
                 material.Serialize(ar);

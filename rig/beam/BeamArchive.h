@@ -11,8 +11,11 @@
 #include "platform/Archive.h"
 #include "platform/CString.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 class colourRef;
@@ -101,10 +104,20 @@ void SerializeVector(CArchive& ar, std::vector<T>& list)
     }
     int count = 0;
     ar >> count;
+    // Room for the elements the archive can still hold, never more than its bytes: a
+    // count the bytes cannot back ends in the end-of-file exception below.
+    if (count > 0)
+        list.reserve(list.size() + static_cast<size_t>(std::min<ULONGLONG>(
+                                       static_cast<ULONGLONG>(count), ar.BytesLeft() / sizeof(T))));
+    // Each element is read where it will stay; one that fails part way is taken off.
     for (int i = 0; i < count; ++i) {
-        T v;
-        beamarchive::SerializeItem(ar, v);
-        list.push_back(std::move(v));
+        list.emplace_back();
+        try {
+            beamarchive::SerializeItem(ar, list.back());
+        } catch (...) {
+            list.pop_back();
+            throw;
+        }
     }
 }
 
@@ -126,8 +139,21 @@ void SerializeMap(CArchive& ar, std::map<K, V>& map)
     ar >> count;
     for (int i = 0; i < count; ++i) {
         K key{};
-        V value{};
         beamarchive::SerializeItem(ar, key);
+        // Stored in ascending order, each key goes at the end and its value is read
+        // there; a value that fails part way is taken off with its key.
+        if (map.empty() || map.key_comp()(map.rbegin()->first, key)) {
+            const auto at = map.emplace_hint(map.end(), std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+                                             std::forward_as_tuple());
+            try {
+                beamarchive::SerializeItem(ar, at->second);
+            } catch (...) {
+                map.erase(at);
+                throw;
+            }
+            continue;
+        }
+        V value{};
         beamarchive::SerializeItem(ar, value);
         map.insert_or_assign(std::move(key), std::move(value));
     }

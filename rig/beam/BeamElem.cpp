@@ -3,6 +3,7 @@
 
 #include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
+#include "platform/StoredRecord.h"
 #include "rig/CableProperties.h"
 #include "rig/library/BeamMaterial.h"
 #include "rig/library/CompositeMaterial.h"
@@ -10,6 +11,18 @@
 #include <cmath>
 
 IMPLEMENT_SERIAL(BeamElem, CObject, VERSIONABLE_SCHEMA | 12)
+
+namespace {
+
+// An element's stored form since schema 12: ends, sections, solver kind, material,
+// preload and type, moments, area and its moments, the panel's values, mast index, end
+// masses and the widest section's place.
+constexpr size_t kElemRecordBytes = 2 * sizeof(int) + 2 * sizeof(double) + sizeof(int) + 5 * sizeof(double) + 1 +
+                                    sizeof(double) + sizeof(int) + 2 * sizeof(double) + 2 * sizeof(Point3d) +
+                                    sizeof(double) + sizeof(Point3d) + 4 * sizeof(double) + sizeof(int) +
+                                    3 * sizeof(double);
+
+} // namespace
 
 namespace {
 // The solver's kinds of element.
@@ -203,16 +216,29 @@ CString BeamElem::GetTypeString() const
 void BeamElem::Serialize(CArchive& ar)
 {
     ar.SerializeClass(RUNTIME_CLASS(BeamElem));
+    platform::StoredRecord<kElemRecordBytes> record;
+    int storedType = static_cast<int>(type);
     if (ar.IsStoring()) {
-        ar << node0Id << node1Id << sectionTran << sectionLong << solverKind;
-        ar << axialForce << density << youngs << shear << wallThickness;
-        ar << preloadIsLoad << preload << static_cast<int>(type);
-        ar << initialMomentY0 << initialMomentY1 << endMoment0 << endMoment1;
-        ar << area << staticMoment;
-        ar << X0 << T1 << T2 << T3 << mastIndex << node0Weight << node1Weight << maxWidthPosition;
+        record.Put(node0Id, node1Id, sectionTran, sectionLong, solverKind);
+        record.Put(axialForce, density, youngs, shear, wallThickness);
+        record.Put(preloadIsLoad, preload, storedType);
+        record.Put(initialMomentY0, initialMomentY1, endMoment0, endMoment1);
+        record.Put(area, staticMoment);
+        record.Put(X0, T1, T2, T3, mastIndex, node0Weight, node1Weight, maxWidthPosition).Write(ar);
         return;
     }
     const UINT schema = ar.GetObjectSchema();
+    if (schema >= 12) {
+        record.Read(ar);
+        record.Take(node0Id, node1Id, sectionTran, sectionLong, solverKind);
+        record.Take(axialForce, density, youngs, shear, wallThickness);
+        record.Take(preloadIsLoad, preload, storedType);
+        record.Take(initialMomentY0, initialMomentY1, endMoment0, endMoment1);
+        record.Take(area, staticMoment);
+        record.Take(X0, T1, T2, T3, mastIndex, node0Weight, node1Weight, maxWidthPosition);
+        type = static_cast<Type>(storedType);
+        return;
+    }
     ar >> node0Id >> node1Id >> sectionTran >> sectionLong;
     if (schema == 1) {
         // The first records held a beam flag where the solver kind now stands.
@@ -228,7 +254,6 @@ void BeamElem::Serialize(CArchive& ar)
     else
         preloadIsLoad = false;
     ar >> preload;
-    int storedType = 0;
     ar >> storedType;
     type = static_cast<Type>(storedType);
     if (schema >= 3)

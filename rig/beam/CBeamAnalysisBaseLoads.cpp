@@ -521,21 +521,21 @@ bool CBeamAnalysisBase::GetCableProperties(CableProperties& out, RigCable::Cable
 
 double CBeamAnalysisBase::GetElementLength(const BeamElem& e) const
 {
-    Node a;
-    Node b;
-    if (!nodes.getNode(e.node0Id, a) || !nodes.getNode(e.node1Id, b))
+    Point3d a;
+    Point3d b;
+    if (!nodes.GetNodePosition(e.node0Id, a) || !nodes.GetNodePosition(e.node1Id, b))
         return 0.0;
-    return (b.getPosition() - a.getPosition()).norm();
+    return (b - a).norm();
 }
 
 void CBeamAnalysisBase::GetElementPoints(const BeamElem& e, Point3d& first, Point3d& second) const
 {
-    Node a;
-    Node b;
-    if (!nodes.getNode(e.node0Id, a) || !nodes.getNode(e.node1Id, b))
+    Point3d a;
+    Point3d b;
+    if (!nodes.GetNodePosition(e.node0Id, a) || !nodes.GetNodePosition(e.node1Id, b))
         return;
-    first = a.getPosition();
-    second = b.getPosition();
+    first = a;
+    second = b;
 }
 
 int CBeamAnalysisBase::GetPanelSectionMode(int mast) const

@@ -93,6 +93,9 @@ void IDManager::Serialize(CArchive& ar)
     // highest id to the ids it takes.
     const int lowest = readIds.empty() ? defaultID : std::max(defaultID, *readIds.rbegin());
     platform::CheckStoredRange(ar, readHighest, lowest, kHighestUsableID);
-    ids.insert(readIds.begin(), readIds.end());
+    if (ids.empty())
+        ids.swap(readIds);
+    else
+        ids.insert(readIds.begin(), readIds.end());
     highestID = readHighest;
 }

@@ -2,6 +2,7 @@
 #include "rig/beam/Node.h"
 
 #include "platform/Archive.h"
+#include "platform/StoredRecord.h"
 
 IMPLEMENT_SERIAL(Node, CObject, VERSIONABLE_SCHEMA | 6)
 
@@ -51,19 +52,39 @@ void Node::SetBucklingVec(const Point3d& v, int mode)
         bucklingVectors[mode - 1] = v;
 }
 
+namespace {
+
+// A node's stored form since schema 6: five points, the support flag, the moment, the
+// id, three loads, the buckled flag, the buckling vectors and the drag load.
+constexpr size_t kNodeRecordBytes =
+    5 * sizeof(Point3d) + 1 + sizeof(Point3d) + sizeof(int) + 3 * sizeof(Point3d) + 1 +
+    Node::kBucklingVectors * sizeof(Point3d) + sizeof(Point3d);
+
+} // namespace
+
 void Node::Serialize(CArchive& ar)
 {
     ar.SerializeClass(RUNTIME_CLASS(Node));
+    platform::StoredRecord<kNodeRecordBytes> record;
     if (ar.IsStoring()) {
-        ar << position << finalPosition << Point3d() << finalLoad << theta << supported << moment << nodeId;
-        ar << weightLoad << sailLoad << externalLoad << buckled;
+        record.Put(position, finalPosition, Point3d(), finalLoad, theta, supported, moment, nodeId);
+        record.Put(weightLoad, sailLoad, externalLoad, buckled);
         for (const Point3d& v : bucklingVectors)
-            ar << v;
-        ar << dragLoad;
+            record.Put(v);
+        record.Put(dragLoad).Write(ar);
         return;
     }
     const UINT schema = ar.GetObjectSchema();
     Point3d reserved;
+    if (schema >= 6) {
+        record.Read(ar);
+        record.Take(position, finalPosition, reserved, finalLoad, theta, supported, moment, nodeId);
+        record.Take(weightLoad, sailLoad, externalLoad, buckled);
+        for (Point3d& v : bucklingVectors)
+            record.Take(v);
+        record.Take(dragLoad);
+        return;
+    }
     ar >> position >> finalPosition >> reserved >> finalLoad >> theta >> supported >> moment >> nodeId;
     if (schema >= 2)
         ar >> weightLoad >> sailLoad >> externalLoad;
@@ -72,6 +93,4 @@ void Node::Serialize(CArchive& ar)
     if (schema >= 4)
         for (Point3d& v : bucklingVectors)
             ar >> v;
-    if (schema >= 6)
-        ar >> dragLoad;
 }

@@ -85,6 +85,15 @@ bool Nodes::getNode(int id, Node& out) const
     return true;
 }
 
+bool Nodes::GetNodePosition(int id, Point3d& out) const
+{
+    const Node* n = find(id);
+    if (n == nullptr)
+        return false;
+    out = n->getPosition();
+    return true;
+}
+
 bool Nodes::SetNode(const Node& node)
 {
     const Node* n = find(node.getNodeID());
@@ -141,6 +150,12 @@ bool Nodes::GetKeyNode(const CString& name, Node& out) const
 {
     const auto it = keyNodeIds.find(name);
     return it != keyNodeIds.end() && getNode(it->second, out);
+}
+
+bool Nodes::GetKeyNodePosition(const CString& name, Point3d& out) const
+{
+    const auto it = keyNodeIds.find(name);
+    return it != keyNodeIds.end() && GetNodePosition(it->second, out);
 }
 
 std::vector<int> Nodes::GetKeyNodePolyline(const CString& name) const

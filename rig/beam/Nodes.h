@@ -36,6 +36,9 @@ public:
     bool removeNode(int id);
     // False, the output untouched, when the id is unknown.
     bool getNode(int id, Node& out) const;
+    // The node's position alone, without copying the node; false, the output
+    // untouched, when the id is unknown.
+    bool GetNodePosition(int id, Point3d& out) const;
     bool SetNode(const Node& node);
     int getNodeIndexFromID(int id) const;
     // The first node in list order within the tolerance of p.
@@ -49,6 +52,7 @@ public:
     void AddKeyNodeID(const CString& name, int id) { keyNodeIds[name] = id; }
     int GetKeyNodeID(const CString& name) const;
     bool GetKeyNode(const CString& name, Node& out) const;
+    bool GetKeyNodePosition(const CString& name, Point3d& out) const;
     void SetKeyNodePolyline(const CString& name, const std::vector<int>& ids) { keyNodePolylines[name] = ids; }
     std::vector<int> GetKeyNodePolyline(const CString& name) const;
     bool GetHasKeyNodePolyline(const CString& name) const { return keyNodePolylines.count(name) != 0; }

@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 using testsupport::LittleEndianBytes;
@@ -228,6 +229,36 @@ TEST(CRvDataMapTest, MergeCopiesNewKeysAndAppendsRowsUnderSharedOnes)
     const double later[1] = {99};
     other.Add1DScalar("a", later, 1);
     EXPECT_EQ(mine.GetDoubleData("a", rows, columns, components)[0], 3.0);
+}
+
+// Keys of either map before, between and after the other's, and a map merged into
+// itself: every key ends with its own rows followed by the other's.
+TEST(CRvDataMapTest, MergeInterleavesKeysInOrderAndDoublesAMapMergedIntoItself)
+{
+    const auto rowsOf = [](const CRvDataMap& map, const char* key) {
+        int rows = 0, columns = 0, components = 0;
+        const double* v = map.GetDoubleData(key, rows, columns, components);
+        return v != nullptr ? std::vector<double>(v, v + rows) : std::vector<double>{};
+    };
+    const double one[1] = {1};
+    const double two[1] = {2};
+    CRvDataMap mine;
+    for (const char* key : {"b", "d", "f"})
+        mine.Add1DScalar(key, one, 1);
+    CRvDataMap other;
+    for (const char* key : {"a", "b", "c", "f", "g"})
+        other.Add1DScalar(key, two, 1);
+    mine.Merge(other);
+    EXPECT_EQ(mine.GetCount(), 6);
+    const std::vector<std::pair<const char*, std::vector<double>>> expected = {
+        {"a", {2}}, {"b", {1, 2}}, {"c", {2}}, {"d", {1}}, {"f", {1, 2}}, {"g", {2}}};
+    for (const auto& [key, values] : expected)
+        EXPECT_EQ(rowsOf(mine, key), values) << key;
+
+    mine.Merge(mine);
+    EXPECT_EQ(mine.GetCount(), 6);
+    EXPECT_EQ(rowsOf(mine, "b"), (std::vector<double>{1, 2, 1, 2}));
+    EXPECT_EQ(rowsOf(mine, "g"), (std::vector<double>{2, 2}));
 }
 
 TEST(CRvDataMapTest, CopiesAreDeep)

@@ -468,6 +468,42 @@ TEST(CM2MeshArchiveTest, CurrentSchemaHandRecordReadsAndWritesBack)
     EXPECT_EQ(testsupport::Store(read), b.b);
 }
 
+// Plain elements are written in blocks and elements with pieces one value at a time:
+// either order of the two writes the record as it was read.
+TEST(CM2MeshArchiveTest, PlainElementsAndElementsWithPiecesWriteBackInEitherOrder)
+{
+    const auto plain = [](LittleEndianBytes& e, int a, int b, int c) {
+        e.I32(a).I32(b).I32(c).I32(2).I32(1).F64(0.5).I32(0).F64(-0.25).I32(0).I32(0).I32(0);
+    };
+    const auto taped = [](LittleEndianBytes& e, int a, int b, int c) {
+        e.I32(a).I32(b).I32(c).I32(0).I32(0).I32(0).I32(1);
+        Pt(e, 0, 0, 0);
+        Pt(e, 1, 0, 0);
+        Pt(e, 1, 0, 1);
+        Pt(e, 0, 0, 1);
+        e.F64(0.5).I32(0).F64(0.3);
+    };
+    for (bool plainFirst : {true, false}) {
+        LittleEndianBytes b = Head(17);
+        b.I32(3).U8(1).U8(1).I32(2);
+        (plainFirst ? plain : taped)(b, 0, 1, 2);
+        (plainFirst ? taped : plain)(b, 0, 2, 3);
+        Connectivity(b);
+        Inputs(b);
+        b.I32(1);
+        Colour(b, 10, 20, 30);
+        b.I32(0).I32(2).I32(0);
+        b.NewClass("MeshFixedPoints", 1).I32(0);
+        b.I32(0).I32(0).F64(0.4).F64(0.02).U8(1);
+
+        CM2Mesh read;
+        testsupport::Load(read, b.b);
+        ASSERT_EQ(read.GetElems()[plainFirst ? 1 : 0].tapes.size(), 1u);
+        EXPECT_EQ(read.GetElems()[plainFirst ? 0 : 1].plies.size(), 2u);
+        EXPECT_EQ(testsupport::Store(read), b.b) << plainFirst;
+    }
+}
+
 TEST(CM2MeshArchiveTest, DamagedRecordsThrowAndLeaveTheMeshInvalid)
 {
     const std::vector<BYTE> good = testsupport::Store(*std::make_unique<HandMesh>());

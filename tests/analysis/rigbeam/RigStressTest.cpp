@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace rigstresstest {
 
@@ -241,6 +243,34 @@ TEST(RigStress, PanelResultRowsPerMastAndTheirCache)
     EXPECT_EQ(rows[0].maxAxialForce, 10.0);
     EXPECT_NEAR(m.model.GetMaxStressGaff(0), 1000.0, 1e-9);
     EXPECT_EQ(m.model.GetMaxStressCrane(0), 0.0);
+}
+
+// The crane and yard rows of one mast come from that mast's elements of each kind
+// alone, each folding its own elements' thrusts.
+TEST(RigStress, CraneAndYardRowsTakeOnlyTheirOwnKindOnTheirOwnMast)
+{
+    StressModel m;
+    m.Mast({0, 5, 10}, {1.0, 2.0});
+    m.Element(BeamElem::Crane, m.Node(0, 10), m.Node(0.5, 10), -30.0);
+    m.Element(BeamElem::Crane, m.Node(0, 9), m.Node(0.5, 9), 70.0, 1);
+    m.Element(BeamElem::JackYard, m.Node(0, 8), m.Node(1, 9), 15.0);
+    m.Element(BeamElem::JackYard, m.Node(0, 7), m.Node(1, 8), -25.0);
+    m.Element(BeamElem::Gaff, m.Node(0, 6), m.Node(1, 7), 40.0, 1);
+    m.model.ComputePanelResults();
+
+    const std::vector<std::pair<MastPanelResults::Type, std::vector<double>>> expected = {
+        {MastPanelResults::Crane, {-30.0}},
+        {MastPanelResults::Jackyard, {-25.0}},
+        {MastPanelResults::Gaff, {}},
+        {MastPanelResults::TopsailYard, {}}};
+    for (const auto& [type, thrusts] : expected) {
+        std::vector<MastPanelResults> rows;
+        m.model.GetPanelResults(0, type, rows);
+        std::vector<double> got;
+        for (const MastPanelResults& row : rows)
+            got.push_back(row.maxAxialForce);
+        EXPECT_EQ(got, thrusts) << static_cast<int>(type);
+    }
 }
 
 TEST(RigStress, BoomResultsNeedTheFullBoomModelled)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace beamelemtest {
 constexpr double kPi = 3.14159265358979;
@@ -158,6 +159,62 @@ TEST(BeamElemTest, DefaultRecordMatchesItsGoldenBytesAndAFullOneReadsBack)
     head.Double(0).Double(0).Double(0).Double(0).Double(0).Bool(true).Double(0.002).Int(7);
     ASSERT_GE(bytes.size(), head.Get().size());
     EXPECT_TRUE(std::equal(head.Get().begin(), head.Get().end(), bytes.begin()));
+}
+
+// Every value of an element distinct, so that any two swapped in the stored record
+// show; a record cut anywhere is an end of file.
+TEST(BeamElemTest, RecordLaysEveryValueInItsPlace)
+{
+    BeamElem e;
+    e.node0Id = 3;
+    e.node1Id = 4;
+    e.sectionTran = 0.5;
+    e.sectionLong = 0.25;
+    e.solverKind = 2;
+    e.axialForce = 11;
+    e.density = 12;
+    e.youngs = 13;
+    e.shear = 14;
+    e.wallThickness = 15;
+    e.preloadIsLoad = true;
+    e.preload = 16;
+    e.type = BeamElem::Jumper;
+    e.initialMomentY0 = 17;
+    e.initialMomentY1 = 18;
+    e.endMoment0 = Point3d(19, 20, 21);
+    e.endMoment1 = Point3d(22, 23, 24);
+    e.area = 25;
+    e.staticMoment = Point3d(26, 27, 28);
+    e.X0 = 29;
+    e.T1 = 30;
+    e.T2 = 31;
+    e.T3 = 32;
+    e.mastIndex = 5;
+    e.node0Weight = 33;
+    e.node1Weight = 34;
+    e.maxWidthPosition = 0.375;
+
+    rigfixture::Bytes expected;
+    expected.Class("BeamElem", 12).Int(3).Int(4).Double(0.5).Double(0.25).Int(2);
+    for (double v : {11, 12, 13, 14, 15})
+        expected.Double(v);
+    expected.Bool(true).Double(16).Int(static_cast<int>(BeamElem::Jumper));
+    for (double v : {17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32})
+        expected.Double(v);
+    expected.Int(5).Double(33).Double(34).Double(0.375);
+    EXPECT_EQ(testsupport::Store(e), expected.Get());
+
+    BeamElem read;
+    rigfixture::LoadWhole(read, expected);
+    EXPECT_EQ(testsupport::Store(read), expected.Get());
+    EXPECT_EQ(read.type, BeamElem::Jumper);
+
+    for (size_t keep : {expected.Get().size() - 1, expected.Get().size() / 2}) {
+        std::vector<BYTE> cut = expected.Get();
+        cut.resize(keep);
+        BeamElem partial;
+        EXPECT_THROW(testsupport::Load(partial, cut), CArchiveException) << keep;
+    }
 }
 
 TEST(BeamElemTest, OlderSchemasReadTheirOwnLayout)

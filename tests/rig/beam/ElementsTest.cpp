@@ -18,6 +18,9 @@
 
 #include <climits>
 #include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace elementstest {
 
@@ -284,3 +287,69 @@ TEST(ElementsTest, HelpersReadNothingForNegativeCountsAndRunOutOnShortOnes)
     }
 
 }
+
+// Records are read where they stay: one the archive ends inside is taken off again,
+// so a list or map keeps what it held and the whole records before the cut. A map's
+// keys out of order or held already still land in order, the later value winning.
+TEST(ElementsTest, HelpersKeepOnlyWholeRecordsAndTakeKeysInAnyOrder)
+{
+    std::vector<Node> three(3);
+    for (int i = 0; i < 3; ++i)
+        three[static_cast<size_t>(i)].setNodeID(10 + i);
+    CMemFile listMem;
+    {
+        CArchive ar(&listMem, CArchive::store);
+        SerializeVector(ar, three);
+    }
+    std::vector<BYTE> cut = listMem.Bytes();
+    cut.resize(cut.size() - 5);
+    std::vector<Node> nodes(1);
+    {
+        CMemFile mem(cut.data(), static_cast<UINT>(cut.size()));
+        CArchive ar(&mem, CArchive::load);
+        EXPECT_THROW(SerializeVector(ar, nodes), CArchiveException);
+    }
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[2].getNodeID(), 11);
+
+    const auto entries = [](std::initializer_list<std::pair<int, int>> list) {
+        std::map<int, BeamElem> out;
+        CMemFile mem;
+        {
+            CArchive ar(&mem, CArchive::store);
+            ar << static_cast<int>(list.size());
+            for (const auto& [key, node0] : list) {
+                BeamElem e;
+                e.node0Id = node0;
+                int k = key;
+                beamarchive::SerializeItem(ar, k);
+                e.Serialize(ar);
+            }
+        }
+        return mem.Bytes();
+    };
+    std::map<int, BeamElem> held;
+    held[5].node0Id = 50;
+    const std::vector<BYTE> unordered = entries({{7, 1}, {2, 2}, {5, 3}, {9, 4}, {7, 5}});
+    {
+        CMemFile mem(unordered.data(), static_cast<UINT>(unordered.size()));
+        CArchive ar(&mem, CArchive::load);
+        SerializeMap(ar, held);
+    }
+    std::vector<std::pair<int, int>> got;
+    for (const auto& [key, e] : held)
+        got.emplace_back(key, e.node0Id);
+    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{2, 2}, {5, 3}, {7, 5}, {9, 4}}));
+
+    std::vector<BYTE> cutMap = entries({{1, 1}, {2, 2}});
+    cutMap.resize(cutMap.size() - 5);
+    std::map<int, BeamElem> partial;
+    {
+        CMemFile mem(cutMap.data(), static_cast<UINT>(cutMap.size()));
+        CArchive ar(&mem, CArchive::load);
+        EXPECT_THROW(SerializeMap(ar, partial), CArchiveException);
+    }
+    ASSERT_EQ(partial.size(), 1u);
+    EXPECT_EQ(partial.begin()->first, 1);
+}
+

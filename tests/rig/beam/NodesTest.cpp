@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <cstring>
+#include <vector>
 
 namespace nodestest {
 
@@ -250,6 +251,56 @@ TEST(NodesTest, ContainerReadsBackAddsToWhatItHoldsAndStoresItsIdsFirst)
     testsupport::Load(twice, bytes);
     EXPECT_EQ(twice.getNodes().size(), 8u);
     EXPECT_EQ(twice.GetKeyNodePolyline("MAST").size(), 3u);
+}
+
+// Every value of a node distinct, so that any two swapped in the stored record show;
+// a record cut anywhere is an end of file.
+TEST(NodesTest, NodeRecordLaysEveryValueInItsPlace)
+{
+    Node n(Point3d(1, 2, 3), true);
+    n.setFinalPos(Point3d(4, 5, 6));
+    n.setFinalLoad(Point3d(7, 8, 9));
+    n.setTheta(Point3d(10, 11, 12));
+    n.setMoment(Point3d(13, 14, 15));
+    n.setNodeID(77);
+    n.SetWeightLoad(Point3d(16, 17, 18));
+    n.SetSailLoad(Point3d(19, 20, 21));
+    n.SetExternalLoad(Point3d(22, 23, 24));
+    n.SetBuckled(true);
+    for (int mode = 1; mode <= 8; ++mode)
+        n.SetBucklingVec(Point3d(100 * mode, 100 * mode + 1, 100 * mode + 2), mode);
+    n.SetDragLoad(Point3d(25, 26, 27));
+
+    rigfixture::Bytes expected;
+    expected.Class("Node", 6);
+    const auto point = [&expected](double x, double y, double z) { expected.Double(x).Double(y).Double(z); };
+    point(1, 2, 3);
+    point(4, 5, 6);
+    point(0, 0, 0);
+    point(7, 8, 9);
+    point(10, 11, 12);
+    expected.Bool(true);
+    point(13, 14, 15);
+    expected.Int(77);
+    point(16, 17, 18);
+    point(19, 20, 21);
+    point(22, 23, 24);
+    expected.Bool(true);
+    for (int mode = 1; mode <= 9; ++mode)
+        mode <= 8 ? point(100 * mode, 100 * mode + 1, 100 * mode + 2) : point(0, 0, 0);
+    point(25, 26, 27);
+    EXPECT_EQ(testsupport::Store(n), expected.Get());
+
+    Node read;
+    rigfixture::LoadWhole(read, expected);
+    EXPECT_EQ(testsupport::Store(read), expected.Get());
+
+    for (size_t keep : {expected.Get().size() - 1, expected.Get().size() / 2}) {
+        std::vector<BYTE> cut = expected.Get();
+        cut.resize(keep);
+        Node partial;
+        EXPECT_THROW(testsupport::Load(partial, cut), CArchiveException) << keep;
+    }
 }
 
 TEST(NodesTest, OlderNodeRecordsLeaveWhatTheyLack)
