@@ -11,6 +11,7 @@
 #include "analysis/struct/AppliedLoadDisplacement.h"
 #include "analysis/struct/CStructMesh.h"
 #include "analysis/struct/StructAnalysisFEM.h"
+#include "analysis/struct/solver/MembraneSolver.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "platform/MessageSink.h"
 #include "settings/Material.h"
@@ -167,12 +168,53 @@ void BM_AeroElasticIterationAerodynamics(benchmark::State& state)
 }
 BENCHMARK(BM_AeroElasticIterationAerodynamics)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Each sail's membrane as the loop makes one for an iteration (its input's holds and
+// settings, the lattice's pressures as nodal loads, one load step), new and from the
+// unstrained mesh. The loop's own membranes would not do: once it has settled they
+// start at their equilibrium and a rerun returns without a Newton iteration.
+std::vector<std::unique_ptr<StructAnalysisFEM>> AeroArchiveBench_FreshMembranes(AeroArchiveBench_Iteration& it)
+{
+    std::vector<std::unique_ptr<StructAnalysisFEM>> fresh;
+    for (size_t k = 0; k < it.membranes.size(); ++k) {
+        StructAnalysisFEM* input = it.membranes[k];
+        auto fem = std::make_unique<StructAnalysisFEM>(new CStructMesh(*input->GetStartingMesh()), input->GetSailName(),
+                                                       input->GetSheetingAngle(), input->GetRigMountIndex(),
+                                                       input->GetFisherman());
+        fem->InitLoads(input);
+        fem->SetHalyardPos(input->GetHalyardPos());
+        fem->SetAeroSheetingAngle(input->GetAeroSheetingAngle());
+        const CAeroSailData* lattice = it.loop->GetFinalAeroMulti()->GetSail(static_cast<int>(k));
+        fem->SetAnalysisSettings(
+            AeroElasticAnalysis::MembraneLoads(*lattice, *fem->GetStartingMesh(), input->GetSheetingAngle()), *input);
+        fem->SetNumSteps(1);
+        fresh.push_back(std::move(fem));
+    }
+    return fresh;
+}
+
+// Both sails' structural solves on fresh membranes; counters: the Newton iterations of
+// each pass, which show that every pass solved.
 void BM_AeroElasticIterationStructures(benchmark::State& state)
 {
     AeroArchiveBench_Iteration& it = AeroArchiveBench_Loop();
-    for (auto _ : state)
-        for (int i = 0; i < 2; ++i)
-            it.loop->GetFinalStructFEM()->at(static_cast<size_t>(i))->RunStructuralAnalysis(&it.shared, i);
+    int newtonIterations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::unique_ptr<StructAnalysisFEM>> fresh = AeroArchiveBench_FreshMembranes(it);
+        newtonIterations = 0;
+        state.ResumeTiming();
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            fresh[i]->RunStructuralAnalysis(&it.shared, static_cast<int>(i));
+            newtonIterations += membrane::LastRunFigures().iterations;
+        }
+        state.PauseTiming();
+        for (const auto& fem : fresh)
+            if (!fem->hasResults())
+                state.SkipWithError("a structural solve failed");
+        fresh.clear();
+        state.ResumeTiming();
+    }
+    state.counters["newton_iterations"] = newtonIterations;
 }
 BENCHMARK(BM_AeroElasticIterationStructures)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -1,10 +1,12 @@
 // Our membrane solver on a sail-shaped mesh of about 1k, 5k and 20k triangles, its
 // luff held, its clew pulled aft and down in its own plane (held flat), beside CalculiX
-// on the same mesh, loads and increments, both on one thread. (Out-of-plane cases from
-// a flat start make CalculiX diverge: it gives a slack membrane no stiffness across
-// its plane.) Counters: assembly and factorisation seconds per Newton iteration,
-// iterations per load step, and the peak resident memory of the solving process (ours:
-// this process; ccx: the largest of its runs).
+// on the same mesh and loads, both on one thread. ccx sizes its own increments from a
+// first quarter of the load, with more iterations and cutbacks than its defaults allow
+// (in fixed quarters it converges or diverges on the last digits of the deck).
+// (Out-of-plane cases from a flat start make CalculiX diverge: it gives a slack
+// membrane no stiffness across its plane.) Counters: assembly and factorisation
+// seconds per Newton iteration, iterations per load step, and the peak resident memory
+// and CPU time of the solving process (ours: this process; ccx: its runs).
 #include "analysis/struct/solver/MembraneSolver.h"
 #include "analysis/struct/solver/Tensolve.h"
 
@@ -17,6 +19,9 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
+
+// The factorisation's dense blocks go through BLAS: timed on one thread, as ccx is.
+extern "C" void openblas_set_num_threads(int threads);
 
 namespace {
 
@@ -48,9 +53,19 @@ long PeakKilobytes(int who)
     return u.ru_maxrss;
 }
 
-void BM_MembraneSolveSail(benchmark::State& state)
+// User and system time of the finished child processes.
+double ChildSeconds()
 {
-    const membranetest::MembraneCase model = BenchSail(static_cast<int>(state.range(0)));
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+// Our solve of the model on a fresh copy each pass.
+void TimeOurMembraneSolve(benchmark::State& state, const membranetest::MembraneCase& model)
+{
+    openblas_set_num_threads(1);
     membrane::RunFigures figures;
     for (auto _ : state) {
         membranetest::MembraneCase c = model;
@@ -64,7 +79,45 @@ void BM_MembraneSolveSail(benchmark::State& state)
     state.counters["it_per_step"] = static_cast<double>(figures.iterations) / std::max(1, figures.loadSteps);
     state.counters["peak_MB"] = PeakKilobytes(RUSAGE_SELF) / 1024.0;
 }
+
+void BM_MembraneSolveSail(benchmark::State& state)
+{
+    TimeOurMembraneSolve(state, BenchSail(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BM_MembraneSolveSail)->Arg(32)->Arg(71)->Arg(141)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A square membrane 2 m across of rows x rows cells (2 rows^2 triangles) in the x-z
+// plane, its edges held and pulled out 1 mm (its pre-tension), then a 50 Pa pressure
+// across it, in one load step: how the solve grows with the mesh, the factorisation's
+// share of it above all.
+membranetest::MembraneCase BenchSquare(int rows)
+{
+    constexpr double kSide = 2.0;
+    constexpr double kStretch = 1e-3;
+    constexpr double kPressure = 50.0;
+    membranetest::MembraneCase c = membranetest::GridCase(rows, rows, kSide, kSide);
+    const double share = kPressure * kSide * kSide / (rows * rows);
+    for (int i = 0; i < c.N(); ++i) {
+        const Point3d& p = c.nodes[static_cast<size_t>(i)];
+        const bool edge = p.x == 0.0 || p.x == kSide || p.z == 0.0 || p.z == kSide;
+        if (edge) {
+            c.holds[static_cast<size_t>(i)] = {1, 1, 1};
+            c.prescribed[static_cast<size_t>(i)] = Point3d(p.x - 0.5 * kSide, 0.0, p.z - 0.5 * kSide) * kStretch;
+        } else {
+            c.loads[static_cast<size_t>(i)] = Point3d(0.0, share, 0.0);
+        }
+    }
+    c.loadSteps = 1;
+    c.minimumError = 1e-6;
+    return c;
+}
+
+void BM_MembraneSolveSquare(benchmark::State& state)
+{
+    TimeOurMembraneSolve(state, BenchSquare(static_cast<int>(state.range(0))));
+}
+// About 8k, 20k and 80k triangles.
+BENCHMARK(BM_MembraneSolveSquare)->Arg(63)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CalculixSolveSail(benchmark::State& state)
 {
@@ -73,14 +126,17 @@ void BM_CalculixSolveSail(benchmark::State& state)
         return;
     }
     const membranetest::MembraneCase model = BenchSail(static_cast<int>(state.range(0)));
+    const double cpuBefore = ChildSeconds();
     for (auto _ : state) {
         testsupport::ScratchFolder folder;
-        const membranetest::CalculixResult r = membranetest::RunCalculix(model, kIncrements, folder.Path());
+        const membranetest::CalculixResult r = membranetest::RunCalculix(model, kIncrements, folder.Path(), true);
         if (!r.ran)
             state.SkipWithError("ccx failed");
     }
     state.counters["elements"] = model.E();
     state.counters["peak_MB"] = PeakKilobytes(RUSAGE_CHILDREN) / 1024.0;
+    // The CPU time column is this process's, which waits for ccx: ccx's own is here.
+    state.counters["ccx_cpu_s"] = (ChildSeconds() - cpuBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CalculixSolveSail)->Arg(32)->Arg(71)->Arg(141)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -229,9 +229,13 @@ endfunction()
 
 # A shipped library exports our own symbols only: inline code is hidden, and the
 # version script keeps the standard library's and Eigen's instantiations inside.
+# Calls inside a library bind to its own functions (-Bsymbolic-functions): another
+# library loaded first with a class of one of our names (gmsh's VTKData) would
+# otherwise take them. Data stays bound as the loader finds it, so that an object the
+# program copies into itself (a class's runtime record) is still one object.
 function(quorr_export_own_symbols target)
   set(map ${CMAKE_SOURCE_DIR}/cmake/ForeignSymbols.map)
   target_compile_options(${target} PRIVATE -fvisibility-inlines-hidden)
-  target_link_options(${target} PRIVATE "LINKER:--version-script=${map}")
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${map}" "LINKER:-Bsymbolic-functions")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
 endfunction()

@@ -1,14 +1,17 @@
 // Runs CalculiX (`ccx`) on a MembraneCase: the same nodes, M3D3 triangles, holds,
 // prescribed displacements and nodal loads as an .inp deck in a scratch folder, one
-// non-linear static step in `increments` equal increments, and the node displacements
-// and forces read back from the .dat file.
+// non-linear static step in `increments` equal increments (or, when asked, increments
+// ccx sizes itself from that first one), and the node displacements and forces read
+// back from the .dat file.
 #pragma once
 
 #include "support/MembraneCase.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,22 +29,39 @@ inline bool CalculixAvailable()
     return std::system("command -v ccx > /dev/null 2>&1") == 0;
 }
 
+// A value as ccx reads it whole: its fields hold 20 characters, so the most significant
+// digits (15 at most, all a double's decimal form keeps) that fit in 20. Written without
+// the locale: a decimal comma would split the field.
+inline std::string CalculixNumber(double v)
+{
+    constexpr size_t kFieldWidth = 20;
+    char text[32];
+    for (int digits = 15;; --digits) {
+        const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, digits).ptr;
+        if (static_cast<size_t>(end - text) <= kFieldWidth || digits == 1)
+            return std::string(text, end);
+    }
+}
+
 // The deck: an isotropic *ELASTIC material, or (with dMatrices) one orthotropic ply per
-// element given as engineering constants along the element's first edge.
-inline std::string CalculixDeck(const MembraneCase& c, int increments)
+// element given as engineering constants along the element's first edge. With
+// `automaticIncrements` ccx starts at 1/increments of the load and sizes the later
+// increments itself, cutting them back where an increment does not converge.
+inline std::string CalculixDeck(const MembraneCase& c, int increments, bool automaticIncrements = false)
 {
     std::ostringstream o;
-    o.precision(17);
+    o.imbue(std::locale::classic());
+    const auto num = [](double v) { return CalculixNumber(v); };
     o << "*NODE\n";
     for (int i = 0; i < c.N(); ++i)
-        o << i + 1 << ", " << c.nodes[i].x << ", " << c.nodes[i].y << ", " << c.nodes[i].z << "\n";
+        o << i + 1 << ", " << num(c.nodes[i].x) << ", " << num(c.nodes[i].y) << ", " << num(c.nodes[i].z) << "\n";
     o << "*ELEMENT, TYPE=M3D3, ELSET=EALL\n";
     for (int e = 0; e < c.E(); ++e)
         o << e + 1 << ", " << c.triangles[e][0] + 1 << ", " << c.triangles[e][1] + 1 << ", " << c.triangles[e][2] + 1
           << "\n";
     o << "*NSET, NSET=NALL, GENERATE\n1, " << c.N() << ", 1\n";
-    o << "*MATERIAL, NAME=CLOTH\n*ELASTIC\n" << c.youngs << ", " << c.poisson << "\n";
-    o << "*MEMBRANE SECTION, ELSET=EALL, MATERIAL=CLOTH\n" << c.thickness << "\n";
+    o << "*MATERIAL, NAME=CLOTH\n*ELASTIC\n" << num(c.youngs) << ", " << num(c.poisson) << "\n";
+    o << "*MEMBRANE SECTION, ELSET=EALL, MATERIAL=CLOTH\n" << num(c.thickness) << "\n";
     // DIRECT: fixed increments, as our solver's load steps. With prescribed
     // displacements the edges are stretched in a step of their own first: a flat
     // membrane has no stiffness across its plane until it is taut, and CalculiX does
@@ -49,33 +69,42 @@ inline std::string CalculixDeck(const MembraneCase& c, int increments)
     bool stretched = false;
     for (const Point3d& u : c.prescribed)
         stretched = stretched || u.norm() > 0.0;
-    o << "*STEP, NLGEOM, INC=1000\n*STATIC, DIRECT\n" << 1.0 / increments << ", 1.0\n";
+    // Automatic increments: ccx's own checks judge an increment after 4 iterations and
+    // give it up after 5 cutbacks, which a membrane's first iterations (a compressed
+    // region finding its shape) fail on larger meshes. It is given 20 and 30 iterations
+    // before its divergence and convergence-rate checks, and 20 cutbacks.
+    const std::string step =
+        std::string("*STEP, NLGEOM, INC=1000\n") +
+        (automaticIncrements ? "*STATIC\n" : "*STATIC, DIRECT\n") + num(1.0 / increments) + ", 1.0\n" +
+        (automaticIncrements ? "*CONTROLS, PARAMETERS=TIME INCREMENTATION\n20, 30, 9, 200, 10, 4, , 20\n" : "");
+    o << step;
     o << "*BOUNDARY\n";
     for (int i = 0; i < c.N(); ++i) {
         const double u[3] = {c.prescribed[i].x, c.prescribed[i].y, c.prescribed[i].z};
         for (int k = 0; k < 3; ++k)
             if (c.holds[i][k] != 0)
-                o << i + 1 << ", " << k + 1 << ", " << k + 1 << ", " << u[k] << "\n";
+                o << i + 1 << ", " << k + 1 << ", " << k + 1 << ", " << num(u[k]) << "\n";
     }
     if (stretched)
-        o << "*END STEP\n*STEP, NLGEOM, INC=1000\n*STATIC, DIRECT\n" << 1.0 / increments << ", 1.0\n";
+        o << "*END STEP\n" << step;
     o << "*CLOAD\n";
     for (int i = 0; i < c.N(); ++i) {
         const double l[3] = {c.loads[i].x, c.loads[i].y, c.loads[i].z};
         for (int k = 0; k < 3; ++k)
             if (c.holds[i][k] == 0 && l[k] != 0.0)
-                o << i + 1 << ", " << k + 1 << ", " << l[k] << "\n";
+                o << i + 1 << ", " << k + 1 << ", " << num(l[k]) << "\n";
     }
     o << "*NODE PRINT, NSET=NALL\nU, RF\n*END STEP\n";
     return o.str();
 }
 
 // One block of each kind per increment; the last ones are kept: "displacements" and "forces".
-inline CalculixResult RunCalculix(const MembraneCase& c, int increments, const std::string& folder)
+inline CalculixResult RunCalculix(const MembraneCase& c, int increments, const std::string& folder,
+                                  bool automaticIncrements = false)
 {
     CalculixResult r;
     {
-        std::ofstream(folder + "/model.inp") << CalculixDeck(c, increments);
+        std::ofstream(folder + "/model.inp") << CalculixDeck(c, increments, automaticIncrements);
     }
     const std::string command = "cd '" + folder + "' && OMP_NUM_THREADS=1 ccx model > ccx.log 2>&1";
     if (std::system(command.c_str()) != 0)
@@ -96,6 +125,7 @@ inline CalculixResult RunCalculix(const MembraneCase& c, int increments, const s
             continue;
         }
         std::istringstream in(line);
+        in.imbue(std::locale::classic());
         int node = 0;
         Point3d v;
         if (target != nullptr && (in >> node >> v.x >> v.y >> v.z) && node >= 1 && node <= c.N()) {

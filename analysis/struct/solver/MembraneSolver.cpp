@@ -2,22 +2,31 @@
 // element's plane-stress stiffness in its first-edge frame, a tension-field wrinkling
 // law, battens as bar chains with bending springs, the luff-sag model's cables as bars
 // and its beams as the rig's co-rotational frame elements, and load stepping with
-// Newton iterations over one sparse LDL^T factorisation per iteration.
+// Newton iterations over one sparse Cholesky factorisation per iteration (CHOLMOD's
+// supernodal one in a nested-dissection order, so that its cost grows as a 2D mesh's
+// should: about N^1.5 against the N^2 of a simplicial factor).
 #include "analysis/struct/solver/MembraneSolver.h"
 
 #include "analysis/rigbeam/nlbeam/CorotationalBeam.h"
 #include "analysis/struct/solver/Tensolve.h"
 
+#include <Eigen/CholmodSupport>
 #include <Eigen/Dense>
 #include <Eigen/Sparse>
-#include <Eigen/SparseCholesky>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <new>
+#include <utility>
 #include <vector>
+
+// OpenMP's run-time, which CHOLMOD's numeric factorisation runs its loops on.
+extern "C" {
+int omp_get_max_active_levels(void);
+void omp_set_max_active_levels(int levels);
+}
 
 namespace membrane {
 namespace {
@@ -77,6 +86,74 @@ struct Coupling {
     int a;
     int b;
     double k;
+};
+
+// The tangent's Cholesky factor. The order is nested dissection (METIS), fixed rather
+// than CHOLMOD's default pick among several, so a run's results do not hang on which
+// order won. The symbolic analysis is kept while the tangent's pattern stays the same
+// and redone when it changes (a bar of zero length adds no entries): a numeric
+// factorisation over another matrix's analysis would write outside its blocks.
+class TangentFactor : public Eigen::CholmodSupernodalLLT<Eigen::SparseMatrix<double>, Eigen::Lower> {
+public:
+    TangentFactor()
+    {
+        cholmod_common& c = cholmod();
+        c.nmethods = 1;
+        c.method[0].ordering = CHOLMOD_METIS;
+        c.postorder = 1;
+        // A tangent that is not positive definite is an answer here, not an error to print.
+        c.print = 0;
+    }
+
+    // False when the factor could not be made: not positive definite, or the analysis failed.
+    bool Factorize(const Eigen::SparseMatrix<double>& K)
+    {
+        const bool samePattern = K.nonZeros() == static_cast<Eigen::Index>(inner_.size()) &&
+                                 std::equal(inner_.begin(), inner_.end(), K.innerIndexPtr()) &&
+                                 std::equal(outer_.begin(), outer_.end(), K.outerIndexPtr()) &&
+                                 static_cast<Eigen::Index>(outer_.size()) == K.outerSize() + 1;
+        if (!samePattern || m_cholmodFactor == nullptr) {
+            analyzePattern(K);
+            outer_.assign(K.outerIndexPtr(), K.outerIndexPtr() + K.outerSize() + 1);
+            inner_.assign(K.innerIndexPtr(), K.innerIndexPtr() + K.nonZeros());
+        }
+        if (m_cholmodFactor == nullptr)
+            return false;
+        // CHOLMOD runs its loops on a team of four OpenMP threads that spin between
+        // supernodes: on a busy machine they cost more than the factorisation itself.
+        // This thread's own setting (OpenMP keeps it per thread) runs them inline.
+        const int levels = omp_get_max_active_levels();
+        omp_set_max_active_levels(0);
+        factorize(K);
+        omp_set_max_active_levels(levels);
+        return info() == Eigen::Success;
+    }
+
+    // The smallest and largest pivot of the LDL^T factorisation in the same order: the
+    // squares of L's diagonal.
+    std::pair<double, double> PivotRange() const
+    {
+        const cholmod_factor& L = *m_cholmodFactor;
+        const int* super = static_cast<const int*>(L.super);
+        const int* pi = static_cast<const int*>(L.pi);
+        const int* px = static_cast<const int*>(L.px);
+        const double* x = static_cast<const double*>(L.x);
+        double smallest = std::numeric_limits<double>::infinity();
+        double largest = 0.0;
+        for (size_t s = 0; s < L.nsuper; ++s) {
+            const int rows = pi[s + 1] - pi[s];
+            for (int j = 0; j < super[s + 1] - super[s]; ++j) {
+                const double d = x[px[s] + j * rows + j];
+                smallest = std::min(smallest, d * d);
+                largest = std::max(largest, d * d);
+            }
+        }
+        return {smallest, largest};
+    }
+
+private:
+    std::vector<int> outer_;
+    std::vector<int> inner_;
 };
 
 // A beam or attachment of the luff-sag model: the rig's frame element between two cable
@@ -712,8 +789,7 @@ int32_t Model::SolveSteps(const Progress& progress)
     std::vector<double> rTrial;
     std::vector<double> fTrial;
     std::vector<Eigen::Triplet<double>> triplets;
-    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower> solver;
-    bool analysed = false;
+    TangentFactor solver;
     const std::vector<double> start = x_;
     gFigures = RunFigures();
     gFigures.equations = equations_;
@@ -743,18 +819,14 @@ int32_t Model::SolveSteps(const Progress& progress)
                 Eigen::SparseMatrix<double> K(equations_, equations_);
                 K.setFromTriplets(triplets.begin(), triplets.end());
                 const auto t1 = Clock::now();
-                if (!analysed) {
-                    solver.analyzePattern(K);
-                    analysed = true;
-                }
-                solver.factorize(K);
+                const bool made = solver.Factorize(K);
                 const auto t2 = Clock::now();
                 gFigures.assemblySeconds += std::chrono::duration<double>(t1 - t0).count();
                 gFigures.factorSeconds += std::chrono::duration<double>(t2 - t1).count();
-                if (solver.info() != Eigen::Success)
+                if (!made)
                     continue;
-                const Eigen::VectorXd& pivots = solver.vectorD();
-                if (pivots.size() > 0 && !(pivots.minCoeff() > 1e-12 * pivots.cwiseAbs().maxCoeff()))
+                const auto [smallest, largest] = solver.PivotRange();
+                if (equations_ > 0 && !(smallest > 1e-12 * largest))
                     continue;
                 factorised = true;
                 break;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -22,14 +24,16 @@ using membranetest::SailCase;
 using membranetest::StripCase;
 
 // Compares every node's displacement and force within `share` of the largest of each.
-void McxCompare(MembraneCase& c, int increments, double share)
+// With `automaticIncrements` ccx may cut its increments back where ours need none: the
+// elastic end state does not depend on the path.
+void McxCompare(MembraneCase& c, int increments, double share, bool automaticIncrements = false)
 {
     if (!membranetest::CalculixAvailable())
         GTEST_SKIP() << "ccx is not installed";
     c.loadSteps = increments;
     ASSERT_EQ(c.Solve(), kTensolveSuccess);
     testsupport::ScratchFolder folder;
-    const CalculixResult ccx = membranetest::RunCalculix(c, increments, folder.Path());
+    const CalculixResult ccx = membranetest::RunCalculix(c, increments, folder.Path(), automaticIncrements);
     ASSERT_TRUE(ccx.ran) << testsupport::ScratchFolder::ReadBytes(folder / "ccx.log");
     double largestU = 0.0;
     double largestF = 0.0;
@@ -92,7 +96,59 @@ TEST(MembraneCalculix, SailShapedMeshUnderInPlaneCornerLoadsAgrees)
         if (p.x > c.nodes[static_cast<size_t>(clew)].x)
             clew = i;
     }
-    // The clew pulled aft and down.
+    // The clew pulled aft and down. In four fixed increments ccx converges or diverges
+    // on the last digits of the material's values; it cuts its own increments back.
     c.loads[static_cast<size_t>(clew)] = Point3d(2000.0, 0.0, -800.0);
-    McxCompare(c, 4, 0.02);
+    McxCompare(c, 4, 0.02, true);
+}
+
+TEST(MembraneCalculix, DeckValuesFitCalculixFieldsAndReadBackWhole)
+{
+    // Values whose shortest exact forms run past ccx's 20-character fields: thirds,
+    // a displacement just off -6.25e-5, loads with three-digit exponents.
+    MembraneCase c = GridCase(3, 3, 1.0, 1.0 / 3.0);
+    c.holds[0] = {1, 1, 1};
+    c.prescribed[0] = Point3d(-6.25e-5 * (1.0 + 1e-15), 0.0, 1.2345678901234567e-10);
+    c.loads[5] = Point3d(-1.2345678901234567e-100, 98765.432109876543, 1.0 / 7.0);
+    const std::string deck = membranetest::CalculixDeck(c, 3);
+    std::istringstream lines(deck);
+    std::string line;
+    int fields = 0;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '*')
+            continue;
+        std::istringstream row(line);
+        std::string field;
+        // ccx drops the blanks before it splits a line.
+        while (std::getline(row, field, ',')) {
+            field.erase(std::remove(field.begin(), field.end(), ' '), field.end());
+            ++fields;
+            EXPECT_LE(field.size(), 20u) << line;
+        }
+    }
+    EXPECT_GT(fields, 3 * c.N());
+    // Every value reads back to within the rounding of the 15 significant digits, or of
+    // the 13 that fit a field beside a three-digit exponent.
+    const double values[] = {1.0 / 3.0, -6.25e-5 * (1.0 + 1e-15), 1.2345678901234567e-10, -1.2345678901234567e-100,
+                             98765.432109876543, 1.0 / 7.0, 0.0, 1e9};
+    for (const double v : values) {
+        const std::string text = membranetest::CalculixNumber(v);
+        EXPECT_LE(text.size(), 20u) << text;
+        EXPECT_NEAR(std::stod(text), v, 1e-12 * std::fabs(v)) << text;
+    }
+}
+
+TEST(MembraneCalculix, StripStretchedByAnInexactDisplacementAgrees)
+{
+    // The far end moved by a displacement whose exact form needs 17 digits in
+    // E-notation (6.875e-5 has no exact double): ccx must read the whole value.
+    MembraneCase c = StripCase(2.0, 0.5, 0.0, 8, 2);
+    for (int i = 0; i < c.N(); ++i) {
+        c.holds[static_cast<size_t>(i)][1] = 1;
+        if (c.nodes[static_cast<size_t>(i)].x == 2.0) {
+            c.holds[static_cast<size_t>(i)][0] = 1;
+            c.prescribed[static_cast<size_t>(i)].x = 6.875e-5;
+        }
+    }
+    McxCompare(c, 2, 0.01);
 }
