@@ -1,7 +1,9 @@
-// A batch of 36 two-sail cases run on the batch pool at 1, 2 and 4 threads, beside
-// `xargs -P 1/2/4` running `quorr_aero_batch run` once per case, as a job array runs a
-// batch one process per case. The pool's build phase (the batch list's copies) is
-// reported apart from its runs.
+// A batch of 36 two-sail cases (13 x 13 and 21 x 21 nodes) run on the batch pool at 1,
+// 2 and 4 threads, beside `xargs -P 1/2/4` running `quorr_aero_batch run` once per case,
+// as a job array runs a batch one process per case. The pool's build phase (the batch
+// list's copies) is reported apart from its runs, with the runs' CPU time per case and
+// their page faults. Run it pinned to 4 cores (taskset -c 0-3) for the widths to mean
+// what they say.
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/aero/BatchAeroPool.h"
 #include "analysis/aero/CBatchAero.h"
@@ -15,21 +17,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-// A cambered sail of 13 x 13 nodes, 3 m chord and 10 m high, `offset` m to windward.
-CAeroSailData* AeroBatchBenchSail(double offset)
+// A cambered sail of n x n nodes, 3 m chord and 10 m high, `offset` m to windward.
+CAeroSailData* AeroBatchBenchSail(int n, double offset)
 {
     std::vector<Point3d> nodes;
-    for (int r = 0; r < 13; ++r)
-        for (int c = 0; c < 13; ++c) {
-            const double t = c / 12.0;
-            nodes.emplace_back(offset + 3 * t, 0.3 * t * (1 - t), 0.5 + 10.0 * r / 12);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            const double t = c / (n - 1.0);
+            nodes.emplace_back(offset + 3 * t, 0.3 * t * (1 - t), 0.5 + 10.0 * r / (n - 1));
         }
-    return new CAeroSailData(nodes.data(), 13, 13, nullptr, 0, 0, nullptr);
+    return new CAeroSailData(nodes.data(), n, n, nullptr, 0, 0, nullptr);
 }
 
 // The base analysis, its stored file and the 36 configurations, made once.
@@ -39,14 +42,14 @@ struct AeroBatchBenchFiles {
     std::string config;
     AeroMultiSail analysis;
 
-    AeroBatchBenchFiles()
+    explicit AeroBatchBenchFiles(int nodes)
     {
         char pattern[] = "/tmp/quorr-aero-batch-bench-XXXXXX";
         folder = ::mkdtemp(pattern);
         base = folder + "/base.bin";
         config = folder + "/configs.txt";
-        analysis.AddSail(AeroBatchBenchSail(0.0));
-        analysis.AddSail(AeroBatchBenchSail(-4.0));
+        analysis.AddSail(AeroBatchBenchSail(nodes, 0.0));
+        analysis.AddSail(AeroBatchBenchSail(nodes, -4.0));
         {
             CFile file(base.c_str(), CFile::modeCreate | CFile::modeWrite);
             CArchive ar(&file, CArchive::store);
@@ -68,10 +71,24 @@ struct AeroBatchBenchFiles {
     }
 };
 
-AeroBatchBenchFiles& AeroBatchBenchInput()
+AeroBatchBenchFiles& AeroBatchBenchInput(int nodes)
 {
-    static AeroBatchBenchFiles files;
-    return files;
+    static AeroBatchBenchFiles small(13);
+    static AeroBatchBenchFiles large(21);
+    return nodes == 13 ? small : large;
+}
+
+struct AeroBatchBenchUsage {
+    double cpu;
+    double faults;
+};
+
+AeroBatchBenchUsage AeroBatchBenchNow()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), static_cast<double>(usage.ru_minflt + usage.ru_majflt)};
 }
 
 std::string AeroBatchBenchProgram()
@@ -82,20 +99,26 @@ std::string AeroBatchBenchProgram()
 
 void BM_AeroBatchPool(benchmark::State& state)
 {
-    AeroBatchBenchFiles& input = AeroBatchBenchInput();
+    AeroBatchBenchFiles& input = AeroBatchBenchInput(static_cast<int>(state.range(0)));
     double build = 0;
     double run = 0;
+    double cpu = 0;
+    double faults = 0;
     int rounds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         CBatchAero batch(&input.analysis);
         batch.SetWriteConfigLog(false);
         batch.LoadBatchConfig(input.config.c_str());
+        const AeroBatchBenchUsage u1 = AeroBatchBenchNow();
         const auto t1 = std::chrono::steady_clock::now();
         BatchAeroPool::Options options;
-        options.threads = static_cast<int>(state.range(0));
+        options.threads = static_cast<int>(state.range(1));
         BatchAeroPool::Run(*batch.GetBatchList(), options);
         const auto t2 = std::chrono::steady_clock::now();
+        const AeroBatchBenchUsage u2 = AeroBatchBenchNow();
+        cpu += u2.cpu - u1.cpu;
+        faults += u2.faults - u1.faults;
         build += std::chrono::duration<double>(t1 - t0).count();
         run += std::chrono::duration<double>(t2 - t1).count();
         ++rounds;
@@ -106,12 +129,18 @@ void BM_AeroBatchPool(benchmark::State& state)
     state.counters["cases"] = 36;
     state.counters["build_ms"] = build / rounds * 1e3;
     state.counters["run_ms"] = run / rounds * 1e3;
+    state.counters["cpu_ms_per_case"] = cpu / rounds / 36 * 1e3;
+    state.counters["faults_per_case"] = faults / rounds / 36;
 }
-BENCHMARK(BM_AeroBatchPool)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_AeroBatchPool)
+    ->ArgsProduct({{13, 21}, {1, 2, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 
 void BM_AeroBatchXargs(benchmark::State& state)
 {
-    AeroBatchBenchFiles& input = AeroBatchBenchInput();
+    AeroBatchBenchFiles& input = AeroBatchBenchInput(13);
     const std::string program = AeroBatchBenchProgram();
     if (!std::filesystem::exists(program)) {
         state.SkipWithError("quorr_aero_batch is not built");

@@ -1,7 +1,8 @@
 // The multi-sail vortex lattice at growing lattice sizes, one and two sails: the ring
 // influence assembly, each circulation solve and the whole run with its peak memory.
 // Beside them in the same run: a plain loop of the same segment-law evaluations into a
-// flat array, and bare LAPACKE on the same matrix, with the LU's rate (2/3 n^3 per second).
+// flat array, and a column-major LAPACKE dgesv of the same matrix, with both solves'
+// rates (2/3 n^3 per second). The whole run's peak memory is measured in a child process.
 #include "BenchAeroSail.h"
 
 #include "analysis/aero/AeroMultiSail.h"
@@ -10,17 +11,20 @@
 #include <benchmark/benchmark.h>
 #include <lapacke.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern "C" char* openblas_get_config(void);
 
 // The analysis's assembly and solve, called as its run calls them.
 struct AeroMultiSailProbe {
-    static AeroMultiSail::Block Rings(AeroMultiSail& a)
+    static std::vector<std::vector<Point3d>> ControlPoints(const AeroMultiSail& a)
     {
         std::vector<std::vector<Point3d>> points;
         for (int s = 0; s < a.GetNumSails(); ++s) {
@@ -29,25 +33,31 @@ struct AeroMultiSailProbe {
                 p.push_back(cell->centre);
             points.push_back(std::move(p));
         }
-        return a.InfluenceOfAll(AeroMultiSail::Elements::Rings, points, a.m_rc);
+        return points;
     }
-    static bool Gamma(const AeroMultiSail& a, const AeroMultiSail::Block& system, std::vector<double>& g)
+    static AeroMultiSail::Block Rings(AeroMultiSail& a)
     {
-        return a.gamma(system, g);
+        return a.InfluenceOfAll(AeroMultiSail::Elements::Rings, ControlPoints(a), a.m_rc);
     }
-    // The system matrix and right-hand side gamma builds, for the bare solve.
-    static void System(const AeroMultiSail& a, const AeroMultiSail::Block& influence, std::vector<double>& m,
-                       std::vector<double>& b)
+    // The first solve's system as the run forms it (column-major) in `w`, and any
+    // right-hand side (the LU's cost is the same).
+    static std::vector<double> System(AeroMultiSail& a, AeroMultiSail::Workspace& w, std::vector<double>& b)
     {
-        const int n = a.m_totalCells;
-        m.assign(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
-        b.assign(static_cast<size_t>(n), 0.0);
-        for (int i = 0; i < n; ++i) {
-            const Point3d& normal = a.m_allCells[static_cast<size_t>(i)]->normal;
-            for (int j = 0; j < n; ++j)
-                m[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)] = normal.dot(influence.at(i, j));
-            b[static_cast<size_t>(i)] = normal.x; // any right-hand side: the LU's cost is the same
-        }
+        const std::vector<std::vector<Point3d>> points = ControlPoints(a);
+        a.FormRings(points, *w.m_buffers);
+        a.FormSystem(points, false, *w.m_buffers);
+        b.clear();
+        for (const AeroCell* cell : a.m_allCells)
+            b.push_back(cell->normal.x);
+        return w.m_buffers->system;
+    }
+    static void Load(AeroMultiSail::Workspace& w, const std::vector<double>& system)
+    {
+        w.m_buffers->system = system;
+    }
+    static bool Gamma(const AeroMultiSail& a, AeroMultiSail::Workspace& w, std::vector<double>& g)
+    {
+        return a.gamma(*w.m_buffers, g);
     }
 };
 
@@ -132,51 +142,58 @@ void BM_AeroMultiSailRingAssembly(benchmark::State& state)
 }
 BENCHMARK(BM_AeroMultiSailRingAssembly)->Apply(BenchAeroLattices)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The solve sizes: 400 to 3,200 unknowns, one and two sails.
+void BenchAeroSolveSizes(benchmark::internal::Benchmark* b)
+{
+    for (int nodes : {21, 29, 41})
+        for (int sails : {1, 2})
+            b->Args({nodes, nodes, sails});
+}
+
 void BM_AeroMultiSailGamma(benchmark::State& state)
 {
     AeroMultiSail a;
     BenchAeroSet(a, state);
-    const auto rings = AeroMultiSailProbe::Rings(a);
-    std::vector<double> g;
-    AeroMultiSailProbe::Gamma(a, rings, g); // the LAPACK's first call sets up its buffers, untimed
-    double ours = 0;
-    int runs = 0;
-    for (auto _ : state) {
-        ours += BenchAeroSeconds([&] {
-            if (!AeroMultiSailProbe::Gamma(a, rings, g))
-                state.SkipWithError("the system was not solved");
-        });
-        ++runs;
-    }
-    std::vector<double> m;
+    AeroMultiSail::Workspace w;
     std::vector<double> rhs;
-    AeroMultiSailProbe::System(a, rings, m, rhs);
+    const std::vector<double> system = AeroMultiSailProbe::System(a, w, rhs);
+    std::vector<double> g;
+    AeroMultiSailProbe::Gamma(a, w, g); // the LAPACK's first call sets up its buffers, untimed
     const int n = static_cast<int>(rhs.size());
     std::vector<lapack_int> pivots(static_cast<size_t>(n));
-    // As many bare solves as ours, each on a fresh copy of the matrix.
-    double lu = 0;
-    double bare = 0;
-    for (int i = 0; i < runs; ++i) {
-        std::vector<double> factors = m;
+    // Ours and the same matrix solved by dgesv as it is meant to be called, turn about,
+    // each on a fresh copy: the best of each, so that a busy moment of the machine
+    // weighs on neither alone.
+    double ours = 1e300;
+    double bare = 1e300;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AeroMultiSailProbe::Load(w, system);
+        state.ResumeTiming();
+        ours = std::min(ours, BenchAeroSeconds([&] {
+                            if (!AeroMultiSailProbe::Gamma(a, w, g))
+                                state.SkipWithError("the system was not solved");
+                        }));
+        state.PauseTiming();
+        std::vector<double> factors = system;
         std::vector<double> x = rhs;
-        bare += BenchAeroSeconds([&] {
-            lu += BenchAeroSeconds([&] { LAPACKE_dgetrf(LAPACK_ROW_MAJOR, n, n, factors.data(), n, pivots.data()); });
-            LAPACKE_dgetrs(LAPACK_ROW_MAJOR, 'N', n, 1, factors.data(), n, pivots.data(), x.data(), 1);
-        });
+        bare = std::min(bare, BenchAeroSeconds([&] {
+                            LAPACKE_dgesv(LAPACK_COL_MAJOR, n, 1, factors.data(), n, pivots.data(), x.data(), n);
+                        }));
+        state.ResumeTiming();
     }
-    bare /= runs;
-    lu /= runs;
     state.counters["n"] = n;
-    state.counters["bare_ms"] = bare * 1e3;
-    state.counters["ours_over_bare"] = ours / runs / bare;
-    state.counters["lu_GFLOPs"] = 2.0 / 3.0 * n * static_cast<double>(n) * n / lu * 1e-9;
+    state.counters["dgesv_ms"] = bare * 1e3;
+    state.counters["ours_over_dgesv"] = ours / bare;
+    state.counters["ours_GFLOPs"] = 2.0 / 3.0 * n * static_cast<double>(n) * n / ours * 1e-9;
+    state.counters["dgesv_GFLOPs"] = 2.0 / 3.0 * n * static_cast<double>(n) * n / bare * 1e-9;
     static bool shown = false;
     if (!shown) {
         std::printf("LAPACK: %s\n", openblas_get_config());
         shown = true;
     }
 }
-BENCHMARK(BM_AeroMultiSailGamma)->Apply(BenchAeroLattices)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AeroMultiSailGamma)->Apply(BenchAeroSolveSizes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_AeroMultiSailDoAnalysis(benchmark::State& state)
 {
@@ -195,6 +212,49 @@ BENCHMARK(BM_AeroMultiSailDoAnalysis)
     ->Args({30, 60, 1})
     ->Args({10, 10, 2})
     ->Args({20, 30, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The whole run's peak resident memory, alone in a child process so that nothing the
+// bench did before counts: the child's RSS when it starts and its peak.
+void BM_AeroMultiSailPeakMemory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        int channel[2];
+        if (::pipe(channel) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            const double start = BenchAeroPeakMegabytes();
+            AeroMultiSail a;
+            BenchAeroSet(a, state);
+            const double ok = a.DoAnalysis() ? 1 : 0;
+            const double report[2] = {start, ok};
+            const ssize_t written = ::write(channel[1], report, sizeof report);
+            ::_exit(written == sizeof report ? 0 : 1);
+        }
+        ::close(channel[1]);
+        double report[2] = {0, 0};
+        const ssize_t got = ::read(channel[0], report, sizeof report);
+        ::close(channel[0]);
+        int status = 0;
+        rusage usage{};
+        ::wait4(child, &status, 0, &usage);
+        if (got != sizeof report || report[1] != 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the run failed");
+            return;
+        }
+        state.counters["start_MB"] = report[0];
+        state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
+    }
+    state.counters["n"] = static_cast<double>((state.range(0) - 1) * (state.range(1) - 1) * state.range(2));
+}
+BENCHMARK(BM_AeroMultiSailPeakMemory)
+    ->Args({21, 21, 2})
+    ->Args({41, 41, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

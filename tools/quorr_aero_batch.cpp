@@ -95,7 +95,8 @@ void Help()
         "count  prints the number of cases.\n"
         "run    solves case K alone (cases are numbered from 0) into DIR/case-K.csv, as\n"
         "       one task of a job array; merge joins those rows into DIR/batch-default.csv.\n"
-        "all    solves every case on a thread pool (--threads T: T workers) into\n"
+        "all    solves every case on a thread pool (--threads T: T workers; by default\n"
+        "       one a CPU the process may run on, as taskset or a scheduler allows) into\n"
         "       DIR/batch-default.csv and DIR/batch-polar.txt, logging the cases in\n"
         "       DIR/aeroConfigs.txt; a line a finished case on stderr unless --quiet.\n"
         "DIR is made when it does not exist. The row of a case that did not solve keeps\n"
@@ -464,7 +465,9 @@ int RunAll(const Arguments& a)
         else
             failed += "\n  case " + std::to_string(k) + ": " + WhyNotSolved(status[k]);
     }
-    std::printf("%d of %zu cases solved; %s, %s\n", solved, status.size(), table.c_str(), polar.c_str());
+    const int workers = BatchAeroPool::Workers(options.threads, static_cast<int>(status.size()));
+    std::printf("%d of %zu cases solved on %d worker%s; %s, %s\n", solved, status.size(), workers,
+                workers == 1 ? "" : "s", table.c_str(), polar.c_str());
     if (failed.empty())
         return 0;
     std::fprintf(stderr, "quorr_aero_batch: %zu of %zu cases did not solve; their rows in %s hold no results:%s\n",

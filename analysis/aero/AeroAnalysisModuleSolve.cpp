@@ -166,7 +166,7 @@ bool AeroAnalysisModule::gamma(std::span<const AeroCell> cells, int n, const Mat
     for (int f = 0; f < n; ++f) {
         const Point3d& normal = cells[static_cast<size_t>(f)].Norm;
         for (int g = 0; g < n; ++g)
-            m[static_cast<size_t>(f) * static_cast<size_t>(n) + static_cast<size_t>(g)] = a.at(f, g).dot(normal);
+            m[static_cast<size_t>(g) * static_cast<size_t>(n) + static_cast<size_t>(f)] = a.at(f, g).dot(normal); // column-major
         b[static_cast<size_t>(f)] = m_StripVelocity[static_cast<size_t>(f / m_nCellsPerRow)].dot(normal);
     }
     // A zero pivot leaves the factors unusable: the run stops rather than solve on.

@@ -169,6 +169,12 @@ private:
     // (no mesh, a failed run).
     double SolveSail(int i, StructAnalysisFEM*& current, StructAnalysisFEM* input, CAeroSailData& aero,
                      AEThreadSharedData& shared);
+    // The loads sail i's membrane takes this iteration: the last ones moved towards the
+    // new aerodynamic loads by a share that each iteration adapts (Aitken's rule on the
+    // change of the loads), so that a part of the sail whose loads swing from one side to
+    // the other as it moves (a free foot) settles instead of flapping from iteration to
+    // iteration. `loads` holds the new aerodynamic loads and is overwritten.
+    void RelaxLoads(int i, Point3d* loads, const std::vector<Point3d>& previous);
 
     // In declaration order of the design, so that a reader of either finds the other.
     std::vector<double> m_dispTotal;
@@ -200,6 +206,10 @@ private:
     int m_latticeNodesPerRow = 0;
     int m_latticeRows = 0;
     int m_nIters = 0;
+    // Membrane path, per sail: the last change of the loads it was offered and the share
+    // of it taken. Neither is stored: a loaded loop starts its relaxation again.
+    std::vector<std::vector<Point3d>> m_loadChange;
+    std::vector<double> m_loadShare;
     double m_tolerance = 0.01;
     int m_maxIters = 10;
 };

@@ -18,6 +18,11 @@ namespace {
 
 // Load steps of each in-file grid run.
 constexpr int kInFileLoadSteps = 10;
+// The share of the change of the aerodynamic loads that a membrane takes at its first
+// relaxed iteration, and the bounds of the share later iterations find.
+constexpr double kFirstLoadShare = 0.5;
+constexpr double kLeastLoadShare = 0.05;
+constexpr double kMostLoadShare = 1.0;
 // The movement a sail counts with when its run gave nothing to measure.
 constexpr double kNoMovement = 1.0;
 enum ProgressPhase : LPARAM { kIterationStarts = 1, kAerodynamicsDone = 2 };
@@ -260,6 +265,8 @@ AeroElasticOutcome AeroElasticAnalysis::RunAeroElasticFEM(AEThreadSharedData* sh
     }
     FreeFinalStructFEM();
     m_finalStructFEM = list.release();
+    m_loadChange.clear();
+    m_loadShare.clear();
     m_reuse = false;
     MembraneIteration();
     ++m_nIters;
@@ -409,6 +416,38 @@ Point3d* AeroElasticAnalysis::MembraneLoads(const CAeroSailData& aero, CStructMe
     return mesh.GetLoadsFromAeroMeshData(pressure.get(), points.get(), perRow, rows);
 }
 
+void AeroElasticAnalysis::RelaxLoads(int i, Point3d* loads, const std::vector<Point3d>& previous)
+{
+    const size_t k = static_cast<size_t>(i);
+    if (m_loadChange.size() <= k) {
+        m_loadChange.resize(k + 1);
+        m_loadShare.resize(k + 1, kFirstLoadShare);
+    }
+    std::vector<Point3d> change(previous.size());
+    for (size_t n = 0; n < previous.size(); ++n)
+        change[n] = loads[n] - previous[n];
+    // Aitken's rule: the last share times -(last . (this - last)) / |this - last|^2 of
+    // the two changes. A change that swings back and forth halves the share; one that
+    // keeps its way and shrinks raises it.
+    const std::vector<Point3d>& last = m_loadChange[k];
+    double share = kFirstLoadShare;
+    if (last.size() == change.size()) {
+        double along = 0.0;
+        double squared = 0.0;
+        for (size_t n = 0; n < change.size(); ++n) {
+            const Point3d d = change[n] - last[n];
+            along += last[n].dot(d);
+            squared += d.dot(d);
+        }
+        share = squared > 0.0 ? std::clamp(-m_loadShare[k] * along / squared, kLeastLoadShare, kMostLoadShare)
+                              : m_loadShare[k];
+    }
+    for (size_t n = 0; n < change.size(); ++n)
+        loads[n] = previous[n] + change[n] * share;
+    m_loadShare[k] = share;
+    m_loadChange[k] = std::move(change);
+}
+
 double AeroElasticAnalysis::SolveSail(int i, StructAnalysisFEM*& current, StructAnalysisFEM* input,
                                       CAeroSailData& aero, AEThreadSharedData& shared)
 {
@@ -429,10 +468,16 @@ double AeroElasticAnalysis::SolveSail(int i, StructAnalysisFEM*& current, Struct
     next->SetSheetingAngle(input->GetSheetingAngle());
     next->SetAeroSheetingAngle(input->GetAeroSheetingAngle());
     next->SetDispNodesPrev(current->GetDeformedMeshNodes());
+    const int nodes = mesh->GetNumNodes();
+    std::vector<Point3d> previousLoads;
+    if (current->hasResults() && current->GetLoads() && current->GetNumNodes() == nodes)
+        previousLoads.assign(current->GetLoads(), current->GetLoads() + nodes);
     delete current;
     current = next.release();
 
     Point3d* loads = MembraneLoads(aero, *current->GetStartingMesh(), input->GetSheetingAngle());
+    if (loads && !previousLoads.empty() && m_nIters > 0)
+        RelaxLoads(i, loads, previousLoads);
     current->SetAnalysisSettings(loads, *input);
     current->SetNumSteps(1);
     current->SetPreStress(preStress.get(), preStress ? elements : 0);

@@ -65,10 +65,29 @@ public:
     // Reads the settings again, sizes every wake from the sails' mean chord and places
     // every sail's lattice in the flow (positioned: in its sailing position).
     void Initalise(bool positioned);
+    // The buffers of a run, kept by a caller that runs analyses one after another on
+    // one thread (a batch worker), so that a run reuses the memory the last one touched
+    // instead of faulting fresh pages in. One workspace serves one run at a time.
+    class Workspace {
+    public:
+        Workspace();
+        ~Workspace();
+        Workspace(const Workspace&) = delete;
+        Workspace& operator=(const Workspace&) = delete;
+
+    private:
+        friend class AeroMultiSail;
+        friend struct AeroMultiSailProbe;
+        struct Buffers;
+        std::unique_ptr<Buffers> m_buffers;
+    };
+
     // Solves for the circulations, relaxes the wakes and gives every sail its results.
     // False, with no sail keeping results, when the sails do not fit together or the
     // system cannot be solved (RunStatus tells which).
     bool DoAnalysis();
+    // The same in the buffers of `workspace`.
+    bool DoAnalysis(Workspace& workspace);
     RunStatus GetRunStatus() const { return m_runStatus; }
 
     // The settings this analysis copied (core radii in metres, time step in seconds).
@@ -141,7 +160,7 @@ private:
     // The five settings from the library's constants, or the fallback without them.
     void CopySettings(const AeroConstants& fallback);
     RunStatus CheckSails() const;
-    bool Run(FILE* debug);
+    bool Run(FILE* debug, Workspace::Buffers& w);
     void CloseDebugFile();
     // One block per ordered pair (influencing p outer, receiving q inner), written in
     // place into one matrix: columns by p, rows by q.
@@ -151,9 +170,23 @@ private:
     // and each pair's place in it, handed to `pair` (influencing p, receiving q).
     Block assemble(const std::vector<std::vector<Point3d>>& receivers,
                    const std::function<void(int p, int q, Place at)>& pair);
-    // The circulations, or false when the system cannot be solved.
-    bool gamma(const Block& influence, std::vector<double>& circulation) const;
-    std::vector<Point3d> inddispl(const Block& wakeInfluence, std::span<const double> circulation) const;
+    // What influencing sail p's elements induce at points of receiving sail q, added into place.
+    void addPair(Elements elements, Halves halves, double core, int p, int q, std::span<const Point3d> points,
+                 Place at);
+    // The rows of a few points of receiving sail q against all sails' elements (both
+    // halves), into `rows`, which is sized and cleared here.
+    void InfluenceRows(Elements elements, int q, std::span<const Point3d> points, double core, Block& rows);
+    // The rings' part of the system, kept for every solve of the run.
+    void FormRings(const std::vector<std::vector<Point3d>>& controlPoints, Workspace::Buffers& w);
+    // The system of one solve: the rings' part, and the far lines' and (withWake) the
+    // wakes' as they now lie.
+    void FormSystem(const std::vector<std::vector<Point3d>>& controlPoints, bool withWake, Workspace::Buffers& w);
+    // The circulations from the formed system (left factored), or false when it cannot be solved.
+    bool gamma(Workspace::Buffers& w, std::vector<double>& circulation) const;
+    // The velocity every wake segment's midpoint is carried with, induced by all sails'
+    // rings, far lines and wakes at these circulations.
+    std::vector<Point3d> WakeVelocities(std::span<const double> circulation, Workspace::Buffers& w);
+    std::vector<Point3d> inddispl(std::span<const Point3d> induced) const;
 
     // The influence routines: receiving points against one sail's elements, added into
     // place; the image elements' block is the negation, so it is subtracted.
@@ -194,4 +227,23 @@ private:
     int m_curCellsPerRow = 0;
     RunStatus m_runStatus = RunStatus::NotRun;
     std::vector<double> m_gamma;
+};
+
+// The buffers of one run. The rings never move: their part of the system is kept,
+// dotted with the normals, for every solve, and their velocities only in the columns
+// the far lines and the wakes add to. Every other influence is formed a chunk of
+// receiving points at a time, used and dropped, so that no block is held whole.
+struct AeroMultiSail::Workspace::Buffers {
+    // Column-major, n x n, as LAPACK takes them; the system holds the factors after a solve.
+    std::vector<double> rings;
+    std::vector<double> system;
+    std::vector<double> rhs;
+    // The trailing-edge cells' columns, and the rings' velocities in them (row-major,
+    // n x trailing columns).
+    std::vector<int> trailing;
+    std::vector<Point3d> ringsAtTrailing;
+    // One chunk's rows.
+    Block near;
+    Block far;
+    Block wake;
 };

@@ -9,6 +9,7 @@
 #include "platform/NumericLocale.h"
 #include "platform/TextFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -75,6 +76,24 @@ std::vector<Point3d> WakeMidpoints(const CAeroSailData& sail)
     for (const std::unique_ptr<VortexSeg>& seg : sail.GetWakeSegs())
         points.push_back(seg->mid);
     return points;
+}
+
+// Receiving points are taken this many at a time: enough that a wake segment's
+// direction is worked out once for many rows, few enough that a chunk's rows stay small.
+constexpr size_t kRowsPerChunk = 64;
+
+// Hands `chunk` each run of at most kRowsPerChunk points of one receiving sail: the
+// sail, the first point's row among all sails' points, and the points.
+template <class F>
+void EachChunk(const std::vector<std::vector<Point3d>>& receivers, F&& chunk)
+{
+    size_t row0 = 0;
+    for (size_t q = 0; q < receivers.size(); ++q) {
+        const std::span<const Point3d> points = receivers[q];
+        for (size_t i = 0; i < points.size(); i += kRowsPerChunk)
+            chunk(static_cast<int>(q), row0 + i, points.subspan(i, std::min(kRowsPerChunk, points.size() - i)));
+        row0 += points.size();
+    }
 }
 
 } // namespace
@@ -173,12 +192,22 @@ AeroMultiSail::RunStatus AeroMultiSail::CheckSails() const
     return RunStatus::Solved;
 }
 
+AeroMultiSail::Workspace::Workspace() : m_buffers(std::make_unique<Buffers>()) {}
+
+AeroMultiSail::Workspace::~Workspace() = default;
+
 bool AeroMultiSail::DoAnalysis()
+{
+    Workspace workspace;
+    return DoAnalysis(workspace);
+}
+
+bool AeroMultiSail::DoAnalysis(Workspace& workspace)
 {
     m_nSails = GetNumSails();
     m_gamma.clear();
     m_runStatus = CheckSails();
-    bool solved = m_runStatus == RunStatus::Solved && Run(m_debugFile);
+    bool solved = m_runStatus == RunStatus::Solved && Run(m_debugFile, *workspace.m_buffers);
     if (!solved) {
         if (m_runStatus == RunStatus::Solved)
             m_runStatus = RunStatus::Singular;
@@ -194,40 +223,60 @@ AeroMultiSail::Block AeroMultiSail::InfluenceOfAll(Elements elements,
                                                    const std::vector<std::vector<Point3d>>& receivers, double core,
                                                    Halves halves)
 {
-    const bool real = halves != Halves::Image;
-    const bool image = halves != Halves::Real;
-    // The images alone are the negation of their elements' own block, zeros included.
-    const bool negateAfter = halves == Halves::Image;
-    const bool subtract = !negateAfter;
     Block m = assemble(receivers, [&](int p, int q, Place at) {
-        const CAeroSailData& influencing = *m_sails[static_cast<size_t>(p)];
-        const std::vector<Point3d>& points = receivers[static_cast<size_t>(q)];
-        const std::span<const Point3d> directions = m_sails[static_cast<size_t>(q)]->GetStripDirections();
-        switch (elements) {
-        case Elements::Rings:
-            if (real)
-                inflcsail(points, influencing.GetCells(), false, at);
-            if (image)
-                inflcsail(points, influencing.GetImageCells(), subtract, at);
-            break;
-        case Elements::FarLines:
-            if (real)
-                inflcinfwake(points, influencing.GetTrailingEdgeSegs(), directions, false, at);
-            if (image)
-                inflcinfwake(points, influencing.GetImageTrailingEdgeSegs(), directions, subtract, at);
-            break;
-        case Elements::Wake:
-            if (real)
-                inflcwake(points, influencing.GetWakeSegs(), false, core, at);
-            if (image)
-                inflcwake(points, influencing.GetImageWakeSegs(), subtract, core, at);
-            break;
-        }
+        addPair(elements, halves, core, p, q, receivers[static_cast<size_t>(q)], at);
     });
-    if (negateAfter)
+    // The images alone are the negation of their elements' own block, zeros included.
+    if (halves == Halves::Image)
         for (Point3d& v : m.v)
             v = -v;
     return m;
+}
+
+void AeroMultiSail::addPair(Elements elements, Halves halves, double core, int p, int q,
+                            std::span<const Point3d> points, Place at)
+{
+    const bool real = halves != Halves::Image;
+    const bool image = halves != Halves::Real;
+    // The images alone are negated afterwards, whole.
+    const bool subtract = halves != Halves::Image;
+    const CAeroSailData& influencing = *m_sails[static_cast<size_t>(p)];
+    m_curCells = influencing.GetNCells();
+    m_curCellsPerRow = influencing.GetCellsPerRow();
+    const std::span<const Point3d> directions = m_sails[static_cast<size_t>(q)]->GetStripDirections();
+    switch (elements) {
+    case Elements::Rings:
+        if (real)
+            inflcsail(points, influencing.GetCells(), false, at);
+        if (image)
+            inflcsail(points, influencing.GetImageCells(), subtract, at);
+        break;
+    case Elements::FarLines:
+        if (real)
+            inflcinfwake(points, influencing.GetTrailingEdgeSegs(), directions, false, at);
+        if (image)
+            inflcinfwake(points, influencing.GetImageTrailingEdgeSegs(), directions, subtract, at);
+        break;
+    case Elements::Wake:
+        if (real)
+            inflcwake(points, influencing.GetWakeSegs(), false, core, at);
+        if (image)
+            inflcwake(points, influencing.GetImageWakeSegs(), subtract, core, at);
+        break;
+    }
+}
+
+void AeroMultiSail::InfluenceRows(Elements elements, int q, std::span<const Point3d> points, double core,
+                                  Block& rows)
+{
+    rows.rows = static_cast<int>(points.size());
+    rows.cols = m_totalCells;
+    rows.v.assign(static_cast<size_t>(rows.rows) * static_cast<size_t>(rows.cols), Point3d());
+    int col0 = 0;
+    for (int p = 0; p < GetNumSails(); ++p) {
+        addPair(elements, Halves::Both, core, p, q, points, Place{&rows, 0, col0});
+        col0 += m_sails[static_cast<size_t>(p)]->GetNCells();
+    }
 }
 
 AeroMultiSail::Block AeroMultiSail::assemble(const std::vector<std::vector<Point3d>>& receivers,
@@ -242,50 +291,122 @@ AeroMultiSail::Block AeroMultiSail::assemble(const std::vector<std::vector<Point
     }
     Block m(rowStart.back(), colStart.back());
     for (int p = 0; p < n; ++p) {
-        m_curCells = m_sails[static_cast<size_t>(p)]->GetNCells();
-        m_curCellsPerRow = m_sails[static_cast<size_t>(p)]->GetCellsPerRow();
         for (int q = 0; q < n; ++q)
             pair(p, q, Place{&m, rowStart[static_cast<size_t>(q)], colStart[static_cast<size_t>(p)]});
     }
     return m;
 }
 
-bool AeroMultiSail::gamma(const Block& influence, std::vector<double>& circulation) const
+void AeroMultiSail::FormRings(const std::vector<std::vector<Point3d>>& controlPoints, Workspace::Buffers& w)
+{
+    const size_t n = static_cast<size_t>(m_totalCells);
+    // The far lines and the wakes add to the trailing-edge cells' columns alone (they
+    // carry the last ring of each row's vorticity away).
+    w.trailing.clear();
+    int col0 = 0;
+    for (const CAeroSailData* sail : m_sails) {
+        const int perRow = sail->GetCellsPerRow();
+        for (int k = perRow - 1; perRow > 0 && k < sail->GetNCells(); k += perRow)
+            w.trailing.push_back(col0 + k);
+        col0 += sail->GetNCells();
+    }
+    const size_t nt = w.trailing.size();
+    w.rings.resize(n * n);
+    w.ringsAtTrailing.resize(n * nt);
+    EachChunk(controlPoints, [&](int q, size_t row0, std::span<const Point3d> points) {
+        InfluenceRows(Elements::Rings, q, points, m_rc, w.near);
+        for (size_t j = 0; j < n; ++j) {
+            double* column = &w.rings[j * n + row0];
+            for (size_t i = 0; i < points.size(); ++i)
+                column[i] = m_allCells[row0 + i]->normal.dot(w.near.at(static_cast<int>(i), static_cast<int>(j)));
+        }
+        for (size_t i = 0; i < points.size(); ++i)
+            for (size_t t = 0; t < nt; ++t)
+                w.ringsAtTrailing[(row0 + i) * nt + t] = w.near.at(static_cast<int>(i), w.trailing[t]);
+    });
+}
+
+void AeroMultiSail::FormSystem(const std::vector<std::vector<Point3d>>& controlPoints, bool withWake,
+                               Workspace::Buffers& w)
+{
+    const size_t n = static_cast<size_t>(m_totalCells);
+    const size_t nt = w.trailing.size();
+    w.system.assign(w.rings.begin(), w.rings.end());
+    EachChunk(controlPoints, [&](int q, size_t row0, std::span<const Point3d> points) {
+        if (withWake)
+            InfluenceRows(Elements::Wake, q, points, m_rc, w.wake);
+        InfluenceRows(Elements::FarLines, q, points, m_rc, w.far);
+        for (size_t t = 0; t < nt; ++t) {
+            const int col = w.trailing[t];
+            double* column = &w.system[static_cast<size_t>(col) * n + row0];
+            for (size_t i = 0; i < points.size(); ++i) {
+                // Summed as the velocities are: rings, then wake, then far lines.
+                Point3d v = w.ringsAtTrailing[(row0 + i) * nt + t];
+                if (withWake)
+                    v += w.wake.at(static_cast<int>(i), col);
+                v += w.far.at(static_cast<int>(i), col);
+                column[i] = m_allCells[row0 + i]->normal.dot(v);
+            }
+        }
+    });
+}
+
+bool AeroMultiSail::gamma(Workspace::Buffers& w, std::vector<double>& circulation) const
 {
     const int n = m_totalCells;
-    std::vector<double> a(static_cast<size_t>(n) * static_cast<size_t>(n));
-    std::vector<double> b(static_cast<size_t>(n));
+    w.rhs.resize(static_cast<size_t>(n));
     int i = 0;
     for (const CAeroSailData* sail : m_sails) {
         const std::span<const Point3d> velocity = sail->GetStripVelocities();
         const int cellsPerRow = sail->GetCellsPerRow();
-        for (int k = 0; k < sail->GetNCells(); ++k, ++i) {
-            const Point3d& normal = m_allCells[static_cast<size_t>(i)]->normal;
-            for (int j = 0; j < n; ++j)
-                a[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)] = normal.dot(influence.at(i, j));
-            b[static_cast<size_t>(i)] = normal.dot(velocity[static_cast<size_t>(k / cellsPerRow)]);
-        }
+        for (int k = 0; k < sail->GetNCells(); ++k, ++i)
+            w.rhs[static_cast<size_t>(i)] =
+                m_allCells[static_cast<size_t>(i)]->normal.dot(velocity[static_cast<size_t>(k / cellsPerRow)]);
     }
-    if (!denselu::Solve(a, b, n))
+    if (!denselu::Solve(w.system, w.rhs, n))
         return false;
     circulation.resize(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
-        circulation[static_cast<size_t>(k)] = -b[static_cast<size_t>(k)]; // cancels the free stream's normal flow
+        circulation[static_cast<size_t>(k)] = -w.rhs[static_cast<size_t>(k)]; // cancels the free stream's normal flow
         if (!std::isfinite(circulation[static_cast<size_t>(k)]))
             return false;
     }
     return true;
 }
 
-std::vector<Point3d> AeroMultiSail::inddispl(const Block& wakeInfluence, std::span<const double> circulation) const
+std::vector<Point3d> AeroMultiSail::WakeVelocities(std::span<const double> circulation, Workspace::Buffers& w)
 {
-    std::vector<Point3d> d(static_cast<size_t>(wakeInfluence.rows));
-    for (int i = 0; i < wakeInfluence.rows; ++i) {
-        Point3d v;
-        for (int j = 0; j < wakeInfluence.cols; ++j)
-            v += wakeInfluence.at(i, j) * circulation[static_cast<size_t>(j)];
-        d[static_cast<size_t>(i)] = v * m_dt;
+    std::vector<std::vector<Point3d>> midpoints;
+    size_t count = 0;
+    for (const CAeroSailData* sail : m_sails) {
+        midpoints.push_back(WakeMidpoints(*sail));
+        count += midpoints.back().size();
     }
+    std::vector<Point3d> induced(count);
+    EachChunk(midpoints, [&](int q, size_t row0, std::span<const Point3d> points) {
+        InfluenceRows(Elements::Rings, q, points, m_rc, w.near);
+        InfluenceRows(Elements::FarLines, q, points, m_rc, w.far);
+        InfluenceRows(Elements::Wake, q, points, m_wakeCore, w.wake);
+        for (int i = 0; i < w.near.rows; ++i) {
+            Point3d v;
+            for (int j = 0; j < w.near.cols; ++j) {
+                // Summed as the velocities are: wake, then far lines, then rings.
+                Point3d total = w.wake.at(i, j);
+                total += w.far.at(i, j);
+                total += w.near.at(i, j);
+                v += total * circulation[static_cast<size_t>(j)];
+            }
+            induced[row0 + static_cast<size_t>(i)] = v;
+        }
+    });
+    return induced;
+}
+
+std::vector<Point3d> AeroMultiSail::inddispl(std::span<const Point3d> induced) const
+{
+    std::vector<Point3d> d(induced.size());
+    for (size_t i = 0; i < induced.size(); ++i)
+        d[i] = induced[i] * m_dt;
     size_t i = 0;
     for (const CAeroSailData* sail : m_sails) {
         const int np = static_cast<int>(sail->GetWakeNPoints());
@@ -303,14 +424,17 @@ std::vector<Point3d> AeroMultiSail::inddispl(const Block& wakeInfluence, std::sp
     return d;
 }
 
-bool AeroMultiSail::Run(FILE* debug)
+bool AeroMultiSail::Run(FILE* debug, Workspace::Buffers& w)
 {
     std::vector<std::vector<Point3d>> controlPoints;
     for (const CAeroSailData* sail : m_sails)
         controlPoints.push_back(ControlPoints(*sail));
 
-    Block rings = InfluenceOfAll(Elements::Rings, controlPoints, m_rc);
+    FormRings(controlPoints, w);
+    // The debug log's matrices are formed whole, apart from the solve's.
+    Block rings;
     if (debug) {
+        rings = InfluenceOfAll(Elements::Rings, controlPoints, m_rc);
         // The two halves apart, as the sum hides a fault in either.
         const Block real = InfluenceOfAll(Elements::Rings, controlPoints, m_rc, Halves::Real);
         const Block image = InfluenceOfAll(Elements::Rings, controlPoints, m_rc, Halves::Image);
@@ -320,17 +444,16 @@ bool AeroMultiSail::Run(FILE* debug)
     }
     for (CAeroSailData* sail : m_sails)
         sail->iwakesim(sail->GetCells());
-    Block system = rings;
-    system += InfluenceOfAll(Elements::FarLines, controlPoints, m_rc);
+    FormSystem(controlPoints, false, w);
     std::vector<double> circulation;
-    if (!gamma(system, circulation))
+    if (!gamma(w, circulation))
         return false;
     if (debug)
         aerodump::Gamma(debug, circulation);
 
     for (CAeroSailData* sail : m_sails)
         sail->build_wakemats();
-    auto wakePointInfluence = [&](bool dump) {
+    auto dumpWakePointInfluence = [&] {
         std::vector<std::vector<Point3d>> midpoints;
         for (const CAeroSailData* sail : m_sails)
             midpoints.push_back(WakeMidpoints(*sail));
@@ -340,15 +463,12 @@ bool AeroMultiSail::Run(FILE* debug)
         Block total = onWakeWake;
         total += onWakeFar;
         total += onWakeRings;
-        if (dump) {
-            aerodump::Matrix(debug, "awsi  (%d,%d)\n", onWakeRings.rows, onWakeRings.cols, onWakeRings.v);
-            aerodump::Matrix(debug, "awiwi  (%d,%d)\n", onWakeFar.rows, onWakeFar.cols, onWakeFar.v);
-            aerodump::Matrix(debug, "awwi  (%d,%d)\n", onWakeWake.rows, onWakeWake.cols, onWakeWake.v);
-            aerodump::Matrix(debug, "AWTI  (%d,%d)\n", total.rows, total.cols, total.v);
-        }
-        return total;
+        aerodump::Matrix(debug, "awsi  (%d,%d)\n", onWakeRings.rows, onWakeRings.cols, onWakeRings.v);
+        aerodump::Matrix(debug, "awiwi  (%d,%d)\n", onWakeFar.rows, onWakeFar.cols, onWakeFar.v);
+        aerodump::Matrix(debug, "awwi  (%d,%d)\n", onWakeWake.rows, onWakeWake.cols, onWakeWake.v);
+        aerodump::Matrix(debug, "AWTI  (%d,%d)\n", total.rows, total.cols, total.v);
     };
-    std::vector<Point3d> displacement = inddispl(wakePointInfluence(false), circulation);
+    std::vector<Point3d> displacement = inddispl(WakeVelocities(circulation, w));
     if (debug)
         aerodump::Displacement(debug, displacement);
 
@@ -361,22 +481,24 @@ bool AeroMultiSail::Run(FILE* debug)
             sail->cwakemat(std::span<const Point3d>(displacement).subspan(first, count));
             first += count;
         }
-        const Block wake = InfluenceOfAll(Elements::Wake, controlPoints, m_rc);
-        if (debug)
+        FormSystem(controlPoints, true, w);
+        if (debug) {
+            const Block wake = InfluenceOfAll(Elements::Wake, controlPoints, m_rc);
             DumpX(debug, "\n_aws total (1,0,0)\n", wake.rows, wake.cols, wake.v);
-        const Block far = InfluenceOfAll(Elements::FarLines, controlPoints, m_rc);
-        if (debug)
+            const Block far = InfluenceOfAll(Elements::FarLines, controlPoints, m_rc);
             DumpX(debug, "_awis total (1,0,0)\n", far.rows, far.cols, far.v);
-        system = rings;
-        system += wake;
-        system += far;
-        if (debug)
+            Block system = rings;
+            system += wake;
+            system += far;
             DumpX(debug, "Ai total (1,0,0)\n", system.rows, system.cols, system.v);
-        if (!gamma(system, circulation))
+        }
+        if (!gamma(w, circulation))
             return false;
-        if (debug)
+        if (debug) {
             aerodump::Gamma(debug, circulation);
-        displacement = inddispl(wakePointInfluence(debug != nullptr), circulation);
+            dumpWakePointInfluence();
+        }
+        displacement = inddispl(WakeVelocities(circulation, w));
         if (debug)
             aerodump::Displacement(debug, displacement);
     }

@@ -3,7 +3,7 @@
 // or read from a file, one ready-to-run analysis per configuration (a copy of a base
 // analysis, or one rebuilt from scaled copies of the sails), and the result tables, the
 // operating set and the design document made from the analyses once the caller has run
-// them (BatchAeroPool runs them on every core).
+// them (BatchAeroPool runs them on the cores the process may use).
 #pragma once
 
 #include "analysis/aero/AeroMultiSail.h"

@@ -62,7 +62,6 @@
 #include <span>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -85,6 +84,25 @@ int RunProgram(const std::vector<std::string>& arguments)
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// The smallest angle of the mesh's triangles in the sail's plane, degrees.
+double SmallestAngleDegrees(const CStructMesh& mesh)
+{
+    const std::vector<Point3i>& nodes = mesh.GetNodes3i();
+    double smallest = 180.0;
+    for (int e = 0; e < mesh.GetNumElems(); ++e) {
+        const int* n = mesh.GetElems()[e].nodes;
+        for (int k = 0; k < 3; ++k) {
+            const Point3i& a = nodes[static_cast<size_t>(n[k])];
+            const Point3i& b = nodes[static_cast<size_t>(n[(k + 1) % 3])];
+            const Point3i& c = nodes[static_cast<size_t>(n[(k + 2) % 3])];
+            const double ux = b.x - a.x, uz = b.z - a.z, vx = c.x - a.x, vz = c.z - a.z;
+            smallest = std::min(smallest, std::atan2(std::fabs(ux * vz - uz * vx), ux * vx + uz * vz) *
+                                              modelunits::kDegreesPerRadian);
+        }
+    }
+    return smallest;
 }
 
 // A result's faces as a report picture: the title line, the faces seen from the side and
@@ -210,25 +228,13 @@ void DemoJob::MeshReferenceMain()
     if (!mesh.GetIsValid())
         throw StepFailed("the main could not be meshed (code " + std::to_string(mesh.GetValidityCode()) + ")");
     const std::vector<Point3i>& nodes = mesh.GetNodes3i();
-    double smallest = 180.0;
     int minX = nodes[0].x, maxX = minX, minZ = nodes[0].z, maxZ = minZ;
     for (const Point3i& p : nodes) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
     }
-    for (int e = 0; e < mesh.GetNumElems(); ++e) {
-        const int* n = mesh.GetElems()[e].nodes;
-        for (int k = 0; k < 3; ++k) {
-            const Point3i& a = nodes[static_cast<size_t>(n[k])];
-            const Point3i& b = nodes[static_cast<size_t>(n[(k + 1) % 3])];
-            const Point3i& c = nodes[static_cast<size_t>(n[(k + 2) % 3])];
-            const double ux = b.x - a.x, uz = b.z - a.z, vx = c.x - a.x, vz = c.z - a.z;
-            smallest = std::min(smallest, std::atan2(std::fabs(ux * vz - uz * vx), ux * vx + uz * vz) *
-                                              modelunits::kDegreesPerRadian);
-        }
-    }
     std::printf("main mesh: %d nodes, %d elements, smallest angle %.1f degrees\n", mesh.GetNumNodes(),
-                mesh.GetNumElems(), smallest);
+                mesh.GetNumElems(), SmallestAngleDegrees(mesh));
     int zones = 0;
     std::vector<const CMeshPanelZone*> open{mesh.GetPanelZones()};
     while (!open.empty()) {
@@ -472,6 +478,7 @@ void DemoJob::RunReferenceAeroBatch()
     for (AeroMultiSail* a : *list)
         owned.emplace_back(a);
     const auto start = std::chrono::steady_clock::now();
+    const int workers = BatchAeroPool::Workers(0, static_cast<int>(list->size()));
     const std::vector<AeroMultiSail::RunStatus> status = BatchAeroPool::Run(*list, {});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto solved = std::count(status.begin(), status.end(), AeroMultiSail::RunStatus::Solved);
@@ -479,8 +486,8 @@ void DemoJob::RunReferenceAeroBatch()
     const std::string polar = platform::JoinPath(m_pictures.c_str(), "batch-polar.txt").str();
     if (!batch.SaveBatchResultsDefault(table.c_str()) || !batch.SaveBatchResultsDunrell(polar.c_str(), false))
         throw StepFailed("cannot write " + table + " and " + polar);
-    std::printf("  %zu cases, %d solved on %u hardware threads in %.2f s: %s and %s\n", list->size(),
-                static_cast<int>(solved), std::thread::hardware_concurrency(), seconds, table.c_str(), polar.c_str());
+    std::printf("  %zu cases, %d solved by %d workers in %.2f s: %s and %s\n", list->size(),
+                static_cast<int>(solved), workers, seconds, table.c_str(), polar.c_str());
 
     // The same batch as files: the base analysis stored, its configurations as a
     // configuration file (heel before leeway), and case 0 run by the program.
@@ -604,6 +611,7 @@ void DemoJob::AnalyseReferenceMainStress()
     if (!mesh->GetIsValid())
         throw StepFailed("the main could not be meshed (code " + std::to_string(mesh->GetValidityCode()) + ")");
     const int n = mesh->GetNumNodes();
+    const double smallestAngle = SmallestAngleDegrees(*mesh);
     AeroMultiSail pair;
     for (std::unique_ptr<CAeroSailData>& lattice : ReferenceLattices()) {
         lattice->SetWindAngle(30);
@@ -640,8 +648,9 @@ void DemoJob::AnalyseReferenceMainStress()
     analysis.RunStructuralAnalysis(&shared, 0);
     if (!analysis.hasResults())
         throw StepFailed("the membrane solver gave status " + std::to_string(shared.status.load()));
-    std::printf("main membrane: %d nodes, %d elements, the main's aero pressures, isotropic %s, wrinkling on\n",
-                n, sailMesh.GetNumElems(), Text(cloth.GetName()).c_str());
+    std::printf("main membrane: %d nodes, %d elements (smallest angle %.1f degrees), the main's aero pressures, "
+                "isotropic %s, wrinkling on\n",
+                n, sailMesh.GetNumElems(), smallestAngle, Text(cloth.GetName()).c_str());
     std::printf("  applied force %.1f N beside the aero force %.1f N it came from (%.2f %% apart)\n",
                 applied.norm(), aeroForce, gap * 100.0);
     if (gap > 0.01)

@@ -44,6 +44,58 @@ struct AeroMultiSailProbe {
         a.inflcwake(points, segments, flag, core, {&b, 0, 0});
         return b.v;
     }
+
+    static std::vector<std::vector<Point3d>> ControlPoints(const AeroMultiSail& a)
+    {
+        std::vector<std::vector<Point3d>> points;
+        for (int s = 0; s < a.GetNumSails(); ++s) {
+            points.emplace_back();
+            for (const auto& cell : a.GetSail(s)->GetCells())
+                points.back().push_back(cell->centre);
+        }
+        return points;
+    }
+    // The system the run forms for a solve (column-major, with the wakes or before
+    // them), and the same from the whole blocks as the debug log forms them.
+    static std::pair<std::vector<double>, std::vector<double>> Systems(AeroMultiSail& a, bool withWake)
+    {
+        const std::vector<std::vector<Point3d>> points = ControlPoints(a);
+        AeroMultiSail::Workspace w;
+        a.FormRings(points, *w.m_buffers);
+        a.FormSystem(points, withWake, *w.m_buffers);
+        AeroMultiSail::Block whole = a.InfluenceOfAll(AeroMultiSail::Elements::Rings, points, a.m_rc);
+        if (withWake)
+            whole += a.InfluenceOfAll(AeroMultiSail::Elements::Wake, points, a.m_rc);
+        whole += a.InfluenceOfAll(AeroMultiSail::Elements::FarLines, points, a.m_rc);
+        const size_t n = static_cast<size_t>(whole.rows);
+        std::vector<double> expected(n * n);
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < n; ++j)
+                expected[j * n + i] = a.m_allCells[i]->normal.dot(whole.at(static_cast<int>(i), static_cast<int>(j)));
+        return {w.m_buffers->system, expected};
+    }
+    // The velocities the run carries the wake midpoints with at these circulations, and
+    // the same from the whole blocks.
+    static std::pair<std::vector<Point3d>, std::vector<Point3d>> WakeVelocities(AeroMultiSail& a,
+                                                                                const std::vector<double>& gamma)
+    {
+        AeroMultiSail::Workspace w;
+        const std::vector<Point3d> run = a.WakeVelocities(gamma, *w.m_buffers);
+        std::vector<std::vector<Point3d>> midpoints;
+        for (int s = 0; s < a.GetNumSails(); ++s) {
+            midpoints.emplace_back();
+            for (const auto& seg : a.GetSail(s)->GetWakeSegs())
+                midpoints.back().push_back(seg->mid);
+        }
+        AeroMultiSail::Block whole = a.InfluenceOfAll(AeroMultiSail::Elements::Wake, midpoints, a.m_wakeCore);
+        whole += a.InfluenceOfAll(AeroMultiSail::Elements::FarLines, midpoints, a.m_rc);
+        whole += a.InfluenceOfAll(AeroMultiSail::Elements::Rings, midpoints, a.m_rc);
+        std::vector<Point3d> expected(static_cast<size_t>(whole.rows));
+        for (int i = 0; i < whole.rows; ++i)
+            for (int j = 0; j < whole.cols; ++j)
+                expected[static_cast<size_t>(i)] += whole.at(i, j) * gamma[static_cast<size_t>(j)];
+        return {run, expected};
+    }
 };
 
 namespace {
@@ -204,6 +256,52 @@ TEST(AeroMultiSailInfluenceTest, FlaggedAndShortWakeSegmentsInduceNothing)
     // A midpoint receives nothing from its own segment.
     const VortexSeg& own = *s.GetWakeSegs()[3];
     EXPECT_EQ(vortexlaw::Segment(own.start, own.end, (own.end - own.start).normal(), own.mid, 1e-6, 1e-5), Point3d());
+}
+
+// Two cambered sails of 10 x 10 nodes: 81 control points and 110 wake midpoints each,
+// so the run's chunks of receiving points end inside a sail and the second sail's
+// first row falls inside a chunk.
+TEST(AeroMultiSailInfluenceTest, TheRunsChunkedSystemAndWakeVelocitiesAreTheWholeBlocks)
+{
+    AeroMultiSail a;
+    for (double offset : {0.0, -3.5}) {
+        std::vector<Point3d> nodes;
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 10; ++c) {
+                const double t = c / 9.0;
+                nodes.emplace_back(offset + 3 * t, 0.3 * t * (1 - t) + 0.2 * offset, 0.5 + r);
+            }
+        auto* sail = new CAeroSailData(nodes.data(), 10, 10, nullptr, 0, 0, nullptr);
+        sail->SetWindAngle(25);
+        sail->SetWindSpeed(8);
+        a.AddSail(sail);
+    }
+    a.Initalise(true);
+    for (int s = 0; s < 2; ++s)
+        a.GetSail(s)->iwakesim(a.GetSail(s)->GetCells());
+    const auto [first, firstWhole] = AeroMultiSailProbe::Systems(a, false);
+    ASSERT_EQ(first.size(), 162u * 162u);
+    EXPECT_EQ(first, firstWhole);
+
+    std::vector<double> gamma(162);
+    for (size_t k = 0; k < gamma.size(); ++k)
+        gamma[k] = 0.5 + 0.01 * static_cast<double>(k % 17);
+    for (int s = 0; s < 2; ++s)
+        a.GetSail(s)->build_wakemats();
+    const auto [carried, carriedWhole] = AeroMultiSailProbe::WakeVelocities(a, gamma);
+    ASSERT_EQ(carried.size(), 220u);
+    EXPECT_EQ(carried, carriedWhole);
+
+    // The wakes moved off their straight lines, as a relaxation moves them.
+    for (int s = 0; s < 2; ++s) {
+        std::vector<Point3d> step(a.GetSail(s)->GetWakeSegs().size());
+        for (size_t k = 0; k < step.size(); ++k)
+            step[k] = Point3d(0.1, 0.02 * static_cast<double>(k % 5), -0.01);
+        a.GetSail(s)->cwakemat(step);
+    }
+    const auto [later, laterWhole] = AeroMultiSailProbe::Systems(a, true);
+    EXPECT_EQ(later, laterWhole);
+    EXPECT_NE(later, first);
 }
 
 } // namespace

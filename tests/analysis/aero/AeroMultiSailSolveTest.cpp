@@ -170,6 +170,29 @@ TEST(AeroMultiSailSolveTest, ACopySolvesToTheSameCirculations)
               std::vector<double>(analysis.GetGamma().begin(), analysis.GetGamma().end()));
 }
 
+TEST(AeroMultiSailSolveTest, AWorkspaceKeptFromRunToRunGivesEachRunAFreshRunsCirculations)
+{
+    auto solve = [](int cells, int strips, AeroMultiSail::Workspace* workspace) {
+        AeroMultiSail analysis;
+        analysis.AddSail(
+            AeroSolve_Sail(AeroSolve_Planform(cells, strips, 4, [](double) { return 2.0; }, 0.5), cells + 1, strips + 1, 12));
+        std::vector<Point3d> beside = AeroSolve_Planform(cells, strips, 5, [](double) { return 3.0; }, 0.5);
+        for (Point3d& p : beside)
+            p.y += 2;
+        analysis.AddSail(AeroSolve_Sail(beside, cells + 1, strips + 1, 20));
+        analysis.Initalise(false);
+        EXPECT_TRUE(workspace ? analysis.DoAnalysis(*workspace) : analysis.DoAnalysis());
+        return std::vector<double>(analysis.GetGamma().begin(), analysis.GetGamma().end());
+    };
+    AeroMultiSail::Workspace workspace;
+    const std::vector<double> large = solve(4, 6, &workspace);
+    const std::vector<double> small = solve(2, 3, &workspace);
+    ASSERT_EQ(small.size(), 12u);
+    EXPECT_EQ(small, solve(2, 3, nullptr));
+    EXPECT_EQ(solve(4, 6, &workspace), large);
+    EXPECT_EQ(large, solve(4, 6, nullptr));
+}
+
 TEST(AeroMultiSailSolveTest, AFarAwaySecondSailBarelyChangesTheFirstOnesCirculations)
 {
     const std::vector<Point3d> nodes = AeroSolve_Planform(3, 3, 4, [](double) { return 2.0; }, 0.5);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <sched.h>
+
 namespace batchfixture {
 
 // A slightly cambered sail of 5 x 5 nodes, 2.4 m chord and 6 m high, its luff at x0.
@@ -73,6 +75,37 @@ public:
 private:
     testsupport::ScratchFolder m_folder;
     std::filesystem::path m_before;
+};
+
+// Pins the calling thread, and the processes it starts, to the first CPU it may run
+// on, for the life of the object; its earlier mask afterwards.
+class OneCpu {
+public:
+    OneCpu()
+    {
+        CPU_ZERO(&m_before);
+        m_pinned = sched_getaffinity(0, sizeof m_before, &m_before) == 0;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; m_pinned && cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &m_before)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        m_pinned = m_pinned && sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    ~OneCpu()
+    {
+        if (m_pinned)
+            sched_setaffinity(0, sizeof m_before, &m_before);
+    }
+    OneCpu(const OneCpu&) = delete;
+    OneCpu& operator=(const OneCpu&) = delete;
+    bool Pinned() const { return m_pinned; }
+
+private:
+    cpu_set_t m_before;
+    bool m_pinned = false;
 };
 
 // A file's bytes as they stand.

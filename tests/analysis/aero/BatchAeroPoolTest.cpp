@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sched.h>
+
 namespace {
 
 using batchfixture::WorkingFolder;
@@ -92,6 +94,27 @@ TEST(BatchAeroPoolTest, ACancelledPoolStartsNoFurtherCase)
     ASSERT_EQ(status.size(), 11u);
     for (size_t k = 0; k < status.size(); ++k)
         EXPECT_EQ(status[k] == AeroMultiSail::RunStatus::Solved, k < 3) << k;
+}
+
+TEST(BatchAeroPoolTest, TheDefaultWidthIsTheCpusThisProcessMayUseAndNeverMoreThanTheCases)
+{
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
+    const int usable = CPU_COUNT(&mask);
+    EXPECT_EQ(BatchAeroPool::UsableCpus(), usable);
+    struct Width {
+        int threads;
+        int cases;
+        int workers;
+    };
+    for (const Width& w : {Width{0, 1000, usable}, Width{0, 1, 1}, Width{-3, 1000, usable}, Width{64, 3, 3},
+                           Width{2, 36, 2}, Width{5, 0, 1}})
+        EXPECT_EQ(BatchAeroPool::Workers(w.threads, w.cases), w.workers) << w.threads << " asked, " << w.cases;
+    batchfixture::OneCpu pinned;
+    ASSERT_TRUE(pinned.Pinned());
+    EXPECT_EQ(BatchAeroPool::Workers(0, 36), 1);
+    EXPECT_EQ(BatchAeroPool::Workers(4, 36), 4); // asked for: the caller's choice
 }
 
 } // namespace

@@ -116,9 +116,18 @@ TEST(QuorrAeroBatchProgramTest, OneCaseAProcessGivesThePoolsRowsAndTable)
     EXPECT_EQ(RunBatchProgram("merge rows"), 0);
     EXPECT_EQ(FileBytes(folder / "rows/batch-default.csv"), FileBytes(folder / "pool.csv"));
 
-    // The pool run by the program writes the same table.
-    EXPECT_EQ(RunBatchProgram("all base.bin configs.txt --threads 2 --out ."), 0);
+    // The pool run by the program writes the same table, and without --threads it
+    // starts one worker a CPU it may run on.
+    BatchProgramRun two = RunBatchProgramSaying("all base.bin configs.txt --threads 2 --out .");
+    EXPECT_EQ(two.status, 0) << two.err;
+    EXPECT_NE(two.out.find("2 of 2 cases solved on 2 workers;"), std::string::npos) << two.out;
     EXPECT_EQ(FileBytes(folder / "batch-default.csv"), FileBytes(folder / "pool.csv"));
+    batchfixture::OneCpu pinned;
+    ASSERT_TRUE(pinned.Pinned());
+    BatchProgramRun one = RunBatchProgramSaying("all base.bin configs.txt --out one");
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_NE(one.out.find("2 of 2 cases solved on 1 worker;"), std::string::npos) << one.out;
+    EXPECT_EQ(FileBytes(folder / "one/batch-default.csv"), FileBytes(folder / "pool.csv"));
 }
 
 TEST(QuorrAeroBatchProgramTest, BadArgumentsAndMissingRowsAreRefused)
