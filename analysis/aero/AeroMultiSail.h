@@ -160,6 +160,9 @@ private:
     // The five settings from the library's constants, or the fallback without them.
     void CopySettings(const AeroConstants& fallback);
     RunStatus CheckSails() const;
+    // After a run: one warning box when a sail's wake passes a control point of another
+    // sail nearer than the chord of that point's cell.
+    void WarnOfWakeNearLattice() const;
     bool Run(FILE* debug, Workspace::Buffers& w);
     void CloseDebugFile();
     // One block per ordered pair (influencing p outer, receiving q inner), written in

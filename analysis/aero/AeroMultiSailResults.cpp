@@ -2,7 +2,10 @@
 // moments, and the rig drag its first sail carries.
 #include "analysis/aero/AeroMultiSail.h"
 
+#include "platform/MessageSink.h"
+
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -130,4 +133,47 @@ double AeroMultiSail::GetMinPressure() const
     for (const CAeroSailData* sail : m_sails)
         min = std::min(min, sail->GetMinPressure());
     return min;
+}
+
+void AeroMultiSail::WarnOfWakeNearLattice() const
+{
+    // A free vortex line within a cell of a control point induces there what the lattice
+    // cannot resolve: the point's normal flow, and with it the circulations, then change
+    // with the lattice size (one sail's wake along the lee of the next).
+    auto distance = [](const Point3d& p, const VortexSeg& line, bool endless) {
+        const Point3d along = line.end - line.start;
+        const double length = along.norm();
+        if (!(length > 0))
+            return (p - line.start).norm();
+        const Point3d t = along / length;
+        double s = std::max(0.0, (p - line.start).dot(t));
+        if (!endless)
+            s = std::min(s, length);
+        return (p - (line.start + t * s)).norm();
+    };
+    for (size_t p = 0; p < m_sails.size(); ++p) {
+        const CAeroSailData& shedding = *m_sails[p];
+        for (size_t q = 0; q < m_sails.size(); ++q) {
+            if (p == q)
+                continue;
+            for (const std::unique_ptr<AeroCell>& cell : m_sails[q]->GetCells()) {
+                const double chord = cell->edge[0].norm();
+                double nearest = std::numeric_limits<double>::infinity();
+                for (const std::unique_ptr<VortexSeg>& seg : shedding.GetWakeSegs())
+                    if (!seg->flag)
+                        nearest = std::min(nearest, distance(cell->centre, *seg, false));
+                // The far lines run on without end from the wake's last node.
+                for (const std::unique_ptr<VortexSeg>& line : shedding.GetTrailingEdgeSegs())
+                    nearest = std::min(nearest, distance(cell->centre, *line, true));
+                if (nearest < chord) {
+                    CString text;
+                    text.Format("The wake of sail %d passes %.3f m from a control point of sail %d, nearer than its "
+                                "cell's chord of %.3f m: the results depend on the lattice size.",
+                                static_cast<int>(p) + 1, nearest, static_cast<int>(q) + 1, chord);
+                    MessageBoxA(nullptr, text, "AeroMultiSail", MB_OK | MB_ICONWARNING);
+                    return;
+                }
+            }
+        }
+    }
 }

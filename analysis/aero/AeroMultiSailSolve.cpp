@@ -208,6 +208,8 @@ bool AeroMultiSail::DoAnalysis(Workspace& workspace)
     m_gamma.clear();
     m_runStatus = CheckSails();
     bool solved = m_runStatus == RunStatus::Solved && Run(m_debugFile, *workspace.m_buffers);
+    if (solved)
+        WarnOfWakeNearLattice();
     if (!solved) {
         if (m_runStatus == RunStatus::Solved)
             m_runStatus = RunStatus::Singular;
@@ -478,7 +480,7 @@ bool AeroMultiSail::Run(FILE* debug, Workspace::Buffers& w)
         size_t first = 0;
         for (CAeroSailData* sail : m_sails) {
             const size_t count = static_cast<size_t>(sail->GetNWakeSegs());
-            sail->cwakemat(std::span<const Point3d>(displacement).subspan(first, count));
+            sail->cwakemat(std::span<const Point3d>(displacement).subspan(first, count), m_allCells);
             first += count;
         }
         FormSystem(controlPoints, true, w);

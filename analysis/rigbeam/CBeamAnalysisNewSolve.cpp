@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -44,6 +45,38 @@ struct SolverArrays {
     std::vector<int32_t> buckled;
     std::vector<int32_t> runners;
 };
+
+// From a boom's gooseneck node to the boom node farthest from it, found along the
+// boom's own elements (its spar and the short ties of its fittings).
+template <typename Position>
+Point3d BoomAxis(int goosenecId, const std::vector<Elements::SortedElementRef>& sorted,
+                 const std::vector<Node>& nodeList, const Position& position)
+{
+    const int start = position(goosenecId);
+    if (start < 0)
+        return Point3d(0, 0, 0);
+    std::vector<char> reached(nodeList.size(), 0);
+    reached[static_cast<size_t>(start)] = 1;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Elements::SortedElementRef& r : sorted) {
+            if (r.element->type != BeamElem::Boom)
+                continue;
+            const int p0 = position(r.Node0Id());
+            const int p1 = position(r.Node1Id());
+            if (p0 < 0 || p1 < 0 || reached[static_cast<size_t>(p0)] == reached[static_cast<size_t>(p1)])
+                continue;
+            reached[static_cast<size_t>(p0)] = reached[static_cast<size_t>(p1)] = 1;
+            grew = true;
+        }
+    }
+    const Point3d origin = nodeList[static_cast<size_t>(start)].getPosition();
+    Point3d farthest(0, 0, 0);
+    for (size_t i = 0; i < nodeList.size(); ++i)
+        if (reached[i] && (nodeList[i].getPosition() - origin).norm() > farthest.norm())
+            farthest = nodeList[i].getPosition() - origin;
+    return farthest;
+}
 
 } // namespace
 
@@ -193,7 +226,19 @@ bool CBeamAnalysisNew::RunAnalysis(ThreadSharedData* d)
         case InternalConstraints::FreeAboutY:
             l[3] = pb + 4, l[4] = 0, l[5] = pb + 6;
             break;
-        case InternalConstraints::BoomBallJoint:
+        case InternalConstraints::BoomBallJoint: {
+            // A gooseneck lets the boom swing and lift but holds its roll: left free, the
+            // roll is a near-mechanism that only the small offsets of the sheet and vang
+            // ties resist. Ties follow whole components, so the one nearest the boom's
+            // axis is held.
+            const Point3d axis = BoomAxis(c.node1Id, sorted, nodeList, position);
+            const double ax[3] = {std::abs(axis.x), std::abs(axis.y), std::abs(axis.z)};
+            const int roll = static_cast<int>(std::max_element(ax, ax + 3) - ax);
+            l[3] = l[4] = l[5] = 0;
+            if (ax[roll] > 0.0)
+                l[3 + roll] = pb + 4 + roll;
+            break;
+        }
         case InternalConstraints::GaffBallJoint:
             l[3] = 0, l[4] = 0, l[5] = 0;
             break;

@@ -1,6 +1,7 @@
 #include "analysis/aero/AeroMultiSail.h"
 
 #include "geometry/ModelRounding.h"
+#include "platform/CapturingMessageSink.h"
 #include "platform/TextFile.h"
 #include "support/ArchiveBytes.h"
 #include "support/ScratchFolder.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -276,6 +278,34 @@ TEST(AeroMultiSailSolveTest, SailsThatDoNotFitTogetherAreRefusedBeforeAnythingIs
         for (int i = 0; i < analysis.GetNumSails(); ++i)
             EXPECT_FALSE(analysis.GetSail(i)->checkResultValid());
         EXPECT_TRUE(analysis.GetSail(0) == nullptr || analysis.GetSail(0)->GetWakeSegs().empty());
+    }
+}
+
+TEST(AeroMultiSailSolveTest, AWakeAlongTheNextSailsControlPointsIsWarnedOfOncePerRun)
+{
+    struct Case {
+        const char* what;
+        double across; // how far the second sail stands to the side of the first one's wake
+        int boxes;
+    };
+    for (const Case& c : {Case{"in the wake", 0.05, 1}, Case{"clear of it", 4.0, 0}}) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Point3d> lead = AeroSolve_Planform(2, 4, 3, [](double) { return 1.0; }, 0.5);
+        std::vector<Point3d> next = lead;
+        for (Point3d& n : next)
+            n += Point3d(1.5, c.across, 0);
+        AeroMultiSail analysis;
+        analysis.AddSail(AeroSolve_Sail(lead, 3, 5, 2));
+        analysis.AddSail(AeroSolve_Sail(next, 3, 5, 2));
+        platform::CapturingMessageSink boxes;
+        analysis.Initalise(false);
+        ASSERT_TRUE(analysis.DoAnalysis());
+        EXPECT_EQ(boxes.Count(), c.boxes);
+        if (c.boxes > 0) {
+            EXPECT_EQ(boxes.Last().caption, CString("AeroMultiSail"));
+            EXPECT_EQ(boxes.Last().type, MB_OK | MB_ICONWARNING);
+            EXPECT_NE(std::string(boxes.Last().text).find("sail 1 passes"), std::string::npos) << boxes.Last().text;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The demonstration's reference sloop solved at ever shorter spar segments: every mesh
 // solves, and the answer settles as the mesh is refined.
 #include "analysis/rigbeam/CBeamAnalysisNew.h"
+#include "analysis/rigbeam/nlbeam/MastBeamSolver.h"
 #include "analysis/struct/StructAnalysisFEM.h"
 #include "examples/reference/LoadedReferenceSail.h"
 #include "examples/reference/ReferenceDesigns.h"
@@ -39,6 +40,8 @@ struct RefinedAnswer {
     int solverWord = 0;
     double mastheadDisplacement = 0.0;
     double forestayTension = 0.0;
+    int loadSteps = 0;
+    MastBeamRunFigures figures;
 };
 
 RefinedAnswer SolveRefined(RefinedSloop& sloop, double segment)
@@ -52,6 +55,8 @@ RefinedAnswer SolveRefined(RefinedSloop& sloop, double segment)
     RefinedAnswer a;
     a.solved = model.RunAnalysis(&d);
     a.solverWord = d.ReadSolverWord();
+    a.loadSteps = d.loadSteps;
+    a.figures = MastBeamLastRunFigures();
     Node top;
     if (model.getNodes().GetKeyNode(model.GetNodeNameMastTop(0), top))
         a.mastheadDisplacement = (top.getFinalPos() - top.getPosition()).norm();
@@ -82,4 +87,17 @@ TEST(RigMeshRefinement, TheSloopSolvesAtEverySegmentLengthAndSettles)
     }
     EXPECT_NEAR(at002.mastheadDisplacement, at005.mastheadDisplacement, 0.01 * at005.mastheadDisplacement);
     EXPECT_NEAR(at002.forestayTension, at005.forestayTension, 0.01 * at005.forestayTension);
+}
+
+// The boom rolls on its gooseneck against nothing but the small offsets of its sheet and
+// vang ties: a near-mechanism whose Newton turn is huge. Only that roll may be shortened;
+// the rest of the rig must still take its whole correction, so every load step converges
+// in a few iterations without a cut-back.
+TEST(RigMeshRefinement, ASoftBoomRollDoesNotHoldBackTheRestOfTheRig)
+{
+    RefinedSloop sloop;
+    const RefinedAnswer a = SolveRefined(sloop, 0.25);
+    ASSERT_TRUE(a.solved) << "solver word " << a.solverWord;
+    EXPECT_EQ(a.figures.loadSteps, a.loadSteps);
+    EXPECT_LE(a.figures.iterations, 6 * a.loadSteps);
 }

@@ -644,3 +644,35 @@ TEST(RigSolverCall, AMechanismFailsOnOurSolverWithNothingWrittenBack)
     for (const Node& n : model.getNodes().getNodes())
         EXPECT_EQ(n.getFinalPos(), n.getPosition());
 }
+
+// A boom on its gooseneck: swing and lift stay free, and its roll is held through the
+// rotation component nearest its own axis, whichever way it is sheeted.
+TEST(RigSolverCall, ABoomsGooseneckHoldsTheRotationAboutItsAxis)
+{
+    struct Swing {
+        Point3d towardsEnd;
+        int heldComponent; // 0, 1, 2: about x, y, z
+    };
+    for (const Swing& s : {Swing{{-3.0, 0.0, -0.2}, 0}, Swing{{-1.0, 2.5, 0.0}, 1}, Swing{{-2.0, -2.2, 0.3}, 1}}) {
+        SolverScope scope;
+        MarshalModel m;
+        const int gooseneck = m.tied[5];
+        Node goosenecNode;
+        ASSERT_TRUE(m.model.getNodes().getNode(gooseneck, goosenecNode));
+        Node end(goosenecNode.getPosition() + s.towardsEnd, false);
+        const int endId = m.model.getNodes().addNode(end);
+        Elements& elements = m.model.getElements();
+        BeamElem spar(BeamElem::Boom, 0.1, 0.1, gooseneck, endId, 0, 0);
+        spar.youngs = 7e10, spar.shear = 7e10 / 2.6, spar.area = 1e-3, spar.staticMoment = Point3d(2e-6, 1e-6, 1e-6);
+        elements.addElement(spar);
+        CBeamAnalysisNew::ThreadSharedData d;
+        ASSERT_TRUE(m.model.RunAnalysis(&d));
+        const SolverCall& c = scope.solver.last;
+        const int p = 6 * m.Pos(m.tied[4]);
+        const int b = 6 * m.Pos(gooseneck);
+        std::vector<int32_t> expected{b + 1, b + 2, b + 3, 0, 0, 0};
+        expected[static_cast<size_t>(3 + s.heldComponent)] = b + 4 + s.heldComponent;
+        EXPECT_EQ(std::vector<int32_t>(c.links.begin() + p, c.links.begin() + p + 6), expected)
+            << s.towardsEnd.x << ", " << s.towardsEnd.y;
+    }
+}
