@@ -24,11 +24,6 @@ constexpr double kThroatAngle = 2.9670597283903573;
 constexpr double kDhowAxisDrop = 10.0;
 // The first wake segments are short, so the wake leaves the leech in the local flow.
 constexpr double kFirstWakeSegment = 0.05;
-// A wake node that would pass through a sail or the water plane is kept this far off it
-// on the side it came from; it slides along the surface this many times at most before
-// it is held where the line last stood.
-constexpr double kWakeClearance = kFirstWakeSegment;
-constexpr int kWakeSlides = 3;
 // Twist profiles: roughness length (m), the friction speed's share of the wind and von
 // Karman's constant, the power law's exponent, and the height (m) the wind is given at.
 constexpr double kRoughness = 0.0002;
@@ -55,80 +50,6 @@ double ProfileSpeed(int profile, double z, double speed)
 }
 
 Point3d FlowDirection(double angle) { return Point3d(std::cos(angle), std::sin(angle), 0); }
-
-// Where the segment from a to b first passes through a surface: the water plane or one
-// of the cells (each split on its c1-c3 diagonal), as the fraction t of a to b, with the
-// surface's point and normal there. A segment that only starts on a cell, as a wake
-// line starts on its own leech, does not pass through it.
-struct WakeCrossing {
-    double t = 2;
-    Point3d at;
-    Point3d normal;
-};
-
-void CrossTriangle(const Point3d& a, const Point3d& b, const Point3d& p0, const Point3d& p1, const Point3d& p2,
-                   WakeCrossing& first)
-{
-    constexpr double kOnStart = 1e-9;
-    const Point3d e1 = p1 - p0;
-    const Point3d e2 = p2 - p0;
-    const Point3d d = b - a;
-    const Point3d h = d.cross_prod(e2);
-    const double det = e1.dot(h);
-    if (!(std::fabs(det) > 0))
-        return; // along the plane of the triangle
-    const Point3d s = a - p0;
-    const double u = s.dot(h) / det;
-    if (u < 0 || u > 1)
-        return;
-    const Point3d q = s.cross_prod(e1);
-    const double v = d.dot(q) / det;
-    if (v < 0 || u + v > 1)
-        return;
-    const double t = e2.dot(q) / det;
-    if (t > kOnStart && t <= 1 && t < first.t) {
-        first.t = t;
-        first.at = a + d * t;
-        const Point3d n = e1.cross_prod(e2);
-        first.normal = n / n.norm();
-    }
-}
-
-WakeCrossing FirstWakeCrossing(const Point3d& a, const Point3d& b, std::span<const AeroCell* const> cells)
-{
-    WakeCrossing first;
-    if (b.z < 0 && a.z >= 0) {
-        first.t = a.z / (a.z - b.z);
-        first.at = a + (b - a) * first.t;
-        first.normal = Point3d(0, 0, 1);
-    }
-    for (const AeroCell* cell : cells) {
-        CrossTriangle(a, b, cell->c1, cell->c2, cell->c3, first);
-        CrossTriangle(a, b, cell->c1, cell->c3, cell->c4, first);
-    }
-    return first;
-}
-
-// The node that ends a wake segment from `from` towards `to` without passing through a
-// surface: slid along each surface it meets, one clearance off on from's side, and held
-// at `from` when sliding does not clear them. A relaxed wake that passed through a sail
-// would put a free vortex line between that sail's control points and its rings.
-Point3d WakeNodeClear(const Point3d& from, Point3d to, std::span<const AeroCell* const> cells)
-{
-    for (int slide = 0; slide <= kWakeSlides; ++slide) {
-        const WakeCrossing c = FirstWakeCrossing(from, to, cells);
-        if (c.t > 1)
-            return to;
-        if (slide == kWakeSlides)
-            break;
-        double side = (from - c.at).dot(c.normal);
-        if (side == 0)
-            side = -(to - from).dot(c.normal);
-        const Point3d n = side < 0 ? -c.normal : c.normal;
-        to = to - n * (to - c.at).dot(n) + n * kWakeClearance;
-    }
-    return from;
-}
 
 } // namespace
 
@@ -424,7 +345,7 @@ void CAeroSailData::build_wakemats()
     BuildTrailingEdgeFromWake();
 }
 
-void CAeroSailData::cwakemat(std::span<const Point3d> displacement, std::span<const AeroCell* const> surfaces)
+void CAeroSailData::cwakemat(std::span<const Point3d> displacement)
 {
     if (m_cells.empty() || m_stripDir.empty() || displacement.size() < m_wakeSegs.size() ||
         m_wakeSegs.size() != static_cast<size_t>(m_rows) * m_wakeNPoints)
@@ -436,7 +357,7 @@ void CAeroSailData::cwakemat(std::span<const Point3d> displacement, std::span<co
         Point3d start = WakeLineStart(i);
         for (int k = 0; k + 1 < np; ++k) {
             const size_t old = static_cast<size_t>(i * np + k);
-            const Point3d end = WakeNodeClear(start, m_wakeSegs[old]->start + displacement[old], surfaces);
+            const Point3d end = m_wakeSegs[old]->start + displacement[old];
             moved.push_back(std::make_unique<VortexSeg>(start, end, false));
             start = end;
         }

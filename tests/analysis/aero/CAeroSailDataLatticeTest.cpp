@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -280,54 +279,6 @@ TEST(CAeroSailDataLatticeTest, TheWakeLeavesTheLeechInShortSegmentsThenLongOnesT
     const Point3d before = sail.GetWakeSegs()[5]->end;
     sail.cwakemat(std::vector<Point3d>(32, d));
     EXPECT_EQ(sail.GetWakeSegs()[5]->end, before);
-}
-
-// Whether the segment from a to b passes through the flat quadrilateral cell (x = const).
-bool AeroLattice_ThroughPlate(const Point3d& a, const Point3d& b, const AeroCell& plate)
-{
-    const double x = plate.c1.x;
-    if ((a.x - x) * (b.x - x) > 0 || a.x == b.x)
-        return false;
-    const Point3d at = a + (b - a) * ((x - a.x) / (b.x - a.x));
-    const auto [y0, y1] = std::minmax({plate.c1.y, plate.c2.y, plate.c3.y, plate.c4.y});
-    const auto [z0, z1] = std::minmax({plate.c1.z, plate.c2.z, plate.c3.z, plate.c4.z});
-    return at.y >= y0 && at.y <= y1 && at.z >= z0 && at.z <= z1;
-}
-
-TEST(CAeroSailDataLatticeTest, ARebuiltWakeSlidesAlongASailAndTheWaterItWouldPassThrough)
-{
-    const std::vector<Point3d> nodes = AeroLattice_Grid(3, 3);
-    // A plate across the wake 0.3 m behind the leech, from the water to above the head.
-    const std::vector<Point3d> plateNodes = {{2.3, -2, 0}, {2.3, 2, 0}, {2.3, -2, 5}, {2.3, 2, 5}};
-    CAeroSailData plate = AeroLattice_Sail(plateNodes, 2, 2);
-    plate.Initalise(Point3d(), false);
-    const AeroCell* surfaces[] = {plate.GetCells()[0].get()};
-
-    struct Case {
-        const char* what;
-        Point3d d;
-    };
-    // Straight through the plate, aslant through it, and down through the water plane.
-    for (const Case& c : {Case{"through", {0.2, 0, 0}}, Case{"aslant", {0.2, 0.1, 0}}, Case{"down", {0.01, 0, -0.4}}}) {
-        SCOPED_TRACE(c.what);
-        CAeroSailData moved = AeroLattice_Sail(nodes, 3, 3);
-        moved.SetWindSpeed(5);
-        moved.SetWakeLength(4.4);
-        moved.Initalise(Point3d(), false);
-        moved.iwakesim(moved.GetCells());
-        moved.build_wakemats();
-        for (int i = 0; i < 6; ++i)
-            moved.cwakemat(std::vector<Point3d>(33, c.d), surfaces);
-        for (const auto& s : moved.GetWakeSegs()) {
-            EXPECT_FALSE(AeroLattice_ThroughPlate(s->start, s->end, *surfaces[0]));
-            EXPECT_LE(s->end.x, 2.3);
-            EXPECT_GE(s->end.z, 0);
-        }
-        // Sliding keeps the sideways part of the step.
-        if (c.d.y > 0) {
-            EXPECT_GT(moved.GetWakeSegs()[9]->end.y, 0.5);
-        }
-    }
 }
 
 TEST(CAeroSailDataLatticeTest, ASecondInitialisationDropsTheWakeAndTheResults)
