@@ -54,6 +54,9 @@ int StandardErrorMessageSink::Show(const MessageBoxRequest& request)
     const std::string text = DisplayText(request.text.str());
     {
         std::lock_guard<std::mutex> lock(outputMutex);
+        // What the program printed before the box comes out before it, so a box never
+        // lands inside a half-written line when both streams go to one place.
+        std::fflush(stdout);
         std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
         std::fflush(stderr);
     }

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -135,6 +140,39 @@ TEST(MessageSink, CaptureEndsWithItsScopeAndRestoresTheOuterOne)
     MessageBoxA(nullptr, "outer", "Info", MB_OK);
     ASSERT_EQ(outer.Count(), 1);
     EXPECT_EQ(outer.Last().text, "outer");
+}
+
+// A program whose output goes to a file or pipe buffers it; a box written to standard
+// error must not land ahead of what was printed before it.
+TEST(MessageSink, StandardErrorBoxComesAfterWhatWasPrintedBeforeIt)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(ends[1], 1);
+        dup2(ends[1], 2);
+        close(ends[0]);
+        std::setvbuf(stdout, nullptr, _IOFBF, 4096);
+        std::printf("before\n");
+        platform::MessageBoxRequest box;
+        box.text = "the wake passes near";
+        box.caption = "Aero";
+        platform::StandardErrorMessageSink().Show(box);
+        std::printf("after\n");
+        std::fflush(stdout);
+        _exit(0);
+    }
+    close(ends[1]);
+    std::string written;
+    char chunk[256];
+    for (ssize_t got; (got = read(ends[0], chunk, sizeof chunk)) > 0;)
+        written.append(chunk, static_cast<size_t>(got));
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(written, "before\n[Aero] the wake passes near\nafter\n");
 }
 
 } // namespace
