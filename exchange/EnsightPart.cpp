@@ -679,12 +679,10 @@ void EnsightPart::DrawGL() const
     if (!std::isfinite(scale))
         scale = 0.0;
     const auto colour = [&](double pressure) {
-        double index = 0.0;
-        if (!(pressure < lo))
-            index = std::floor((pressure - lo) * scale + 0.5);
-        // Clamped before the conversion: a product that is not a number takes the first colour.
-        index = index > 0.0 ? std::min(index, static_cast<double>(kPaletteSize - 1)) : 0.0;
-        const colourRef c = ColourMapUtils::GetPaletteCol(static_cast<int>(index));
+        // Half up and saturated, so a product that is not a number takes the first colour.
+        const int k =
+            pressure < lo ? 0 : std::clamp(modelunits::roundHalfUp((pressure - lo) * scale), 0, kPaletteSize - 1);
+        const colourRef c = ColourMapUtils::GetPaletteCol(k);
         glColor4f(c.r, c.g, c.b, 1.0f);
     };
     const auto vertex = [this](int i) {

@@ -2,6 +2,7 @@
 // moments, and the rig drag its first sail carries.
 #include "analysis/aero/AeroMultiSail.h"
 
+#include "geometry/GeomUtil.h"
 #include "platform/MessageSink.h"
 
 #include <algorithm>
@@ -141,15 +142,11 @@ void AeroMultiSail::WarnOfWakeNearLattice() const
     // cannot resolve: the point's normal flow, and with it the circulations, then change
     // with the lattice size (one sail's wake along the lee of the next).
     auto distance = [](const Point3d& p, const VortexSeg& line, bool endless) {
-        const Point3d along = line.end - line.start;
-        const double length = along.norm();
-        if (!(length > 0))
-            return (p - line.start).norm();
-        const Point3d t = along / length;
-        double s = std::max(0.0, (p - line.start).dot(t));
         if (!endless)
-            s = std::min(s, length);
-        return (p - (line.start + t * s)).norm();
+            return GeomUtil::LinePointDistance(line.start, line.end, p);
+        double t = 0.0;
+        GeomUtil::FindClosestPointOnLine(line.start, line.end, p, t);
+        return t > 0.0 ? (p - GeomUtil::ProjectPointOnLine(line.start, line.end, p)).norm() : (p - line.start).norm();
     };
     for (size_t p = 0; p < m_sails.size(); ++p) {
         const CAeroSailData& shedding = *m_sails[p];

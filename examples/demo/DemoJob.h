@@ -24,6 +24,7 @@
 
 class AeroMultiSail;
 class CAeroSailData;
+class MeshWriter;
 class QV3DRenderSystem;
 class StructAnalysisFEM;
 namespace platform {
@@ -184,6 +185,8 @@ private:
     void DrawReefedMainGL();
     platform::RgbaImage RenderBoat(QV3DRenderSystem& system, CBasicSail& genoa, unsigned peelLayers);
     void ShowMainCfdResult();
+    // The reference rig, and its hull in its place on the boat, through one writer.
+    void DrawRigAndHull(MeshWriter& writer) const;
     static int CountDxfEntities(const std::string& path, const char* kind);
     static int CountStepEntities(const std::string& path, const char* kind);
 

@@ -347,8 +347,7 @@ void DemoJob::WriteExchangeFiles()
     const std::string drawing = platform::JoinPath(m_pictures.c_str(), "rig-hull.dxf").str();
     CDXFRenderer dxf(drawing.c_str());
     dxf.StartDocument();
-    m_main->boat.rig->DrawMesh(dxf);
-    m_main->boat.hull->DrawMesh(dxf, m_main->boat.HullShift());
+    DrawRigAndHull(dxf);
     dxf.EndDocument();
     const int blocks = CountDxfEntities(drawing, "BLOCK");
     if (blocks == 0)
@@ -391,8 +390,7 @@ void DemoJob::WriteExchangeFiles()
     }
     CDXFRenderer boatDxf(boat.c_str());
     boatDxf.StartDocument();
-    m_main->boat.rig->DrawMesh(boatDxf);
-    m_main->boat.hull->DrawMesh(boatDxf, m_main->boat.HullShift());
+    DrawRigAndHull(boatDxf);
     m_main->sail->DrawMesh(boatDxf);
     genoa->DrawMesh(boatDxf);
     boatDxf.EndDocument();
@@ -427,16 +425,33 @@ void DemoJob::WriteExchangeFiles()
     std::printf("  and as %d cut outlines in %s\n", outlines, graphCam.c_str());
 }
 
-// How many entities of the kind (a value line of its own) the DXF file holds.
-int DemoJob::CountDxfEntities(const std::string& path, const char* kind)
+void DemoJob::DrawRigAndHull(MeshWriter& writer) const
+{
+    m_main->boat.rig->DrawMesh(writer);
+    m_main->boat.hull->DrawMesh(writer, m_main->boat.HullShift());
+}
+
+namespace {
+
+// How many lines of the text file the test takes.
+template <class Test>
+int CountLines(const std::string& path, Test takes)
 {
     platform::TextFileReader reader;
     if (!reader.Open(path.c_str()))
         throw StepFailed("cannot read " + path);
     int count = 0;
     for (std::string line; reader.ReadLine(line);)
-        count += line == kind ? 1 : 0;
+        count += takes(line) ? 1 : 0;
     return count;
+}
+
+} // namespace
+
+// How many entities of the kind (a value line of its own) the DXF file holds.
+int DemoJob::CountDxfEntities(const std::string& path, const char* kind)
+{
+    return CountLines(path, [kind](const std::string& line) { return line == kind; });
 }
 
 // The rig and hull as a STEP file in millimetres, and a CFD result of the main.
@@ -449,8 +464,7 @@ void DemoJob::WriteStepBoatAndCfd()
     const std::string step = platform::JoinPath(m_pictures.c_str(), "boat.step").str();
     CSTEPRenderer stepWriter(step.c_str());
     stepWriter.StartDocument();
-    m_main->boat.rig->DrawMesh(stepWriter);
-    m_main->boat.hull->DrawMesh(stepWriter, m_main->boat.HullShift());
+    DrawRigAndHull(stepWriter);
     stepWriter.EndDocument();
     const int stepFaces = CountStepEntities(step, "ADVANCED_FACE(");
     if (stepFaces == 0)
@@ -521,15 +535,10 @@ void DemoJob::ShowMainCfdResult()
 // How many lines of the STEP file's DATA section are entities of the kind.
 int DemoJob::CountStepEntities(const std::string& path, const char* kind)
 {
-    platform::TextFileReader reader;
-    if (!reader.Open(path.c_str()))
-        throw StepFailed("cannot read " + path);
-    int count = 0;
-    for (std::string line; reader.ReadLine(line);) {
+    return CountLines(path, [kind](const std::string& line) {
         const size_t eq = line.find('=');
-        count += line.rfind("#", 0) == 0 && eq != std::string::npos && line.compare(eq + 1, std::strlen(kind), kind) == 0 ? 1 : 0;
-    }
-    return count;
+        return line.rfind("#", 0) == 0 && eq != std::string::npos && line.compare(eq + 1, std::strlen(kind), kind) == 0;
+    });
 }
 
 // A mold drawing another program made (flat panels and one fibre layer with its

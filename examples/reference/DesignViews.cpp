@@ -2,6 +2,7 @@
 
 #include "cutting/panels/Panel2d.h"
 #include "geometry/curves/LeechCurve.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/curves/LuffCurve.h"
 #include "geometry/selectPoint.h"
 #include "platform/Dc.h"
@@ -114,11 +115,11 @@ void DrawSailPlan(platform::Canvas& canvas, CBasicSail& sail, const std::vector<
     }
     const double scale = std::min((width - 2.0 * margin) / std::max(1, maxX - minX),
                                   (height - 2.0 * margin) / std::max(1, maxZ - minZ));
-    const Point2i origin(static_cast<int>(std::floor(margin - minX * scale + 0.5)),
-                         static_cast<int>(std::floor(height - margin + minZ * scale + 0.5)));
+    const Point2i origin(modelunits::roundHalfUp(margin - minX * scale),
+                         modelunits::roundHalfUp(height - margin + minZ * scale));
     const auto screen = [&](const Point3i& p) {
-        return CPoint(origin.x + static_cast<int>(std::floor(scale * p.x + 0.5)),
-                      origin.y - static_cast<int>(std::floor(scale * p.z + 0.5)));
+        return CPoint(origin.x + modelunits::roundHalfUp(scale * p.x),
+                      origin.y - modelunits::roundHalfUp(scale * p.z));
     };
     {
         Gdiplus::Graphics g(&canvas);
