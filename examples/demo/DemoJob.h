@@ -71,6 +71,8 @@ inline std::vector<Corner> Corners(CBasicSail& sail)
 // The picture of the boat in 3D, and the height (model units) drawn 2 units tall.
 constexpr int kBoatPictureWidth = 800;
 constexpr int kBoatPictureHeight = 800;
+// Pixels left clear between the boat and the 3D pictures' edges.
+constexpr int kBoatPictureMargin = 20;
 constexpr double kBoatHeight = 1800000.0;
 
 // Pixels kept clear around what a picture framed on its drawing draws.

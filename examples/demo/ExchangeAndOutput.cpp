@@ -44,6 +44,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -260,6 +261,34 @@ void DemoJob::DrawReefedMainGL()
                 file.c_str());
 }
 
+namespace {
+
+// Inclusive bounds of a picture's pixels that differ from its first one.
+struct PixelBox {
+    int left, top, right, bottom;
+};
+
+std::optional<PixelBox> DrawnPixels(const platform::RgbaImage& image)
+{
+    std::optional<PixelBox> box;
+    const unsigned char* background = image.At(0, 0);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned char* p = image.At(x, y);
+            if (std::equal(p, p + 3, background))
+                continue;
+            if (!box)
+                box = PixelBox{x, y, x, y};
+            box->left = std::min(box->left, x);
+            box->right = std::max(box->right, x);
+            box->top = std::min(box->top, y);
+            box->bottom = std::max(box->bottom, y);
+        }
+    return box;
+}
+
+} // namespace
+
 // The boat about 2 units tall about its middle, seen from ahead and to port, read
 // back top row first.
 platform::RgbaImage DemoJob::RenderBoat(QV3DRenderSystem& system, CBasicSail& genoa, unsigned peelLayers)
@@ -269,9 +298,6 @@ platform::RgbaImage DemoJob::RenderBoat(QV3DRenderSystem& system, CBasicSail& ge
     camera.m_height = kBoatPictureHeight;
     camera.m_pan[1] = 0.05;
     camera.m_pan[2] = -4.0;
-    // Zoomed so that the bow and the genoa's tack, the lowest points in this view,
-    // stand clear of the picture's foot (at 1.7 they ran off it).
-    camera.m_zoom = 1.45f;
     camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.35f) *
                         Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 2.3f);
     camera.UpdateViewMatrices();
@@ -289,7 +315,6 @@ platform::RgbaImage DemoJob::RenderBoat(QV3DRenderSystem& system, CBasicSail& ge
     scene.AddSailNode(1);
     const Point3i middle(static_cast<int>(-kBoatHeight * 0.1), 0, static_cast<int>(-kBoatHeight * 0.45));
     scene.SetGlobalOffsetScale(2.0 / kBoatHeight, middle, 0.0);
-    scene.RebuildElementsWaterPlaneGrid();
     Matrix4x4<float> hullPlace =
         Matrix4x4<float>::BuildTranslation(static_cast<float>(m_main->boat.HullShift()), 0, 0);
     if (m_imported && m_imported->IsInitialised()) {
@@ -324,12 +349,40 @@ platform::RgbaImage DemoJob::RenderBoat(QV3DRenderSystem& system, CBasicSail& ge
     scene.RebuildElementsSailSeams(&main, 0);
     scene.RebuildElementsSailSurface(&genoa, 1);
     scene.ProcessSceneGraph();
-    scene.Render(camera, peelLayers, -1);
-    glFinish();
 
-    platform::RgbaImage upward(kBoatPictureWidth, kBoatPictureHeight);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kBoatPictureWidth, kBoatPictureHeight, GL_RGBA, GL_UNSIGNED_BYTE, upward.pixels.data());
+    const auto render = [&] {
+        scene.Render(camera, peelLayers, -1);
+        glFinish();
+        platform::RgbaImage upward(kBoatPictureWidth, kBoatPictureHeight);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kBoatPictureWidth, kBoatPictureHeight, GL_RGBA, GL_UNSIGNED_BYTE, upward.pixels.data());
+        return upward;
+    };
+    // Framed on what the boat draws: the ground grid runs to every edge, so the boat is
+    // measured in a render without it, and the zoom (the field of view divides by it) is
+    // scaled until the side of the boat farthest from the centre lies the margin inside
+    // the picture. A few rounds settle it, the perspective not being quite linear.
+    const double wanted = 1.0 - 2.0 * kBoatPictureMargin / kBoatPictureWidth;
+    double reach = 0.0;
+    for (int round = 0; round < 6; ++round) {
+        const platform::RgbaImage drawn = render();
+        const std::optional<PixelBox> box = DrawnPixels(drawn);
+        if (!box)
+            throw StepFailed("the boat drew nothing");
+        const double halfWidth = kBoatPictureWidth / 2.0, halfHeight = kBoatPictureHeight / 2.0;
+        reach = std::max({std::fabs(box->left - halfWidth), std::fabs(box->right + 1 - halfWidth)}) / halfWidth;
+        reach = std::max({reach, std::fabs(box->top - halfHeight) / halfHeight,
+                          std::fabs(box->bottom + 1 - halfHeight) / halfHeight});
+        if (reach <= wanted && reach > wanted - 0.02)
+            break;
+        camera.m_zoom = static_cast<float>(camera.m_zoom * wanted / reach);
+        camera.UpdateViewMatrices();
+    }
+    if (reach > wanted)
+        throw StepFailed("the boat could not be framed clear of the picture's edges");
+    scene.RebuildElementsWaterPlaneGrid();
+    scene.ProcessSceneGraph();
+    const platform::RgbaImage upward = render();
     platform::RgbaImage picture(kBoatPictureWidth, kBoatPictureHeight);
     for (int y = 0; y < kBoatPictureHeight; ++y)
         std::copy_n(upward.At(0, kBoatPictureHeight - 1 - y), kBoatPictureWidth * 4, picture.At(0, y));
