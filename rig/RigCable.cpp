@@ -36,11 +36,32 @@ struct RoundedSum {
 template <class Pred>
 RigCables Select(const std::vector<RigCable>& all, Pred pred)
 {
-    RigCables out;
+    // Counted first: a wire is a large record, and a growing list would copy those
+    // taken so far again at every step.
+    std::vector<RigCable> picked;
+    picked.reserve(static_cast<size_t>(std::count_if(all.begin(), all.end(), pred)));
     for (const RigCable& c : all)
         if (pred(c))
-            out.addCable(c);
+            picked.push_back(c);
+    RigCables out;
+    out.setRigCables(std::move(picked));
     return out;
+}
+
+// The n-th (from 0) of the wires that pass, by height as HeightComparator orders them,
+// ties in list order; only the wire found is copied.
+template <class Pred, class Less>
+bool NthByHeight(const std::vector<RigCable>& all, RigCable& out, int n, Pred pred, Less less)
+{
+    std::vector<const RigCable*> found;
+    for (const RigCable& c : all)
+        if (pred(c))
+            found.push_back(&c);
+    if (n < 0 || n >= static_cast<int>(found.size()))
+        return false;
+    std::stable_sort(found.begin(), found.end(), [&](const RigCable* a, const RigCable* b) { return less(*a, *b); });
+    out = *found[static_cast<size_t>(n)];
+    return true;
 }
 
 template <class Pred>
@@ -308,18 +329,21 @@ RigCables RigCables::GetRigCablesByMastIndexExclusive(int mast) const
 
 bool RigCables::GetRigCable(RigCable& out, RigCable::CableType type, int n, RigCable::CablePosition position) const
 {
-    std::vector<RigCable> found = getRigCables(type, position);
-    if (n < 0 || n >= static_cast<int>(found.size()))
-        return false;
-    std::stable_sort(found.begin(), found.end(), HeightComparator);
-    out = found[static_cast<size_t>(n)];
-    return true;
+    return NthByHeight(
+        m_cables, out, n, [&](const RigCable& c) { return c.getCableType() == type && c.getCablePosition() == position; },
+        HeightComparator);
 }
 
 bool RigCables::GetRigCable(RigCable& out, RigCable::CableType type, int n, RigCable::CablePosition position,
                             int mast) const
 {
-    return GetRigCablesByMastIndex(mast).GetRigCable(out, type, n, position);
+    return NthByHeight(
+        m_cables, out, n,
+        [&](const RigCable& c) {
+            return (c.GetMastIndex0() == mast || c.GetMastIndex1() == mast) && c.getCableType() == type &&
+                   c.getCablePosition() == position;
+        },
+        HeightComparator);
 }
 
 bool RigCables::GetRigCableBySymmetricIndex(RigCable& out, RigCable::CableType type, int cableIndex,

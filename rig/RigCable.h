@@ -11,6 +11,7 @@
 #include "platform/Object.h"
 #include "rig/CableProperties.h"
 
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -182,6 +183,7 @@ public:
     void AddCables(const RigCables& other) { m_cables.insert(m_cables.end(), other.m_cables.begin(), other.m_cables.end()); }
     const std::vector<RigCable>& getRigCables() const { return m_cables; }
     void setRigCables(const std::vector<RigCable>& cables) { m_cables = cables; }
+    void setRigCables(std::vector<RigCable>&& cables) { m_cables = std::move(cables); }
     // No range check: the caller passes a valid index.
     RigCable& getRigCable(int i) { return m_cables[static_cast<size_t>(i)]; }
     const RigCable& getRigCable(int i) const { return m_cables[static_cast<size_t>(i)]; }

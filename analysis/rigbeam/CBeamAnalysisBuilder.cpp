@@ -127,10 +127,31 @@ void CBeamAnalysisBuilder::RefreshPositionIndex() const
         (indexedCount > 0 && (list[indexedCount - 1].getNodeID() != indexedTailId ||
                               !(list[indexedCount - 1].getPosition() == indexedTailPosition))))
         InvalidatePositionIndex();
+    if (indexedCount < list.size()) {
+        // Grown before the new nodes go in: at most half the slots are taken.
+        const size_t wanted = 2 * (positionCellCount + (list.size() - indexedCount));
+        if (wanted > positionCells.size()) {
+            size_t capacity = std::max<size_t>(64, positionCells.size());
+            while (capacity < wanted)
+                capacity *= 2;
+            std::vector<PositionCell> old(capacity);
+            old.swap(positionCells);
+            for (const PositionCell& cell : old)
+                if (cell.last >= 0)
+                    positionCells[PositionCellSlot(cell.key)] = cell;
+        }
+        positionNext.resize(list.size(), -1);
+    }
     for (; indexedCount < list.size(); ++indexedCount) {
         const Point3d p = list[indexedCount].getPosition();
-        positionIndex[CellKey(CellCoordinate(p.x), CellCoordinate(p.y), CellCoordinate(p.z))].push_back(
-            static_cast<int>(indexedCount));
+        const long long key = CellKey(CellCoordinate(p.x), CellCoordinate(p.y), CellCoordinate(p.z));
+        PositionCell& cell = positionCells[PositionCellSlot(key)];
+        if (cell.last < 0) {
+            cell.key = key;
+            ++positionCellCount;
+        }
+        positionNext[indexedCount] = cell.last;
+        cell.last = static_cast<int>(indexedCount);
     }
     if (indexedCount > 0) {
         indexedTailId = list[indexedCount - 1].getNodeID();
@@ -138,9 +159,26 @@ void CBeamAnalysisBuilder::RefreshPositionIndex() const
     }
 }
 
+size_t CBeamAnalysisBuilder::PositionCellSlot(long long key) const
+{
+    const size_t mask = positionCells.size() - 1;
+    // Each coordinate's cell lies in its own bits of the key: mixed, so that every bit
+    // of the key reaches the low bits the mask keeps.
+    unsigned long long h = static_cast<unsigned long long>(key);
+    h = (h ^ (h >> 31)) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    size_t slot = static_cast<size_t>(h) & mask;
+    while (positionCells[slot].last >= 0 && positionCells[slot].key != key)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
 void CBeamAnalysisBuilder::InvalidatePositionIndex() const
 {
-    positionIndex.clear();
+    if (positionCellCount != 0)
+        std::fill(positionCells.begin(), positionCells.end(), PositionCell());
+    positionCellCount = 0;
+    positionNext.clear();
     indexedCount = 0;
 }
 
@@ -157,13 +195,14 @@ bool CBeamAnalysisBuilder::FindNodeAt(const Point3d& p, Node& out) const
         for (long long i = ci - 1; i <= ci + 1 && !stale; ++i)
             for (long long j = cj - 1; j <= cj + 1 && !stale; ++j)
                 for (long long k = ck - 1; k <= ck + 1 && !stale; ++k) {
-                    const auto cell = positionIndex.find(CellKey(i, j, k));
-                    if (cell == positionIndex.end())
+                    if (positionCells.empty())
                         continue;
-                    for (int pos : cell->second) {
+                    const long long key = CellKey(i, j, k);
+                    const PositionCell& cell = positionCells[PositionCellSlot(key)];
+                    for (int pos = cell.last; pos >= 0; pos = positionNext[static_cast<size_t>(pos)]) {
                         const Point3d q = list[static_cast<size_t>(pos)].getPosition();
                         // A node moved or reordered since it was indexed: start again.
-                        if (CellKey(CellCoordinate(q.x), CellCoordinate(q.y), CellCoordinate(q.z)) != cell->first) {
+                        if (CellKey(CellCoordinate(q.x), CellCoordinate(q.y), CellCoordinate(q.z)) != key) {
                             stale = true;
                             break;
                         }

@@ -205,6 +205,9 @@ private:
     template <typename Candidate>
     int FindClosestNode(const Point3d& p, int& mastIndex, Candidate candidate) const;
     void RefreshPositionIndex() const;
+    // The slot of the cell's key in positionCells: the key's own, or the empty one where
+    // it would go.
+    size_t PositionCellSlot(long long key) const;
     // The attachment element from the spar node to the node (or to a new node at p,
     // constrained to the node).
     void TieWithAttachment(int nodeId, const Point3d& p, bool newNode, int sparNodeId, double sectionLong,
@@ -212,7 +215,16 @@ private:
 
     std::vector<CString> buildErrors;
     // Node tolerance cells to container positions; checked against the container on use.
-    mutable std::unordered_map<long long, std::vector<int>> positionIndex;
+    // Open addressing over the cells' keys (a power of two of slots, at most half full):
+    // each cell names its last indexed node, and positionNext leads from a node to the
+    // one indexed before it in the same cell. No allocation per node or per cell.
+    struct PositionCell {
+        long long key = 0;
+        int last = -1; // -1: an empty slot
+    };
+    mutable std::vector<PositionCell> positionCells;
+    mutable std::vector<int> positionNext;
+    mutable size_t positionCellCount = 0;
     mutable size_t indexedCount = 0;
     mutable int indexedTailId = -1;
     mutable Point3d indexedTailPosition;

@@ -50,7 +50,9 @@ CString UpperName(const RigCable& cable)
 
 void CBeamAnalysisBuilder::BuildCableElements(bool withSails)
 {
-    const std::vector<RigCable> list = rigCables.GetRigCablesEnabled(false).getRigCables();
+    // A copy: building a wire writes it back into the rig's list.
+    const RigCables enabled = rigCables.GetRigCablesEnabled(false);
+    const std::vector<RigCable>& list = enabled.getRigCables();
     const int forestays = static_cast<int>(
         std::count_if(list.begin(), list.end(), [](const RigCable& c) { return c.getCableType() == RigCable::ForeStay; }));
     int forestayOrdinal = -1;

@@ -125,8 +125,9 @@ std::vector<double> CBeamAnalysisBuilder::GetMastInsertionPointHeights(int m)
     for (const CRigSpreader* s : owner->GetSpreaders())
         if (s != nullptr)
             heights.push_back(StrutRootHeight(*s));
-    const RigCables enabled = rigCables.GetRigCablesEnabled(false);
-    for (const RigCable& c : enabled.getRigCables()) {
+    for (const RigCable& c : rigCables.getRigCables()) {
+        if (!c.isEnabled() || !c.GetUserEnabled())
+            continue;
         if (c.GetAttachment0() == RigCable::Mast && c.GetMastIndex0() == m)
             heights.push_back(GeomUtil::ToMeters(c.getEndPoint0().z));
         if (c.GetAttachment1() == RigCable::Mast && c.GetMastIndex1() == m)

@@ -1,5 +1,5 @@
 // The archive helpers of the rig's structural model: one value written or read in
-// either direction, and the list, set and map forms its containers are stored in
+// either direction, and the list and map forms its containers are stored in
 // (the point lists' forms come from geometry/SerializePointVector.h).
 // Every form adds to what the container already holds and sizes nothing from a
 // stored count before its records are read, so a short archive ends in the end-of-
@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -87,9 +86,6 @@ void SerializeIntVector(CArchive& ar, List& list)
 namespace beamarchive {
 inline void SerializeItem(CArchive& ar, std::vector<int>& v) { SerializeIntVector(ar, v); }
 } // namespace beamarchive
-
-// A set of ids: int32 count, then the ids ascending. Reading inserts each.
-inline void SerializeIDSet(CArchive& ar, std::set<int>& ids) { SerializeIntVector(ar, ids); }
 
 // int32 count, then each element's form; reading makes a default element, reads it
 // and appends it.

@@ -28,7 +28,8 @@ int Elements::addElement(BeamElem& element)
     if (id == IDManager::defaultID)
         return id;
     element.id = id;
-    elements.insert_or_assign(id, element);
+    // A fresh id is above every id held: its place is at the end.
+    elements.insert_or_assign(elements.end(), id, element);
     return id;
 }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <iterator>
 
 IMPLEMENT_SERIAL(IDManager, CObject, VERSIONABLE_SCHEMA | 1)
 
@@ -19,16 +21,33 @@ constexpr int kHighestUsableID = INT_MAX - 1;
 
 } // namespace
 
+bool IDManager::isID(int id) const { return std::binary_search(ids.begin(), ids.end(), id); }
+
 bool IDManager::addID(int id)
 {
-    if (id > kHighestUsableID || !ids.insert(id).second)
+    if (id > kHighestUsableID)
         return false;
+    if (ids.empty() || id > ids.back()) {
+        ids.push_back(id);
+    } else {
+        const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+        if (*at == id)
+            return false;
+        ids.insert(at, id);
+    }
     if (id > highestID)
         highestID = id;
     return true;
 }
 
-bool IDManager::removeID(int id) { return ids.erase(id) != 0; }
+bool IDManager::removeID(int id)
+{
+    const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+    if (at == ids.end() || *at != id)
+        return false;
+    ids.erase(at);
+    return true;
+}
 
 void IDManager::clear()
 {
@@ -79,23 +98,32 @@ void IDManager::Serialize(CArchive& ar)
 {
     ar.SerializeClass(RUNTIME_CLASS(IDManager));
     if (ar.IsStoring()) {
-        SerializeIDSet(ar, ids);
+        SerializeIntVector(ar, ids);
         ArchiveHelper(ar).SerializeInt(highestID);
         return;
     }
     ar.GetObjectSchema();
-    std::set<int> readIds;
-    SerializeIDSet(ar, readIds);
+    std::vector<int> readIds;
+    SerializeIntVector(ar, readIds);
+    // Written ascending and each once; a record that is not is taken as the set it names.
+    if (std::adjacent_find(readIds.begin(), readIds.end(), std::greater_equal<int>()) != readIds.end()) {
+        std::sort(readIds.begin(), readIds.end());
+        readIds.erase(std::unique(readIds.begin(), readIds.end()), readIds.end());
+    }
     int readHighest = defaultID;
     ArchiveHelper(ar).SerializeInt(readHighest);
     // The next id is the highest plus one: a highest id below one the record holds
     // would hand that id out again. No manager writes one, as it only ever raises its
     // highest id to the ids it takes.
-    const int lowest = readIds.empty() ? defaultID : std::max(defaultID, *readIds.rbegin());
+    const int lowest = readIds.empty() ? defaultID : std::max(defaultID, readIds.back());
     platform::CheckStoredRange(ar, readHighest, lowest, kHighestUsableID);
-    if (ids.empty())
+    if (ids.empty()) {
         ids.swap(readIds);
-    else
-        ids.insert(readIds.begin(), readIds.end());
+    } else {
+        std::vector<int> merged;
+        merged.reserve(ids.size() + readIds.size());
+        std::set_union(ids.begin(), ids.end(), readIds.begin(), readIds.end(), std::back_inserter(merged));
+        ids.swap(merged);
+    }
     highestID = readHighest;
 }

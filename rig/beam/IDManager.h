@@ -4,7 +4,7 @@
 
 #include "platform/Object.h"
 
-#include <set>
+#include <vector>
 
 class CArchive;
 
@@ -29,12 +29,13 @@ public:
     bool addID(int id);
     // The highest id stays where it was.
     bool removeID(int id);
-    bool isID(int id) const { return ids.count(id) != 0; }
+    bool isID(int id) const;
     void clear();
     int size() const { return static_cast<int>(ids.size()); }
     int numberOfIDs() const { return size(); }
     int GetHighestID() const { return highestID; }
-    const std::set<int>& GetIDs() const { return ids; }
+    // Ascending, each once.
+    const std::vector<int>& GetIDs() const { return ids; }
 
     // The next id (highest + 1), or with reuse the lowest gap (-1 when the ids are
     // 0..n-1 below a higher highest id); -1 without a gap once the highest id is one
@@ -52,6 +53,8 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
-    std::set<int> ids;
+    // Ascending, each once. Ids are handed out in increasing order, so taking one is an
+    // append; a tree would cost a node allocation per id of a model.
+    std::vector<int> ids;
     int highestID = defaultID;
 };

@@ -5,6 +5,7 @@
 #include "platform/Archive.h"
 #include "rig/beam/BeamArchive.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -27,7 +28,8 @@ void Nodes::CopyFromRef(const Nodes& other)
     keyNodeIndices = other.keyNodeIndices;
     keyNodeIds = other.keyNodeIds;
     keyNodePolylines = other.keyNodePolylines;
-    indexMap.clear();
+    denseSlots.clear();
+    sparseSlots.clear();
     indexMapDirty = true;
 }
 
@@ -35,20 +37,49 @@ void Nodes::BuildIndexMap() const
 {
     if (!indexMapDirty)
         return;
-    indexMap.clear();
+    denseSlots.clear();
+    sparseSlots.clear();
     // An id held twice finds its earlier node.
     for (size_t i = 0; i < nodes.size(); ++i)
-        indexMap.emplace(nodes[i].getNodeID(), static_cast<int>(i));
+        IndexNode(nodes[i].getNodeID(), static_cast<int>(i));
     indexMapDirty = false;
+}
+
+void Nodes::IndexNode(int id, int slot) const
+{
+    const size_t limit = 4 * nodes.size() + 64;
+    if (id >= 0 && static_cast<size_t>(id) < limit) {
+        const size_t at = static_cast<size_t>(id);
+        if (at >= denseSlots.size())
+            denseSlots.resize(std::min(limit, std::max(2 * denseSlots.size(), at + 1)), -1);
+        if (denseSlots[at] < 0)
+            denseSlots[at] = slot;
+        return;
+    }
+    sparseSlots.emplace(id, slot);
+}
+
+int Nodes::SlotOf(int id) const
+{
+    // The table only grows, so an id hashed once was hashed before any later copy of
+    // it reached the table: the hashed slot is the earlier.
+    if (!sparseSlots.empty()) {
+        const auto it = sparseSlots.find(id);
+        if (it != sparseSlots.end())
+            return it->second;
+    }
+    if (id >= 0 && static_cast<size_t>(id) < denseSlots.size())
+        return denseSlots[static_cast<size_t>(id)];
+    return -1;
 }
 
 const Node* Nodes::find(int id) const
 {
     BuildIndexMap();
-    const auto it = indexMap.find(id);
-    if (it == indexMap.end() || it->second < 0 || it->second >= static_cast<int>(nodes.size()))
+    const int slot = SlotOf(id);
+    if (slot < 0 || slot >= static_cast<int>(nodes.size()))
         return nullptr;
-    return &nodes[static_cast<size_t>(it->second)];
+    return &nodes[static_cast<size_t>(slot)];
 }
 
 int Nodes::addNode(Node& node)
@@ -61,7 +92,7 @@ int Nodes::addNode(Node& node)
     // A model is built by adding and looking up in turn: a map that is up to date takes
     // the new node as it comes instead of being rebuilt whole on the next lookup.
     if (!indexMapDirty)
-        indexMap.emplace(id, static_cast<int>(nodes.size() - 1));
+        IndexNode(id, static_cast<int>(nodes.size() - 1));
     return id;
 }
 
@@ -106,8 +137,7 @@ bool Nodes::SetNode(const Node& node)
 int Nodes::getNodeIndexFromID(int id) const
 {
     BuildIndexMap();
-    const auto it = indexMap.find(id);
-    return it == indexMap.end() ? -1 : it->second;
+    return SlotOf(id);
 }
 
 bool Nodes::getNode(const Point3d& p, Node& out) const
@@ -262,7 +292,8 @@ int Nodes::SortSupportedNodes()
 void Nodes::clear()
 {
     nodes.clear();
-    indexMap.clear();
+    denseSlots.clear();
+    sparseSlots.clear();
     keyNodeIds.clear();
     keyNodePolylines.clear();
     idManager.clear();
@@ -283,6 +314,8 @@ void Nodes::Serialize(CArchive& ar)
     SerializeVector(ar, nodes);
     SerializeMap(ar, keyNodeIds);
     SerializeMap(ar, keyNodePolylines);
-    indexMapDirty = true;
-    BuildIndexMap();
+    if (ar.IsLoading()) {
+        indexMapDirty = true;
+        BuildIndexMap();
+    }
 }

@@ -91,13 +91,19 @@ public:
 
 private:
     void BuildIndexMap() const;
+    // Records the node at slot under its id; an id indexed already keeps its slot.
+    void IndexNode(int id, int slot) const;
+    // The slot indexed under the id, -1 for none.
+    int SlotOf(int id) const;
     const Node* find(int id) const;
     // The stored polyline itself, null when there is none: lookups walk it in place.
     const std::vector<int>* FindKeyNodePolyline(const CString& name) const;
 
     IDManager idManager;
-    // Hashed: the builder looks nodes up by id many times a node.
-    mutable std::unordered_map<int, int> indexMap;
+    // The builder looks nodes up by id many times a node: the ids a model hands out (0
+    // up to a few times the node count) index a plain table, any other id is hashed.
+    mutable std::vector<int> denseSlots;
+    mutable std::unordered_map<int, int> sparseSlots;
     std::vector<Node> nodes;
     NodeIndices keyNodeIndices;
     mutable bool indexMapDirty = true;
