@@ -125,5 +125,7 @@ void IDManager::Serialize(CArchive& ar)
         std::set_union(ids.begin(), ids.end(), readIds.begin(), readIds.end(), std::back_inserter(merged));
         ids.swap(merged);
     }
-    highestID = readHighest;
+    // Added to ids held already, the highest id stays at or above every one of them, so
+    // that none is handed out twice.
+    highestID = std::max(highestID, readHighest);
 }

@@ -48,7 +48,7 @@ public:
     int takeNextID(const char* kind);
 
     // The ids (count and ascending values), then the highest id. Reading adds the ids
-    // to those held; a highest id below -1, below an id of the record or at the int
+    // to those held and never lowers the highest id; a highest id below -1, below an id of the record or at the int
     // limit raises the archive exception and leaves the manager as it was.
     void Serialize(CArchive& ar) override;
 

@@ -265,6 +265,38 @@ TEST(RigModelBuilder, PositionLookupsFindTheFirstNodeInContainerOrder)
     EXPECT_EQ(found.getNodeID(), id);
 }
 
+TEST(RigModelBuilder, PositionLookupsAgreeWithASearchOfEveryNodeAsTheModelGrows)
+{
+    Built b;
+    Nodes& nodes = b.model.getNodes();
+    // Nodes 15 mm apart, so that near points lie in neighbouring cells, some of them
+    // twins within the tolerance. As the index grows, points beside nodes added early
+    // and late are looked up: inside the tolerance, just outside it, and far away.
+    std::vector<Point3d> placed;
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j)
+            for (int k = 0; k < 12; ++k) {
+                const double twin = (i + j + k) % 7 == 0 ? 0.004 : 0.0;
+                placed.emplace_back(0.015 * i - 0.05, 0.015 * j, 3.0 + 0.015 * k + twin);
+                Node n(placed.back(), false);
+                nodes.addNode(n);
+                if (placed.size() % 97 != 0)
+                    continue;
+                for (size_t at = 0; at < placed.size(); at += 13)
+                    for (const Point3d& offset :
+                         {Point3d(0.003, -0.004, 0.005), Point3d(0.006, 0.006, -0.006), Point3d(1.0, 0.0, 0.0)}) {
+                        const Point3d p = placed[at] + offset;
+                        Node expected;
+                        Node found;
+                        const bool there = nodes.getNode(p, expected);
+                        ASSERT_EQ(b.model.FindNodeAt(p, found), there) << placed.size() << " " << at;
+                        if (there) {
+                            EXPECT_EQ(found.getNodeID(), expected.getNodeID()) << placed.size() << " " << at;
+                        }
+                    }
+            }
+}
+
 TEST(RigModelBuilder, GaffTiesLinkToTheNearestGaffNode)
 {
     Built b;

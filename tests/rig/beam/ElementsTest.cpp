@@ -61,6 +61,30 @@ TEST(ElementsTest, IdGenerationWithAndWithoutReuse)
     EXPECT_FALSE(empty.addID(1));
 }
 
+TEST(ElementsTest, IdsAddedAndRemovedInAnyOrderStayAscendingAndEachOnce)
+{
+    IDManager m;
+    for (int id : {5, 1, 9, 1, 3, -2, 9})
+        m.addID(id);
+    EXPECT_EQ(m.GetIDs(), (std::vector<int>{-2, 1, 3, 5, 9}));
+    EXPECT_EQ(m.GetHighestID(), 9);
+    EXPECT_TRUE(m.removeID(3));
+    EXPECT_FALSE(m.removeID(3));
+    EXPECT_FALSE(m.removeID(4));
+    EXPECT_FALSE(m.isID(3));
+    EXPECT_TRUE(m.isID(-2));
+    EXPECT_TRUE(m.isID(9));
+    EXPECT_EQ(m.generateID(true), 0);
+
+    // A record out of order or with an id twice reads as the set it names, and adds
+    // to the ids already held; its lower highest id would hand out 9 again.
+    rigfixture::Bytes b;
+    b.Class("IDManager", 1).Int(4).Ints({7, 2, 7, 4}).Int(7);
+    testsupport::Load(m, b.Get());
+    EXPECT_EQ(m.GetIDs(), (std::vector<int>{-2, 1, 2, 4, 5, 7, 9}));
+    EXPECT_EQ(m.generateIDAndUpdateManager(false), 10);
+}
+
 TEST(ElementsTest, IdsAreNotReusedAndCopiesDropKeyNamesButAssignmentsKeepThem)
 {
     Elements elements;

@@ -65,6 +65,29 @@ TEST(NodesTest, IdsFindTheirNodesThroughRemovalsAndDuplicates)
     EXPECT_EQ(n.getPosition().x, 9.0);
 }
 
+TEST(NodesTest, IdsBelowZeroOrFarPastTheNodeCountAreFoundToo)
+{
+    Nodes nodes = Mast();
+    nodes.SortSupportedNodes(); // the base to the tail: tip, 5 m, 10 m, base
+    const int ids[] = {-7, INT_MAX - 1, 100000, 100000};
+    for (size_t i = 0; i < 4; ++i)
+        nodes.getNodes()[i].setNodeID(ids[i]);
+    EXPECT_EQ(nodes.getNodeIndexFromID(-7), 0);
+    EXPECT_EQ(nodes.getNodeIndexFromID(INT_MAX - 1), 1);
+    EXPECT_EQ(nodes.getNodeIndexFromID(100000), 2); // the earlier of two
+    EXPECT_EQ(nodes.getNodeIndexFromID(0), -1);
+    EXPECT_EQ(nodes.getNodeIndexFromID(99999), -1);
+    // Nodes added after the index was built are found without a rebuild.
+    for (int i = 0; i < 100; ++i) {
+        Node n = At(i, 0, 20);
+        const int id = nodes.addNode(n);
+        ASSERT_EQ(nodes.getNodeIndexFromID(id), 4 + i);
+    }
+    Node n;
+    ASSERT_TRUE(nodes.getNode(INT_MAX - 1, n));
+    EXPECT_EQ(n.getPosition().z, 5.0);
+}
+
 TEST(NodesTest, SupportedNodesMoveToTheTailInOrder)
 {
     Nodes nodes;
