@@ -207,6 +207,32 @@ TEST(RigCableTest, QueriesCountPairsFindByHeightAndSelectByMast)
     masts.SetUnassignedMastIndices(4);
     EXPECT_EQ(masts.getRigCable(0).GetMastIndex1(), 4);
     EXPECT_EQ(masts.getRigCable(1).GetMastIndex1(), -1);
+
+    // By mast: the n-th by height among that mast's wires of the type and side, wires
+    // at one height in list order.
+    RigCables two;
+    const struct {
+        const char* name;
+        int mast;
+        int z;
+    } wires[] = {{"A", 1, 700000}, {"B", 0, 100000}, {"C", 1, 300000}, {"D", 1, 700000}, {"E", 0, 200000}};
+    for (const auto& w : wires) {
+        RigCable c = Wire(w.name, RigCable::Diagonal, RigCable::Port, Point3i(), Point3i(0, 0, w.z));
+        c.SetMastIndex0(w.mast);
+        c.SetMastIndex1(w.mast);
+        two.addCable(c);
+    }
+    const struct {
+        int n, mast;
+        const char* found;
+    } asks[] = {{0, 1, "C-Port"}, {1, 1, "A-Port"}, {2, 1, "D-Port"}, {3, 1, nullptr}, {1, 0, "E-Port"}, {0, 2, nullptr}};
+    for (const auto& a : asks) {
+        RigCable got;
+        ASSERT_EQ(two.GetRigCable(got, RigCable::Diagonal, a.n, RigCable::Port, a.mast), a.found != nullptr);
+        if (a.found != nullptr) {
+            EXPECT_EQ(got.getName(), a.found) << a.n << " " << a.mast;
+        }
+    }
 }
 
 TEST(RigCableTest, CentreOfMassWeighsTheWireAndItsFittings)
