@@ -171,6 +171,16 @@ void CArchive::readExact(void* p, size_t n)
     m_readCur += n;
 }
 
+const BYTE* CArchive::ReadInPlace(size_t n)
+{
+    checkLoading();
+    if (static_cast<size_t>(m_readEnd - m_readCur) < n && fill(n) < n)
+        fail(CArchiveException::endOfFile);
+    const BYTE* at = m_readCur;
+    m_readCur += n;
+    return at;
+}
+
 UINT CArchive::Read(void* lpBuf, UINT nMax)
 {
     checkLoading();

@@ -39,6 +39,9 @@ public:
     void SetFilePath(const char* path) { m_strFileName = path; }
 
     UINT Read(void* lpBuf, UINT nMax);
+    // Loading: the next n bytes where they lie, in the file's own memory or in the
+    // read-ahead, valid until the archive is next read; endOfFile when fewer are left.
+    const BYTE* ReadInPlace(size_t n);
     void Write(const void* lpBuf, UINT nMax);
     void Flush();
     void Close();

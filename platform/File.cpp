@@ -224,7 +224,7 @@ void CMemFile::Reserve(size_t bytes)
 {
     if (bytes <= m_capacity)
         return;
-    const size_t grown = std::max(bytes, m_capacity + m_capacity / 2);
+    const size_t grown = std::max(bytes, 2 * m_capacity);
     auto* buffer = static_cast<BYTE*>(std::realloc(m_buffer, grown));
     if (buffer == nullptr)
         throw std::bad_alloc();

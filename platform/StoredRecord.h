@@ -16,6 +16,11 @@ namespace platform {
 template <size_t Bytes>
 class StoredRecord {
 public:
+    StoredRecord() = default;
+    // Take may read from the record's own bytes: a copy would read the original's.
+    StoredRecord(const StoredRecord&) = delete;
+    StoredRecord& operator=(const StoredRecord&) = delete;
+
     // Appends the values in the order given.
     template <class... T>
     StoredRecord& Put(const T&... values)
@@ -38,11 +43,11 @@ public:
             throw CArchiveException(CArchiveException::genericException, ar.m_strFileName);
         ar.Write(m_bytes.data(), static_cast<UINT>(Bytes));
     }
-    // The whole record, or endOfFile when the archive holds less.
+    // The whole record, or endOfFile when the archive holds less. The values are taken
+    // from where the archive holds them, so Take before the archive is read again.
     void Read(CArchive& ar)
     {
-        if (ar.Read(m_bytes.data(), static_cast<UINT>(Bytes)) != Bytes)
-            throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+        m_in = ar.ReadInPlace(Bytes);
         m_at = 0;
     }
 
@@ -68,7 +73,7 @@ private:
             v = b != 0;
         } else {
             static_assert(std::is_trivially_copyable_v<T>);
-            std::memcpy(&v, m_bytes.data() + claim(sizeof v), sizeof v);
+            std::memcpy(&v, m_in + claim(sizeof v), sizeof v);
         }
     }
     // The offset of the next n bytes; a record laid out longer than Bytes is a fault of
@@ -82,7 +87,10 @@ private:
         return at;
     }
 
-    std::array<BYTE, Bytes> m_bytes{};
+    // Left unset: a record is written only once every byte is put.
+    std::array<BYTE, Bytes> m_bytes;
+    // Where Take reads: the record's own bytes until Read points it into the archive.
+    const BYTE* m_in = m_bytes.data();
     size_t m_at = 0;
 };
 
