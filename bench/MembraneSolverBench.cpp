@@ -129,7 +129,7 @@ void BM_CalculixSolveSail(benchmark::State& state)
     const double cpuBefore = ChildSeconds();
     for (auto _ : state) {
         testsupport::ScratchFolder folder;
-        const membranetest::CalculixResult r = membranetest::RunCalculix(model, kIncrements, folder.Path(), true);
+        const membranetest::CalculixResult r = membranetest::RunCalculix(model, {kIncrements, true}, folder.Path());
         if (!r.ran)
             state.SkipWithError("ccx failed");
     }

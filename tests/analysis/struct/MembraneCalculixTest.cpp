@@ -1,12 +1,15 @@
 // Our membrane solver beside CalculiX on the same taut models: a strip pulled along its
 // length, a square stretched by its edges and pressed by a small normal load, and a
-// sail-shaped mesh of a few hundred triangles pulled at its clew. Both solve the same
-// St Venant-Kirchhoff membrane, so displacements and reactions must agree closely.
+// sail-shaped mesh of a few hundred triangles pulled at its clew, and the reference main
+// blown into its camber by its own aerodynamic loads. Both solve the same St
+// Venant-Kirchhoff membrane, so displacements and reactions must agree closely.
 #include "analysis/struct/solver/Tensolve.h"
 
 #include "support/CalculixModel.h"
 #include "support/MembraneCase.h"
 #include "support/ScratchFolder.h"
+
+#include "StructAeroFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +36,7 @@ void McxCompare(MembraneCase& c, int increments, double share, bool automaticInc
     c.loadSteps = increments;
     ASSERT_EQ(c.Solve(), kTensolveSuccess);
     testsupport::ScratchFolder folder;
-    const CalculixResult ccx = membranetest::RunCalculix(c, increments, folder.Path(), automaticIncrements);
+    const CalculixResult ccx = membranetest::RunCalculix(c, {increments, automaticIncrements}, folder.Path());
     ASSERT_TRUE(ccx.ran) << testsupport::ScratchFolder::ReadBytes(folder / "ccx.log");
     double largestU = 0.0;
     double largestF = 0.0;
@@ -110,7 +113,7 @@ TEST(MembraneCalculix, DeckValuesFitCalculixFieldsAndReadBackWhole)
     c.holds[0] = {1, 1, 1};
     c.prescribed[0] = Point3d(-6.25e-5 * (1.0 + 1e-15), 0.0, 1.2345678901234567e-10);
     c.loads[5] = Point3d(-1.2345678901234567e-100, 98765.432109876543, 1.0 / 7.0);
-    const std::string deck = membranetest::CalculixDeck(c, 3);
+    const std::string deck = membranetest::CalculixDeck(c, {3});
     std::istringstream lines(deck);
     std::string line;
     int fields = 0;
@@ -151,4 +154,45 @@ TEST(MembraneCalculix, StripStretchedByAnInexactDisplacementAgrees)
         }
     }
     McxCompare(c, 2, 0.01);
+}
+
+TEST(MembraneCalculix, ReferenceMainUnderItsAeroLoadsAgrees)
+{
+    // The structural run's answer (no wrinkling: ccx's membrane takes compression too)
+    // beside ccx's on the run's own mesh, loads and holds. The sail starts slack, so
+    // ccx starts from the tension our solver starts from and releases it.
+    if (!membranetest::CalculixAvailable())
+        GTEST_SKIP() << "ccx is not installed";
+    const structtest::AeroLoadedMain& m = structtest::ReferenceMainUnderAeroLoads();
+    ASSERT_NE(m.solved, nullptr);
+    CStructMesh& mesh = *m.mesh;
+    const Material cloth = structtest::AeroFixtureCloth();
+    MembraneCase c;
+    c.youngs = static_cast<float>(cloth.GetYoungs());
+    c.poisson = static_cast<float>(cloth.GetPoisson());
+    c.thickness = static_cast<float>(cloth.GetThicknessSI());
+    for (int i = 0; i < mesh.GetNumNodes(); ++i) {
+        c.AddNode(mesh.GetNodes3d()[i]);
+        c.loads[static_cast<size_t>(i)] = m.loads[static_cast<size_t>(i)];
+    }
+    for (int e = 0; e < mesh.GetNumElems(); ++e) {
+        const int* t = mesh.GetElems()[e].nodes;
+        c.triangles.push_back({t[0], t[1], t[2]});
+    }
+    for (int node : mesh.GetLuffNodeVec())
+        c.holds[static_cast<size_t>(node)] = {1, 1, 1};
+    for (int node : {mesh.GetTackIndex(), mesh.GetClewIndex()})
+        c.holds[static_cast<size_t>(node)] = {1, 1, 1};
+    testsupport::ScratchFolder folder;
+    const CalculixResult ccx = membranetest::RunCalculix(c, {20, true, kStartPreTension}, folder.Path());
+    ASSERT_TRUE(ccx.ran) << testsupport::ScratchFolder::ReadBytes(folder / "ccx.log");
+    double largest = 0.0;
+    for (const Point3d& u : ccx.displacement)
+        largest = std::max(largest, u.norm());
+    // Blown tens of centimetres to leeward: not a run that stayed where it started.
+    EXPECT_GT(largest, 0.1);
+    for (int i = 0; i < c.N(); ++i) {
+        const Point3d ours = m.solved->m_displacedNodes[i] - c.nodes[static_cast<size_t>(i)];
+        EXPECT_NEAR((ours - ccx.displacement[static_cast<size_t>(i)]).norm(), 0.0, 0.02 * largest) << "node " << i;
+    }
 }
