@@ -27,16 +27,16 @@ using membranetest::SailCase;
 using membranetest::StripCase;
 
 // Compares every node's displacement and force within `share` of the largest of each.
-// With `automaticIncrements` ccx may cut its increments back where ours need none: the
+// With automatic increments ccx may cut its increments back where ours need none: the
 // elastic end state does not depend on the path.
-void McxCompare(MembraneCase& c, int increments, double share, bool automaticIncrements = false)
+void McxCompare(MembraneCase& c, const membranetest::CalculixSteps& steps, double share)
 {
     if (!membranetest::CalculixAvailable())
         GTEST_SKIP() << "ccx is not installed";
-    c.loadSteps = increments;
+    c.loadSteps = steps.increments;
     ASSERT_EQ(c.Solve(), kTensolveSuccess);
     testsupport::ScratchFolder folder;
-    const CalculixResult ccx = membranetest::RunCalculix(c, {increments, automaticIncrements}, folder.Path());
+    const CalculixResult ccx = membranetest::RunCalculix(c, steps, folder.Path());
     ASSERT_TRUE(ccx.ran) << testsupport::ScratchFolder::ReadBytes(folder / "ccx.log");
     double largestU = 0.0;
     double largestF = 0.0;
@@ -64,7 +64,7 @@ TEST(MembraneCalculix, UniaxialStripAgrees)
     // Flat in y for CalculiX, whose membranes have no stiffness across an unloaded plane.
     for (auto& h : c.holds)
         h[1] = 1;
-    McxCompare(c, 2, 0.01);
+    McxCompare(c, {2}, 0.01);
 }
 
 TEST(MembraneCalculix, PreTensionedSquareUnderASmallNormalLoadAgrees)
@@ -81,7 +81,7 @@ TEST(MembraneCalculix, PreTensionedSquareUnderASmallNormalLoadAgrees)
             c.loads[static_cast<size_t>(i)].y = 2.0;
         }
     }
-    McxCompare(c, 10, 0.03);
+    McxCompare(c, {10}, 0.03);
 }
 
 TEST(MembraneCalculix, SailShapedMeshUnderInPlaneCornerLoadsAgrees)
@@ -101,8 +101,12 @@ TEST(MembraneCalculix, SailShapedMeshUnderInPlaneCornerLoadsAgrees)
     }
     // The clew pulled aft and down. In four fixed increments ccx converges or diverges
     // on the last digits of the material's values; it cuts its own increments back.
+    // Started under a tension it releases, ccx must end where it ends without one.
     c.loads[static_cast<size_t>(clew)] = Point3d(2000.0, 0.0, -800.0);
-    McxCompare(c, 4, 0.02, true);
+    for (const double startTension : {0.0, kStartPreTension}) {
+        SCOPED_TRACE(startTension);
+        McxCompare(c, {4, true, startTension}, 0.001);
+    }
 }
 
 TEST(MembraneCalculix, DeckValuesFitCalculixFieldsAndReadBackWhole)
@@ -153,7 +157,7 @@ TEST(MembraneCalculix, StripStretchedByAnInexactDisplacementAgrees)
             c.prescribed[static_cast<size_t>(i)].x = 6.875e-5;
         }
     }
-    McxCompare(c, 2, 0.01);
+    McxCompare(c, {2}, 0.01);
 }
 
 TEST(MembraneCalculix, ReferenceMainUnderItsAeroLoadsAgrees)
