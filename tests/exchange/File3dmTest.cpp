@@ -191,17 +191,19 @@ INSTANTIATE_TEST_SUITE_P(Files, File3dmWriterReportTest,
                                            std::pair{"attributes_v5.3dm", "attributes_v5.txt"},
                                            std::pair{"attributes_v8.3dm", "attributes_v8.txt"}));
 
-// A plane surface and a surface of revolution (a rational profile turned through three
-// arcs) come through as NURBS forms, in versions 5 and 8: the same domain and the
+// A plane surface, a surface of revolution (a rational profile turned through four
+// arcs) and a sum surface (a rational arc running backwards plus a rational path, off
+// the origin) come through as NURBS forms, in versions 5 and 8: the same domain and the
 // points the writer's own NURBS form gives (<name>.txt, from make3dm_surfaces.mjs) at
 // the corners and inside.
-TEST(File3dmTest, PlaneAndRevolutionSurfacesComeThroughAsTheWritersNurbsForms)
+TEST(File3dmTest, PlaneRevolutionAndSumSurfacesComeThroughAsTheWritersNurbsForms)
 {
     struct Case {
         const char* file;
         const char* object;
     };
-    for (const Case c : {Case{"plane_surface", "Plane"}, Case{"rev_surface", "Revolution"}}) {
+    for (const Case c : {Case{"plane_surface", "Plane"}, Case{"rev_surface", "Revolution"},
+                         Case{"sum_surface", "Sum"}}) {
         SCOPED_TRACE(c.file);
         std::ifstream expected(Fixture(std::string(c.file) + ".txt"));
         std::string word;
