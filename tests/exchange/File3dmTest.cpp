@@ -242,6 +242,19 @@ TEST(File3dmTest, PlaneRevolutionAndSumSurfacesComeThroughAsTheWritersNurbsForms
     }
 }
 
+// A sum surface's NURBS form has as many control points as its curves' counts
+// multiplied, so a small file can ask for a huge one: past a million points the surface
+// is kept (its name and kind) but not drawn. This one's curves have 1100 points each.
+TEST(File3dmTest, ASumSurfaceTooLargeToDrawLoadsWithoutItsForm)
+{
+    const std::optional<file3dm::Model> m = file3dm::ReadFile(Fixture("sum_surface_large_v8.3dm").c_str());
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->objects.size(), 1u);
+    EXPECT_EQ(m->objects[0].name, "Large");
+    EXPECT_EQ(m->objects[0].kind, file3dm::Kind::Surface);
+    EXPECT_TRUE(m->objects[0].surfaces.empty());
+}
+
 TEST(File3dmTest, ObjectKindsOfCachedMeshes)
 {
     const std::optional<file3dm::Model> m = file3dm::ReadFile(Fixture("meshes_v8.3dm").c_str());

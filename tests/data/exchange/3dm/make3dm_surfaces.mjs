@@ -1,7 +1,8 @@
 // Writes the 3DM test models of the surface kinds a viewer shows as NURBS with a real
 // 3DM writer: a plane surface, a surface of revolution and a sum surface, versions 5
 // and 8, and points of the writer's own NURBS form of each (plane_surface.txt,
-// rev_surface.txt, sum_surface.txt), for the tests to compare our reader with. Run by
+// rev_surface.txt, sum_surface.txt), for the tests to compare our reader with; and a
+// sum surface whose NURBS form is too large to draw (sum_surface_large_v8.3dm). Run by
 // hand, never by the build:
 //   mkdir -p /tmp/rh && (cd /tmp/rh && npm install rhino3dm)
 //   NODE_PATH=/tmp/rh/node_modules node tests/data/exchange/3dm/make3dm_surfaces.mjs
@@ -60,6 +61,19 @@ function sumSurface() {
     return solid.faces().get(1).underlyingSurface();
 }
 
+// The same wall over a wavy edge of 1100 control points, extruded along a wavy path of
+// as many: its NURBS form would have 1.21 million.
+function largeSumSurface() {
+    const n = 1100;
+    const wave = (f) => Array.from({ length: n }, (_, i) => f(i / (n - 1)));
+    const edge = rh.NurbsCurve.create(false, 3, wave((t) => [3 * t, 0.1 * Math.sin(40 * t), 0]));
+    const line = rh.NurbsCurve.create(false, 1, [[0, 1, 0], [3, 1, 0]]);
+    const face = rh.Brep.createFromSurface(rh.NurbsSurface.createRuledSurface(edge, line));
+    const path = rh.NurbsCurve.create(false, 3, wave((t) => [0.1 * Math.sin(30 * t), 0.1 * Math.cos(30 * t), 2 * t]));
+    const solid = face.faces().get(0).createExtrusion(path, false);
+    return solid.faces().get(1).underlyingSurface();
+}
+
 // The class identifier of a sum surface as a file stores it: the writer gives no other
 // way to tell that the wall is one.
 const sumSurfaceClass = Buffer.from([0x59, 0x53, 0xcd, 0xc4, 0x6d, 0x44, 0x90, 0x46,
@@ -97,3 +111,16 @@ function write(name, objectName, make, classId) {
 write('plane_surface', 'Plane', planeSurface);
 write('rev_surface', 'Revolution', revSurface);
 write('sum_surface', 'Sum', sumSurface, sumSurfaceClass);
+{
+    const doc = new rh.File3dm();
+    doc.settings().modelUnitSystem = rh.UnitSystem.Meters;
+    const a = new rh.ObjectAttributes();
+    a.name = 'Large';
+    doc.objects().add(largeSumSurface(), a);
+    const options = new rh.File3dmWriteOptions();
+    options.version = 8;
+    const bytes = Buffer.from(doc.toByteArrayOptions(options));
+    if (bytes.indexOf(sumSurfaceClass) < 0)
+        throw new Error('sum_surface_large: the writer stored another class');
+    writeFileSync(join(here, 'sum_surface_large_v8.3dm'), bytes);
+}
