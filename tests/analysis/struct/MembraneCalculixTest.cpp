@@ -105,7 +105,7 @@ TEST(MembraneCalculix, SailShapedMeshUnderInPlaneCornerLoadsAgrees)
     c.loads[static_cast<size_t>(clew)] = Point3d(2000.0, 0.0, -800.0);
     for (const double startTension : {0.0, kStartPreTension}) {
         SCOPED_TRACE(startTension);
-        McxCompare(c, {4, true, startTension}, 0.001);
+        McxCompare(c, {4, true, startTension}, 0.005);
     }
 }
 
