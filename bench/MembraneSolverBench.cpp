@@ -131,7 +131,8 @@ void BM_CalculixSolveSail(benchmark::State& state)
     const double cpuBefore = ChildSeconds();
     for (auto _ : state) {
         testsupport::ScratchFolder folder;
-        const membranetest::CalculixResult r = membranetest::RunCalculix(model, {kIncrements, true, kStartPreTension}, folder.Path());
+        const membranetest::CalculixResult r =
+            membranetest::RunCalculix(model, {kIncrements, true, kStartPreTension}, folder.Path());
         if (!r.ran)
             state.SkipWithError("ccx failed");
     }
