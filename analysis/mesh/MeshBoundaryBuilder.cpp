@@ -398,6 +398,11 @@ void MeshBoundaryBuilder::GradeNearNodes(NodeMatrix& nodes, const std::vector<Se
             }
             return false;
         };
+        // The nodes by x: a segment only looks at those within its reach.
+        std::vector<unsigned> byX(nodes.cols());
+        for (unsigned c = 0; c < byX.size(); ++c)
+            byX[c] = c;
+        std::sort(byX.begin(), byX.end(), [&nodes](unsigned l, unsigned r) { return nodes(0, l) < nodes(0, r); });
         bool split = false;
         for (SegmentMatrix* chain : chains) {
             for (size_t s = 0; s < chain->cols(); ++s) {
@@ -409,13 +414,17 @@ void MeshBoundaryBuilder::GradeNearNodes(NodeMatrix& nodes, const std::vector<Se
                 // The nearest node that closes a bad triangle on the segment.
                 double cut = length;
                 bool fromA = true;
-                for (size_t w = 0; w < nodes.cols(); ++w) {
+                const double reach = (1.0 - kGradingFarShare) * length;
+                const auto first = std::lower_bound(byX.begin(), byX.end(), std::min(a.x, b.x) - reach,
+                                                    [&nodes](unsigned c, double x) { return nodes(0, c) < x; });
+                for (auto it = first; it != byX.end() && nodes(0, *it) <= std::max(a.x, b.x) + reach; ++it) {
+                    const unsigned w = *it;
                     if (w == u || w == v)
                         continue;
-                    const Point2d p = at(static_cast<unsigned>(w));
+                    const Point2d p = at(w);
                     const double da = (p - a).norm(), db = (p - b).norm();
                     const double dn = std::min(da, db);
-                    if (dn >= cut || dn < m_tolerance || dn > (1.0 - kGradingFarShare) * length)
+                    if (dn >= cut || dn < m_tolerance || dn > reach)
                         continue;
                     const bool nearA = da <= db;
                     const Point2d& near = nearA ? a : b;
