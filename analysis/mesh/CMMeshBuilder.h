@@ -271,12 +271,16 @@ protected:
     // Tape materials and the tape pieces of every element from the sail's tape layout,
     // and the has-tape flag; nothing without the layout's mold and tape machine.
     void SetElementsTapeProperties(CBasicSail* sail);
-    // One tow between its left and right edges; towWidth in model units.
+    // One tow between its left and right edges; towWidth in model units. elementBoxes,
+    // when given, holds every element's box (get_elem_AABB) by index.
     void AddTapePath(Point3d* left, Point3d* right, int leftCount, int rightCount, int material, int pathIndex,
-                     int towIndex, int towWidth);
+                     int towIndex, int towWidth, const Box2d* elementBoxes = nullptr);
     // Where the polyline enters and leaves the element (or ends inside it), appended to
     // out; bounds are the polyline's.
     void GetElemPathIntersections(Point3d* pts, int n, Box2d bounds, int element, std::vector<Point3d>& out);
+    // The same with the element's box already at hand.
+    void ElemPathIntersections(const Point3d* pts, int n, const Box2d& bounds, int element, const Box2d& box,
+                               std::vector<Point3d>& out);
     // The other edge of a tow whose edge a-b crosses the triangle: the triangle's
     // nodes on the given side (+1 left, -1 right) within towWidth + 100 of a-b. Always
     // true.
