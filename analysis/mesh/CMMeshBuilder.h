@@ -146,6 +146,9 @@ public:
     const MeshBoundaryBuilder* GetBoundaryBuilder() const { return m_boundaryBuilder.get(); }
     Point3d GetHalyardPoint() const { return m_halyardPoint; }
     const std::vector<Point3i>& GetNodes3i() const { return m_builderNodes; }
+    // The smallest angle of the elements in the sail's plane (x and z of the integer
+    // nodes), degrees; 180 without elements.
+    double SmallestAngleDegrees() const;
     // The panel-zone tree of the last build with zones; null before.
     const CMeshPanelZone* GetPanelZones() const { return m_panelZones.get(); }
 
