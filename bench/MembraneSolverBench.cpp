@@ -2,7 +2,9 @@
 // luff held, its clew pulled aft and down in its own plane (held flat), beside CalculiX
 // on the same mesh and loads, both on one thread. ccx sizes its own increments from a
 // first quarter of the load, with more iterations and cutbacks than its defaults allow
-// (in fixed quarters it converges or diverges on the last digits of the deck).
+// (in fixed quarters it converges or diverges on the last digits of the deck), and
+// starts from our solver's start tension, released over the step: from an unstressed
+// start its first iteration at 20k triangles moves the mesh by kilometres.
 // (Out-of-plane cases from a flat start make CalculiX diverge: it gives a slack
 // membrane no stiffness across its plane.) Counters: assembly and factorisation
 // seconds per Newton iteration, iterations per load step, and the peak resident memory
@@ -129,7 +131,8 @@ void BM_CalculixSolveSail(benchmark::State& state)
     const double cpuBefore = ChildSeconds();
     for (auto _ : state) {
         testsupport::ScratchFolder folder;
-        const membranetest::CalculixResult r = membranetest::RunCalculix(model, kIncrements, folder.Path(), true);
+        const membranetest::CalculixResult r =
+            membranetest::RunCalculix(model, {kIncrements, true, kStartPreTension}, folder.Path());
         if (!r.ran)
             state.SkipWithError("ccx failed");
     }

@@ -1,5 +1,5 @@
 // The geometry records of the 3DM reader: polyline, line, NURBS and poly curves,
-// NURBS, plane and revolution surfaces, meshes, and the meshes breps cache for their
+// NURBS, plane, revolution and sum surfaces, meshes, and the meshes breps cache for their
 // faces and extrusions for rendering. An object of any other class is kept with its
 // name and layer but no geometry; a curve or surface whose numbers do not make a NURBS form is passed over
 // the same way. The layouts of the records were learnt from files a real writer made
@@ -8,9 +8,11 @@
 
 #include "geometry/ModelRounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace file3dm {
 
@@ -33,6 +35,8 @@ constexpr Uuid kExtrusion{0x75, 0x31, 0xf5, 0x36, 0xb8, 0x72, 0x47, 0x4d,
                           0xbf, 0x1f, 0xb4, 0xe6, 0xfc, 0x24, 0xf4, 0xb9};
 constexpr Uuid kRevSurface{0xd3, 0x20, 0x62, 0xa1, 0x3b, 0x16, 0xd4, 0x11,
                            0x80, 0x00, 0x00, 0x10, 0x83, 0x01, 0x22, 0xf0};
+constexpr Uuid kSumSurface{0x59, 0x53, 0xcd, 0xc4, 0x6d, 0x44, 0x90, 0x46,
+                           0x9f, 0xf5, 0x29, 0x05, 0x97, 0x32, 0x47, 0x2b};
 constexpr Uuid kArcCurve{0x2a, 0xbe, 0x33, 0xcf, 0xb4, 0x09, 0xd4, 0x11,
                          0xbf, 0xfb, 0x00, 0x10, 0x83, 0x01, 0x22, 0xf0};
 
@@ -264,6 +268,21 @@ void ReadPlaneSurface(Stream& s, Object& object)
         object.surfaces.push_back(std::move(f));
 }
 
+// A control point of a curve's NURBS form, its weight divided out, and the weight
+// (no point for a weight that is not above zero).
+std::pair<Point3d, double> EuclideanPoint(const NurbsCurve& c, int index)
+{
+    const size_t at = static_cast<size_t>(index) * static_cast<size_t>(c.dim + (c.rational ? 1 : 0));
+    const double w = c.rational ? c.cvs[at + static_cast<size_t>(c.dim)] : 1.0;
+    Point3d q;
+    if (!(w > 0.0))
+        return {q, w};
+    q.x = c.cvs[at] / w;
+    q.y = c.dim > 1 ? c.cvs[at + 1] / w : 0.0;
+    q.z = c.dim > 2 ? c.cvs[at + 2] / w : 0.0;
+    return {q, w};
+}
+
 // The NURBS form of a profile turned about an axis (through o, along the unit z) from
 // angle a0 to a1: across, equal rational quadratic arcs (one, two or four, as the
 // writers split a turn), spread evenly over the parameters t0 to t1; along, the profile's own knots. The
@@ -283,7 +302,6 @@ std::optional<NurbsSurface> Revolved(const NurbsCurve& c, const Point3d& o, cons
     const double step = turn / arcs;
     const double midWeight = std::cos(step / 2);
     const int across = 2 * arcs + 1;
-    const size_t stride = static_cast<size_t>(c.dim + (c.rational ? 1 : 0));
 
     NurbsSurface f;
     f.rational = true;
@@ -299,14 +317,9 @@ std::optional<NurbsSurface> Revolved(const NurbsCurve& c, const Point3d& o, cons
     f.knots[p] = c.knots;
     f.cvs.assign(static_cast<size_t>(across) * static_cast<size_t>(c.count) * 4, 0.0);
     for (int j = 0; j < c.count; ++j) {
-        const size_t at = static_cast<size_t>(j) * stride;
-        const double w = c.rational ? c.cvs[at + static_cast<size_t>(c.dim)] : 1.0;
+        const auto [q, w] = EuclideanPoint(c, j);
         if (!(w > 0.0))
             return std::nullopt;
-        Point3d q;
-        q.x = c.cvs[at] / w;
-        q.y = c.dim > 1 ? c.cvs[at + 1] / w : 0.0;
-        q.z = c.dim > 2 ? c.cvs[at + 2] / w : 0.0;
         const Point3d centre = o + z * (q - o).dot(z);
         const Point3d x = q - centre;
         const Point3d y = z.cross_prod(x);
@@ -354,6 +367,70 @@ void ReadRevSurface(Stream& s, Object& object)
     for (const NurbsCurve& c : profile)
         if (std::optional<NurbsSurface> f = Revolved(c, from, axis / length, a0, a1, t0, t1, transposed))
             object.surfaces.push_back(std::move(*f));
+}
+
+// The NURBS form of base + a(u) + b(v), which is exact: the control points are the sums
+// of the curves' control points, the weights their products, and the knots each
+// curve's own.
+std::optional<NurbsSurface> Summed(const NurbsCurve& a, const NurbsCurve& b, const Point3d& base)
+{
+    if (!a.IsValid() || !b.IsValid())
+        return std::nullopt;
+    NurbsSurface f;
+    f.rational = a.rational || b.rational;
+    f.order = {a.order, b.order};
+    f.count = {a.count, b.count};
+    f.knots = {a.knots, b.knots};
+    const size_t stride = f.rational ? 4 : 3;
+    f.cvs.reserve(static_cast<size_t>(a.count) * static_cast<size_t>(b.count) * stride);
+    for (int i = 0; i < a.count; ++i) {
+        const auto [p, wp] = EuclideanPoint(a, i);
+        for (int j = 0; j < b.count; ++j) {
+            const auto [q, wq] = EuclideanPoint(b, j);
+            const double w = wp * wq;
+            if (!(w > 0.0))
+                return std::nullopt;
+            const Point3d point = base + p + q;
+            if (f.rational)
+                f.cvs.insert(f.cvs.end(), {point.x * w, point.y * w, point.z * w, w});
+            else
+                f.cvs.insert(f.cvs.end(), {point.x, point.y, point.z});
+        }
+    }
+    if (!f.IsValid())
+        return std::nullopt;
+    return f;
+}
+
+// No more control points than this in the NURBS forms of one sum surface.
+constexpr size_t kMaxSumSurfacePoints = size_t{1} << 20;
+
+// A sum surface: a base point, a bounding box, then its two curves (u, then v) as
+// records of their own. Shown as the NURBS form of base + a(u) + b(v) for each pair of
+// curves the two give.
+void ReadSumSurface(Stream& s, Object& object)
+{
+    s.U8();
+    const Point3d base = ReadPoint(s);
+    s.Skip(kBoundingBox);
+    std::array<std::vector<NurbsCurve>, 2> curves;
+    for (std::vector<NurbsCurve>& c : curves) {
+        ClassData curve = ReadClass(s);
+        ReadCurve(curve.id, curve.data, c, nullptr);
+    }
+    s.Finish();
+    object.kind = Kind::Surface;
+    // The net is the product of the curves' sizes, which a small file can make huge.
+    std::array<size_t, 2> points{0, 0};
+    for (size_t dir = 0; dir < 2; ++dir)
+        for (const NurbsCurve& c : curves[dir])
+            points[dir] += static_cast<size_t>(std::max(c.count, 0));
+    if (points[1] != 0 && points[0] > kMaxSumSurfacePoints / points[1])
+        return;
+    for (const NurbsCurve& a : curves[0])
+        for (const NurbsCurve& b : curves[1])
+            if (std::optional<NurbsSurface> f = Summed(a, b, base))
+                object.surfaces.push_back(std::move(*f));
 }
 
 template <typename T, size_t N>
@@ -583,6 +660,8 @@ void ReadGeometry(const ClassData& c, Object& object)
         ReadPlaneSurface(data, object);
     else if (id == kRevSurface)
         ReadRevSurface(data, object);
+    else if (id == kSumSurface)
+        ReadSumSurface(data, object);
     else if (id == kMesh)
         ReadMesh(data, object);
     else if (id == kBrep)

@@ -191,17 +191,19 @@ INSTANTIATE_TEST_SUITE_P(Files, File3dmWriterReportTest,
                                            std::pair{"attributes_v5.3dm", "attributes_v5.txt"},
                                            std::pair{"attributes_v8.3dm", "attributes_v8.txt"}));
 
-// A plane surface and a surface of revolution (a rational profile turned through three
-// arcs) come through as NURBS forms, in versions 5 and 8: the same domain and the
+// A plane surface, a surface of revolution (a rational profile turned through four
+// arcs) and a sum surface (a rational arc running backwards plus a rational path, off
+// the origin) come through as NURBS forms, in versions 5 and 8: the same domain and the
 // points the writer's own NURBS form gives (<name>.txt, from make3dm_surfaces.mjs) at
 // the corners and inside.
-TEST(File3dmTest, PlaneAndRevolutionSurfacesComeThroughAsTheWritersNurbsForms)
+TEST(File3dmTest, PlaneRevolutionAndSumSurfacesComeThroughAsTheWritersNurbsForms)
 {
     struct Case {
         const char* file;
         const char* object;
     };
-    for (const Case c : {Case{"plane_surface", "Plane"}, Case{"rev_surface", "Revolution"}}) {
+    for (const Case c : {Case{"plane_surface", "Plane"}, Case{"rev_surface", "Revolution"},
+                         Case{"sum_surface", "Sum"}}) {
         SCOPED_TRACE(c.file);
         std::ifstream expected(Fixture(std::string(c.file) + ".txt"));
         std::string word;
@@ -238,6 +240,19 @@ TEST(File3dmTest, PlaneAndRevolutionSurfacesComeThroughAsTheWritersNurbsForms)
             }
         }
     }
+}
+
+// A sum surface's NURBS form has as many control points as its curves' counts
+// multiplied, so a small file can ask for a huge one: past a million points the surface
+// is kept (its name and kind) but not drawn. This one's curves have 1100 points each.
+TEST(File3dmTest, ASumSurfaceTooLargeToDrawLoadsWithoutItsForm)
+{
+    const std::optional<file3dm::Model> m = file3dm::ReadFile(Fixture("sum_surface_large_v8.3dm").c_str());
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->objects.size(), 1u);
+    EXPECT_EQ(m->objects[0].name, "Large");
+    EXPECT_EQ(m->objects[0].kind, file3dm::Kind::Surface);
+    EXPECT_TRUE(m->objects[0].surfaces.empty());
 }
 
 TEST(File3dmTest, ObjectKindsOfCachedMeshes)

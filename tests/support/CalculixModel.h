@@ -2,7 +2,8 @@
 // prescribed displacements and nodal loads as an .inp deck in a scratch folder, one
 // non-linear static step in `increments` equal increments (or, when asked, increments
 // ccx sizes itself from that first one), and the node displacements and forces read
-// back from the .dat file.
+// back from the .dat file. A slack model may start under a tension that the step
+// releases (CalculixSteps::startTension).
 #pragma once
 
 #include "support/MembraneCase.h"
@@ -43,15 +44,36 @@ inline std::string CalculixNumber(double v)
     }
 }
 
-// The deck: an isotropic *ELASTIC material, or (with dMatrices) one orthotropic ply per
-// element given as engineering constants along the element's first edge. With
-// `automaticIncrements` ccx starts at 1/increments of the load and sizes the later
-// increments itself, cutting them back where an increment does not converge.
-inline std::string CalculixDeck(const MembraneCase& c, int increments, bool automaticIncrements = false)
+// How ccx steps through the load. With `automaticIncrements` ccx starts at 1/increments
+// of the load and sizes the later increments itself, cutting them back where an
+// increment does not converge.
+//
+// `startTension` (a share of E t): ccx gives an unstressed membrane no stiffness across
+// its surface, so a slack sail's first iteration moves it by kilometres. Our solver
+// starts from a small tension of its own in its tangent alone; ccx has no such switch,
+// so every element starts under that isotropic tension in its own plane (an initial
+// stress) and the step heats the cloth by as much as cancels it (a thermal expansion,
+// an isotropic material only): at the step's end the stress is the strain's alone, and
+// the answer the same elastic equilibrium as without it.
+struct CalculixSteps {
+    int increments = 1;
+    bool automaticIncrements = false;
+    double startTension = 0.0;
+};
+
+// The cloth's thermal expansion per kelvin when a start tension is released: any value
+// will do, the temperature that cancels the tension is scaled by it.
+inline constexpr double kCalculixReleaseExpansion = 1e-5;
+
+// The deck: an isotropic *ELASTIC material and one membrane section.
+inline std::string CalculixDeck(const MembraneCase& c, const CalculixSteps& steps)
 {
     std::ostringstream o;
     o.imbue(std::locale::classic());
     const auto num = [](double v) { return CalculixNumber(v); };
+    const int increments = steps.increments;
+    const bool automaticIncrements = steps.automaticIncrements;
+    const bool released = steps.startTension > 0.0;
     o << "*NODE\n";
     for (int i = 0; i < c.N(); ++i)
         o << i + 1 << ", " << num(c.nodes[i].x) << ", " << num(c.nodes[i].y) << ", " << num(c.nodes[i].z) << "\n";
@@ -61,7 +83,31 @@ inline std::string CalculixDeck(const MembraneCase& c, int increments, bool auto
           << "\n";
     o << "*NSET, NSET=NALL, GENERATE\n1, " << c.N() << ", 1\n";
     o << "*MATERIAL, NAME=CLOTH\n*ELASTIC\n" << num(c.youngs) << ", " << num(c.poisson) << "\n";
+    if (released)
+        o << "*EXPANSION, ZERO=0\n" << num(kCalculixReleaseExpansion) << "\n";
     o << "*MEMBRANE SECTION, ELSET=EALL, MATERIAL=CLOTH\n" << num(c.thickness) << "\n";
+    if (released) {
+        // The start stress s (I - n n^T) in global components (xx, yy, zz, xy, xz, yz) at
+        // both integration points of the wedge ccx expands each triangle into.
+        const double s = steps.startTension * static_cast<double>(c.youngs);
+        o << "*INITIAL CONDITIONS, TYPE=STRESS\n";
+        for (int e = 0; e < c.E(); ++e) {
+            const auto& t = c.triangles[static_cast<size_t>(e)];
+            const Point3d& a = c.nodes[static_cast<size_t>(t[0])];
+            const Point3d n = (c.nodes[static_cast<size_t>(t[1])] - a)
+                                  .cross_prod(c.nodes[static_cast<size_t>(t[2])] - a)
+                                  .normal();
+            const double stress[6] = {s * (1.0 - n.x * n.x), s * (1.0 - n.y * n.y), s * (1.0 - n.z * n.z),
+                                      -s * n.x * n.y,        -s * n.x * n.z,        -s * n.y * n.z};
+            for (int point = 1; point <= 2; ++point) {
+                o << e + 1 << ", " << point;
+                for (const double v : stress)
+                    o << ", " << num(v);
+                o << "\n";
+            }
+        }
+        o << "*INITIAL CONDITIONS, TYPE=TEMPERATURE\nNALL, 0\n";
+    }
     // DIRECT: fixed increments, as our solver's load steps. With prescribed
     // displacements the edges are stretched in a step of their own first: a flat
     // membrane has no stiffness across its plane until it is taut, and CalculiX does
@@ -78,6 +124,10 @@ inline std::string CalculixDeck(const MembraneCase& c, int increments, bool auto
         (automaticIncrements ? "*STATIC\n" : "*STATIC, DIRECT\n") + num(1.0 / increments) + ", 1.0\n" +
         (automaticIncrements ? "*CONTROLS, PARAMETERS=TIME INCREMENTATION\n20, 30, 9, 200, 10, 4, , 20\n" : "");
     o << step;
+    // Plane stress: E alpha T / (1 - nu) of isotropic expansion takes off a tension s.
+    if (released)
+        o << "*TEMPERATURE\nNALL, "
+          << num(steps.startTension * (1.0 - static_cast<double>(c.poisson)) / kCalculixReleaseExpansion) << "\n";
     o << "*BOUNDARY\n";
     for (int i = 0; i < c.N(); ++i) {
         const double u[3] = {c.prescribed[i].x, c.prescribed[i].y, c.prescribed[i].z};
@@ -99,12 +149,11 @@ inline std::string CalculixDeck(const MembraneCase& c, int increments, bool auto
 }
 
 // One block of each kind per increment; the last ones are kept: "displacements" and "forces".
-inline CalculixResult RunCalculix(const MembraneCase& c, int increments, const std::string& folder,
-                                  bool automaticIncrements = false)
+inline CalculixResult RunCalculix(const MembraneCase& c, const CalculixSteps& steps, const std::string& folder)
 {
     CalculixResult r;
     {
-        std::ofstream(folder + "/model.inp") << CalculixDeck(c, increments, automaticIncrements);
+        std::ofstream(folder + "/model.inp") << CalculixDeck(c, steps);
     }
     const std::string command = "cd '" + folder + "' && OMP_NUM_THREADS=1 ccx model > ccx.log 2>&1";
     if (std::system(command.c_str()) != 0)

@@ -1,12 +1,15 @@
 // Our membrane solver beside CalculiX on the same taut models: a strip pulled along its
 // length, a square stretched by its edges and pressed by a small normal load, and a
-// sail-shaped mesh of a few hundred triangles pulled at its clew. Both solve the same
-// St Venant-Kirchhoff membrane, so displacements and reactions must agree closely.
+// sail-shaped mesh of a few hundred triangles pulled at its clew, and the reference main
+// blown into its camber by its own aerodynamic loads. Both solve the same St
+// Venant-Kirchhoff membrane, so displacements and reactions must agree closely.
 #include "analysis/struct/solver/Tensolve.h"
 
 #include "support/CalculixModel.h"
 #include "support/MembraneCase.h"
 #include "support/ScratchFolder.h"
+
+#include "StructAeroFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +27,16 @@ using membranetest::SailCase;
 using membranetest::StripCase;
 
 // Compares every node's displacement and force within `share` of the largest of each.
-// With `automaticIncrements` ccx may cut its increments back where ours need none: the
+// With automatic increments ccx may cut its increments back where ours need none: the
 // elastic end state does not depend on the path.
-void McxCompare(MembraneCase& c, int increments, double share, bool automaticIncrements = false)
+void McxCompare(MembraneCase& c, const membranetest::CalculixSteps& steps, double share)
 {
     if (!membranetest::CalculixAvailable())
         GTEST_SKIP() << "ccx is not installed";
-    c.loadSteps = increments;
+    c.loadSteps = steps.increments;
     ASSERT_EQ(c.Solve(), kTensolveSuccess);
     testsupport::ScratchFolder folder;
-    const CalculixResult ccx = membranetest::RunCalculix(c, increments, folder.Path(), automaticIncrements);
+    const CalculixResult ccx = membranetest::RunCalculix(c, steps, folder.Path());
     ASSERT_TRUE(ccx.ran) << testsupport::ScratchFolder::ReadBytes(folder / "ccx.log");
     double largestU = 0.0;
     double largestF = 0.0;
@@ -61,7 +64,7 @@ TEST(MembraneCalculix, UniaxialStripAgrees)
     // Flat in y for CalculiX, whose membranes have no stiffness across an unloaded plane.
     for (auto& h : c.holds)
         h[1] = 1;
-    McxCompare(c, 2, 0.01);
+    McxCompare(c, {2}, 0.01);
 }
 
 TEST(MembraneCalculix, PreTensionedSquareUnderASmallNormalLoadAgrees)
@@ -78,7 +81,7 @@ TEST(MembraneCalculix, PreTensionedSquareUnderASmallNormalLoadAgrees)
             c.loads[static_cast<size_t>(i)].y = 2.0;
         }
     }
-    McxCompare(c, 10, 0.03);
+    McxCompare(c, {10}, 0.03);
 }
 
 TEST(MembraneCalculix, SailShapedMeshUnderInPlaneCornerLoadsAgrees)
@@ -98,8 +101,12 @@ TEST(MembraneCalculix, SailShapedMeshUnderInPlaneCornerLoadsAgrees)
     }
     // The clew pulled aft and down. In four fixed increments ccx converges or diverges
     // on the last digits of the material's values; it cuts its own increments back.
+    // Started under a tension it releases, ccx must end where it ends without one.
     c.loads[static_cast<size_t>(clew)] = Point3d(2000.0, 0.0, -800.0);
-    McxCompare(c, 4, 0.02, true);
+    for (const double startTension : {0.0, kStartPreTension}) {
+        SCOPED_TRACE(startTension);
+        McxCompare(c, {4, true, startTension}, 0.005);
+    }
 }
 
 TEST(MembraneCalculix, DeckValuesFitCalculixFieldsAndReadBackWhole)
@@ -110,7 +117,7 @@ TEST(MembraneCalculix, DeckValuesFitCalculixFieldsAndReadBackWhole)
     c.holds[0] = {1, 1, 1};
     c.prescribed[0] = Point3d(-6.25e-5 * (1.0 + 1e-15), 0.0, 1.2345678901234567e-10);
     c.loads[5] = Point3d(-1.2345678901234567e-100, 98765.432109876543, 1.0 / 7.0);
-    const std::string deck = membranetest::CalculixDeck(c, 3);
+    const std::string deck = membranetest::CalculixDeck(c, {3});
     std::istringstream lines(deck);
     std::string line;
     int fields = 0;
@@ -150,5 +157,46 @@ TEST(MembraneCalculix, StripStretchedByAnInexactDisplacementAgrees)
             c.prescribed[static_cast<size_t>(i)].x = 6.875e-5;
         }
     }
-    McxCompare(c, 2, 0.01);
+    McxCompare(c, {2}, 0.01);
+}
+
+TEST(MembraneCalculix, ReferenceMainUnderItsAeroLoadsAgrees)
+{
+    // The structural run's answer (no wrinkling: ccx's membrane takes compression too)
+    // beside ccx's on the run's own mesh, loads and holds. The sail starts slack, so
+    // ccx starts from the tension our solver starts from and releases it.
+    if (!membranetest::CalculixAvailable())
+        GTEST_SKIP() << "ccx is not installed";
+    const structtest::AeroLoadedMain& m = structtest::ReferenceMainUnderAeroLoads();
+    ASSERT_NE(m.solved, nullptr);
+    CStructMesh& mesh = *m.mesh;
+    const Material cloth = structtest::AeroFixtureCloth();
+    MembraneCase c;
+    c.youngs = static_cast<float>(cloth.GetYoungs());
+    c.poisson = static_cast<float>(cloth.GetPoisson());
+    c.thickness = static_cast<float>(cloth.GetThicknessSI());
+    for (int i = 0; i < mesh.GetNumNodes(); ++i) {
+        c.AddNode(mesh.GetNodes3d()[i]);
+        c.loads[static_cast<size_t>(i)] = m.loads[static_cast<size_t>(i)];
+    }
+    for (int e = 0; e < mesh.GetNumElems(); ++e) {
+        const int* t = mesh.GetElems()[e].nodes;
+        c.triangles.push_back({t[0], t[1], t[2]});
+    }
+    for (int node : mesh.GetLuffNodeVec())
+        c.holds[static_cast<size_t>(node)] = {1, 1, 1};
+    for (int node : {mesh.GetTackIndex(), mesh.GetClewIndex()})
+        c.holds[static_cast<size_t>(node)] = {1, 1, 1};
+    testsupport::ScratchFolder folder;
+    const CalculixResult ccx = membranetest::RunCalculix(c, {20, true, kStartPreTension}, folder.Path());
+    ASSERT_TRUE(ccx.ran) << testsupport::ScratchFolder::ReadBytes(folder / "ccx.log");
+    double largest = 0.0;
+    for (const Point3d& u : ccx.displacement)
+        largest = std::max(largest, u.norm());
+    // Blown tens of centimetres to leeward: not a run that stayed where it started.
+    EXPECT_GT(largest, 0.1);
+    for (int i = 0; i < c.N(); ++i) {
+        const Point3d ours = m.solved->m_displacedNodes[i] - c.nodes[static_cast<size_t>(i)];
+        EXPECT_NEAR((ours - ccx.displacement[static_cast<size_t>(i)]).norm(), 0.0, 0.02 * largest) << "node " << i;
+    }
 }
