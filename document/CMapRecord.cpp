@@ -5,11 +5,13 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
-#include <climits>
 
 IMPLEMENT_SERIAL(CMapRecord, CObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
+
+// Arrays up to this many values are appended value by value.
+constexpr size_t kFewValues = 8;
 
 template <class T>
 void WriteArray(CArchive& ar, bool present, const std::vector<T>& values, int count)
@@ -35,16 +37,6 @@ bool ReadArray(CArchive& ar, int count, ULONGLONG bytesAfter, std::vector<T>& va
 }
 
 } // namespace
-
-long long CMapRecord::ValueCount(int rows, int columns, int components)
-{
-    if (rows < 0 || columns < 0 || components < 0)
-        return -1;
-    const long long rc = static_cast<long long>(rows) * columns; // fits: both below 2^31
-    if (components != 0 && rc > INT_MAX / components)
-        return -1;
-    return rc * components;
-}
 
 int CMapRecord::Count() const
 {
@@ -94,10 +86,19 @@ void CMapRecord::Merge(const CMapRecord& other)
     if (m_doubles.present != other.m_doubles.present || m_ints.present != other.m_ints.present ||
         m_text.present != other.m_text.present)
         return;
-    if (m_size[0] < 0 || other.m_size[0] < 0 || ValueCount(m_size[0] + other.m_size[0], m_size[1], m_size[2]) < 0)
+    // The row sum is formed wide: two halves of the int range would overflow it.
+    if (m_size[0] < 0 || other.m_size[0] < 0 ||
+        ValueCount(static_cast<long long>(m_size[0]) + other.m_size[0], m_size[1], m_size[2]) < 0)
         return;
     const auto append = [](auto& mine, const auto& theirs) {
-        if (mine.present)
+        if (!mine.present)
+            return;
+        // A run adds a row of a few values: copied here rather than through a library
+        // call; the vector still grows by doubling.
+        if (theirs.values.size() <= kFewValues)
+            for (const auto& v : theirs.values)
+                mine.values.push_back(v);
+        else
             mine.values.insert(mine.values.end(), theirs.values.begin(), theirs.values.end());
     };
     append(m_doubles, other.m_doubles);

@@ -6,6 +6,7 @@
 #include "platform/Object.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 class CMapRecord : public CObject {
@@ -51,8 +52,16 @@ public:
 
 private:
     // rows x columns x components, or -1 when a size is negative or the product
-    // leaves the int range.
-    static long long ValueCount(int rows, int columns, int components);
+    // leaves the int range. Here, so that merging runs of results checks it inline.
+    static long long ValueCount(long long rows, int columns, int components)
+    {
+        if (rows < 0 || columns < 0 || components < 0 || rows > INT_MAX)
+            return -1;
+        const long long rc = rows * columns; // fits: both below 2^31
+        if (components != 0 && rc > INT_MAX / components)
+            return -1;
+        return rc * components;
+    }
     int Count() const;
     // New sizes, and no arrays until the Set that called gives its own.
     void SetShape(int rows, int columns, int components);

@@ -3,6 +3,8 @@
 
 #include "platform/Archive.h"
 
+#include <algorithm>
+
 IMPLEMENT_SERIAL(CRvDataMap, CObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
@@ -11,19 +13,51 @@ namespace {
 // and three presence flags.
 constexpr ULONGLONG kLeastEntryBytes = 1 + 2 + 3 * 4 + 3;
 
-std::string KeyOf(const char* key) { return key != nullptr ? std::string(key) : std::string(); }
+std::string_view KeyOf(const char* key) { return key != nullptr ? std::string_view(key) : std::string_view(); }
+
+// Keys are a few bytes: compared here rather than through a library call per key.
+bool SameKey(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// The first entry from `from` on whose key is not below the key.
+template <class Entries>
+size_t LowerBound(const Entries& entries, size_t from, std::string_view key)
+{
+    const auto at = std::lower_bound(entries.begin() + static_cast<std::ptrdiff_t>(from), entries.end(), key,
+                                     [](const auto& entry, std::string_view k) { return std::string_view(entry.first) < k; });
+    return static_cast<size_t>(at - entries.begin());
+}
 
 } // namespace
 
 CRvDataMap::CRvDataMap(const CRvDataMap& o) : CObject()
 {
+    m_records.reserve(o.m_records.size());
     for (const auto& [key, record] : o.m_records)
-        m_records[key] = record ? std::make_unique<CMapRecord>(*record) : nullptr;
+        m_records.emplace_back(key, record ? std::make_unique<CMapRecord>(*record) : nullptr);
+}
+
+std::unique_ptr<CMapRecord>& CRvDataMap::Slot(std::string_view key)
+{
+    // Keys mostly come in ascending order (a stored map, results added key by key).
+    if (m_records.empty() || std::string_view(m_records.back().first) < key)
+        return m_records.emplace_back(std::string(key), nullptr).second;
+    const size_t at = LowerBound(m_records, 0, key);
+    if (at < m_records.size() && m_records[at].first == key)
+        return m_records[at].second;
+    return m_records.emplace(m_records.begin() + static_cast<std::ptrdiff_t>(at), std::string(key), nullptr)->second;
 }
 
 CMapRecord& CRvDataMap::Fresh(const char* key)
 {
-    auto& slot = m_records[KeyOf(key)];
+    auto& slot = Slot(KeyOf(key));
     slot = std::make_unique<CMapRecord>();
     return *slot;
 }
@@ -58,8 +92,9 @@ void CRvDataMap::AddText(const char* key, const char* text, int n) { Fresh(key).
 
 CMapRecord* CRvDataMap::GetRecord(const char* key) const
 {
-    const auto it = m_records.find(KeyOf(key));
-    return it == m_records.end() ? nullptr : it->second.get();
+    const std::string_view k = KeyOf(key);
+    const size_t at = LowerBound(m_records, 0, k);
+    return at < m_records.size() && m_records[at].first == k ? m_records[at].second.get() : nullptr;
 }
 
 namespace {
@@ -105,24 +140,48 @@ void CRvDataMap::Merge(const CRvDataMap& other)
         return;
     }
     // Results of runs hold the same keys: both maps are walked in their common key
-    // order, so a key found where the last one left off costs one comparison instead
-    // of a search from the root.
-    auto mine = m_records.begin();
+    // order, so a key found where the last one left off costs one comparison.
+    size_t mine = 0;
+    size_t fresh = 0;
     for (const auto& [key, record] : other.m_records) {
         if (record == nullptr)
             continue;
-        if (mine == m_records.end() || mine->first != key)
-            mine = m_records.lower_bound(key);
-        if (mine != m_records.end() && mine->first == key) {
-            if (mine->second == nullptr)
-                mine->second = std::make_unique<CMapRecord>(*record);
-            else
-                mine->second->Merge(*record);
-        } else {
-            mine = m_records.emplace_hint(mine, key, std::make_unique<CMapRecord>(*record));
+        bool found = mine < m_records.size() && SameKey(m_records[mine].first, key);
+        if (!found) {
+            mine = LowerBound(m_records, mine, key);
+            found = mine < m_records.size() && m_records[mine].first == key;
         }
-        ++mine;
+        if (found) {
+            std::unique_ptr<CMapRecord>& slot = m_records[mine].second;
+            if (slot == nullptr)
+                slot = std::make_unique<CMapRecord>(*record);
+            else
+                slot->Merge(*record);
+            ++mine;
+        } else {
+            ++fresh;
+        }
     }
+    if (fresh == 0)
+        return;
+    // The new keys are copied into place in one pass, not shifted in one at a time.
+    std::vector<Entry> merged;
+    merged.reserve(m_records.size() + fresh);
+    auto theirs = other.m_records.begin();
+    const auto copyNew = [&merged](const Entry& entry) {
+        if (entry.second != nullptr)
+            merged.emplace_back(entry.first, std::make_unique<CMapRecord>(*entry.second));
+    };
+    for (Entry& entry : m_records) {
+        for (; theirs != other.m_records.end() && theirs->first < entry.first; ++theirs)
+            copyNew(*theirs);
+        if (theirs != other.m_records.end() && theirs->first == entry.first)
+            ++theirs; // merged above
+        merged.push_back(std::move(entry));
+    }
+    for (; theirs != other.m_records.end(); ++theirs)
+        copyNew(*theirs);
+    m_records.swap(merged);
 }
 
 void CRvDataMap::Serialize(CArchive& ar)
@@ -143,6 +202,6 @@ void CRvDataMap::Serialize(CArchive& ar)
         ar >> key;
         auto record = std::make_unique<CMapRecord>();
         record->Serialize(ar);
-        m_records[std::string(key.GetString(), static_cast<size_t>(key.GetLength()))] = std::move(record);
+        Slot(std::string_view(key.GetString(), static_cast<size_t>(key.GetLength()))) = std::move(record);
     }
 }

@@ -6,9 +6,11 @@
 #include "document/CMapRecord.h"
 #include "platform/Object.h"
 
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 class CRvDataMap : public CObject {
     DECLARE_SERIAL(CRvDataMap)
@@ -52,7 +54,13 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
-    CMapRecord& Fresh(const char* key);
+    using Entry = std::pair<std::string, std::unique_ptr<CMapRecord>>;
 
-    std::map<std::string, std::unique_ptr<CMapRecord>> m_records;
+    CMapRecord& Fresh(const char* key);
+    // The record slot under the key, made empty when the key is new.
+    std::unique_ptr<CMapRecord>& Slot(std::string_view key);
+
+    // Sorted by key. A map holds a few dozen keys, and runs of results are merged key
+    // after key: a walk along one block beats a tree walk, and lookups halve it.
+    std::vector<Entry> m_records;
 };

@@ -30,6 +30,10 @@ constexpr double kNoParameter = -1000.0;
 // A quarter turn clockwise, evaluated through cos and sin as the stored lengths were.
 constexpr double kMinusHalfPi = -modelunits::kHalfPi;
 
+// Share of the coordinates' size by which the boxes of two segments may stay apart and
+// still be tested for a hit: far above the segment test's parameter slack (1e-8).
+constexpr double kHitBoxSlack = 1e-6;
+
 bool IsSegmentHit(int code) { return code == 1 || code == 2; }
 
 // Quadrant filter of the projected line forms: h is kept when it lies on the line
@@ -267,9 +271,22 @@ bool GeomUtil::PolylineLineIntersects(Point2d* pts, int n, Point2d a, Point2d b,
     if (pts == nullptr || n < 2)
         return false;
     bool any = false;
+    const double aLoX = std::min(a.x, b.x), aHiX = std::max(a.x, b.x);
+    const double aLoY = std::min(a.y, b.y), aHiY = std::max(a.y, b.y);
+    const double aSizeX = std::fabs(a.x) + std::fabs(b.x), aSizeY = std::fabs(a.y) + std::fabs(b.y);
     for (int k = 0; k + 1 < n; ++k) {
+        const Point2d& p = pts[k];
+        const Point2d& q = pts[k + 1];
+        // A hit lies on both segments within the test's parameter slack: an edge whose
+        // box stays apart from the segment's, by far more than that slack and the
+        // rounding, gives none, and the test is spared.
+        const double slackX = kHitBoxSlack * (aSizeX + std::fabs(p.x) + std::fabs(q.x));
+        const double slackY = kHitBoxSlack * (aSizeY + std::fabs(p.y) + std::fabs(q.y));
+        if (std::max(p.x, q.x) + slackX < aLoX || std::min(p.x, q.x) - slackX > aHiX ||
+            std::max(p.y, q.y) + slackY < aLoY || std::min(p.y, q.y) - slackY > aHiY)
+            continue;
         Point2d h(0.0, 0.0);
-        if (IsSegmentHit(LineLineIntersect(pts[k], pts[k + 1], a, b, h))) {
+        if (IsSegmentHit(LineLineIntersect(p, q, a, b, h))) {
             hits.push_back(h);
             any = true;
         }

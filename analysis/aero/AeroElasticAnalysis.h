@@ -111,10 +111,12 @@ public:
     AeroElasticOutcome ContinueAeroElasticFEM(bool reuse);
 
     // The nodal loads (newtons; a new array of the mesh's node count, the caller's)
-    // of a sail's lattice pressures on its membrane mesh: each control point's
-    // pressure taken back into the structural frame (heeled back, then turned back by
-    // sheetingDegrees about the mesh's luff) and spread over the nodes' tributary
-    // areas. Null when the lattice has no pressures.
+    // of a sail's lattice pressures on its membrane mesh: each cell's force taken back
+    // into the structural frame (heeled back, then turned back by sheetingDegrees about
+    // the mesh's luff), spread over its ring and handed to the nodes of the elements
+    // under it (seen in x and z) by their barycentric weights; a piece beyond the mesh
+    // goes to the element nearest it. The loads add up to the lattice's force. Null when
+    // the lattice has no pressures or the mesh no elements.
     static Point3d* MembraneLoads(const CAeroSailData& aero, CStructMesh& mesh, double sheetingDegrees);
 
     // The sails' result of the last iteration; null when none.

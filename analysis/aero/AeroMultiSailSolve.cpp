@@ -480,7 +480,7 @@ bool AeroMultiSail::Run(FILE* debug, Workspace::Buffers& w)
         size_t first = 0;
         for (CAeroSailData* sail : m_sails) {
             const size_t count = static_cast<size_t>(sail->GetNWakeSegs());
-            sail->cwakemat(std::span<const Point3d>(displacement).subspan(first, count));
+            sail->cwakemat(std::span<const Point3d>(displacement).subspan(first, count), m_allCells);
             first += count;
         }
         FormSystem(controlPoints, true, w);

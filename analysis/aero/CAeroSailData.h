@@ -146,7 +146,11 @@ public:
     void build_wakemats();
     // The wake moved by one displacement per segment (this sail's share, in segment
     // order); left as it is without a segmented wake or with too few displacements.
-    void cwakemat(std::span<const Point3d> displacement);
+    // No node is moved through the water plane or through one of `surfaces` (the cells
+    // of every sail of the analysis): it slides along them instead, 5 cm above the water
+    // and a cell's chord off a sail. Nor does a node stay nearer than its chord above a
+    // cell of another sail: it is moved out to that distance.
+    void cwakemat(std::span<const Point3d> displacement, std::span<const AeroCell* const> surfaces = {});
     // The water-plane images of segments.
     static std::vector<std::unique_ptr<VortexSeg>> make_image(std::span<const std::unique_ptr<VortexSeg>> segments);
     // The input tack (heeled when positioned) minus the positioned tack.

@@ -14,6 +14,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -24,6 +25,15 @@ constexpr double kThroatAngle = 2.9670597283903573;
 constexpr double kDhowAxisDrop = 10.0;
 // The first wake segments are short, so the wake leaves the leech in the local flow.
 constexpr double kFirstWakeSegment = 0.05;
+// A relaxed wake node is kept off the surfaces it meets, on the side it came from: off
+// the water plane by the first segment's length (a line there nearly cancels its image),
+// off a sail by the chord of the cell it nears. A sail's influence on its own control
+// points has next to no core, so a free line nearer than a cell's chord induces there
+// what the lattice cannot resolve: the circulations, and with them the sail's force,
+// would then depend on where the points fall rather than on the flow. A node is moved
+// this many times at most before it is held where its line last stood.
+constexpr double kWaterClearance = kFirstWakeSegment;
+constexpr int kWakeMoves = 4;
 // Twist profiles: roughness length (m), the friction speed's share of the wind and von
 // Karman's constant, the power law's exponent, and the height (m) the wind is given at.
 constexpr double kRoughness = 0.0002;
@@ -50,6 +60,115 @@ double ProfileSpeed(int profile, double z, double speed)
 }
 
 Point3d FlowDirection(double angle) { return Point3d(std::cos(angle), std::sin(angle), 0); }
+
+// Where the segment from a to b first passes through a surface: the water plane or one
+// of the cells (each split on its c1-c3 diagonal), as the fraction t of a to b, with the
+// surface's point, normal and the clearance a node keeps from it. A segment that only
+// starts on a cell, as a wake line starts on its own leech, does not pass through it.
+struct WakeCrossing {
+    double t = 2;
+    Point3d at;
+    Point3d normal;
+    double clearance = 0;
+};
+
+// The triangle's unit normal, and whether p seen along it falls inside the triangle.
+bool OverTriangle(const Point3d& p, const Point3d& p0, const Point3d& p1, const Point3d& p2, Point3d& normal)
+{
+    const Point3d e1 = p1 - p0;
+    const Point3d e2 = p2 - p0;
+    const Point3d n = e1.cross_prod(e2);
+    const double n2 = n.dot(n);
+    if (!(n2 > 0))
+        return false;
+    normal = n / std::sqrt(n2);
+    const Point3d s = p - p0;
+    const double u = s.cross_prod(e2).dot(n) / n2;
+    const double v = e1.cross_prod(s).dot(n) / n2;
+    return u >= 0 && v >= 0 && u + v <= 1;
+}
+
+void CrossTriangle(const Point3d& a, const Point3d& b, const Point3d& p0, const Point3d& p1, const Point3d& p2,
+                   double clearance, WakeCrossing& first)
+{
+    constexpr double kOnStart = 1e-9;
+    const Point3d n = (p1 - p0).cross_prod(p2 - p0);
+    const Point3d d = b - a;
+    const double da = (a - p0).dot(n);
+    const double db = (b - p0).dot(n);
+    if (!(da * db <= 0) || da == db)
+        return; // both ends on one side, or along the plane of the triangle
+    const double t = da / (da - db);
+    Point3d unit;
+    if (t > kOnStart && t <= 1 && t < first.t && OverTriangle(a + d * t, p0, p1, p2, unit)) {
+        first.t = t;
+        first.at = a + d * t;
+        first.normal = unit;
+        first.clearance = clearance;
+    }
+}
+
+WakeCrossing FirstWakeCrossing(const Point3d& a, const Point3d& b, std::span<const AeroCell* const> cells)
+{
+    WakeCrossing first;
+    if (b.z < 0 && a.z >= 0) {
+        first.t = a.z / (a.z - b.z);
+        first.at = a + (b - a) * first.t;
+        first.normal = Point3d(0, 0, 1);
+        first.clearance = kWaterClearance;
+    }
+    for (const AeroCell* cell : cells) {
+        const double chord = cell->edge[0].norm();
+        CrossTriangle(a, b, cell->c1, cell->c2, cell->c3, chord, first);
+        CrossTriangle(a, b, cell->c1, cell->c3, cell->c4, chord, first);
+    }
+    return first;
+}
+
+// The move that takes p out to a cell's chord off the first of `cells` it lies over
+// nearer than that, on the side p is on (from's side when p lies on the cell); zero when
+// p is clear of them all.
+Point3d WakeStandOff(const Point3d& p, const Point3d& from, std::span<const AeroCell* const> cells)
+{
+    for (const AeroCell* cell : cells) {
+        const double chord = cell->edge[0].norm();
+        for (const auto& [p1, p2] : {std::pair(cell->c2, cell->c3), std::pair(cell->c3, cell->c4)}) {
+            Point3d n;
+            if (!OverTriangle(p, cell->c1, p1, p2, n))
+                continue;
+            const double off = (p - cell->c1).dot(n);
+            if (std::fabs(off) >= chord)
+                continue;
+            const double side = off != 0 ? off : (from - cell->c1).dot(n);
+            return n * ((side < 0 ? -chord : chord) - off);
+        }
+    }
+    return Point3d();
+}
+
+// The node that ends a wake segment from `from` towards `to` without passing through a
+// surface: slid along each surface it meets and moved out of reach of another sail's
+// cells (`others`), held at `from` when that does not clear them.
+Point3d WakeNodeClear(const Point3d& from, Point3d to, std::span<const AeroCell* const> cells,
+                      std::span<const AeroCell* const> others)
+{
+    for (int move = 0; move < kWakeMoves; ++move) {
+        const WakeCrossing c = FirstWakeCrossing(from, to, cells);
+        if (c.t <= 1) {
+            double side = (from - c.at).dot(c.normal);
+            if (side == 0)
+                side = -(to - from).dot(c.normal);
+            const Point3d n = side < 0 ? -c.normal : c.normal;
+            to = to - n * (to - c.at).dot(n) + n * c.clearance;
+            continue;
+        }
+        const Point3d push = WakeStandOff(to, from, others);
+        if (push == Point3d())
+            return to;
+        to += push;
+    }
+    return FirstWakeCrossing(from, to, cells).t > 1 ? to : from;
+}
 
 } // namespace
 
@@ -345,19 +464,28 @@ void CAeroSailData::build_wakemats()
     BuildTrailingEdgeFromWake();
 }
 
-void CAeroSailData::cwakemat(std::span<const Point3d> displacement)
+void CAeroSailData::cwakemat(std::span<const Point3d> displacement, std::span<const AeroCell* const> surfaces)
 {
     if (m_cells.empty() || m_stripDir.empty() || displacement.size() < m_wakeSegs.size() ||
         m_wakeSegs.size() != static_cast<size_t>(m_rows) * m_wakeNPoints)
         return; // nothing to move, or not one displacement per segment
     const int np = static_cast<int>(m_wakeNPoints);
+    // A wake starts on its own leech: only the other sails' cells keep it at a distance.
+    std::vector<const AeroCell*> own;
+    for (const std::unique_ptr<AeroCell>& cell : m_cells)
+        own.push_back(cell.get());
+    std::sort(own.begin(), own.end());
+    std::vector<const AeroCell*> others;
+    for (const AeroCell* cell : surfaces)
+        if (!std::binary_search(own.begin(), own.end(), cell))
+            others.push_back(cell);
     std::vector<std::unique_ptr<VortexSeg>> moved;
     moved.reserve(m_wakeSegs.size());
     for (int i = 0; i < m_rows; ++i) {
         Point3d start = WakeLineStart(i);
         for (int k = 0; k + 1 < np; ++k) {
             const size_t old = static_cast<size_t>(i * np + k);
-            const Point3d end = m_wakeSegs[old]->start + displacement[old];
+            const Point3d end = WakeNodeClear(start, m_wakeSegs[old]->start + displacement[old], surfaces, others);
             moved.push_back(std::make_unique<VortexSeg>(start, end, false));
             start = end;
         }

@@ -163,6 +163,22 @@ void CMMeshBuilder::InsertHalyardPoint(Point3d* luff, int count, double offset, 
     InsertHalyardNode(Point2d(m_halyardPoint.x, m_halyardPoint.z), nodes, segments);
 }
 
+double CMMeshBuilder::SmallestAngleDegrees() const
+{
+    double smallest = 180.0;
+    for (const MeshElem& e : m_elems) {
+        for (int k = 0; k < 3; ++k) {
+            const Point3i& a = m_builderNodes[static_cast<size_t>(e.nodes[k])];
+            const Point3i& b = m_builderNodes[static_cast<size_t>(e.nodes[(k + 1) % 3])];
+            const Point3i& c = m_builderNodes[static_cast<size_t>(e.nodes[(k + 2) % 3])];
+            const double ux = b.x - a.x, uz = b.z - a.z, vx = c.x - a.x, vz = c.z - a.z;
+            smallest = std::min(smallest, std::atan2(std::fabs(ux * vz - uz * vx), ux * vx + uz * vz) *
+                                              modelunits::kDegreesPerRadian);
+        }
+    }
+    return smallest;
+}
+
 void CMMeshBuilder::WriteBoundarySegments(CString path) const
 {
     CFile file;

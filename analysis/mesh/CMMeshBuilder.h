@@ -146,6 +146,9 @@ public:
     const MeshBoundaryBuilder* GetBoundaryBuilder() const { return m_boundaryBuilder.get(); }
     Point3d GetHalyardPoint() const { return m_halyardPoint; }
     const std::vector<Point3i>& GetNodes3i() const { return m_builderNodes; }
+    // The smallest angle of the elements in the sail's plane (x and z of the integer
+    // nodes), degrees; 180 without elements.
+    double SmallestAngleDegrees() const;
     // The panel-zone tree of the last build with zones; null before.
     const CMeshPanelZone* GetPanelZones() const { return m_panelZones.get(); }
 
@@ -271,12 +274,16 @@ protected:
     // Tape materials and the tape pieces of every element from the sail's tape layout,
     // and the has-tape flag; nothing without the layout's mold and tape machine.
     void SetElementsTapeProperties(CBasicSail* sail);
-    // One tow between its left and right edges; towWidth in model units.
+    // One tow between its left and right edges; towWidth in model units. elementBoxes,
+    // when given, holds every element's box (get_elem_AABB) by index.
     void AddTapePath(Point3d* left, Point3d* right, int leftCount, int rightCount, int material, int pathIndex,
-                     int towIndex, int towWidth);
+                     int towIndex, int towWidth, const Box2d* elementBoxes = nullptr);
     // Where the polyline enters and leaves the element (or ends inside it), appended to
     // out; bounds are the polyline's.
     void GetElemPathIntersections(Point3d* pts, int n, Box2d bounds, int element, std::vector<Point3d>& out);
+    // The same with the element's box already at hand.
+    void ElemPathIntersections(const Point3d* pts, int n, const Box2d& bounds, int element, const Box2d& box,
+                               std::vector<Point3d>& out);
     // The other edge of a tow whose edge a-b crosses the triangle: the triangle's
     // nodes on the given side (+1 left, -1 right) within towWidth + 100 of a-b. Always
     // true.

@@ -3,15 +3,77 @@
 #include "analysis/mesh/CMMeshBuilder.h"
 
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "sail/CBasicSail.h"
 #include "sail/details/CSailBatten.h"
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
 Point2d NodePoint(const cm2::dense2D<double>& nodes, unsigned c) { return Point2d(nodes(0, c), nodes(1, c)); }
+
+void MoveBy(Point3i& p, const Point2d& by)
+{
+    p.x = modelunits::roundHalfUp(p.x + by.x);
+    p.z = modelunits::roundHalfUp(p.z + by.y);
+}
+
+void MoveBy(Point3d& p, const Point2d& by)
+{
+    p.x += by.x;
+    p.z += by.y;
+}
+
+// The nearest seam end within the snapping distance of p, as the move onto it; no move
+// when none lies so near.
+Point2d MoveToSeamEnd(const Point2d& p, const cm2::dense2D<double>& nodes, const CMMeshBuilder::LineSetList& cuts,
+                      double snap)
+{
+    double nearest = snap;
+    Point2d move;
+    for (const CMMeshBuilder::SegmentMatrix* cut : cuts) {
+        if (!cut || cut->empty())
+            continue;
+        for (const unsigned node : {(*cut)(0, 0), (*cut)(1, cut->cols() - 1)}) {
+            const Point2d q = NodePoint(nodes, node);
+            if ((q - p).norm() < nearest) {
+                nearest = (q - p).norm();
+                move = q - p;
+            }
+        }
+    }
+    return move;
+}
+
+// A batten end that lies within the seams' own snapping distance of a seam end joins
+// it. Left apart, the two ends cut a sliver out of the edge between them, and the
+// batten crosses the seam a few centimetres inboard, at the shallow angle battens and
+// seams meet at, in a second sliver. The move is spread along the batten (all of it at
+// that end, none at the other), so that its direction, and the angle it meets the
+// seam at, hardly change.
+template <class P>
+void JoinSeamEnds(P* pts, int n, const cm2::dense2D<double>& nodes, const CMMeshBuilder::LineSetList& cuts,
+                  double snap)
+{
+    const auto plane = [](const P& p) { return Point2d(static_cast<double>(p.x), static_cast<double>(p.z)); };
+    const Point2d first = MoveToSeamEnd(plane(pts[0]), nodes, cuts, snap);
+    const Point2d last = MoveToSeamEnd(plane(pts[n - 1]), nodes, cuts, snap);
+    if (first.norm() == 0.0 && last.norm() == 0.0)
+        return;
+    std::vector<double> along(static_cast<size_t>(n), 0.0);
+    for (int i = 1; i < n; ++i)
+        along[static_cast<size_t>(i)] = along[static_cast<size_t>(i - 1)] + (plane(pts[i]) - plane(pts[i - 1])).norm();
+    const double length = along.back();
+    if (!(length > 0.0))
+        return;
+    for (int i = 0; i < n; ++i) {
+        const double t = along[static_cast<size_t>(i)] / length;
+        MoveBy(pts[i], first * (1.0 - t) + last * t);
+    }
+}
 
 } // namespace
 
@@ -76,6 +138,7 @@ CMMeshBuilder::AddBattenPoints(CBasicSail* sail, SegmentMatrix& leech, SegmentMa
         const std::unique_ptr<Point3i[]> pts(batten->GetPoints3d(n, spacing, false));
         if (!pts || n < 2 || !TestForValidBatten(pts.get(), n, foot))
             continue;
+        JoinSeamEnds(pts.get(), n, m_boundaryNodes, cuts, m_seamTolerance);
         auto line = std::make_unique<SegmentMatrix>(2, 0);
         InsertPointsIntersectTest(pts.get(), n, &leech, &closing, cuts, line.get());
         AddBatten(std::move(line), batten->GetYoungs(),
@@ -108,6 +171,8 @@ CMMeshBuilder::AddBattenPoints(const std::vector<std::vector<Point3d>>& lines, c
         const int n = static_cast<int>(pts.size());
         if (n < 2 || !TestForValidBatten(pts.data(), n, foot))
             continue;
+        // The mold's seams snap within the input tolerance.
+        JoinSeamEnds(pts.data(), n, m_boundaryNodes, cuts, m_inputTolerance);
         auto segments = std::make_unique<SegmentMatrix>(2, 0);
         InsertPointsIntersectTest(pts.data(), n, &leech, &luff, cuts, segments.get());
         AddBatten(std::move(segments), data[i].z, data[i].x, data[i].y, out);

@@ -60,6 +60,11 @@ void PathFromMetresInPlace(Point3d* pts, int n)
         pts[i] = Point3d(GeomUtil::FromMeters(pts[i]));
 }
 
+bool BoxesMeet(const Box2d& a, const Box2d& b)
+{
+    return a.left <= b.right && a.right >= b.left && a.bottom <= b.top && a.top >= b.bottom;
+}
+
 } // namespace
 
 double CMMeshBuilder::AngleToLocalAxis(const Point3d& e1, const Point3d& e2, const Point3d& d)
@@ -380,12 +385,17 @@ void CMMeshBuilder::SetElementsFiberProperties(CTarnelMold* mold)
 void CMMeshBuilder::GetElemPathIntersections(Point3d* pts, int n, Box2d bounds, int element,
                                              std::vector<Point3d>& out)
 {
+    ElemPathIntersections(pts, n, bounds, element, get_elem_AABB(element), out);
+}
+
+void CMMeshBuilder::ElemPathIntersections(const Point3d* pts, int n, const Box2d& bounds, int element,
+                                          const Box2d& box, std::vector<Point3d>& out)
+{
     if (!pts || n < 1)
         return;
     const bool rises = pts[n - 1].z > pts[0].z + kRiseUnits;
     const bool falls = pts[n - 1].z < pts[0].z - kRiseUnits;
-    const Box2d box = get_elem_AABB(element);
-    if (!(bounds.left <= box.right && bounds.right >= box.left && bounds.bottom <= box.top && bounds.top >= box.bottom))
+    if (!BoxesMeet(bounds, box))
         return;
     std::vector<Point3d> kept;
     std::vector<Point3d> fresh;
@@ -455,7 +465,7 @@ bool CMMeshBuilder::FindTapeSegmentOppSide(Point3d n0, Point3d n1, Point3d n2, P
 }
 
 void CMMeshBuilder::AddTapePath(Point3d* left, Point3d* right, int leftCount, int rightCount, int material,
-                                int pathIndex, int towIndex, int towWidth)
+                                int pathIndex, int towIndex, int towWidth, const Box2d* elementBoxes)
 {
     if (!left || !right || leftCount < 1 || rightCount < 1)
         return;
@@ -463,10 +473,14 @@ void CMMeshBuilder::AddTapePath(Point3d* left, Point3d* right, int leftCount, in
     const Box2d rightBounds(right, rightCount);
     std::vector<Point3d> l, r;
     for (int e = 0; e < GetNumElems(); ++e) {
+        const Box2d box = elementBoxes ? elementBoxes[e] : get_elem_AABB(e);
+        // A tow reaches the few elements its edges' bounds meet.
+        if (!BoxesMeet(leftBounds, box) && !BoxesMeet(rightBounds, box))
+            continue;
         l.clear();
         r.clear();
-        GetElemPathIntersections(left, leftCount, leftBounds, e, l);
-        GetElemPathIntersections(right, rightCount, rightBounds, e, r);
+        ElemPathIntersections(left, leftCount, leftBounds, e, box, l);
+        ElemPathIntersections(right, rightCount, rightBounds, e, box, r);
         if (l.size() < 2 && r.size() < 2)
             continue;
         MeshElem& elem = m_elems[static_cast<size_t>(e)];
@@ -526,21 +540,31 @@ void CMMeshBuilder::SetElementsTapeProperties(CBasicSail* sail)
     }
     if (mold->GetMoldType() == CSailMold::mold_panel)
         static_cast<CVSPanelSailMold*>(mold)->MakeMoldPanels();
+    // Every group's paths are laid before any strings are made from them.
     for (CUDTapeGroup* group : layout->GetGroups())
-        if (group && group->GetShow())
-            group->RebuildFiberStringsSailSurface3D(mold, machine);
+        if (group && group->GetShow() && group->GetPathsDirty())
+            group->UpdatePaths(mold, machine);
     const int width = machine->GetTowWidth();
+    std::vector<Box2d> boxes(m_elems.size());
+    for (int e = 0; e < GetNumElems(); ++e)
+        boxes[static_cast<size_t>(e)] = get_elem_AABB(e);
     for (CUDTapeGroup* group : layout->GetGroups()) {
         if (!group || !group->GetShow())
             continue;
         std::vector<SurfacePath3d> paths;
         group->RebuildFiberStringsSailSurface3D(mold, machine, paths, true);
+        // The group's own strings are the same fitted list: kept when out of date
+        // rather than made a second time.
+        if (group->GetStringsDirty()) {
+            group->GetSurfacePoints() = paths;
+            group->SetStringsDirty(false);
+        }
         for (SurfacePath3d& p : paths) {
             if (p.leftEdge.size() < 2 || p.rightEdge.size() < 2 || p.towIndex < 0 || p.towIndex >= tows)
                 continue;
             AddTapePath(p.leftEdge.data(), p.rightEdge.data(), static_cast<int>(p.leftEdge.size()),
                         static_cast<int>(p.rightEdge.size()), towMaterial[static_cast<size_t>(p.towIndex)],
-                        p.groupIndex, p.towIndex, width);
+                        p.groupIndex, p.towIndex, width, boxes.data());
         }
     }
     m_hasTape = true;

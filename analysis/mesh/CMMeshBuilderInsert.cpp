@@ -279,6 +279,16 @@ void CMMeshBuilder::InsertCrossing(const P* pts, int n, SegmentMatrix* start, Se
     }
     unsigned next = static_cast<unsigned>(nodes.cols());
     Point2d cur = Plane(pts[0]);
+    // A crossing at a node of the end set (a seam's end on the luff) is where the line
+    // reaches it: going on would lay the line along the end set's own segments.
+    const auto reachedEnd = [&]() {
+        if (end == nullptr || out->empty())
+            return false;
+        for (size_t c = 0; c < end->cols(); ++c)
+            if ((*end)(0, c) == prev || (*end)(1, c) == prev)
+                return true;
+        return false;
+    };
 
     // Each step either moves along the line or splits a crossed set; the cap only
     // guards against a crossing that keeps reporting itself.
@@ -336,6 +346,8 @@ void CMMeshBuilder::InsertCrossing(const P* pts, int n, SegmentMatrix* start, Se
         } else {
             cur = x.point;
         }
+        if (x.node >= 0 && reachedEnd())
+            return;
     }
 
     if (out->empty() || end == nullptr)

@@ -2,6 +2,7 @@
 
 #include "analysis/mesh/detail/SegmentChains.h"
 #include "analysis/mesh/mesher/MeshTools1D.h"
+#include "analysis/mesh/mesher/TriaMesher.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 
@@ -10,12 +11,19 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
+#include <utility>
 
 namespace {
 
 constexpr int kSizeRows = 100;
 // Passes of the spline discretisation of one piece.
 constexpr unsigned kSplinePasses = 20;
+// Grading passes: each pass at most splits every segment once, and the splits grow
+// away from the close node by the distance to it, so a few passes settle.
+constexpr int kGradingPasses = 24;
+// A split leaves this share of the segment at its far end at least.
+constexpr double kGradingFarShare = 0.2;
 
 Point2d Plane(const Point3d& p) { return Point2d(p.x, p.z); }
 
@@ -348,6 +356,113 @@ MeshBoundaryBuilder::SegmentMatrix MeshBoundaryBuilder::SmoothEdge(const NodeMat
     return out;
 }
 
+namespace {
+
+double AngleBetween(const Point2d& u, const Point2d& v)
+{
+    return std::atan2(std::abs(u.x * v.y - u.y * v.x), u.x * v.x + u.y * v.y);
+}
+
+} // namespace
+
+void MeshBoundaryBuilder::GradeNearNodes(NodeMatrix& nodes, const std::vector<SegmentMatrix*>& chains) const
+{
+    // Without a snapping distance there is no length below which a split would make
+    // two nodes one.
+    if (!(m_tolerance > 0.0))
+        return;
+    const double smallest = cm2::triamesh::mesher::settings_type{}.minAngleDegrees / modelunits::kDegreesPerRadian;
+    // A node that sees the segment past this angle at the near end lies behind it.
+    const double behind = modelunits::kHalfPi + smallest;
+    const double shortest = 2.0 * m_tolerance;
+    const auto at = [&nodes](unsigned c) { return Point2d(nodes(0, c), nodes(1, c)); };
+    const auto cross = [](const Point2d& u, const Point2d& v) { return u.x * v.y - u.y * v.x; };
+    for (int pass = 0; pass < kGradingPasses; ++pass) {
+        std::vector<std::vector<unsigned>> joined(nodes.cols());
+        for (const SegmentMatrix* chain : chains)
+            for (size_t c = 0; c < chain->cols(); ++c) {
+                joined[(*chain)(0, c)].push_back((*chain)(1, c));
+                joined[(*chain)(1, c)].push_back((*chain)(0, c));
+            }
+        // A line from the far end between the segment and the node hides the node, or
+        // the small angle is one the lines themselves make: no split mends either.
+        const auto hidden = [&](unsigned farNode, unsigned nearNode, const Point2d& p) {
+            const Point2d f = at(farNode), along = at(nearNode) - f, to = p - f;
+            const double angle = AngleBetween(along, to);
+            for (unsigned m : joined[farNode]) {
+                if (m == nearNode)
+                    continue;
+                const Point2d d = at(m) - f;
+                if (cross(along, d) * cross(along, to) >= 0.0 && AngleBetween(along, d) <= angle)
+                    return true;
+            }
+            return false;
+        };
+        // The nodes by x: a segment only looks at those within its reach.
+        std::vector<unsigned> byX(nodes.cols());
+        for (unsigned c = 0; c < byX.size(); ++c)
+            byX[c] = c;
+        std::sort(byX.begin(), byX.end(), [&nodes](unsigned l, unsigned r) { return nodes(0, l) < nodes(0, r); });
+        bool split = false;
+        for (SegmentMatrix* chain : chains) {
+            for (size_t s = 0; s < chain->cols(); ++s) {
+                const unsigned u = (*chain)(0, s), v = (*chain)(1, s);
+                const Point2d a = at(u), b = at(v);
+                const double length = (b - a).norm();
+                if (length < shortest)
+                    continue;
+                // The nearest node that closes a bad triangle on the segment.
+                double cut = length;
+                bool fromA = true;
+                const double reach = (1.0 - kGradingFarShare) * length;
+                const auto first = std::lower_bound(byX.begin(), byX.end(), std::min(a.x, b.x) - reach,
+                                                    [&nodes](unsigned c, double x) { return nodes(0, c) < x; });
+                for (auto it = first; it != byX.end() && nodes(0, *it) <= std::max(a.x, b.x) + reach; ++it) {
+                    const unsigned w = *it;
+                    if (w == u || w == v)
+                        continue;
+                    const Point2d p = at(w);
+                    const double da = (p - a).norm(), db = (p - b).norm();
+                    const double dn = std::min(da, db);
+                    if (dn >= cut || dn < m_tolerance || dn > reach)
+                        continue;
+                    const bool nearA = da <= db;
+                    const Point2d& near = nearA ? a : b;
+                    const Point2d& far = nearA ? b : a;
+                    if (AngleBetween(far - near, p - near) > behind || AngleBetween(near - far, p - far) >= smallest ||
+                        hidden(nearA ? v : u, nearA ? u : v, p))
+                        continue;
+                    cut = dn;
+                    fromA = nearA;
+                }
+                if (cut >= length)
+                    continue;
+                const Point2d& from = fromA ? a : b;
+                const Point2d& to = fromA ? b : a;
+                AppendNode(nodes, from + (to - from) * (cut / length));
+                const unsigned fresh = static_cast<unsigned>(nodes.cols() - 1);
+                // The new node lies on the segment: its directions are the segment's.
+                joined.push_back({u, v});
+                // Every chain that holds the segment takes the node, so that no edge
+                // passes through it.
+                for (SegmentMatrix* other : chains)
+                    for (size_t c = 0; c < other->cols(); ++c) {
+                        const unsigned p = (*other)(0, c), q = (*other)(1, c);
+                        if ((p == u && q == v) || (p == v && q == u)) {
+                            const unsigned column[2] = {fresh, q};
+                            (*other)(1, c) = fresh;
+                            other->insert_col(c + 1, column);
+                            ++c;
+                        }
+                    }
+                split = true;
+            }
+        }
+        if (!split)
+            return;
+    }
+}
+
 void MeshBoundaryBuilder::UpdateFixedPoints(const NodeMatrix& nodes)
 {
     std::vector<Point3d> points;
@@ -382,15 +497,15 @@ void MeshBoundaryBuilder::SmoothMesh(NodeMatrix& nodes, SegmentMatrix& segmentsO
     NodeMatrix fresh(2, 0);
     fresh.reserve(nodes.cols());
     m_tack = 0;
-    const SegmentMatrix newFoot = SmoothEdge(nodes, fresh, lines, foot, 1.0);
+    SegmentMatrix newFoot = SmoothEdge(nodes, fresh, lines, foot, 1.0);
     m_clew = static_cast<int>(fresh.cols()) - 1;
-    const SegmentMatrix newLeech = SmoothEdge(nodes, fresh, lines, leech, 1.0);
+    SegmentMatrix newLeech = SmoothEdge(nodes, fresh, lines, leech, 1.0);
     m_headLeech = static_cast<int>(fresh.cols()) - 1;
     SegmentMatrix newHead(2, 0);
     if (hasHead)
         newHead = SmoothEdge(nodes, fresh, lines, head, 1.0);
     m_headLuff = static_cast<int>(fresh.cols()) - 1;
-    const SegmentMatrix newLuff = SmoothEdge(nodes, fresh, lines, luff, 1.0);
+    SegmentMatrix newLuff = SmoothEdge(nodes, fresh, lines, luff, 1.0);
 
     UpdateFixedPoints(fresh);
 
@@ -402,13 +517,24 @@ void MeshBoundaryBuilder::SmoothMesh(NodeMatrix& nodes, SegmentMatrix& segmentsO
     for (const SegmentMatrix* l : hardLines)
         newHard.push_back(SmoothEdge(nodes, fresh, lines, *l, 1.0));
 
+    // The corners and the named nodes keep their indices: grading only appends.
+    std::vector<SegmentMatrix*> chains{&newFoot, &newLeech, &newHead, &newLuff};
+    for (SegmentMatrix& s : newHard)
+        chains.push_back(&s);
+    for (SegmentMatrix& s : newBattens)
+        chains.push_back(&s);
+    GradeNearNodes(fresh, chains);
+
+    // Lines that run together (a reef line along a seam) share their nodes here: each
+    // edge goes to the mesher once.
     segmentsOut = SegmentMatrix(2, 0);
-    for (const SegmentMatrix* s : std::initializer_list<const SegmentMatrix*>{&newFoot, &newLeech, &newHead, &newLuff})
-        segmentsOut.append(*s);
-    for (const SegmentMatrix& s : newHard)
-        segmentsOut.append(s);
-    for (const SegmentMatrix& s : newBattens)
-        segmentsOut.append(s);
+    std::set<std::pair<unsigned, unsigned>> laid;
+    for (const SegmentMatrix* chain : chains)
+        for (size_t c = 0; c < chain->cols(); ++c) {
+            const unsigned a = (*chain)(0, c), b = (*chain)(1, c);
+            if (laid.insert(std::minmax(a, b)).second)
+                segmentsOut.push_back(a, b);
+        }
     nodes = std::move(fresh);
     for (size_t i = 0; i < battenLines.size(); ++i)
         *battenLines[i] = newBattens[i];

@@ -74,8 +74,10 @@ public:
     // Re-discretises the boundary loop of segmentsIn (corners at this builder's four
     // indices), the hard lines and the batten lines into a new node matrix that
     // replaces nodes. segmentsOut receives the new foot, leech, head, luff, hard-line and
-    // batten-line segments in that order; each batten matrix is replaced by its new
-    // segments, while the hard-line matrices keep their old indices.
+    // batten-line segments in that order, each node pair once; each batten matrix is
+    // replaced by its new segments, while the hard-line matrices keep their old indices.
+    // Segments are graded (see GradeNearNodes) after the corners and named nodes are
+    // numbered, so those keep their indices.
     void SmoothMesh(NodeMatrix& nodes, SegmentMatrix& segmentsOut, SegmentMatrix& segmentsIn,
                     std::list<SegmentMatrix*> hardLines, std::vector<SegmentMatrix*> battenLines);
 
@@ -107,6 +109,12 @@ private:
     void UpdateFixedPoints(const NodeMatrix& nodes);
     static bool IsFixedPoint(unsigned node, const SegmentMatrix& chain, const std::vector<const SegmentMatrix*>& lines);
     void AddPoints(NodeMatrix& nodes, SegmentMatrix& segments, const std::vector<Point2d>& points) const;
+    // Splits the chains' segments where a node close to one end would otherwise close
+    // a triangle on the segment with an angle at its far end below the mesher's
+    // smallest angle: the mesher never splits an input edge, so a long edge beside a
+    // short one (a batten end near a seam end, a narrow head) must be graded here. New
+    // nodes are appended; every chain holding a split segment takes the new node.
+    void GradeNearNodes(NodeMatrix& nodes, const std::vector<SegmentMatrix*>& chains) const;
     static void get_points_between(const SegmentMatrix& segments, SegmentMatrix& out, int a, int b);
     static int FindPoint(const NodeMatrix& nodes, const Point2d& p, double distance);
 

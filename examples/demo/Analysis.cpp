@@ -85,25 +85,6 @@ int RunProgram(const std::vector<std::string>& arguments)
     return WEXITSTATUS(status);
 }
 
-// The smallest angle of the mesh's triangles in the sail's plane, degrees.
-double SmallestAngleDegrees(const CStructMesh& mesh)
-{
-    const std::vector<Point3i>& nodes = mesh.GetNodes3i();
-    double smallest = 180.0;
-    for (int e = 0; e < mesh.GetNumElems(); ++e) {
-        const int* n = mesh.GetElems()[e].nodes;
-        for (int k = 0; k < 3; ++k) {
-            const Point3i& a = nodes[static_cast<size_t>(n[k])];
-            const Point3i& b = nodes[static_cast<size_t>(n[(k + 1) % 3])];
-            const Point3i& c = nodes[static_cast<size_t>(n[(k + 2) % 3])];
-            const double ux = b.x - a.x, uz = b.z - a.z, vx = c.x - a.x, vz = c.z - a.z;
-            smallest = std::min(smallest, std::atan2(std::fabs(ux * vz - uz * vx), ux * vx + uz * vz) *
-                                              modelunits::kDegreesPerRadian);
-        }
-    }
-    return smallest;
-}
-
 // A result's faces as a report picture: the title line, the faces seen from the side and
 // the legend beside them.
 void SaveResultPicture(const std::string& path, const resultpicture::Labels& labels,
@@ -233,7 +214,7 @@ void DemoJob::MeshReferenceMain()
         minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
     }
     std::printf("main mesh: %d nodes, %d elements, smallest angle %.1f degrees\n", mesh.GetNumNodes(),
-                mesh.GetNumElems(), SmallestAngleDegrees(mesh));
+                mesh.GetNumElems(), mesh.SmallestAngleDegrees());
     int zones = 0;
     std::vector<const CMeshPanelZone*> open{mesh.GetPanelZones()};
     while (!open.empty()) {
@@ -611,7 +592,7 @@ void DemoJob::AnalyseReferenceMainStress()
     if (!mesh->GetIsValid())
         throw StepFailed("the main could not be meshed (code " + std::to_string(mesh->GetValidityCode()) + ")");
     const int n = mesh->GetNumNodes();
-    const double smallestAngle = SmallestAngleDegrees(*mesh);
+    const double smallestAngle = mesh->SmallestAngleDegrees();
     AeroMultiSail pair;
     for (std::unique_ptr<CAeroSailData>& lattice : ReferenceLattices()) {
         lattice->SetWindAngle(30);

@@ -9,10 +9,14 @@
 #include "cutting/zones/CSailZone.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "molds/CTarnelMold.h"
+#include "patches/CPatchLayer.h"
+#include "patches/CSailPatch.h"
 #include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
 #include "sail/details/CSailBatten.h"
+#include "sail/details/CSailReefPoint.h"
 #include "support/TarnelModels.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +139,77 @@ TEST(MeshCuts, CrossCutMainMeshesItsSeamsAndBattensAsElementEdges)
     EXPECT_EQ(zones->GetNumCuts(), main.Cuts());
     EXPECT_EQ(zones->GetNumPanels(), main.Cuts() + 1);
     EXPECT_EQ(zones->GetStyle(), PanelEnums::ZONE_CROSS_CUT);
+}
+
+// The cross-cut main with its battens, bare and with a reef luff patch of two plies.
+// Its 80 % batten ends 1.5 cm above a seam's leech end and crossed that seam 4 cm
+// inboard; its 30 % batten ends 9 cm above a seam's luff end, beside a 45 cm seam
+// segment. The reef at 20 % runs across the sail 2 mm above the lowest seam and its
+// outline reaches the luff 1.6 cm above a seam's end: both lines were laid twice.
+TEST(MeshCuts, BattenEndsJoinNearSeamEndsAndNoEdgeIsLaidTwice)
+{
+    const struct {
+        const char* name;
+        double reefLuff; // percent of the luff; 0 for none
+        bool angles;
+    } cases[] = {
+        {"battens and seams", 0.0, true},
+        {"a reef between seams", 25.0, true},
+        // Two lines 2 mm apart still leave slivers between their nodes.
+        {"a reef along a seam", 20.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CrossCutMain main;
+        const bool reefed = c.reefLuff > 0.0;
+        if (reefed) {
+            auto* reef = new CSailReefPoint(c.reefLuff, c.reefLuff + 5.0, 3, 0, 0);
+            reef->SetFootPos(40.0);
+            main.sail->GetReefingPoints().push_back(reef);
+            main.sail->GetSurface(0.0);
+            int index = 0;
+            CSailPatch* patch = main.sail->GetPatch(PatchLocation::ReefLuff, 0, index);
+            for (double size : {30.0, 21.0})
+                patch->GetLayerList().push_back(new CPatchLayer(main.sail.get(), patch, size, size,
+                                                                modelunits::kHalfPi, CPatchLayer::Stack, false, false));
+        }
+        platform::CapturingMessageSink boxes;
+        CMMeshBuilder b;
+        b.BuildMesh(main.sail.get(), 30, false, true, 0.01, 1.0, false, reefed, true, true, true, nullptr, 0, 0.0, 1,
+                    MeshReefingOptions(), 1.0, false, 0.3, false);
+        ASSERT_TRUE(b.GetIsValid());
+        EXPECT_EQ(boxes.Count(), 0);
+
+        // Each edge goes to the mesher once.
+        std::set<std::pair<unsigned, unsigned>> laid;
+        const auto& edges = b.GetMesherEdges();
+        for (size_t k = 0; k < edges.cols(); ++k)
+            EXPECT_TRUE(laid.insert(std::minmax(edges(0, k), edges(1, k))).second)
+                << "edge " << edges(0, k) << "-" << edges(1, k) << " laid twice";
+
+        // A batten end is a seam's end (within the 1 cm the seam's end moved by to land on
+        // the edge), or lies beyond the seams' 4 cm snapping distance from every one.
+        const std::vector<Point3i>& nodes = b.GetNodes3i();
+        const CMeshPanelZone* zones = b.GetPanelZones();
+        ASSERT_NE(zones, nullptr);
+        ASSERT_EQ(b.GetMeshBattens().size(), 3u);
+        for (const MeshBatten& batten : b.GetMeshBattens()) {
+            const RectArray<int>& s = batten.GetBattenSegments();
+            for (const int end : {s(0, 0), s(s.rows - 1, 1)}) {
+                const Point3d at(nodes[static_cast<size_t>(end)]);
+                for (int i = 0; i < zones->GetNumCuts(); ++i)
+                    for (const Point3i& seamEnd : {zones->GetCut(i).front(), zones->GetCut(i).back()}) {
+                        const double d = (Point3d(seamEnd) - at).norm();
+                        EXPECT_TRUE(d < 1000.0 || d > 4000.0) << "batten end " << d << " from seam " << i << "'s end";
+                    }
+            }
+        }
+        // The battens meet the seams at 19.3 degrees (80 %) and 19.6 (30 %), a bound no
+        // mesh of these lines passes: the smallest angle stays within a degree of it.
+        if (c.angles) {
+            EXPECT_GT(b.SmallestAngleDegrees(), 18.5);
+        }
+    }
 }
 
 TEST(MeshCuts, EachMeshBattenTakesItsOwnBattensSectionInMetres)

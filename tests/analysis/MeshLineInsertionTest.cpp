@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -257,6 +258,31 @@ TEST(MeshLineInsertion, EndSnappingToANodeGivesBackTheLastNode)
     ASSERT_EQ(reach.cols(), 2u);
     EXPECT_NEAR(b.At(reach(1, 1)).x, 0.0, 1e-6);
     EXPECT_TRUE(ChainHasNode(b.Luff(), reach(1, 1)));
+}
+
+TEST(MeshLineInsertion, ALineThatCrossesASeamAtItsEndOnTheEndSetEndsThere)
+{
+    SquareBuilder b;
+    auto lines = b.Edges();
+    // A seam from the luff's node at half height across to the leech.
+    std::vector<Point3i> across = SquareAcross(50000, 3);
+    auto seam = b.InsertSeamPointsIntersectTest(across.data(), 3, b.N(), lines);
+    ASSERT_TRUE(seam);
+    const unsigned seamEnd = (*seam)(0, 0);
+    ASSERT_EQ(b.At(seamEnd), Point2d(0, 50000));
+    // From the leech up to the luff 1.6 cm above the seam: the last piece crosses the
+    // seam 5 mm from its luff end, within the tolerance.
+    std::vector<Point3i> line{Point3i(100000, 0, 20000), Point3i(5000, 0, 35000), Point3i(0, 0, 51600)};
+    Segs out(2, 0);
+    b.InsertPointsIntersectTest(line.data(), 3, &b.Leech(), &b.Luff(), {seam.get()}, &out);
+    ExpectUnbrokenChain(out);
+    ASSERT_GT(out.cols(), 0u);
+    EXPECT_EQ(out(1, out.cols() - 1), seamEnd);
+    // Going on up the luff would have laid a luff segment a second time.
+    for (size_t c = 0; c < out.cols(); ++c)
+        for (size_t k = 0; k < b.Luff().cols(); ++k)
+            EXPECT_FALSE(std::minmax(out(0, c), out(1, c)) == std::minmax(b.Luff()(0, k), b.Luff()(1, k)))
+                << "column " << c << " runs along the luff";
 }
 
 TEST(MeshLineInsertion, StartOutOfReachOfEverySegmentStartsFree)

@@ -130,6 +130,12 @@ TEST(CMapRecordTest, MergeAppendsTheOtherRowsOnlyWhenShapeAndKindAgree)
     scalars.Merge(text);
     EXPECT_EQ(MapRecordSizes(scalars), (std::vector<int>{3, 1, 1}));
     EXPECT_EQ(scalars.GetTextDataPtr(), nullptr);
+
+    // Rows that add up past the int range (no columns, so no values) are refused.
+    CMapRecord half;
+    half.Set2DVector(a.data(), 1 << 30, 0, 1);
+    half.Merge(half);
+    EXPECT_EQ(MapRecordSizes(half), (std::vector<int>{1 << 30, 0, 1}));
 }
 
 TEST(CMapRecordTest, StoresSizesThenEachPresentArray)

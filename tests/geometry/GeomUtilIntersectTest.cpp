@@ -126,6 +126,25 @@ TEST(GeomUtilIntersectTest, AllHitsFormsListAnInnerVertexCrossingTwice)
     EXPECT_TRUE(SamePath(plane, {{-1, -1}, {100, 100}, {100, 100}}));
 }
 
+// A segment that stops short of an edge by less than the parameter slack still meets
+// it, though the two never share a box; one a unit short does not.
+TEST(GeomUtilIntersectTest, AllHitsFormKeepsAHitWithinTheSlackBeforeTheSegmentEnd)
+{
+    std::vector<Point2d> wall = {Point2d(0, 0), Point2d(0, 1000), Point2d(500, 1000)};
+    const struct {
+        double end;
+        size_t hits;
+    } cases[] = {{-1e-6, 1}, {0.0, 1}, {-1.0, 0}};
+    for (const auto& c : cases) {
+        std::vector<Point2d> hits;
+        GeomUtil::PolylineLineIntersects(wall.data(), 3, Point2d(-1000, 500), Point2d(c.end, 500), hits);
+        ASSERT_EQ(hits.size(), c.hits) << c.end;
+        if (c.hits == 1) {
+            EXPECT_TRUE(Within(hits[0], Point2d(0, 500))) << c.end;
+        }
+    }
+}
+
 TEST(GeomUtilIntersectTest, VectorFormSortsHitsByDistanceFromTheSegmentStart)
 {
     std::vector<Point2d> tent = Tent();

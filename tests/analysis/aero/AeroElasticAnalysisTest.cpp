@@ -580,10 +580,50 @@ TEST(AeroElasticAnalysisTest, TheMembraneRunTakesTheAeroPressuresTurnedBackIntoI
         // The luff runs through the origin: the force turns as the points do.
         const Point3d back = force.rotateX(h).rotateAbout(tack, head, -s);
         EXPECT_NEAR(std::fabs(back.x) + std::fabs(back.z), 0.0, 1e-9 * force.norm());
-        // The loads are the lattice's pressures interpolated to the nodes times their
-        // areas: within 2 % of the force (0.6 % here).
-        EXPECT_NEAR(total.y / back.y, 1.0, 0.02);
+        // Every cell's force reaches the nodes whole.
+        EXPECT_NEAR(total.y / back.y, 1.0, 1e-9);
         for (StructAnalysisFEM* m : membranes)
             delete m;
+    }
+}
+
+TEST(AeroElasticAnalysisTest, AMembraneCoarserThanItsLatticeTakesTheLatticesForceWholeWhereItActs)
+{
+    // A flat 3 m x 2 m sail at a high angle (its luff carries the highest pressures) as
+    // a lattice of 12 x 8 cells, and its membrane as 2 x 2 squares of two triangles: few
+    // nodes under a pressure that changes fast along the chord.
+    for (double angle : {12.0, 30.0}) {
+        SCOPED_TRACE(angle);
+        std::vector<Point3d> nodes;
+        for (int r = 0; r <= 8; ++r)
+            for (int c = 0; c <= 12; ++c)
+                nodes.emplace_back(0.25 * c, 0, 1 + 0.25 * r);
+        AeroMultiSail aero;
+        auto* sail = new CAeroSailData(nodes.data(), 13, 9, nullptr, 0, 0, nullptr);
+        sail->SetWindSpeed(10);
+        sail->SetWindAngle(angle);
+        sail->SetWakeNPoints(3);
+        aero.AddSail(sail);
+        aero.Initalise(false);
+        ASSERT_TRUE(aero.DoAnalysis());
+        const auto mesh = structtest::FemLattice<ElasticLoop_RaisedMesh>(3, 3, 3.0, 2.0, 0.0);
+        const std::unique_ptr<Point3d[]> loads(AeroElasticAnalysis::MembraneLoads(*sail, *mesh, 0.0));
+        ASSERT_NE(loads, nullptr);
+        // The force and its moment about the tack, from the cells and from the nodes.
+        const Point3d tack(0, 0, 1);
+        Point3d force, moment, total, turning;
+        int cells = 0;
+        const std::unique_ptr<Point3d[]> pressure(sail->GetPressure(&cells, false));
+        for (int k = 0; k < cells; ++k) {
+            const AeroCell& cell = *sail->GetCells()[static_cast<size_t>(k)];
+            force += pressure[k] * cell.area;
+            moment += (cell.centre - tack).cross_prod(pressure[k] * cell.area);
+        }
+        for (int n = 0; n < mesh->GetNumNodes(); ++n) {
+            total += loads[n];
+            turning += (mesh->GetNodes3d()[n] - tack).cross_prod(loads[n]);
+        }
+        EXPECT_NEAR((total - force).norm(), 0.0, 1e-9 * force.norm());
+        EXPECT_NEAR((turning - moment).norm(), 0.0, 0.03 * moment.norm()) << turning.x << " " << moment.x;
     }
 }

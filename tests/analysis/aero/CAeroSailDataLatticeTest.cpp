@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -279,6 +280,68 @@ TEST(CAeroSailDataLatticeTest, TheWakeLeavesTheLeechInShortSegmentsThenLongOnesT
     const Point3d before = sail.GetWakeSegs()[5]->end;
     sail.cwakemat(std::vector<Point3d>(32, d));
     EXPECT_EQ(sail.GetWakeSegs()[5]->end, before);
+}
+
+// A flat plate of cells 0.5 m wide from the water to 5 m up: perRow nodes from `from`
+// to `to` at the foot, and the same 5 m higher.
+CAeroSailData AeroLattice_Plate(const Point3d& from, const Point3d& to, int perRow)
+{
+    std::vector<Point3d> nodes;
+    for (double z : {0.0, 5.0})
+        for (int c = 0; c < perRow; ++c)
+            nodes.push_back(from + (to - from) * (static_cast<double>(c) / (perRow - 1)) + Point3d(0, 0, z));
+    CAeroSailData plate = AeroLattice_Sail(nodes, perRow, 2);
+    plate.Initalise(Point3d(), false);
+    return plate;
+}
+
+TEST(CAeroSailDataLatticeTest, ARebuiltWakeKeepsACellsChordOffTheNextSailAndStaysAboveTheWater)
+{
+    const std::vector<Point3d> nodes = AeroLattice_Grid(3, 3);
+    struct Case {
+        const char* what;
+        CAeroSailData plate;
+        Point3d d; // every segment's displacement at each rebuild
+    };
+    // A plate across the wake 1.3 m behind the leech: the wake driven straight at it,
+    // aslant, and down through the water plane; and a plate along the wake 0.3 m to its
+    // side, the wake drifting towards it.
+    Case cases[] = {{"through", AeroLattice_Plate({3.3, -2, 0}, {3.3, 2, 0}, 9), {0.2, 0, 0}},
+                    {"aslant", AeroLattice_Plate({3.3, -2, 0}, {3.3, 2, 0}, 9), {0.2, 0.1, 0}},
+                    {"down", AeroLattice_Plate({3.3, -2, 0}, {3.3, 2, 0}, 9), {0.01, 0, -0.4}},
+                    {"alongside", AeroLattice_Plate({2, 0.3, 0}, {6, 0.3, 0}, 9), {0.2, 0.1, 0}}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<const AeroCell*> surfaces;
+        for (const auto& cell : c.plate.GetCells())
+            surfaces.push_back(cell.get());
+        CAeroSailData moved = AeroLattice_Sail(nodes, 3, 3);
+        moved.SetWindSpeed(5);
+        moved.SetWakeLength(4.4);
+        moved.Initalise(Point3d(), false);
+        moved.iwakesim(moved.GetCells());
+        moved.build_wakemats();
+        for (const auto& cell : moved.GetCells())
+            surfaces.push_back(cell.get());
+        for (int i = 0; i < 6; ++i)
+            moved.cwakemat(std::vector<Point3d>(33, c.d), surfaces);
+        // Over the plate a node stays a cell's chord (0.5 m) off it, on the leech's side.
+        const AeroCell& first = *c.plate.GetCells().front();
+        const AeroCell& last = *c.plate.GetCells().back();
+        const double leechSide = (Point3d(2, 0, 1) - first.c1).dot(first.normal) > 0 ? 1 : -1;
+        for (const auto& s : moved.GetWakeSegs()) {
+            EXPECT_GE(s->end.z, 0);
+            const bool over = s->end.z <= 5 && (s->end - first.c1).dot(first.unitEdge[0]) >= 0 &&
+                              (s->end - last.c2).dot(last.unitEdge[0]) <= 0;
+            if (over) {
+                EXPECT_GE((s->end - first.c1).dot(first.normal) * leechSide, 0.5 - 1e-9) << s->end.x << ", " << s->end.y;
+            }
+        }
+        // Sliding keeps the sideways part of the step.
+        if (c.d.y > 0 && c.plate.GetCells().front()->normal.x != 0) {
+            EXPECT_GT(moved.GetWakeSegs()[9]->end.y, 0.5);
+        }
+    }
 }
 
 TEST(CAeroSailDataLatticeTest, ASecondInitialisationDropsTheWakeAndTheResults)

@@ -66,6 +66,21 @@ TEST(SailTapeMesh, TowsGiveElementsTheirPiecesInTheTowsMaterials)
     EXPECT_GT(pieces, b.GetNumElems() / 4);
     EXPECT_GT(withArea, pieces / 2);
     EXPECT_GT(paths.size(), 1u);
+
+    // Meshing leaves each group's own strings current: the fitted list it laid.
+    for (CUDTapeGroup* g : t.layout.GetGroups()) {
+        std::vector<SurfacePath3d> fitted;
+        g->RebuildFiberStringsSailSurface3D(t.mold.get(), t.machine, fitted, true);
+        EXPECT_FALSE(g->GetStringsDirty());
+        const std::vector<SurfacePath3d>& kept = g->GetSurfacePoints();
+        ASSERT_EQ(kept.size(), fitted.size());
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].towIndex, fitted[i].towIndex);
+            EXPECT_EQ(kept[i].groupIndex, fitted[i].groupIndex);
+            EXPECT_EQ(kept[i].leftEdge, fitted[i].leftEdge);
+            EXPECT_EQ(kept[i].rightEdge, fitted[i].rightEdge);
+        }
+    }
 }
 
 TEST(SailTapeMesh, UnknownMachineLeavesTheMeshWithoutTapes)

@@ -300,7 +300,7 @@ TEST(FlyingSailShape, TheReferenceMainUnderItsOwnAeroLoadsFliesOnTheDesignsSide)
     Point3d applied;
     for (const Point3d& load : m.loads)
         applied += load;
-    EXPECT_NEAR(applied.norm(), m.aeroForce.norm(), 0.01 * m.aeroForce.norm());
+    EXPECT_NEAR(applied.norm(), m.aeroForce.norm(), 1e-9 * m.aeroForce.norm());
     CFlyingSailShape shape(m.solved.get(), m.boat.rig.get());
     const std::vector<CSailSection*>& sections = shape.GetSailData()->GetSections();
     ASSERT_EQ(shape.GetCamberSides().size(), sections.size());

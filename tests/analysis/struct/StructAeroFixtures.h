@@ -66,8 +66,7 @@ inline const AeroLoadedMain& ReferenceMainUnderAeroLoads()
             return m;
         m->sheeting = m->main->GetSheetingAngle();
         m->aeroForce = pair.GetSail(0)->GetForce();
-        // The demo's mesh density: on the coarser test mesh the tributary areas at the
-        // head miss 1.6 % of the lattice's force.
+        // The demo's mesh density.
         m->mesh = std::make_unique<CStructMesh>();
         m->mesh->BuildMesh(m->main.get(), 20, false, true, 0.01, 1.0, false, false, false, false, false, nullptr, 0,
                            0.0, 1, MeshReefingOptions(), 1.0, false, 0.3, false);
