@@ -2,8 +2,9 @@
 // 2 and 4 threads, beside `xargs -P 1/2/4` running `quorr_aero_batch run` once per case,
 // as a job array runs a batch one process per case. The pool's build phase (the batch
 // list's copies) is reported apart from its runs, with the runs' CPU time per case and
-// their page faults. Run it pinned to 4 cores (taskset -c 0-3) for the widths to mean
-// what they say.
+// their page faults; beside them, 2 and 4 serial runs as separate processes side by side,
+// the CPU a case the machine itself gives when that many cores work at once. Run it
+// pinned to 4 cores (taskset -c 0-3) for the widths to mean what they say.
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/aero/BatchAeroPool.h"
 #include "analysis/aero/CBatchAero.h"
@@ -12,12 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -134,6 +137,96 @@ void BM_AeroBatchPool(benchmark::State& state)
 }
 BENCHMARK(BM_AeroBatchPool)
     ->ArgsProduct({{13, 21}, {1, 2, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
+// The machine's own bound for the pool's CPU a case: as many processes as the pool has
+// workers, side by side on the same cores, each running the 36 cases serially, started
+// together once each has built its list. They share the cores' caches, memory and clock
+// as the workers do and nothing else; what a pool's case costs above theirs is the pool's.
+void BM_AeroBatchSideBySide(benchmark::State& state)
+{
+    AeroBatchBenchFiles& input = AeroBatchBenchInput(static_cast<int>(state.range(0)));
+    const int processes = static_cast<int>(state.range(1));
+    double run = 0;
+    double cpu = 0;
+    double slowest = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        int ready[2];
+        int go[2];
+        int back[2];
+        if (::pipe(ready) != 0 || ::pipe(go) != 0 || ::pipe(back) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        std::vector<pid_t> children;
+        for (int k = 0; k < processes; ++k) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(ready[0]);
+                ::close(go[1]);
+                ::close(back[0]);
+                CBatchAero batch(&input.analysis);
+                batch.SetWriteConfigLog(false);
+                batch.LoadBatchConfig(input.config.c_str());
+                char token = 'r';
+                const bool started = ::write(ready[1], &token, 1) == 1 && ::read(go[0], &token, 1) == 1;
+                const double before = AeroBatchBenchNow().cpu;
+                BatchAeroPool::Options options;
+                options.threads = 1;
+                BatchAeroPool::Run(*batch.GetBatchList(), options);
+                const double seconds = AeroBatchBenchNow().cpu - before;
+                const bool sent = started && ::write(back[1], &seconds, sizeof seconds) == sizeof seconds;
+                ::_exit(sent ? 0 : 1); // the parent's files and list stay its own
+            }
+            children.push_back(child);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        ::close(back[1]);
+        char token = 0;
+        int readied = 0;
+        while (readied < processes && ::read(ready[0], &token, 1) == 1)
+            ++readied;
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::string tokens(static_cast<size_t>(processes), 'g');
+        const bool released = ::write(go[1], tokens.data(), tokens.size()) == static_cast<ssize_t>(tokens.size());
+        ::close(go[1]);
+        std::vector<double> seconds;
+        double s = 0;
+        while (static_cast<int>(seconds.size()) < processes && ::read(back[0], &s, sizeof s) == sizeof s)
+            seconds.push_back(s);
+        const auto t1 = std::chrono::steady_clock::now();
+        ::close(ready[0]);
+        ::close(back[0]);
+        bool ok = released && readied == processes && static_cast<int>(seconds.size()) == processes;
+        for (pid_t child : children) {
+            int status = 0;
+            ok = ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+        }
+        if (!ok) {
+            state.SkipWithError("a process failed");
+            return;
+        }
+        double sum = 0;
+        for (double one : seconds) {
+            sum += one;
+            slowest = std::max(slowest, one);
+        }
+        cpu += sum / processes;
+        run += std::chrono::duration<double>(t1 - t0).count();
+        ++rounds;
+    }
+    state.counters["cases"] = 36;
+    state.counters["processes"] = processes;
+    state.counters["run_ms"] = run / rounds * 1e3;
+    state.counters["cpu_ms_per_case"] = cpu / rounds / 36 * 1e3;
+    state.counters["slowest_cpu_ms_per_case"] = slowest / 36 * 1e3;
+}
+BENCHMARK(BM_AeroBatchSideBySide)
+    ->ArgsProduct({{13, 21}, {2, 4}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();

@@ -241,7 +241,7 @@ void CM2Mesh::TranslateMesh(const Point3d& d)
     for (Point3d& p : m_nodes)
         p += d;
     for (MeshElem& e : m_elems) {
-        for (std::vector<fibSegment>* list : {&e.fibreStrings, &e.fibrePaths}) {
+        for (MeshElem::Fibres* list : {&e.fibreStrings, &e.fibrePaths}) {
             for (fibSegment& s : *list) {
                 s.start += d;
                 s.end += d;
@@ -268,7 +268,7 @@ void CM2Mesh::TransformMesh(MyMatrix m)
     for (Point3d& p : m_nodes)
         map(p);
     for (MeshElem& e : m_elems) {
-        for (std::vector<fibSegment>* list : {&e.fibreStrings, &e.fibrePaths}) {
+        for (MeshElem::Fibres* list : {&e.fibreStrings, &e.fibrePaths}) {
             for (fibSegment& s : *list) {
                 map(s.start);
                 map(s.end);

@@ -5,6 +5,7 @@
 // and fills the members directly.
 #pragma once
 
+#include "geometry/CompactVector.h"
 #include "geometry/InlineVector.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3d.h"
@@ -66,13 +67,17 @@ public:
     };
 
     struct MeshElem {
+        // Most elements carry no piece: each list is one pointer until it has one.
+        using Fibres = CompactVector<fibSegment>;
+        using Tapes = CompactVector<tapeSegment>;
+
         int nodes[3] = {0, 0, 0};
-        std::vector<fibSegment> fibreStrings;
-        std::vector<fibSegment> fibrePaths;
+        Fibres fibreStrings;
+        Fibres fibrePaths;
         // Most elements carry one ply: kept in the element (in the room a vector takes),
         // not in a heap block of its own.
         InlineVector<matPly, 1> plies;
-        std::vector<tapeSegment> tapes;
+        Tapes tapes;
     };
 
     CM2Mesh() = default;

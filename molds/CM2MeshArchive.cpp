@@ -56,7 +56,7 @@ void StoreFibre(CArchive& ar, const CM2Mesh::fibSegment& f)
 }
 
 // n pieces, their count already read.
-void LoadFibres(CArchive& ar, std::vector<CM2Mesh::fibSegment>& out, int n, bool withGroup)
+void LoadFibres(CArchive& ar, CM2Mesh::MeshElem::Fibres& out, int n, bool withGroup)
 {
     for (int i = 0; i < n; ++i) {
         CM2Mesh::fibSegment f;
@@ -173,7 +173,7 @@ void CM2Mesh::StoreMesh(CArchive& ar)
         ar << static_cast<int>(e.plies.size());
         for (const matPly& p : e.plies)
             ar << p.material << p.angle;
-        for (const std::vector<fibSegment>* list : {&e.fibreStrings, &e.fibrePaths}) {
+        for (const MeshElem::Fibres* list : {&e.fibreStrings, &e.fibrePaths}) {
             ar << static_cast<int>(list->size());
             for (const fibSegment& f : *list)
                 StoreFibre(ar, f);
@@ -225,10 +225,11 @@ void CM2Mesh::LoadElem(CArchive& ar, MeshElem& e, UINT s)
 {
     ar >> e.nodes[0] >> e.nodes[1] >> e.nodes[2];
     const int plies = ReadCount(ar);
+    // Read where the ply stays: a ply put together on the stack and then copied whole
+    // stalls on its two just-written halves, once for every element.
     for (int k = 0; k < plies; ++k) {
-        matPly p;
+        matPly& p = e.plies.emplace_back();
         ar >> p.material >> p.angle;
-        e.plies.push_back(p);
     }
     // Most elements carry no pieces: only a count of 0 to read.
     if (const int n = ReadCount(ar); n > 0)

@@ -151,10 +151,14 @@ private:
     enum class Elements { Rings, FarLines, Wake };
     enum class Halves { Real, Image, Both };
     // Where one pair's block lies in an assembled matrix.
+    // Where an influence step adds its entries: from row row0 and column col0 of `into`.
+    // The far lines and the wakes add to trailing-edge cells alone; with trailingOnly
+    // their entries go to one column per trailing-edge cell, in the cells' order.
     struct Place {
         Block* into;
         int row0;
         int col0;
+        bool trailingOnly = false;
     };
 
     // The five settings from the library's constants, or the fallback without them.

@@ -66,7 +66,7 @@ void AeroMultiSail::inflcinfwake(std::span<const Point3d> points, std::span<cons
         for (int k = m_curCellsPerRow - 1; k < m_curCells; k += m_curCellsPerRow) {
             const size_t r = static_cast<size_t>(k / m_curCellsPerRow);
             if (r + 1 < line.size())
-                AddInto(row[k], line[r] - line[r + 1], image);
+                AddInto(row[at.trailingOnly ? r : static_cast<size_t>(k)], line[r] - line[r + 1], image);
         }
     }
 }
@@ -101,7 +101,7 @@ void AeroMultiSail::inflcwake(std::span<const Point3d> points, std::span<const s
         for (int k = m_curCellsPerRow - 1; k < m_curCells; k += m_curCellsPerRow) {
             const size_t r = static_cast<size_t>(k / m_curCellsPerRow);
             if (r + 1 < nLines)
-                AddInto(row[k], line[r] - line[r + 1], image);
+                AddInto(row[at.trailingOnly ? r : static_cast<size_t>(k)], line[r] - line[r + 1], image);
         }
     }
 }

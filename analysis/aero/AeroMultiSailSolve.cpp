@@ -78,20 +78,45 @@ std::vector<Point3d> WakeMidpoints(const CAeroSailData& sail)
     return points;
 }
 
-// Receiving points are taken this many at a time: enough that a wake segment's
-// direction is worked out once for many rows, few enough that a chunk's rows stay small.
-constexpr size_t kRowsPerChunk = 64;
-
-// Hands `chunk` each run of at most kRowsPerChunk points of one receiving sail: the
-// sail, the first point's row among all sails' points, and the points.
-template <class F>
-void EachChunk(const std::vector<std::vector<Point3d>>& receivers, F&& chunk)
+// A sail's trailing-edge cells: the last of each row of cells.
+int TrailingEdgeCells(const CAeroSailData& sail)
 {
+    const int perRow = sail.GetCellsPerRow();
+    return perRow > 0 ? sail.GetNCells() / perRow : 0;
+}
+
+// The trailing-edge cells' columns among all sails' cells, in order.
+void ListTrailingColumns(const std::vector<CAeroSailData*>& sails, std::vector<int>& columns)
+{
+    columns.clear();
+    int col0 = 0;
+    for (const CAeroSailData* sail : sails) {
+        for (int m = 0; m < TrailingEdgeCells(*sail); ++m)
+            columns.push_back(col0 + (m + 1) * sail->GetCellsPerRow() - 1);
+        col0 += sail->GetNCells();
+    }
+}
+
+// Receiving points are taken a chunk at a time: a wake segment's direction is worked
+// out once for the chunk's rows, and the chunk's blocks of velocities fit in one core's
+// own cache, so the workers of a batch, side by side, do not fill the shared cache with
+// them and push one another's data out.
+constexpr size_t kChunkBytes = 384 << 10;
+constexpr size_t kMinRowsPerChunk = 4;
+constexpr size_t kMaxRowsPerChunk = 64;
+
+// Hands `chunk` each run of at most so many points of one receiving sail that a chunk's
+// rows of `rowBytes` each stay within kChunkBytes: the sail, the first point's row among
+// all sails' points, and the points.
+template <class F>
+void EachChunk(const std::vector<std::vector<Point3d>>& receivers, size_t rowBytes, F&& chunk)
+{
+    const size_t rows = std::clamp(kChunkBytes / std::max<size_t>(rowBytes, 1), kMinRowsPerChunk, kMaxRowsPerChunk);
     size_t row0 = 0;
     for (size_t q = 0; q < receivers.size(); ++q) {
         const std::span<const Point3d> points = receivers[q];
-        for (size_t i = 0; i < points.size(); i += kRowsPerChunk)
-            chunk(static_cast<int>(q), row0 + i, points.subspan(i, std::min(kRowsPerChunk, points.size() - i)));
+        for (size_t i = 0; i < points.size(); i += rows)
+            chunk(static_cast<int>(q), row0 + i, points.subspan(i, std::min(rows, points.size() - i)));
         row0 += points.size();
     }
 }
@@ -271,13 +296,21 @@ void AeroMultiSail::addPair(Elements elements, Halves halves, double core, int p
 void AeroMultiSail::InfluenceRows(Elements elements, int q, std::span<const Point3d> points, double core,
                                   Block& rows)
 {
+    // The far lines and the wakes reach the trailing-edge cells alone: their rows hold
+    // those columns only, a row's other columns would be zeros written and read for nothing.
+    const bool trailingOnly = elements != Elements::Rings;
+    auto columns = [&](const CAeroSailData& sail) {
+        return trailingOnly ? TrailingEdgeCells(sail) : sail.GetNCells();
+    };
     rows.rows = static_cast<int>(points.size());
-    rows.cols = m_totalCells;
+    rows.cols = 0;
+    for (const CAeroSailData* sail : m_sails)
+        rows.cols += columns(*sail);
     rows.v.assign(static_cast<size_t>(rows.rows) * static_cast<size_t>(rows.cols), Point3d());
     int col0 = 0;
     for (int p = 0; p < GetNumSails(); ++p) {
-        addPair(elements, Halves::Both, core, p, q, points, Place{&rows, 0, col0});
-        col0 += m_sails[static_cast<size_t>(p)]->GetNCells();
+        addPair(elements, Halves::Both, core, p, q, points, Place{&rows, 0, col0, trailingOnly});
+        col0 += columns(*m_sails[static_cast<size_t>(p)]);
     }
 }
 
@@ -304,18 +337,11 @@ void AeroMultiSail::FormRings(const std::vector<std::vector<Point3d>>& controlPo
     const size_t n = static_cast<size_t>(m_totalCells);
     // The far lines and the wakes add to the trailing-edge cells' columns alone (they
     // carry the last ring of each row's vorticity away).
-    w.trailing.clear();
-    int col0 = 0;
-    for (const CAeroSailData* sail : m_sails) {
-        const int perRow = sail->GetCellsPerRow();
-        for (int k = perRow - 1; perRow > 0 && k < sail->GetNCells(); k += perRow)
-            w.trailing.push_back(col0 + k);
-        col0 += sail->GetNCells();
-    }
+    ListTrailingColumns(m_sails, w.trailing);
     const size_t nt = w.trailing.size();
     w.rings.resize(n * n);
     w.ringsAtTrailing.resize(n * nt);
-    EachChunk(controlPoints, [&](int q, size_t row0, std::span<const Point3d> points) {
+    EachChunk(controlPoints, n * sizeof(Point3d), [&](int q, size_t row0, std::span<const Point3d> points) {
         InfluenceRows(Elements::Rings, q, points, m_rc, w.near);
         for (size_t j = 0; j < n; ++j) {
             double* column = &w.rings[j * n + row0];
@@ -334,19 +360,18 @@ void AeroMultiSail::FormSystem(const std::vector<std::vector<Point3d>>& controlP
     const size_t n = static_cast<size_t>(m_totalCells);
     const size_t nt = w.trailing.size();
     w.system.assign(w.rings.begin(), w.rings.end());
-    EachChunk(controlPoints, [&](int q, size_t row0, std::span<const Point3d> points) {
+    EachChunk(controlPoints, 2 * nt * sizeof(Point3d), [&](int q, size_t row0, std::span<const Point3d> points) {
         if (withWake)
             InfluenceRows(Elements::Wake, q, points, m_rc, w.wake);
         InfluenceRows(Elements::FarLines, q, points, m_rc, w.far);
         for (size_t t = 0; t < nt; ++t) {
-            const int col = w.trailing[t];
-            double* column = &w.system[static_cast<size_t>(col) * n + row0];
+            double* column = &w.system[static_cast<size_t>(w.trailing[t]) * n + row0];
             for (size_t i = 0; i < points.size(); ++i) {
                 // Summed as the velocities are: rings, then wake, then far lines.
                 Point3d v = w.ringsAtTrailing[(row0 + i) * nt + t];
                 if (withWake)
-                    v += w.wake.at(static_cast<int>(i), col);
-                v += w.far.at(static_cast<int>(i), col);
+                    v += w.wake.at(static_cast<int>(i), static_cast<int>(t));
+                v += w.far.at(static_cast<int>(i), static_cast<int>(t));
                 column[i] = m_allCells[row0 + i]->normal.dot(v);
             }
         }
@@ -385,17 +410,25 @@ std::vector<Point3d> AeroMultiSail::WakeVelocities(std::span<const double> circu
         count += midpoints.back().size();
     }
     std::vector<Point3d> induced(count);
-    EachChunk(midpoints, [&](int q, size_t row0, std::span<const Point3d> points) {
+    ListTrailingColumns(m_sails, w.trailing);
+    const size_t rowBytes = (static_cast<size_t>(m_totalCells) + 2 * w.trailing.size()) * sizeof(Point3d);
+    EachChunk(midpoints, rowBytes, [&](int q, size_t row0, std::span<const Point3d> points) {
         InfluenceRows(Elements::Rings, q, points, m_rc, w.near);
         InfluenceRows(Elements::FarLines, q, points, m_rc, w.far);
         InfluenceRows(Elements::Wake, q, points, m_wakeCore, w.wake);
         for (int i = 0; i < w.near.rows; ++i) {
             Point3d v;
+            size_t t = 0;
             for (int j = 0; j < w.near.cols; ++j) {
-                // Summed as the velocities are: wake, then far lines, then rings.
-                Point3d total = w.wake.at(i, j);
-                total += w.far.at(i, j);
-                total += w.near.at(i, j);
+                Point3d total = w.near.at(i, j);
+                if (t < w.trailing.size() && w.trailing[t] == j) {
+                    // Summed as the velocities are: wake, then far lines, then rings. The
+                    // other cells' wake and far-line parts are zeros, which change no sum.
+                    total = w.wake.at(i, static_cast<int>(t));
+                    total += w.far.at(i, static_cast<int>(t));
+                    total += w.near.at(i, j);
+                    ++t;
+                }
                 v += total * circulation[static_cast<size_t>(j)];
             }
             induced[row0 + static_cast<size_t>(i)] = v;

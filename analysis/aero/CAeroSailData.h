@@ -7,6 +7,7 @@
 
 #include "analysis/aero/CAeroCoeffRes.h"
 #include "analysis/aero/CWingMastDef.h"
+#include "analysis/aero/RingList.h"
 #include "analysis/aero/VortexControlPoint.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3d.h"
@@ -354,8 +355,8 @@ private:
     int m_nCells = 0;
     double m_wakeLength = 10.0;
     unsigned m_wakeNPoints = 11;
-    std::vector<std::unique_ptr<AeroCell>> m_cells;
-    std::vector<std::unique_ptr<AeroCell>> m_imageCells;
+    RingList m_cells;
+    RingList m_imageCells;
     std::vector<std::unique_ptr<VortexSeg>> m_teSegs;
     std::vector<std::unique_ptr<VortexSeg>> m_imageTeSegs;
     std::vector<std::unique_ptr<VortexSeg>> m_wakeSegs;

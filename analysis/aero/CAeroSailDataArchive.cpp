@@ -15,7 +15,6 @@ using namespace aeroarchive;
 
 namespace {
 
-using Cells = std::vector<std::unique_ptr<AeroCell>>;
 using Segments = std::vector<std::unique_ptr<VortexSeg>>;
 
 // A stored list is written only while it fits the lattice it belongs to: one left
@@ -27,65 +26,12 @@ int FittingCount(const List& list, int derived)
     return list.size() == static_cast<size_t>(derived) ? derived : 0;
 }
 
-// Rings and segments are fixed-size records (points, then a flag byte): a list moves
-// through the archive a few kilobytes at a time instead of a call per number. The
-// block stays on the stack: a heap block of a whole list would be mapped fresh, and
-// paid for page by page, on every store and load.
-constexpr size_t kRecordsPerBlock = 32;
-
-void PutPoint(BYTE*& out, const Point3d& p)
-{
-    std::memcpy(out, &p, kPointBytes);
-    out += kPointBytes;
-}
-
-Point3d TakePoint(const BYTE*& in)
-{
-    Point3d p;
-    std::memcpy(&p, in, kPointBytes);
-    in += kPointBytes;
-    return p;
-}
-
-// Writes n records of RecordBytes, put(i, out) filling record i.
-template <ULONGLONG RecordBytes, class Put>
-void WriteRecords(CArchive& ar, int n, Put put)
-{
-    std::array<BYTE, kRecordsPerBlock * RecordBytes> block;
-    for (size_t first = 0; first < static_cast<size_t>(n); first += kRecordsPerBlock) {
-        const size_t count = std::min(kRecordsPerBlock, static_cast<size_t>(n) - first);
-        BYTE* out = block.data();
-        for (size_t i = 0; i < count; ++i)
-            put(first + i, out);
-        storedvectors::WriteElements(ar, block.data(), count * RecordBytes);
-    }
-}
-
-// Reads n records of RecordBytes, the count already checked against the bytes left,
-// handing each to take(in).
-template <ULONGLONG RecordBytes, class Take>
-void ReadRecords(CArchive& ar, int n, Take take)
-{
-    std::array<BYTE, kRecordsPerBlock * RecordBytes> block;
-    for (size_t first = 0; first < static_cast<size_t>(n); first += kRecordsPerBlock) {
-        const size_t count = std::min(kRecordsPerBlock, static_cast<size_t>(n) - first);
-        storedvectors::ReadElements(ar, block.data(), count * RecordBytes);
-        const BYTE* in = block.data();
-        for (size_t i = 0; i < count; ++i)
-            take(in);
-    }
-}
-
-void WriteCells(CArchive& ar, const Cells& cells, int derived)
+void WriteCells(CArchive& ar, const RingList& cells, int derived)
 {
     const int n = FittingCount(cells, derived);
     ar << n;
-    WriteRecords<kCellBytes>(ar, n, [&cells](size_t i, BYTE*& out) {
-        const AeroCell& c = *cells[i];
-        for (const Point3d* p : {&c.c1, &c.c2, &c.c3, &c.c4})
-            PutPoint(out, *p);
-        *out++ = c.trailingEdge ? 1 : 0;
-    });
+    if (n != 0)
+        cells.WriteRecords(ar);
 }
 
 void WriteSegments(CArchive& ar, const Segments& segments, int derived)
@@ -108,21 +54,9 @@ void WriteFitting(CArchive& ar, const std::vector<T>& values, int derived)
     storedvectors::WriteElements(ar, values.data(), static_cast<size_t>(n));
 }
 
-// A loaded cell's control point is the mean of its corners, whatever centre it was
-// built with: the centres travel apart and are not put back into the rings.
-Cells ReadCells(CArchive& ar, int derived)
+void ReadCells(CArchive& ar, RingList& cells, int derived)
 {
-    const int n = ReadListCount(ar, kCellBytes, derived);
-    Cells cells;
-    cells.reserve(static_cast<size_t>(n));
-    ReadRecords<kCellBytes>(ar, n, [&cells](const BYTE*& in) {
-        Point3d c[4];
-        for (Point3d& p : c)
-            p = TakePoint(in);
-        const bool trailing = *in++ != 0;
-        cells.push_back(std::make_unique<AeroCell>(trailing, c[0], c[1], c[2], c[3], (c[0] + c[1] + c[2] + c[3]) / 4));
-    });
-    return cells;
+    cells.ReadRecords(ar, static_cast<size_t>(ReadListCount(ar, kCellBytes, derived)));
 }
 
 Segments ReadSegments(CArchive& ar, int derived)
@@ -217,8 +151,8 @@ void CAeroSailData::Load(CArchive& ar, UINT schema)
     SetDerivedCounts();
     build_twisted_flow();
 
-    m_cells = ReadCells(ar, m_nCells);
-    m_imageCells = ReadCells(ar, m_nCells);
+    ReadCells(ar, m_cells, m_nCells);
+    ReadCells(ar, m_imageCells, m_nCells);
     m_wakeSegs = ReadSegments(ar, m_nWakeSegs);
     m_imageWakeSegs = ReadSegments(ar, m_nWakeSegs);
     m_teSegs = ReadSegments(ar, m_nTESegs);

@@ -321,7 +321,7 @@ TEST(CM2MeshArchiveTest, SchemasFourAndFiveReadFourColoursAndLibraryMaterials)
             EXPECT_TRUE(boxes.sink->texts.empty());
             continue;
         }
-        const std::vector<CM2Mesh::fibSegment>& pieces = read.GetElems()[0].fibreStrings;
+        const CM2Mesh::MeshElem::Fibres& pieces = read.GetElems()[0].fibreStrings;
         ASSERT_EQ(pieces.size(), 3u);
         EXPECT_EQ(pieces[0].material, 0);
         EXPECT_EQ(pieces[1].material, -1);

@@ -8,6 +8,9 @@
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 namespace aeroarchive {
@@ -79,6 +82,55 @@ template <class T>
 void WriteValues(CArchive& ar, const std::vector<T>& values)
 {
     storedvectors::Write(ar, values);
+}
+
+// Rings and segments are fixed-size records (points, then a flag byte): a list moves
+// through the archive a few kilobytes at a time instead of a call per number. The
+// block stays on the stack: a heap block of a whole list would be mapped fresh, and
+// paid for page by page, on every store and load.
+inline constexpr size_t kRecordsPerBlock = 32;
+
+inline void PutPoint(BYTE*& out, const Point3d& p)
+{
+    std::memcpy(out, &p, kPointBytes);
+    out += kPointBytes;
+}
+
+inline Point3d TakePoint(const BYTE*& in)
+{
+    Point3d p;
+    std::memcpy(&p, in, kPointBytes);
+    in += kPointBytes;
+    return p;
+}
+
+// Writes n records of RecordBytes, put(i, out) filling record i.
+template <ULONGLONG RecordBytes, class Put>
+void WriteRecords(CArchive& ar, int n, Put put)
+{
+    std::array<BYTE, kRecordsPerBlock * RecordBytes> block;
+    for (size_t first = 0; first < static_cast<size_t>(n); first += kRecordsPerBlock) {
+        const size_t count = std::min(kRecordsPerBlock, static_cast<size_t>(n) - first);
+        BYTE* out = block.data();
+        for (size_t i = 0; i < count; ++i)
+            put(first + i, out);
+        storedvectors::WriteElements(ar, block.data(), count * RecordBytes);
+    }
+}
+
+// Reads n records of RecordBytes, the count already checked against the bytes left,
+// handing each to take(in).
+template <ULONGLONG RecordBytes, class Take>
+void ReadRecords(CArchive& ar, int n, Take take)
+{
+    std::array<BYTE, kRecordsPerBlock * RecordBytes> block;
+    for (size_t first = 0; first < static_cast<size_t>(n); first += kRecordsPerBlock) {
+        const size_t count = std::min(kRecordsPerBlock, static_cast<size_t>(n) - first);
+        storedvectors::ReadElements(ar, block.data(), count * RecordBytes);
+        const BYTE* in = block.data();
+        for (size_t i = 0; i < count; ++i)
+            take(in);
+    }
 }
 
 } // namespace aeroarchive

@@ -10,7 +10,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <latch>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -262,6 +264,49 @@ TEST(CAeroSailDataArchiveTest, AListThatNoLongerFitsItsLatticeIsStoredAsAbsent)
     EXPECT_TRUE(read.GetImageWakeSegs().empty());
     EXPECT_EQ(read.GetCells().size(), 6u);
     EXPECT_EQ(read.GetTrailingEdgeSegs().size(), 3u);
+}
+
+// A loaded sail keeps its rings as stored records until they are first asked for. The
+// first ask may come from several solver threads at once: every one must see the same
+// whole list, built once, and the built rings must store back as the records they came from.
+TEST(CAeroSailDataArchiveTest, RingsLoadedUnbuiltAreBuiltOnceForEveryThreadThatAsksAndStoreBackTheSame)
+{
+    // Large enough that a second build would overlap the first.
+    const std::vector<Point3d> nodes = SailArchive_Grid(40, 40, 0.2);
+    CAeroSailData sail(nodes.data(), 40, 40, nullptr, 0, 0, nullptr);
+    sail.SetWindSpeed(8);
+    sail.Initalise(Point3d(), false);
+    const std::vector<BYTE> bytes = testsupport::Store(sail);
+    CAeroSailData read;
+    testsupport::Load(read, bytes);
+
+    constexpr int kAskers = 8;
+    std::vector<const AeroCell*> firstRing(kAskers, nullptr);
+    std::vector<const AeroCell*> lastImage(kAskers, nullptr);
+    std::vector<double> areas(kAskers, 0.0);
+    std::latch start(kAskers);
+    {
+        std::vector<std::jthread> askers;
+        for (int t = 0; t < kAskers; ++t)
+            askers.emplace_back([&, t] {
+                start.arrive_and_wait();
+                // Half the threads ask for the images first.
+                const auto images = t % 2 ? read.GetImageCells() : std::span<const std::unique_ptr<AeroCell>>();
+                const auto cells = read.GetCells();
+                lastImage[t] = (t % 2 ? images : read.GetImageCells()).back().get();
+                firstRing[t] = cells[0].get();
+                for (const std::unique_ptr<AeroCell>& cell : cells)
+                    areas[t] += cell->area;
+            });
+    }
+    for (int t = 1; t < kAskers; ++t) {
+        EXPECT_EQ(firstRing[t], firstRing[0]);
+        EXPECT_EQ(lastImage[t], lastImage[0]);
+        EXPECT_EQ(areas[t], areas[0]);
+    }
+    EXPECT_EQ(read.GetTotalArea(), sail.GetTotalArea());
+    EXPECT_EQ(read.GetImageCells().back()->normal, sail.GetImageCells().back()->normal);
+    EXPECT_EQ(testsupport::Store(read), bytes);
 }
 
 } // namespace
