@@ -379,6 +379,19 @@ void CRireVavuruImport3DM::FitRoach(CBasicSail& sail)
         const double dy = static_cast<double>(X.y) - S.y;
         sections[i]->SetTwist(std::fabs(std::atan2(dy, dx)) * modelunits::kDegreesPerRadian);
     }
+    // The head section has no roach to fit, but its twist decides where the head's aft
+    // corner stands across: on the imported leech's end at the head.
+    if (sections.size() >= 2) {
+        CSailSection& head = *sections.back();
+        const Point3i S = head.GetLuffPos();
+        const Point3d E(head.GetLeechPos());
+        const Point3i& X = (Point3d(m_leechPoints.front()) - E).norm() <= (Point3d(m_leechPoints.back()) - E).norm()
+                               ? m_leechPoints.front()
+                               : m_leechPoints.back();
+        const double dx = static_cast<double>(X.x) - S.x;
+        const double dy = static_cast<double>(X.y) - S.y;
+        head.SetTwist(std::fabs(std::atan2(dy, dx)) * modelunits::kDegreesPerRadian);
+    }
 }
 
 void CRireVavuruImport3DM::FitLuffCurveGenoa(CBasicSail& sail, CEditableCurve* luff)

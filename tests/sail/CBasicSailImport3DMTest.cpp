@@ -123,7 +123,9 @@ std::optional<Point3d> LeechAtHeight(const std::vector<Point3i>& line, double z)
 // quarters of the height and at every batten; every section between foot and head,
 // the battens' among them, ends on it. Before the roach was fitted the sections ended
 // on the leech's chord, up to 290 mm inside the drawn roach; with the roach alone the
-// battens' sections kept an interpolated twist, up to 28 mm off across.
+// battens' sections kept an interpolated twist, up to 28 mm off across. The head
+// section's twist places the head's aft corner: left as the sections' fit gave it, the
+// leech ran out 15.5 mm across at the head.
 TEST(CBasicSailImport3DMTest, TheFittedLeechLiesOnTheImportedLeech)
 {
     ImportedMain main;
@@ -148,9 +150,10 @@ TEST(CBasicSailImport3DMTest, TheFittedLeechLiesOnTheImportedLeech)
     }
     const std::vector<CSailSection*>& sections = sail.GetSections();
     ASSERT_GT(sections.size(), 4u);
-    for (size_t i = 1; i + 1 < sections.size(); ++i)
+    for (size_t i = 1; i < sections.size(); ++i)
         EXPECT_LE(FarthestFrom({sections[i]->GetLeechPos()}, drawn), 10 * kImportMm)
             << "section at " << sections[i]->GetPosition();
+    EXPECT_LE(FarthestFrom(fittedLeech, drawn), 10 * kImportMm) << "along the whole leech";
 }
 
 } // namespace sailimport3dmtest
