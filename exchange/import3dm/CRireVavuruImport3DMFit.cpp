@@ -359,6 +359,15 @@ void CRireVavuruImport3DM::FitRoach(CBasicSail& sail)
     std::vector<CSailSection*>& sections = sail.GetSections();
     if (m_leechPoints.size() < 2)
         return;
+    // Across, a section turns so that its leech end stands where the imported leech
+    // does: a section the fit put in (a batten's) has only an interpolated twist, which
+    // would leave the leech between the drawn one and the sections. The twist keeps the
+    // fitted sections' convention, its size in degrees.
+    const auto turnTowards = [](CSailSection& section, const Point3i& S, const Point3i& X) {
+        const double dx = static_cast<double>(X.x) - S.x;
+        const double dy = static_cast<double>(X.y) - S.y;
+        section.SetTwist(std::fabs(std::atan2(dy, dx)) * modelunits::kDegreesPerRadian);
+    };
     for (size_t i = 1; i + 1 < sections.size(); ++i) {
         const Point3i S = sections[i]->GetLuffPos();
         const Point3i E = sections[i]->GetLeechPos();
@@ -371,26 +380,17 @@ void CRireVavuruImport3DM::FitRoach(CBasicSail& sail)
         if (!GeomUtil::PolylinePlaneIntersect(pts.data(), static_cast<int>(pts.size()), E, SidePlaneNormal(S, E), X))
             continue;
         sections[i]->SetRoach(modelunits::truncate((Point3d(X) - Point3d(E)).dot(chord / len)));
-        // Across, the section turns so that its leech end stands where the imported
-        // leech does: a section the fit put in (a batten's) has only an interpolated
-        // twist, which would leave the leech between the drawn one and the sections.
-        // The twist keeps the fitted sections' convention, its size in degrees.
-        const double dx = static_cast<double>(X.x) - S.x;
-        const double dy = static_cast<double>(X.y) - S.y;
-        sections[i]->SetTwist(std::fabs(std::atan2(dy, dx)) * modelunits::kDegreesPerRadian);
+        turnTowards(*sections[i], S, X);
     }
     // The head section has no roach to fit, but its twist decides where the head's aft
     // corner stands across: on the imported leech's end at the head.
     if (sections.size() >= 2) {
         CSailSection& head = *sections.back();
-        const Point3i S = head.GetLuffPos();
         const Point3d E(head.GetLeechPos());
         const Point3i& X = (Point3d(m_leechPoints.front()) - E).norm() <= (Point3d(m_leechPoints.back()) - E).norm()
                                ? m_leechPoints.front()
                                : m_leechPoints.back();
-        const double dx = static_cast<double>(X.x) - S.x;
-        const double dy = static_cast<double>(X.y) - S.y;
-        head.SetTwist(std::fabs(std::atan2(dy, dx)) * modelunits::kDegreesPerRadian);
+        turnTowards(head, head.GetLuffPos(), X);
     }
 }
 
