@@ -7,6 +7,7 @@
 #include "analysis/struct/CStructMesh.h"
 #include "analysis/struct/StructAnalysis.h"
 #include "analysis/struct/StructAnalysisFEM.h"
+#include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 #include "platform/MessageSink.h"
@@ -169,15 +170,15 @@ private:
     // p's barycentric weights in element e (x, z); false for an element of no area.
     bool Weights(int e, const Point3d& p, double w[3]) const
     {
-        const Point3d& a = At(e, 0);
-        const Point3d& b = At(e, 1);
-        const Point3d& c = At(e, 2);
-        const double d = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
-        if (d == 0.0)
+        const auto inPlane = [](const Point3d& q) { return Point2d(q.x, q.z); };
+        const Point2d a = inPlane(At(e, 0)), b = inPlane(At(e, 1)), c = inPlane(At(e, 2));
+        const double area = GeomUtil::TriAreaSigned(a, b, c);
+        if (area == 0.0)
             return false;
-        w[1] = ((p.x - a.x) * (c.z - a.z) - (c.x - a.x) * (p.z - a.z)) / d;
-        w[2] = ((b.x - a.x) * (p.z - a.z) - (p.x - a.x) * (b.z - a.z)) / d;
-        w[0] = 1.0 - w[1] - w[2];
+        const Point2d ab = GeomUtil::GetBarycentricCoords(a, b, c, inPlane(p), area);
+        w[0] = ab.x;
+        w[1] = ab.y;
+        w[2] = 1.0 - ab.x - ab.y;
         return true;
     }
 
