@@ -23,7 +23,8 @@ Frame Measure(platform::Canvas& measure, int width, int height, int margin, cons
         frame.size = CSize(width + 2 * margin, height + 2 * margin);
         return frame;
     }
-    // Whole pixels, so that lines drawn on pixel centres stay crisp.
+    // Whole pixels, so that lines drawn on pixel centres stay crisp, taken outward (floor
+    // and ceiling, not rounding) so that the frame holds every pixel the drawing touches.
     const int left = static_cast<int>(std::floor(extent->x)), top = static_cast<int>(std::floor(extent->y));
     const int right = static_cast<int>(std::ceil(extent->x + extent->width));
     const int bottom = static_cast<int>(std::ceil(extent->y + extent->height));

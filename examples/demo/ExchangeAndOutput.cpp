@@ -58,6 +58,23 @@ namespace {
 // The reefed main's picture, square.
 constexpr int kReefedPictureSize = 600;
 
+// A fresh white picture in the current context, seen from starboard (model z up the
+// picture, x to the right) through the orthographic box given in the view's x and y.
+void StartSideView(const platform::HeadlessGLContext& context, double left, double right, double bottom, double top,
+                   double depth)
+{
+    if (!context.IsValid())
+        throw StepFailed("no OpenGL context: " + context.Error());
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(left, right, bottom, top, -depth, depth);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotated(-90.0, 1.0, 0.0, 0.0);
+}
+
 } // namespace
 
 // The reference main's panel sheet, a detail page and its production and design data
@@ -230,18 +247,8 @@ void DemoJob::DrawReefedMainGL()
     main->ShowBattens(true);
     main->ShowDetails(true);
     platform::HeadlessGLContext gl(kReefedPictureSize, kReefedPictureSize);
-    if (!gl.IsValid())
-        throw StepFailed("no legacy OpenGL context: " + gl.Error());
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    StartSideView(gl, -1.2, 1.2, -1.2, 1.2, 10.0);
     glEnable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1.2, 1.2, -1.2, 1.2, -10.0, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    // From starboard: z up the picture.
-    glRotated(-90.0, 1.0, 0.0, 0.0);
     const CGLEnabledView::CGLDispList* list = main->GetGLDispList(nullptr, true, true);
     glCallList(list->GetListId());
     glFinish();
@@ -556,16 +563,7 @@ void DemoJob::ShowMainCfdResult()
     constexpr int kCfdPictureHeight = 500;
     const int widthPx = std::max(1, static_cast<int>(kCfdPictureHeight * aspect));
     platform::HeadlessGLContext context(widthPx, kCfdPictureHeight);
-    if (!context.IsValid())
-        throw StepFailed("no OpenGL context: " + context.Error());
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(minX - pad, maxX + pad, minZ - pad, maxZ + pad, -1000.0, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotated(-90.0, 1.0, 0.0, 0.0);
+    StartSideView(context, minX - pad, maxX + pad, minZ - pad, maxZ + pad, 1000.0);
     cfd.DrawPressureGL();
     glFinish();
     const platform::RgbaImage pixels = context.ReadPixels();
@@ -617,17 +615,8 @@ void DemoJob::BuildDxfMold()
 
     constexpr int kMoldPictureSize = 400;
     platform::HeadlessGLContext context(kMoldPictureSize, kMoldPictureSize);
-    if (!context.IsValid())
-        throw StepFailed("no OpenGL context: " + context.Error());
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    // Seen from abeam, model units: x to the right, z up, the 6 m layout in the middle.
-    glOrtho(-100000.0, 500000.0, -50000.0, 650000.0, -1e6, 1e6);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotated(-90.0, 1.0, 0.0, 0.0);
+    // Model units, the 6 m layout in the middle.
+    StartSideView(context, -100000.0, 500000.0, -50000.0, 650000.0, 1e6);
     mold.DrawInputGL();
     glFinish();
     const std::string png = platform::JoinPath(m_pictures.c_str(), "dxf-mold.png").str();
