@@ -171,9 +171,8 @@ double CMMeshBuilder::SmallestAngleDegrees() const
             const Point3i& a = m_builderNodes[static_cast<size_t>(e.nodes[k])];
             const Point3i& b = m_builderNodes[static_cast<size_t>(e.nodes[(k + 1) % 3])];
             const Point3i& c = m_builderNodes[static_cast<size_t>(e.nodes[(k + 2) % 3])];
-            const double ux = b.x - a.x, uz = b.z - a.z, vx = c.x - a.x, vz = c.z - a.z;
-            smallest = std::min(smallest, std::atan2(std::fabs(ux * vz - uz * vx), ux * vx + uz * vz) *
-                                              modelunits::kDegreesPerRadian);
+            const Point2d u(b.x - a.x, b.z - a.z), v(c.x - a.x, c.z - a.z);
+            smallest = std::min(smallest, std::fabs(u.angle_between(v)) * modelunits::kDegreesPerRadian);
         }
     }
     return smallest;

@@ -358,10 +358,8 @@ MeshBoundaryBuilder::SegmentMatrix MeshBoundaryBuilder::SmoothEdge(const NodeMat
 
 namespace {
 
-double AngleBetween(const Point2d& u, const Point2d& v)
-{
-    return std::atan2(std::abs(u.x * v.y - u.y * v.x), u.x * v.x + u.y * v.y);
-}
+// Unsigned, in [0, pi].
+double AngleBetween(const Point2d& u, const Point2d& v) { return std::fabs(u.angle_between(v)); }
 
 } // namespace
 
