@@ -306,7 +306,6 @@ protected:
 private:
     void StoreMesh(CArchive& ar);
     void LoadMesh(CArchive& ar, UINT schema);
-    static void LoadElem(CArchive& ar, MeshElem& e, UINT schema);
     void ConvertLibraryFibreMaterials();
     void CheckLoadedIndices(CArchive& ar, bool listsOutside) const;
     void BuildPendingDerived() const;

@@ -30,10 +30,90 @@ inline int ReadCount(CArchive& ar)
     return n;
 }
 
-// The least a stored element takes: its nodes and three counts.
-constexpr ULONGLONG kLeastElemBytes = 5 * sizeof(int);
-// Node lists up to this long are read without first checking the bytes left.
-constexpr int kShortNodeList = 64;
+// Elements, node lists and neighbours are a hundred thousand records of a few numbers
+// each: they are decoded from the archive's bytes where they lie, taken from the
+// archive a block at a time instead of a number at a time. A block runs no further
+// than the records read so far say must follow (`SetAhead`), so a sound record leaves
+// the archive exactly after its neighbours, and a short or damaged one fails on the
+// same value, with the same error, as reading number by number would.
+class BlockReader {
+public:
+    explicit BlockReader(CArchive& ar) : m_ar(ar) {}
+
+    // Bytes a sound record still holds after the next value read.
+    void SetAhead(ULONGLONG bytes) { m_ahead = bytes; }
+
+    // A value of a fixed size: inline while the block holds it.
+    template <size_t N>
+    void ReadFixed(void* out)
+    {
+        if (static_cast<size_t>(m_end - m_at) >= N) {
+            std::memcpy(out, m_at, N);
+            m_at += N;
+        } else {
+            ReadAcross(static_cast<BYTE*>(out), N);
+        }
+    }
+    void Read(void* out, size_t n)
+    {
+        if (static_cast<size_t>(m_end - m_at) >= n) {
+            std::memcpy(out, m_at, n);
+            m_at += n;
+        } else {
+            ReadAcross(static_cast<BYTE*>(out), n);
+        }
+    }
+    template <class T>
+    T Get()
+    {
+        T v;
+        ReadFixed<sizeof v>(&v);
+        return v;
+    }
+    int Count()
+    {
+        const int n = Get<int>();
+        if (n < 0)
+            Damaged(m_ar);
+        return n;
+    }
+    // Refuses, before anything is allocated for them, bytes the archive cannot hold.
+    void Require(ULONGLONG bytes) const
+    {
+        const auto here = static_cast<ULONGLONG>(m_end - m_at);
+        if (bytes > here && bytes - here > m_ar.BytesLeft())
+            throw CArchiveException(CArchiveException::endOfFile, m_ar.GetFilePath());
+    }
+    ULONGLONG Left() const { return static_cast<ULONGLONG>(m_end - m_at) + m_ar.BytesLeft(); }
+
+private:
+    // A read-ahead of a file on disk stays small; a memory file lends all its bytes.
+    static constexpr ULONGLONG kLargestBlock = ULONGLONG(1) << 20;
+
+    [[gnu::noinline]] void ReadAcross(BYTE* out, size_t n)
+    {
+        const auto here = static_cast<size_t>(m_end - m_at);
+        const size_t rest = n - here;
+        const ULONGLONG left = m_ar.BytesLeft();
+        if (rest > left)
+            throw CArchiveException(CArchiveException::endOfFile, m_ar.GetFilePath());
+        if (here != 0)
+            std::memcpy(out, m_at, here);
+        const size_t take = rest + static_cast<size_t>(std::min({m_ahead, kLargestBlock, left - rest}));
+        const BYTE* block = m_ar.ReadInPlace(take);
+        std::memcpy(out + here, block, rest);
+        m_at = block + rest;
+        m_end = block + take;
+    }
+
+    CArchive& m_ar;
+    const BYTE* m_at = nullptr;
+    const BYTE* m_end = nullptr;
+    ULONGLONG m_ahead = 0;
+};
+
+// The least a stored element of a schema takes: its nodes and its counts.
+ULONGLONG LeastElemBytes(UINT s) { return (3 + 2 + (s > 13 ? 1 : 0) + (s > 16 ? 1 : 0)) * sizeof(int); }
 
 // Appends count values stored as their bytes (points, ints) in one block. A count the
 // archive cannot hold ends the read at its end, as reading one by one would.
@@ -45,7 +125,12 @@ void ReadBlock(CArchive& ar, std::vector<T>& out, long long count)
 }
 
 void StorePoint(CArchive& ar, const Point3d& p) { ar << p.x << p.y << p.z; }
-void LoadPoint(CArchive& ar, Point3d& p) { ar >> p.x >> p.y >> p.z; }
+void LoadPoint(BlockReader& in, Point3d& p)
+{
+    p.x = in.Get<double>();
+    p.y = in.Get<double>();
+    p.z = in.Get<double>();
+}
 
 void StoreFibre(CArchive& ar, const CM2Mesh::fibSegment& f)
 {
@@ -56,17 +141,56 @@ void StoreFibre(CArchive& ar, const CM2Mesh::fibSegment& f)
 }
 
 // n pieces, their count already read.
-void LoadFibres(CArchive& ar, CM2Mesh::MeshElem::Fibres& out, int n, bool withGroup)
+void LoadFibres(BlockReader& in, CM2Mesh::MeshElem::Fibres& out, int n, bool withGroup)
 {
     for (int i = 0; i < n; ++i) {
         CM2Mesh::fibSegment f;
-        ar >> f.length >> f.material;
-        LoadPoint(ar, f.start);
-        LoadPoint(ar, f.end);
-        ar >> f.angle;
+        f.length = in.Get<double>();
+        f.material = in.Get<int>();
+        LoadPoint(in, f.start);
+        LoadPoint(in, f.end);
+        f.angle = in.Get<double>();
         if (withGroup)
-            ar >> f.group;
+            f.group = in.Get<int>();
         out.push_back(f);
+    }
+}
+
+// Reads into an element already made (cleared), so that the element is written once
+// and nothing just written is read back while new memory is still arriving.
+void LoadElem(BlockReader& in, CM2Mesh::MeshElem& e, UINT s)
+{
+    in.ReadFixed<sizeof e.nodes>(e.nodes);
+    const int plies = in.Count();
+    if (plies > 1) {
+        in.Require(static_cast<ULONGLONG>(plies) * (sizeof(int) + sizeof(double)));
+        e.plies.reserve(static_cast<size_t>(plies));
+    }
+    // Read where the ply stays: a ply put together on the stack and then copied whole
+    // stalls on its two just-written halves, once for every element.
+    for (int k = 0; k < plies; ++k) {
+        matPly& p = e.plies.emplace_back();
+        p.material = in.Get<int>();
+        p.angle = in.Get<double>();
+    }
+    // Most elements carry no pieces: only a count of 0 to read.
+    if (const int n = in.Count(); n > 0)
+        LoadFibres(in, e.fibreStrings, n, s > 13);
+    if (s > 13) {
+        if (const int n = in.Count(); n > 0)
+            LoadFibres(in, e.fibrePaths, n, true);
+    }
+    if (s > 16) {
+        const int tapes = in.Count();
+        for (int k = 0; k < tapes; ++k) {
+            tapeSegment t;
+            for (Point3d& c : t.corners)
+                LoadPoint(in, c);
+            t.area = in.Get<double>();
+            t.material = in.Get<int>();
+            t.angle = in.Get<double>();
+            e.tapes.push_back(t);
+        }
     }
 }
 
@@ -221,35 +345,6 @@ void CM2Mesh::StoreMesh(CArchive& ar)
     ar << m_battenRatio << m_halyardOffset << static_cast<BYTE>(m_hasTape);
 }
 
-void CM2Mesh::LoadElem(CArchive& ar, MeshElem& e, UINT s)
-{
-    ar >> e.nodes[0] >> e.nodes[1] >> e.nodes[2];
-    const int plies = ReadCount(ar);
-    // Read where the ply stays: a ply put together on the stack and then copied whole
-    // stalls on its two just-written halves, once for every element.
-    for (int k = 0; k < plies; ++k) {
-        matPly& p = e.plies.emplace_back();
-        ar >> p.material >> p.angle;
-    }
-    // Most elements carry no pieces: only a count of 0 to read.
-    if (const int n = ReadCount(ar); n > 0)
-        LoadFibres(ar, e.fibreStrings, n, s > 13);
-    if (s > 13) {
-        if (const int n = ReadCount(ar); n > 0)
-            LoadFibres(ar, e.fibrePaths, n, true);
-    }
-    if (s > 16) {
-        const int tapes = ReadCount(ar);
-        for (int k = 0; k < tapes; ++k) {
-            tapeSegment t;
-            for (Point3d& c : t.corners)
-                LoadPoint(ar, c);
-            ar >> t.area >> t.material >> t.angle;
-            e.tapes.push_back(t);
-        }
-    }
-}
-
 void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
 {
     // A load that fails part way keeps what an earlier load derived, from its nodes.
@@ -302,22 +397,36 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
 
     const int m = ReadCount(ar);
     m_elems.clear();
-    if (static_cast<ULONGLONG>(m) <= ar.BytesLeft() / kLeastElemBytes)
+    BlockReader in(ar);
+    const ULONGLONG least = LeastElemBytes(s);
+    if (static_cast<ULONGLONG>(m) <= in.Left() / least)
         m_elems.reserve(static_cast<size_t>(m));
+    // What follows the elements in a sound record: a count per node list, and three
+    // neighbours per element.
+    const ULONGLONG listsAndNeighbours = sizeof(int) * (static_cast<ULONGLONG>(n) + 3ULL * static_cast<ULONGLONG>(m));
     // Indices are checked as they are read, while they are at hand; a bad one is
     // reported where the whole mesh is checked (CheckLoadedIndices), as before.
     bool outside = false;
     const auto notIn = [](int v, int count) { return static_cast<unsigned>(v) >= static_cast<unsigned>(count); };
-    for (int i = 0; i < m; ++i) {
-        // Read in place; an element the archive ends inside is not kept.
-        MeshElem& e = m_elems.emplace_back();
-        try {
-            LoadElem(ar, e, s);
-        } catch (...) {
-            m_elems.pop_back();
-            throw;
+    // Elements are made a few hundred at a time and then read into: an element read
+    // into as soon as it is made would stall on its own just-cleared bytes, which
+    // wait on new memory. An element the archive ends inside is not kept.
+    constexpr int kElemRun = 256;
+    int read = 0;
+    try {
+        while (read < m) {
+            const int run = std::min(kElemRun, m - read);
+            m_elems.resize(static_cast<size_t>(read + run));
+            for (int end = read + run; read < end; ++read) {
+                in.SetAhead(least * static_cast<ULONGLONG>(m - 1 - read) + listsAndNeighbours);
+                MeshElem& e = m_elems[static_cast<size_t>(read)];
+                LoadElem(in, e, s);
+                outside |= notIn(e.nodes[0], n) || notIn(e.nodes[1], n) || notIn(e.nodes[2], n);
+            }
         }
-        outside = outside || notIn(e.nodes[0], n) || notIn(e.nodes[1], n) || notIn(e.nodes[2], n);
+    } catch (...) {
+        m_elems.resize(static_cast<size_t>(read));
+        throw;
     }
     // The lists go into one block, as stored; m_nodeElems takes them when derived
     // data is built.
@@ -326,31 +435,30 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
     std::vector<int> lists;
     listStart.reserve(static_cast<size_t>(n));
     // Most meshes are triangles: a count and about three entries per element.
-    lists.reserve(static_cast<size_t>(std::min<ULONGLONG>(ar.BytesLeft() / sizeof(int), n + 3ULL * m)));
+    lists.reserve(static_cast<size_t>(std::min<ULONGLONG>(in.Left() / sizeof(int), n + 3ULL * m)));
     for (int i = 0; i < n; ++i) {
-        const int c = ReadCount(ar);
-        // A long list is checked against the bytes left before the block grows for it;
-        // a short one (every list of a triangle mesh) meets the archive's end as it is read.
-        if (c > kShortNodeList)
-            platform::CheckStoredCount(ar, c, sizeof(int));
+        in.SetAhead(sizeof(int) * (static_cast<ULONGLONG>(n - 1 - i) + 3ULL * static_cast<ULONGLONG>(m)));
+        const int c = in.Count();
+        in.Require(sizeof(int) * static_cast<ULONGLONG>(c));
         listStart.push_back(lists.size());
         lists.push_back(c);
         for (int k = 0; k < c; ++k) {
-            int e = 0;
-            ar >> e;
-            outside = outside || notIn(e, m);
+            const int e = in.Get<int>();
+            outside |= notIn(e, m);
             lists.push_back(e);
         }
     }
+    in.SetAhead(0);
     m_neighbours = RectArray<int>();
-    std::vector<int> rowWise;
-    ReadBlock(ar, rowWise, 3LL * m);
+    in.Require(3 * sizeof(int) * static_cast<ULONGLONG>(m));
     m_neighbours.Resize(m, 3);
+    // Stored element by element, kept column by column.
+    int* column[3] = {m_neighbours.data.data(), m_neighbours.data.data() + m, m_neighbours.data.data() + 2 * static_cast<size_t>(m)};
     for (int e = 0; e < m; ++e) {
-        for (int k = 0; k < 3; ++k) {
-            const int v = rowWise[static_cast<size_t>(3 * e + k)];
-            outside = outside || v < -1 || v >= m;
-            m_neighbours(e, k) = v;
+        for (int* c : column) {
+            const int v = in.Get<int>();
+            outside |= v < -1 || v >= m;
+            c[e] = v;
         }
     }
     if (s > 1) {
