@@ -313,6 +313,15 @@ private:
     // A node's list [c, e1, ..., ec], wherever it is kept now; empty for a node
     // without one.
     std::span<const int> NodeElemList(int node) const;
+
+protected:
+    // Nodes with a node-to-element list, built or still as loaded.
+    size_t NodeElemListCount() const
+    {
+        return m_derivedPending.load(std::memory_order_acquire) ? m_loadedNodeElemStart.size() : m_nodeElems.size();
+    }
+
+private:
     const std::vector<std::vector<int>>& SpreadNodeElems() const
     {
         EnsureDerived();
@@ -343,7 +352,8 @@ protected:
     mutable std::vector<Point3d> m_normals;
     mutable std::vector<Point3d> m_voronoiNodes;
     // Per node [c, e1, ..., ec]: the count, then the elements that use the node.
-    // After a load the entries stay empty until derived data is built (EnsureDerived).
+    // After a load the list stays empty until derived data is built (EnsureDerived):
+    // ask NodeElemListCount how many nodes have lists.
     mutable std::vector<std::vector<int>> m_nodeElems;
     RectArray<int> m_neighbours;
     std::vector<int> m_luffNodes;

@@ -84,6 +84,23 @@ public:
         if (bytes > here && bytes - here > m_ar.BytesLeft())
             throw CArchiveException(CArchiveException::endOfFile, m_ar.GetFilePath());
     }
+    // n bytes in one piece: where they lie when the block holds them, else gathered
+    // into `scratch`.
+    const BYTE* Take(size_t n, std::vector<BYTE>& scratch)
+    {
+        if (static_cast<size_t>(m_end - m_at) >= n) {
+            const BYTE* at = m_at;
+            m_at += n;
+            return at;
+        }
+        scratch.resize(n);
+        ReadAcross(scratch.data(), n);
+        return scratch.data();
+    }
+    // The bytes at hand, to be looked at before they are taken (Skip).
+    size_t Available() const { return static_cast<size_t>(m_end - m_at); }
+    const BYTE* Peek() const { return m_at; }
+    void Skip(size_t n) { m_at += n; }
     ULONGLONG Left() const { return static_cast<ULONGLONG>(m_end - m_at) + m_ar.BytesLeft(); }
 
 private:
@@ -160,6 +177,25 @@ void LoadFibres(BlockReader& in, CM2Mesh::MeshElem::Fibres& out, int n, bool wit
 // and nothing just written is read back while new memory is still arriving.
 void LoadElem(BlockReader& in, CM2Mesh::MeshElem& e, UINT s)
 {
+    // Nearly every element has one ply and no pieces: its nodes, a ply count of 1, the
+    // ply and a zero count for each list of pieces the schema has, taken in one step.
+    constexpr size_t kPlainBytes = 3 * sizeof(int) + sizeof(int) + sizeof(int) + sizeof(double) + 3 * sizeof(int);
+    if (in.Available() >= kPlainBytes) {
+        const BYTE* at = in.Peek();
+        int plies = 0;
+        int counts[3];
+        std::memcpy(&plies, at + 12, sizeof plies);
+        std::memcpy(counts, at + 28, sizeof counts);
+        const int pieces = counts[0] | (s > 13 ? counts[1] : 0) | (s > 16 ? counts[2] : 0);
+        if (plies == 1 && pieces == 0) {
+            std::memcpy(e.nodes, at, sizeof e.nodes);
+            matPly& p = e.plies.emplace_back();
+            std::memcpy(&p.material, at + 16, sizeof p.material);
+            std::memcpy(&p.angle, at + 20, sizeof p.angle);
+            in.Skip(kPlainBytes - (s > 16 ? 0 : sizeof(int)) - (s > 13 ? 0 : sizeof(int)));
+            return;
+        }
+    }
     in.ReadFixed<sizeof e.nodes>(e.nodes);
     const int plies = in.Count();
     if (plies > 1) {
@@ -429,38 +465,55 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
         throw;
     }
     // The lists go into one block, as stored; m_nodeElems takes them when derived
-    // data is built.
+    // data is built. The block is sized for a triangle mesh (a count and about three
+    // entries per element) and written through a pointer, grown when a mesh needs more.
     m_nodeElems.clear();
-    std::vector<size_t> listStart;
-    std::vector<int> lists;
-    listStart.reserve(static_cast<size_t>(n));
-    // Most meshes are triangles: a count and about three entries per element.
-    lists.reserve(static_cast<size_t>(std::min<ULONGLONG>(in.Left() / sizeof(int), n + 3ULL * m)));
+    std::vector<size_t> listStart(static_cast<size_t>(n));
+    std::vector<int> lists(static_cast<size_t>(std::min<ULONGLONG>(in.Left() / sizeof(int), n + 3ULL * m)));
+    std::vector<BYTE> scratch;
+    size_t used = 0;
     for (int i = 0; i < n; ++i) {
         in.SetAhead(sizeof(int) * (static_cast<ULONGLONG>(n - 1 - i) + 3ULL * static_cast<ULONGLONG>(m)));
         const int c = in.Count();
-        in.Require(sizeof(int) * static_cast<ULONGLONG>(c));
-        listStart.push_back(lists.size());
-        lists.push_back(c);
-        for (int k = 0; k < c; ++k) {
-            const int e = in.Get<int>();
-            outside |= notIn(e, m);
-            lists.push_back(e);
+        const size_t entries = static_cast<size_t>(c);
+        in.Require(sizeof(int) * static_cast<ULONGLONG>(entries));
+        if (lists.size() - used < entries + 1)
+            lists.resize(std::max(2 * lists.size(), used + entries + 1));
+        listStart[static_cast<size_t>(i)] = used;
+        int* list = lists.data() + used;
+        list[0] = c;
+        const BYTE* stored = in.Take(entries * sizeof(int), scratch);
+        bool listOutside = false;
+        for (size_t k = 0; k < entries; ++k) {
+            int e = 0;
+            std::memcpy(&e, stored + k * sizeof(int), sizeof e);
+            listOutside |= notIn(e, m);
+            list[k + 1] = e;
         }
+        outside |= listOutside;
+        used += entries + 1;
     }
+    lists.resize(used);
     in.SetAhead(0);
     m_neighbours = RectArray<int>();
     in.Require(3 * sizeof(int) * static_cast<ULONGLONG>(m));
     m_neighbours.Resize(m, 3);
     // Stored element by element, kept column by column.
-    int* column[3] = {m_neighbours.data.data(), m_neighbours.data.data() + m, m_neighbours.data.data() + 2 * static_cast<size_t>(m)};
-    for (int e = 0; e < m; ++e) {
-        for (int* c : column) {
-            const int v = in.Get<int>();
-            outside |= v < -1 || v >= m;
-            c[e] = v;
-        }
+    const BYTE* rowWise = in.Take(m_neighbours.data.size() * sizeof(int), scratch);
+    int* first = m_neighbours.data.data();
+    int* second = first + m;
+    int* third = second + m;
+    bool neighboursOutside = false;
+    const auto isNeighbour = [m](int v) { return v >= -1 && v < m; };
+    for (size_t e = 0; e < static_cast<size_t>(m); ++e) {
+        int v[3];
+        std::memcpy(v, rowWise + 3 * e * sizeof(int), sizeof v);
+        neighboursOutside |= !isNeighbour(v[0]) || !isNeighbour(v[1]) || !isNeighbour(v[2]);
+        first[e] = v[0];
+        second[e] = v[1];
+        third[e] = v[2];
     }
+    outside |= neighboursOutside;
     if (s > 1) {
         int type = 0;
         ar >> m_inputHeadFrac >> m_inputLuffSeg >> m_inputTolerance >> type;
@@ -480,7 +533,6 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
     }
     CheckLoadedIndices(ar, outside);
     m_builderNodes.clear();
-    m_nodeElems.assign(static_cast<size_t>(n), std::vector<int>());
     m_loadedNodeElems = std::move(lists);
     m_loadedNodeElemStart = std::move(listStart);
     m_derivedPending.store(true, std::memory_order_release);

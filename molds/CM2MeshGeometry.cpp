@@ -150,7 +150,8 @@ void CM2Mesh::BuildPendingDerived() const
     ElemNormalsInto(m_normals);
     m_voronoiNodes.resize(m_elems.size());
     ElemIncentres(m_nodes, m_elems, m_voronoiNodes.data());
-    for (size_t i = 0; i < m_loadedNodeElemStart.size() && i < m_nodeElems.size(); ++i) {
+    m_nodeElems.assign(m_loadedNodeElemStart.size(), std::vector<int>());
+    for (size_t i = 0; i < m_loadedNodeElemStart.size(); ++i) {
         const int* list = m_loadedNodeElems.data() + m_loadedNodeElemStart[i];
         m_nodeElems[i].assign(list, list + 1 + list[0]);
     }
