@@ -14,6 +14,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <type_traits>
+#include <utility>
 
 namespace {
 [[noreturn]] void Damaged(CArchive& ar)
@@ -132,13 +135,57 @@ private:
 // The least a stored element of a schema takes: its nodes and its counts.
 ULONGLONG LeastElemBytes(UINT s) { return (3 + 2 + (s > 13 ? 1 : 0) + (s > 16 ? 1 : 0)) * sizeof(int); }
 
-// Appends count values stored as their bytes (points, ints) in one block. A count the
-// archive cannot hold ends the read at its end, as reading one by one would.
+// Values stored `stride` bytes apart, read where they lie (the archive's byte order is
+// the machine's): a vector is filled from them in one pass, instead of being cleared
+// first and then read over.
 template <class T>
-void ReadBlock(CArchive& ar, std::vector<T>& out, long long count)
+struct StoredValues {
+    static_assert(std::is_trivially_copyable_v<T>);
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = T;
+
+    const BYTE* at = nullptr;
+    std::ptrdiff_t stride = sizeof(T);
+
+    T operator*() const
+    {
+        T v;
+        std::memcpy(&v, at, sizeof v);
+        return v;
+    }
+    StoredValues& operator++()
+    {
+        at += stride;
+        return *this;
+    }
+    StoredValues operator++(int)
+    {
+        StoredValues was = *this;
+        at += stride;
+        return was;
+    }
+    StoredValues& operator--()
+    {
+        at -= stride;
+        return *this;
+    }
+    StoredValues& operator+=(difference_type n)
+    {
+        at += n * stride;
+        return *this;
+    }
+    difference_type operator-(const StoredValues& o) const { return (at - o.at) / stride; }
+    bool operator==(const StoredValues& o) const { return at == o.at; }
+};
+
+template <class T>
+std::pair<StoredValues<T>, StoredValues<T>> StoredRange(const BYTE* first, size_t count, size_t stride = sizeof(T))
 {
-    platform::CheckStoredCount(ar, count, sizeof(T));
-    storedvectors::AppendElements(ar, out, static_cast<size_t>(count));
+    const auto step = static_cast<std::ptrdiff_t>(stride);
+    return {StoredValues<T>{first, step}, StoredValues<T>{first + count * stride, step}};
 }
 
 void StorePoint(CArchive& ar, const Point3d& p) { ar << p.x << p.y << p.z; }
@@ -389,7 +436,10 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
     m_loadedNodeElemStart.clear();
     const int n = ReadCount(ar);
     m_nodes.clear();
-    ReadBlock(ar, m_nodes, n);
+    platform::CheckStoredCount(ar, n, sizeof(Point3d));
+    const auto [firstNode, endNode] =
+        StoredRange<Point3d>(ar.ReadInPlace(static_cast<size_t>(n) * sizeof(Point3d)), static_cast<size_t>(n));
+    m_nodes.assign(firstNode, endNode);
     ar >> m_tack >> m_clew >> m_headLeech >> m_headLuff;
     if (s > 4)
         ar >> m_cunningham;
@@ -497,22 +547,19 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
     in.SetAhead(0);
     m_neighbours = RectArray<int>();
     in.Require(3 * sizeof(int) * static_cast<ULONGLONG>(m));
-    m_neighbours.Resize(m, 3);
     // Stored element by element, kept column by column.
-    const BYTE* rowWise = in.Take(m_neighbours.data.size() * sizeof(int), scratch);
-    int* first = m_neighbours.data.data();
-    int* second = first + m;
-    int* third = second + m;
-    bool neighboursOutside = false;
-    const auto isNeighbour = [m](int v) { return v >= -1 && v < m; };
-    for (size_t e = 0; e < static_cast<size_t>(m); ++e) {
-        int v[3];
-        std::memcpy(v, rowWise + 3 * e * sizeof(int), sizeof v);
-        neighboursOutside |= !isNeighbour(v[0]) || !isNeighbour(v[1]) || !isNeighbour(v[2]);
-        first[e] = v[0];
-        second[e] = v[1];
-        third[e] = v[2];
+    const BYTE* rowWise = in.Take(3 * sizeof(int) * static_cast<size_t>(m), scratch);
+    std::vector<int>& neighbours = m_neighbours.data;
+    neighbours.reserve(3 * static_cast<size_t>(m));
+    for (size_t k = 0; k < 3; ++k) {
+        const auto [first, end] = StoredRange<int>(rowWise + k * sizeof(int), static_cast<size_t>(m), 3 * sizeof(int));
+        neighbours.insert(neighbours.end(), first, end);
     }
+    m_neighbours.rows = m;
+    m_neighbours.cols = 3;
+    bool neighboursOutside = false;
+    for (int v : neighbours)
+        neighboursOutside |= v < -1 || v >= m;
     outside |= neighboursOutside;
     if (s > 1) {
         int type = 0;
