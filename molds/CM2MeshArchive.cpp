@@ -547,19 +547,23 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
     in.SetAhead(0);
     m_neighbours = RectArray<int>();
     in.Require(3 * sizeof(int) * static_cast<ULONGLONG>(m));
-    // Stored element by element, kept column by column.
+    // Stored element by element, kept column by column: one pass over the stored rows.
     const BYTE* rowWise = in.Take(3 * sizeof(int) * static_cast<size_t>(m), scratch);
-    std::vector<int>& neighbours = m_neighbours.data;
-    neighbours.reserve(3 * static_cast<size_t>(m));
-    for (size_t k = 0; k < 3; ++k) {
-        const auto [first, end] = StoredRange<int>(rowWise + k * sizeof(int), static_cast<size_t>(m), 3 * sizeof(int));
-        neighbours.insert(neighbours.end(), first, end);
-    }
-    m_neighbours.rows = m;
-    m_neighbours.cols = 3;
+    m_neighbours.Resize(m, 3);
+    int* first = m_neighbours.data.data();
+    int* second = first + m;
+    int* third = second + m;
+    // -1 (none) or an element: one unsigned comparison each.
+    const auto outsideOf = [m](int v) { return static_cast<unsigned>(v) + 1U > static_cast<unsigned>(m); };
     bool neighboursOutside = false;
-    for (int v : neighbours)
-        neighboursOutside |= v < -1 || v >= m;
+    for (size_t e = 0; e < static_cast<size_t>(m); ++e) {
+        int v[3];
+        std::memcpy(v, rowWise + 3 * e * sizeof(int), sizeof v);
+        neighboursOutside |= outsideOf(v[0]) | outsideOf(v[1]) | outsideOf(v[2]);
+        first[e] = v[0];
+        second[e] = v[1];
+        third[e] = v[2];
+    }
     outside |= neighboursOutside;
     if (s > 1) {
         int type = 0;
