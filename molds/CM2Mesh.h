@@ -21,6 +21,7 @@
 #include "settings/FiberMaterial.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -385,7 +386,7 @@ private:
     // node's list starts: two blocks instead of a heap block per node, spread into
     // m_nodeElems with the rest of the derived data. Unchanged once read, so readers
     // may use them while another thread spreads them.
-    std::vector<int> m_loadedNodeElems;
+    std::unique_ptr<int[]> m_loadedNodeElems;
     std::vector<size_t> m_loadedNodeElemStart;
     mutable std::atomic<bool> m_derivedPending{false};
     mutable std::mutex m_derivedLock;

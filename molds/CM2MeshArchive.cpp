@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -432,7 +433,7 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
 {
     // A load that fails part way keeps what an earlier load derived, from its nodes.
     EnsureDerived();
-    m_loadedNodeElems.clear();
+    m_loadedNodeElems.reset();
     m_loadedNodeElemStart.clear();
     const int n = ReadCount(ar);
     m_nodes.clear();
@@ -518,8 +519,10 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
     // data is built. The block is sized for a triangle mesh (a count and about three
     // entries per element) and written through a pointer, grown when a mesh needs more.
     m_nodeElems.clear();
-    std::vector<size_t> listStart(static_cast<size_t>(n));
-    std::vector<int> lists(static_cast<size_t>(std::min<ULONGLONG>(in.Left() / sizeof(int), n + 3ULL * m)));
+    std::vector<size_t> listStart;
+    listStart.reserve(static_cast<size_t>(n));
+    size_t capacity = static_cast<size_t>(std::min<ULONGLONG>(in.Left() / sizeof(int), n + 3ULL * m));
+    std::unique_ptr<int[]> lists = std::make_unique_for_overwrite<int[]>(capacity);
     std::vector<BYTE> scratch;
     size_t used = 0;
     for (int i = 0; i < n; ++i) {
@@ -527,10 +530,15 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
         const int c = in.Count();
         const size_t entries = static_cast<size_t>(c);
         in.Require(sizeof(int) * static_cast<ULONGLONG>(entries));
-        if (lists.size() - used < entries + 1)
-            lists.resize(std::max(2 * lists.size(), used + entries + 1));
-        listStart[static_cast<size_t>(i)] = used;
-        int* list = lists.data() + used;
+        if (capacity - used < entries + 1) {
+            const size_t grown = std::max(2 * capacity, used + entries + 1);
+            std::unique_ptr<int[]> bigger = std::make_unique_for_overwrite<int[]>(grown);
+            std::copy_n(lists.get(), used, bigger.get());
+            lists = std::move(bigger);
+            capacity = grown;
+        }
+        listStart.push_back(used);
+        int* list = lists.get() + used;
         list[0] = c;
         const BYTE* stored = in.Take(entries * sizeof(int), scratch);
         bool listOutside = false;
@@ -543,7 +551,6 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
         outside |= listOutside;
         used += entries + 1;
     }
-    lists.resize(used);
     in.SetAhead(0);
     m_neighbours = RectArray<int>();
     in.Require(3 * sizeof(int) * static_cast<ULONGLONG>(m));
