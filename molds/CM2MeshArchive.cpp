@@ -58,15 +58,6 @@ public:
             ReadAcross(static_cast<BYTE*>(out), N);
         }
     }
-    void Read(void* out, size_t n)
-    {
-        if (static_cast<size_t>(m_end - m_at) >= n) {
-            std::memcpy(out, m_at, n);
-            m_at += n;
-        } else {
-            ReadAcross(static_cast<BYTE*>(out), n);
-        }
-    }
     template <class T>
     T Get()
     {
