@@ -116,12 +116,11 @@ void PlainLoopCut(benchmark::State& state)
     }
 }
 
-// The plain loop in doubles throughout, rounding only the crossings it keeps. Its
-// bisection is one chain of dependent steps that reads only the height; the surface's
-// cut runs 1.15 to 1.45 times its instructions with more independent work per step,
-// which a core shared with another busy thread slows more. Compare the two on a quiet
-// machine: the same code has measured 0.95 to 1.07 times the reference there and 1.8 to
-// 1.9 with every core busy.
+// The plain loop in doubles throughout, rounding only the crossings it keeps: each step
+// reads only the height. The surface's cut takes a third as many steps, each of which
+// rounds a whole-unit point and tests the chords of the halves against the plane; it
+// runs 1.14 (8 and 16 bands) to 1.44 (2 bands) times this loop's instructions, and 1.4
+// to 2 times its time.
 void CubicBezierSurface_PlaneIntersectionReference(benchmark::State& state)
 {
     PlainLoopCut<benchsail::DirectColumn>(state);
