@@ -117,8 +117,9 @@ void PlainLoopCut(benchmark::State& state)
 }
 
 // The plain loop in doubles throughout, rounding only the crossings it keeps: each step
-// reads only the height. The surface's cut takes a third as many steps, each of which
-// rounds a whole-unit point and tests the chords of the halves against the plane; it
+// reads only the height, some 16 to 18 steps a crossing. The surface's cut takes about 7
+// steps at 2 bands and 3 at 8, each rounding a whole-unit point and testing the chords of
+// the halves against the plane; it
 // runs 1.14 (8 and 16 bands) to 1.44 (2 bands) times this loop's instructions, and 1.4
 // to 2 times its time.
 void CubicBezierSurface_PlaneIntersectionReference(benchmark::State& state)
