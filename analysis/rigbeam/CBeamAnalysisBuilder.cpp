@@ -219,12 +219,13 @@ void CBeamAnalysisBuilder::OpenBuildContext() { buildContext = std::make_unique<
 
 void CBeamAnalysisBuilder::CloseBuildContext() noexcept { buildContext.reset(); }
 
-void CBeamAnalysisBuilder::DropMastHeightIndex() const
+void CBeamAnalysisBuilder::DropMastHeightIndex(const char* polylineName) const
 {
     if (buildContext == nullptr)
         return;
     for (BuildContext::MastLine& line : buildContext->masts)
-        line.indexed = false;
+        if (polylineName == nullptr || line.name == polylineName)
+            line.indexed = false;
 }
 
 double CBeamAnalysisBuilder::MastHeightAt(int m, double h) const
@@ -403,7 +404,7 @@ void CBeamAnalysisBuilder::AddSolidPolyline(const std::vector<Point3d>& points, 
         elementIds.push_back(elements.addElement(e));
     }
     if (keyName != nullptr) {
-        DropMastHeightIndex();
+        DropMastHeightIndex(keyName);
         nodes.SetKeyNodePolyline(keyName, ids);
         elements.SetKeyElemPolyline(keyName, elementIds);
     }

@@ -157,6 +157,10 @@ protected:
     // The first node of mast m's key polyline level with z (within the node
     // tolerance), as Nodes::GetNodeOnKeyNodePolylineAtZRef gives it; -1 when none.
     int MastNodeAtZ(int m, double z) const;
+    // Between these, the rig is taken not to change: what a build asks of it and of
+    // the masts' nodes is kept (BuildSparsAndCables opens and closes its own).
+    void OpenBuildContext();
+    void CloseBuildContext() noexcept;
 
     // The node at p (the first in container order within the tolerance), as
     // Nodes::getNode gives it; the position index keeps chains of thousands of nodes from
@@ -222,11 +226,9 @@ private:
     // What a build asks of the rig and of its own masts again and again, kept only
     // while BuildSparsAndCables runs: the rig may change between builds.
     struct BuildContext;
-    void OpenBuildContext();
-    void CloseBuildContext() noexcept;
     // The masts' nodes by height follow their key polylines and positions: dropped
-    // whenever those may change.
-    void DropMastHeightIndex() const;
+    // whenever those may change; with a name, only a mast's whose polyline that is.
+    void DropMastHeightIndex(const char* polylineName = nullptr) const;
 
     std::vector<CString> buildErrors;
     std::unique_ptr<BuildContext> buildContext;
