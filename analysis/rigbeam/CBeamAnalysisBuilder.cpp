@@ -256,7 +256,9 @@ int CBeamAnalysisBuilder::MastNodeAtZ(int m, double z) const
             if (nodes.GetNodePosition(line.ids[i], p) && !std::isnan(p.z))
                 line.byHeight.emplace_back(p.z, static_cast<int>(i));
         }
-        std::sort(line.byHeight.begin(), line.byHeight.end());
+        // A mast's polyline rises from its foot: mostly in order already.
+        if (!std::is_sorted(line.byHeight.begin(), line.byHeight.end()))
+            std::sort(line.byHeight.begin(), line.byHeight.end());
         line.indexed = true;
     }
     // The nodes level with z lie in a narrow band of heights; of those the first along
