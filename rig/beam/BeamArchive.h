@@ -119,8 +119,8 @@ void SerializeVector(CArchive& ar, std::vector<T>& list)
 
 // int32 count, then key and value per entry in ascending key order; reading inserts
 // each entry or overwrites the value of a key already held.
-template <class K, class V>
-void SerializeMap(CArchive& ar, std::map<K, V>& map)
+template <class K, class V, class Less, class Alloc>
+void SerializeMap(CArchive& ar, std::map<K, V, Less, Alloc>& map)
 {
     if (ar.IsStoring()) {
         ar << static_cast<int>(map.size());
