@@ -6,6 +6,7 @@
 #include "geometry/curves/CGeodesic.h"
 #include "BenchSail.h"
 #include "geometry/curves/CubicBezierSurface.h"
+#include "geometry/detail/CubicBernstein.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,14 +53,28 @@ void CubicBezierSurface_PlaneIntersection(benchmark::State& state)
 }
 BENCHMARK(CubicBezierSurface_PlaneIntersection)->Arg(2)->Arg(4)->Arg(8)->Arg(16);
 
+// A column of a net as the model-unit surface holds its iso-curves: the four control
+// points in whole model units, and every point of the curve rounded to whole units.
+struct WholeUnitColumn {
+    Point3d ctl[4];
+
+    explicit WholeUnitColumn(const benchsail::DirectColumn& column)
+    {
+        for (int i = 0; i < 4; ++i)
+            ctl[i] = Point3d(benchsail::Whole(Point3d(column.r[i][0], column.r[i][1], column.r[i][2])));
+    }
+    Point3d PointAt(double t) const
+    {
+        return Point3d(cubicbernstein::RoundedCombine(ctl, cubicbernstein::PointWeights(t)));
+    }
+};
+
 // The same cut from a plain loop over the same control nets: every patch's t-curves at
 // the step (patches whose net lies wholly on one side skipped), each crossing found by
 // bisecting the height above the plane down to one model unit, the points sorted
-// along x. Its bisection is one chain of dependent steps; the surface's cut runs 1.15 to
-// 1.45 times its instructions with more independent work per step, which a core shared
-// with another busy thread slows more. Compare the two on a quiet machine: the same code
-// has measured 0.95 to 1.07 times the reference there and 1.8 to 1.9 with every core busy.
-void CubicBezierSurface_PlaneIntersectionReference(benchmark::State& state)
+// along x. Curve, made from a column of a net, is the curve that is bisected.
+template <class Curve>
+void PlainLoopCut(benchmark::State& state)
 {
     auto surface = Sail(static_cast<int>(state.range(0)));
     std::vector<benchsail::DirectNet> nets;
@@ -73,8 +88,8 @@ void CubicBezierSurface_PlaneIntersectionReference(benchmark::State& state)
             if (net.Below(kLevel) || net.Above(kLevel))
                 continue;
             for (int k = 0; k < samples; ++k) {
-                const benchsail::DirectColumn column = net.ColumnAt(benchsail::BasisAt(std::min(k * kStep, 1.0)));
-                auto height = [&](double t) { return column.PointAt(t).z - kLevel; };
+                const Curve curve(net.ColumnAt(benchsail::BasisAt(std::min(k * kStep, 1.0))));
+                auto height = [&](double t) { return curve.PointAt(t).z - kLevel; };
                 double lo = 0.0, hi = 1.0, fLo = height(lo);
                 if ((fLo > 0.0) == (height(hi) > 0.0))
                     continue;
@@ -91,7 +106,7 @@ void CubicBezierSurface_PlaneIntersectionReference(benchmark::State& state)
                         hi = mid;
                     }
                 }
-                cut.push_back(benchsail::Whole(column.PointAt(mid)));
+                cut.push_back(benchsail::Whole(curve.PointAt(mid)));
             }
         }
         std::unique_ptr<Point3i[]> pts(new Point3i[cut.size()]);
@@ -100,7 +115,29 @@ void CubicBezierSurface_PlaneIntersectionReference(benchmark::State& state)
         benchmark::DoNotOptimize(pts.get());
     }
 }
+
+// The plain loop in doubles throughout, rounding only the crossings it keeps: each step
+// reads only the height, some 16 to 18 steps a crossing. The surface's cut takes about 7
+// steps at 2 bands and 3 at 8, each rounding a whole-unit point and testing the chords of
+// the halves against the plane; it
+// runs 1.14 (8 and 16 bands) to 1.44 (2 bands) times this loop's instructions, and 1.4
+// to 2 times its time.
+void CubicBezierSurface_PlaneIntersectionReference(benchmark::State& state)
+{
+    PlainLoopCut<benchsail::DirectColumn>(state);
+}
 BENCHMARK(CubicBezierSurface_PlaneIntersectionReference)->Arg(2)->Arg(4)->Arg(8)->Arg(16);
+
+// The plain loop on the curves the surface's cut is defined on: each column's control
+// points in whole model units and each sample a whole-unit point, as the model-unit
+// surface gives its iso-curves and points (its crossings, and so the stored cuts, are
+// those of these curves). Rounding all three coordinates at every step is the work the
+// doubles-only loop leaves out.
+void CubicBezierSurface_PlaneIntersectionWholeUnitReference(benchmark::State& state)
+{
+    PlainLoopCut<WholeUnitColumn>(state);
+}
+BENCHMARK(CubicBezierSurface_PlaneIntersectionWholeUnitReference)->Arg(2)->Arg(4)->Arg(8)->Arg(16);
 
 // Geodesics of a given point count on the 8-band sail: up the luff side (mostly
 // vertical, x free) and across the middle (mostly level, z free).

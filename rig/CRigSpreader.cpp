@@ -168,7 +168,11 @@ double CRigSpreader::GetOffsetFromMastCentreLine() const
 
 void CRigSpreader::GetInnerEnds(Point3i& starboard, Point3i& port) const
 {
-    const MastDatum d = GetSpreaderMastDims();
+    innerEndsFrom(GetSpreaderMastDims(), starboard, port);
+}
+
+void CRigSpreader::innerEndsFrom(const MastDatum& d, Point3i& starboard, Point3i& port) const
+{
     if (m_isJumper) {
         Point3i p;
         if (m_rig) {
@@ -190,10 +194,14 @@ void CRigSpreader::GetInnerEnds(Point3i& starboard, Point3i& port) const
 
 void CRigSpreader::GetOuterEnds(Point3i& starboard, Point3i& port)
 {
-    const MastDatum d = GetSpreaderMastDims();
+    outerEndsFrom(GetSpreaderMastDims(), starboard, port);
+}
+
+void CRigSpreader::outerEndsFrom(const MastDatum& d, Point3i& starboard, Point3i& port)
+{
     Point3i r1;
     Point3i r2;
-    GetInnerEnds(r1, r2);
+    innerEndsFrom(d, r1, r2);
     Point3i e1;
     Point3i e2;
     if (!m_isJumper) {

@@ -124,6 +124,8 @@ public:
     // used; the caller frees the array.
     Point3d* GetSpreaderPointsStarboardSI(CRigData* rig, int unused, int& n);
     Point3d* GetSpreaderPointsPortSI(CRigData* rig, int unused, int& n);
+    // Both sides at once, as the two calls above give them: the mast is asked once.
+    void GetSpreaderPointsSI(std::vector<Point3d>& port, std::vector<Point3d>& starboard);
     // The drawn section sizes: half the library entry's sizes in model units when the
     // owner uses the section library ((0, 0) for an unknown name), else the stored
     // full sizes.
@@ -201,6 +203,9 @@ private:
         double angle = 0.0;
     };
     MastDatum GetSpreaderMastDims() const;
+    // The ends from the mast's datum at the strut's height, taken once by the caller.
+    void innerEndsFrom(const MastDatum& d, Point3i& starboard, Point3i& port) const;
+    void outerEndsFrom(const MastDatum& d, Point3i& starboard, Point3i& port);
     double GetOffsetFromMastCentreLine() const;
     // The null-owner form: Offset = sin a * Length, truncated.
     void SetOffsetAngle(double a);

@@ -4,6 +4,7 @@
 
 #include "geometry/curves/BezierCurve.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/NewArray.h"
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
 #include "rig/library/MastPanelSectionInfo.h"
@@ -11,6 +12,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include <algorithm>
 #include <cmath>
 
 using modelunits::truncate;
@@ -25,11 +27,12 @@ constexpr double kUnitsPerMetre = 100000.0;
 constexpr double kCurveStep = 0.05;
 constexpr int kCurvePoints = 41;
 
-Point3d* ToMetres(const Point3i* points, int n)
+std::vector<Point3d> ToMetres(const Point3i* points, int n)
 {
-    auto* out = new Point3d[static_cast<size_t>(n)];
+    std::vector<Point3d> out;
+    out.reserve(static_cast<size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i)
-        out[i] = Point3d(points[i].x / kUnitsPerMetre, points[i].y / kUnitsPerMetre, points[i].z / kUnitsPerMetre);
+        out.emplace_back(points[i].x / kUnitsPerMetre, points[i].y / kUnitsPerMetre, points[i].z / kUnitsPerMetre);
     return out;
 }
 
@@ -218,8 +221,10 @@ void CRigSpreader::build_pts(Point3i*& port, Point3i*& starboard, int& nPort, in
     Point3i r2;
     Point3i e1;
     Point3i e2;
-    GetInnerEnds(r1, r2);
-    GetOuterEnds(e1, e2);
+    // Each end asks the mast for the same datum: a search along its bend line.
+    const MastDatum d = GetSpreaderMastDims();
+    innerEndsFrom(d, r1, r2);
+    outerEndsFrom(d, e1, e2);
     if (m_shape == straight) {
         starboard = new Point3i[2]{r1, e1};
         port = new Point3i[2]{r2, e2};
@@ -232,19 +237,28 @@ void CRigSpreader::build_pts(Point3i*& port, Point3i*& starboard, int& nPort, in
 
 Point3d* CRigSpreader::sidePointsSI(bool starboardSide, int& n)
 {
+    std::vector<Point3d> port;
+    std::vector<Point3d> starboard;
+    GetSpreaderPointsSI(port, starboard);
+    const std::vector<Point3d>& side = starboardSide ? starboard : port;
+    n = static_cast<int>(side.size());
+    return n > 0 ? newarray::Copy(side) : nullptr;
+}
+
+Point3d* CRigSpreader::GetSpreaderPointsStarboardSI(CRigData*, int, int& n) { return sidePointsSI(true, n); }
+
+void CRigSpreader::GetSpreaderPointsSI(std::vector<Point3d>& portSide, std::vector<Point3d>& starboardSide)
+{
     Point3i* port = nullptr;
     Point3i* starboard = nullptr;
     int nPort = 0;
     int nStarboard = 0;
     build_pts(port, starboard, nPort, nStarboard);
-    n = starboardSide ? nStarboard : nPort;
-    Point3d* out = n > 0 ? ToMetres(starboardSide ? starboard : port, n) : nullptr;
+    portSide = ToMetres(port, nPort);
+    starboardSide = ToMetres(starboard, nStarboard);
     delete[] port;
     delete[] starboard;
-    return out;
 }
-
-Point3d* CRigSpreader::GetSpreaderPointsStarboardSI(CRigData*, int, int& n) { return sidePointsSI(true, n); }
 
 Point3d* CRigSpreader::GetSpreaderPointsPortSI(CRigData*, int, int& n) { return sidePointsSI(false, n); }
 

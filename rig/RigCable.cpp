@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 IMPLEMENT_SERIAL(RigCable, CObject, VERSIONABLE_SCHEMA | 9)
 IMPLEMENT_SERIAL(RigCables, CObject, VERSIONABLE_SCHEMA | 1)
@@ -76,13 +77,13 @@ bool FindFirst(const std::vector<RigCable>& all, RigCable& out, Pred pred)
 
 const RigCable* Namesake(const std::vector<RigCable>& list, const CString& name)
 {
-    const auto it = std::find_if(list.begin(), list.end(), [&](const RigCable& c) { return c.getName() == name; });
+    const auto it = std::find_if(list.begin(), list.end(), [&](const RigCable& c) { return c.IsNamed(name); });
     return it == list.end() ? nullptr : &*it;
 }
 
 RigCable* Namesake(std::vector<RigCable>& list, const CString& name)
 {
-    const auto it = std::find_if(list.begin(), list.end(), [&](const RigCable& c) { return c.getName() == name; });
+    const auto it = std::find_if(list.begin(), list.end(), [&](const RigCable& c) { return c.IsNamed(name); });
     return it == list.end() ? nullptr : &*it;
 }
 
@@ -117,13 +118,26 @@ void RigCable::CopyFromRef(const RigCable& other)
     m_forwardBoom = other.m_forwardBoom;
 }
 
-CString RigCable::getName() const
+namespace {
+const char* SideSuffix(int position)
 {
-    if (m_position == Port)
-        return m_name + "-Port";
-    if (m_position == Starboard)
-        return m_name + "-Starboard";
-    return m_name;
+    if (position == RigCable::Port)
+        return "-Port";
+    if (position == RigCable::Starboard)
+        return "-Starboard";
+    return "";
+}
+} // namespace
+
+CString RigCable::getName() const { return m_name + SideSuffix(m_position); }
+
+bool RigCable::IsNamed(const CString& name) const
+{
+    const std::string_view whole(name.GetString(), static_cast<size_t>(name.GetLength()));
+    const std::string_view base(m_name.GetString(), static_cast<size_t>(m_name.GetLength()));
+    const std::string_view side(SideSuffix(m_position));
+    return whole.size() == base.size() + side.size() && whole.substr(0, base.size()) == base &&
+           whole.substr(base.size()) == side;
 }
 
 CString RigCable::getUserInterfaceName(bool withSide) const

@@ -60,6 +60,8 @@ public:
     // The unique name every match by name uses (case-sensitive): the base name and
     // "-Port" or "-Starboard" by the side, the base name alone when unspecified.
     CString getName() const;
+    // getName() == name, without forming the name.
+    bool IsNamed(const CString& name) const;
     const CString& getNonUniqueName() const { return m_name; }
     void setName(const CString& n) { m_name = n; }
     // The custom name when there is one, else the base name; with the side suffix of

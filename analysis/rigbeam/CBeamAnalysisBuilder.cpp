@@ -31,9 +31,22 @@ InternalConstraints::ConstraintType MastTieConstraintFor(BeamElem::Type type)
     }
 }
 
-long long CellCoordinate(double v) { return static_cast<long long>(std::floor(v / Nodes::NODETOL)); }
+// Cells twice the node tolerance wide: the points within the tolerance of any point
+// lie in at most two cells along each axis, eight in all.
+constexpr double kCellWidth = 2.0 * Nodes::NODETOL;
 
-// 21 bits a coordinate: cells of 0.01 m cover +-10 km before two cells share a key,
+long long CellCoordinate(double v) { return static_cast<long long>(std::floor(v / kCellWidth)); }
+
+// The cells along one axis that may hold a point within the tolerance of v; the reach
+// is a little over the tolerance, so that rounding at a cell's edge cannot hide one.
+void CellRange(double v, long long& first, long long& last)
+{
+    constexpr double kReach = 1.01 * Nodes::NODETOL;
+    first = CellCoordinate(v - kReach);
+    last = CellCoordinate(v + kReach);
+}
+
+// 21 bits a coordinate: cells of 0.02 m cover +-20 km before two cells share a key,
 // and a shared key only costs a distance test.
 long long CellKey(long long i, long long j, long long k)
 {
@@ -100,6 +113,35 @@ private:
 };
 
 } // namespace
+
+struct CBeamAnalysisBuilder::BuildContext {
+    // One mast's key polyline: its positions in polyline order, sorted by height.
+    struct MastLine {
+        int mast = 0;
+        CString name;
+        bool indexed = false;
+        std::vector<int> ids;
+        std::vector<std::pair<double, int>> byHeight; // (z, place in ids)
+    };
+    struct Height {
+        int mast;
+        int h;
+        double z;
+    };
+    std::vector<MastLine> masts;
+    std::vector<Height> heights;
+
+    MastLine& Line(int m)
+    {
+        for (MastLine& line : masts)
+            if (line.mast == m)
+                return line;
+        MastLine& line = masts.emplace_back();
+        line.mast = m;
+        line.name = GetMastNodeName(m);
+        return line;
+    }
+};
 
 CBeamAnalysisBuilder::CBeamAnalysisBuilder() = default;
 
@@ -173,8 +215,66 @@ size_t CBeamAnalysisBuilder::PositionCellSlot(long long key) const
     return slot;
 }
 
+void CBeamAnalysisBuilder::OpenBuildContext() { buildContext = std::make_unique<BuildContext>(); }
+
+void CBeamAnalysisBuilder::CloseBuildContext() noexcept { buildContext.reset(); }
+
+void CBeamAnalysisBuilder::DropMastHeightIndex(const char* polylineName) const
+{
+    if (buildContext == nullptr)
+        return;
+    for (BuildContext::MastLine& line : buildContext->masts)
+        if (polylineName == nullptr || line.name == polylineName)
+            line.indexed = false;
+}
+
+double CBeamAnalysisBuilder::MastHeightAt(int m, double h) const
+{
+    // Heights along the mast are whole model units: the fraction is dropped.
+    const int at = modelunits::truncate(h);
+    if (buildContext != nullptr)
+        for (const BuildContext::Height& known : buildContext->heights)
+            if (known.mast == m && known.h == at)
+                return known.z;
+    const double z = GeomUtil::ToMeters(rig->GetMastPositionAt(m, at, false).z) + GeomUtil::ToMeters(rig->GetMastBase(m));
+    if (buildContext != nullptr)
+        buildContext->heights.push_back({m, at, z});
+    return z;
+}
+
+int CBeamAnalysisBuilder::MastNodeAtZ(int m, double z) const
+{
+    if (buildContext == nullptr)
+        return nodes.GetNodeOnKeyNodePolylineAtZRef(z, GetMastNodeName(m));
+    BuildContext::MastLine& line = buildContext->Line(m);
+    if (!line.indexed) {
+        line.ids = nodes.GetKeyNodePolyline(line.name);
+        line.byHeight.clear();
+        for (size_t i = 0; i < line.ids.size(); ++i) {
+            Point3d p;
+            // A height that is no number is level with nothing.
+            if (nodes.GetNodePosition(line.ids[i], p) && !std::isnan(p.z))
+                line.byHeight.emplace_back(p.z, static_cast<int>(i));
+        }
+        // A mast's polyline rises from its foot: mostly in order already.
+        if (!std::is_sorted(line.byHeight.begin(), line.byHeight.end()))
+            std::sort(line.byHeight.begin(), line.byHeight.end());
+        line.indexed = true;
+    }
+    // The nodes level with z lie in a narrow band of heights; of those the first along
+    // the polyline wins, as in a walk of it.
+    const auto from = std::lower_bound(line.byHeight.begin(), line.byHeight.end(),
+                                       std::make_pair(z - 2.0 * Nodes::NODETOL, -1));
+    int first = -1;
+    for (auto it = from; it != line.byHeight.end() && it->first <= z + 2.0 * Nodes::NODETOL; ++it)
+        if (std::abs(it->first - z) < Nodes::NODETOL && (first < 0 || it->second < first))
+            first = it->second;
+    return first < 0 ? -1 : line.ids[static_cast<size_t>(first)];
+}
+
 void CBeamAnalysisBuilder::InvalidatePositionIndex() const
 {
+    DropMastHeightIndex();
     if (positionCellCount != 0)
         std::fill(positionCells.begin(), positionCells.end(), PositionCell());
     positionCellCount = 0;
@@ -187,14 +287,15 @@ bool CBeamAnalysisBuilder::FindNodeAt(const Point3d& p, Node& out) const
     const std::vector<Node>& list = nodes.getNodes();
     for (int attempt = 0; attempt < 2; ++attempt) {
         RefreshPositionIndex();
-        const long long ci = CellCoordinate(p.x);
-        const long long cj = CellCoordinate(p.y);
-        const long long ck = CellCoordinate(p.z);
+        long long i0, i1, j0, j1, k0, k1;
+        CellRange(p.x, i0, i1);
+        CellRange(p.y, j0, j1);
+        CellRange(p.z, k0, k1);
         int best = -1;
         bool stale = false;
-        for (long long i = ci - 1; i <= ci + 1 && !stale; ++i)
-            for (long long j = cj - 1; j <= cj + 1 && !stale; ++j)
-                for (long long k = ck - 1; k <= ck + 1 && !stale; ++k) {
+        for (long long i = i0; i <= i1 && !stale; ++i)
+            for (long long j = j0; j <= j1 && !stale; ++j)
+                for (long long k = k0; k <= k1 && !stale; ++k) {
                     if (positionCells.empty())
                         continue;
                     const long long key = CellKey(i, j, k);
@@ -224,12 +325,13 @@ bool CBeamAnalysisBuilder::FindNodeAt(const Point3d& p, Node& out) const
 // --- Spar polylines ---------------------------------------------------------------------
 
 bool CBeamAnalysisBuilder::InsertAtZ(std::vector<Point3d>& nodeList, const Point3d* curve, int count, double z,
-                                     Point3d& crossing)
+                                     Point3d& crossing, int from)
 {
     if (nodeList.empty())
         return false;
-    if (!GeomUtil::PolylinePlaneIntersect(const_cast<Point3d*>(curve), count, Point2d(0.0, z), Point2d(1.0, z),
-                                          crossing))
+    from = std::clamp(from, 0, std::max(count - 1, 0));
+    if (!GeomUtil::PolylinePlaneIntersect(const_cast<Point3d*>(curve) + from, count - from, Point2d(0.0, z),
+                                          Point2d(1.0, z), crossing))
         return false;
     for (size_t i = 1; i < nodeList.size(); ++i) {
         if (nodeList[i].z <= crossing.z)
@@ -304,6 +406,7 @@ void CBeamAnalysisBuilder::AddSolidPolyline(const std::vector<Point3d>& points, 
         elementIds.push_back(elements.addElement(e));
     }
     if (keyName != nullptr) {
+        DropMastHeightIndex(keyName);
         nodes.SetKeyNodePolyline(keyName, ids);
         elements.SetKeyElemPolyline(keyName, elementIds);
     }
@@ -320,10 +423,10 @@ int CBeamAnalysisBuilder::FindClosestNode(const Point3d& p, int& mastIndex, Cand
     for (const CBeamAnalysisMastData& md : mastData) {
         const int m = md.GetMastIndex();
         const int id = candidate(m);
-        Node n;
-        if (id < 0 || !nodes.getNode(id, n))
+        Point3d at;
+        if (id < 0 || !nodes.GetNodePosition(id, at))
             continue;
-        const double d = (n.getPosition() - p).norm();
+        const double d = (at - p).norm();
         if (best < 0 || d < bestDistance) {
             best = id;
             bestMast = m;
@@ -336,8 +439,7 @@ int CBeamAnalysisBuilder::FindClosestNode(const Point3d& p, int& mastIndex, Cand
 
 int CBeamAnalysisBuilder::FindClosestMastNodeAtZ(const Point3d& p, int& mastIndex) const
 {
-    return FindClosestNode(p, mastIndex,
-                           [&](int m) { return nodes.GetNodeOnKeyNodePolylineAtZRef(p.z, GetMastNodeName(m)); });
+    return FindClosestNode(p, mastIndex, [&](int m) { return MastNodeAtZ(m, p.z); });
 }
 
 int CBeamAnalysisBuilder::FindClosestGaffNodeAtP(const Point3d& p, int& mastIndex) const
@@ -355,16 +457,14 @@ int CBeamAnalysisBuilder::FindClosestBoomNodeAtP(const Point3d& p, int& mastInde
 bool CBeamAnalysisBuilder::AddMastAttachment(int nodeId, bool newNode, bool skipSectionCheck,
                                              InternalConstraints::ConstraintType constraint)
 {
-    Node tied;
-    if (rig == nullptr || !nodes.getNode(nodeId, tied))
+    Point3d p;
+    if (rig == nullptr || !nodes.GetNodePosition(nodeId, p))
         return false;
-    const Point3d p = tied.getPosition();
     int k = 0;
     const int mastNodeId = FindClosestMastNodeAtZ(p, k);
-    Node mastNode;
-    if (mastNodeId < 0 || !nodes.getNode(mastNodeId, mastNode))
+    Point3d m;
+    if (mastNodeId < 0 || !nodes.GetNodePosition(mastNodeId, m))
         return false;
-    const Point3d m = mastNode.getPosition();
     const int height = GeomUtil::FromMeters(m.z) - rig->GetMastBase(k);
     double f = 0.5;
     const double S = GeomUtil::ToMeters(rig->GetMastSectionLongAt(k, height, f));

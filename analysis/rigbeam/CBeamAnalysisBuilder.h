@@ -11,6 +11,7 @@
 #include "rig/beam/CBeamAnalysisBase.h"
 #include "rig/beam/InternalConstraints.h"
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -83,8 +84,10 @@ protected:
     // --- Spar polylines ------------------------------------------------------------------
     // Inserts the curve's crossing with the plane at height z into the node list, unless
     // a node lies within the tolerance of it; false when the list is empty or the curve
-    // does not reach z.
-    bool InsertAtZ(std::vector<Point3d>& nodeList, const Point3d* curve, int count, double z, Point3d& crossing);
+    // does not reach z. The search starts at segment `from`: the caller's word that no
+    // segment before it reaches z.
+    bool InsertAtZ(std::vector<Point3d>& nodeList, const Point3d* curve, int count, double z, Point3d& crossing,
+                   int from = 0);
     // Splits every chord longer than L into equal parts, the new points projected onto
     // the curve; inserted points are not split again.
     void SubDivideNodes(double L, const Point3d* curve, int count, std::vector<Point3d>& nodeList);
@@ -151,6 +154,13 @@ protected:
     // The z (metres, absolute) of mast m's centre line at model height h along it, h
     // truncated to whole model units.
     double MastHeightAt(int m, double h) const;
+    // The first node of mast m's key polyline level with z (within the node
+    // tolerance), as Nodes::GetNodeOnKeyNodePolylineAtZRef gives it; -1 when none.
+    int MastNodeAtZ(int m, double z) const;
+    // Between these, the rig is taken not to change: what a build asks of it and of
+    // the masts' nodes is kept (BuildSparsAndCables opens and closes its own).
+    void OpenBuildContext();
+    void CloseBuildContext() noexcept;
 
     // The node at p (the first in container order within the tolerance), as
     // Nodes::getNode gives it; the position index keeps chains of thousands of nodes from
@@ -213,7 +223,15 @@ private:
     void TieWithAttachment(int nodeId, const Point3d& p, bool newNode, int sparNodeId, double sectionLong,
                            double sectionTran, int mast, InternalConstraints::ConstraintType constraint);
 
+    // What a build asks of the rig and of its own masts again and again, kept only
+    // while BuildSparsAndCables runs: the rig may change between builds.
+    struct BuildContext;
+    // The masts' nodes by height follow their key polylines and positions: dropped
+    // whenever those may change; with a name, only a mast's whose polyline that is.
+    void DropMastHeightIndex(const char* polylineName = nullptr) const;
+
     std::vector<CString> buildErrors;
+    std::unique_ptr<BuildContext> buildContext;
     // Node tolerance cells to container positions; checked against the container on use.
     // Open addressing over the cells' keys (a power of two of slots, at most half full):
     // each cell names its last indexed node, and positionNext leads from a node to the

@@ -114,7 +114,7 @@ std::vector<Point3d> CBeamAnalysisBuilder::BuildUpperGaffNodes(double L, int m)
     if (upper.empty())
         return nodeList;
     const std::vector<Point3d> pts = Metres(upper);
-    if (nodes.GetNodeOnKeyNodePolylineAtZRef(pts.front().z, GetMastNodeName(m)) < 0)
+    if (MastNodeAtZ(m, pts.front().z) < 0)
         return nodeList;
     nodeList = {pts.front(), pts.back()};
     for (const Point2d& hoist : gaff->GetHoistPositions())
@@ -153,7 +153,7 @@ std::vector<Point3d> CBeamAnalysisBuilder::BuildLowerGaffNodes(double L, int m)
     if (gaff == nullptr)
         return nodeList;
     const std::vector<Point3d> lower = Metres(gaff->GetGaffLowerPoints(rig));
-    if (lower.empty() || nodes.GetNodeOnKeyNodePolylineAtZRef(lower.front().z, GetMastNodeName(m)) < 0)
+    if (lower.empty() || MastNodeAtZ(m, lower.front().z) < 0)
         return nodeList;
     nodeList = {lower.front(), lower.back()};
     SubDivideNodes(L, lower.data(), static_cast<int>(lower.size()), nodeList);
@@ -185,7 +185,7 @@ void CBeamAnalysisBuilder::BuildTopsailYard(double L, int m)
         return;
     const Point3d P1 = GeomUtil::ToMeters(a);
     const Point3d P2 = GeomUtil::ToMeters(b);
-    if (nodes.GetNodeOnKeyNodePolylineAtZRef(P1.z, GetMastNodeName(m)) < 0)
+    if (MastNodeAtZ(m, P1.z) < 0)
         return;
     const Point2d section(GeomUtil::ToMeters(gaff->GetTopsailYardSectionLong()),
                           GeomUtil::ToMeters(gaff->GetTopsailYardSectionTran()));
@@ -252,7 +252,7 @@ void CBeamAnalysisBuilder::BuildBoom(double L, int m)
     line.reserve(kBoomLinePoints);
     for (int i = 0; i < kBoomLinePoints; ++i)
         line.push_back(GeomUtil::interp(P0, P1, i, kBoomLinePoints));
-    if (nodes.GetNodeOnKeyNodePolylineAtZRef(P0.z, GetMastNodeName(m)) < 0)
+    if (MastNodeAtZ(m, P0.z) < 0)
         return;
     std::vector<Point3d> nodeList = {P0, P1};
     for (RigCable::CableType type : {RigCable::Vang, RigCable::Sheet}) {

@@ -15,7 +15,7 @@ void CBeamAnalysisBuilder::AssignKeyNodeIndices(int m)
     CBeamAnalysisMastData* md = FindMastData(m);
     const double base = GeomUtil::ToMeters(rig->GetMastBase(m));
     auto pos = [&](double h) { return MastHeightAt(m, h); };
-    auto lookup = [&](double z) { return nodes.GetNodeOnKeyNodePolylineAtZRef(z, polyline); };
+    auto lookup = [&](double z) { return MastNodeAtZ(m, z); };
     // The mast's first node is its base: no other key name may fall on it.
     auto assign = [&](const CString& name, double z) {
         const int id = lookup(z);

@@ -13,6 +13,7 @@
 #include "rig/CRigSpreader.h"
 #include "rig/RigCable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -42,6 +43,45 @@ double StrutRootHeight(const CRigSpreader& strut)
     return GeomUtil::ToMeters(first.z);
 }
 
+// Where a search of a curve for the crossing of a level plane may start: the curve's
+// heights are taken once, and where they rise, the segments that end lower than the
+// plane by more than the curve's steepest rise are passed over by a binary search. No
+// such segment can meet the plane, not even within the search's slack at a segment's
+// end, so the crossing found is the one a search from the first segment finds.
+class LevelCrossingStart {
+public:
+    LevelCrossingStart(const Point3d* curve, int count)
+    {
+        heights.reserve(static_cast<size_t>(std::max(count, 0)));
+        for (int i = 0; i < count; ++i) {
+            const double z = curve[i].z;
+            if (i > 0) {
+                rising = rising && z >= heights.back();
+                steepest = std::max(steepest, z - heights.back());
+            }
+            extent = std::max(extent, std::fabs(z));
+            heights.push_back(z);
+        }
+        rising = rising && std::isfinite(extent) && std::isfinite(steepest);
+    }
+
+    int For(double z) const
+    {
+        if (!rising || heights.size() < 2)
+            return 0;
+        const double below = z - steepest - kRounding * extent;
+        // The first segment whose upper end is not below that.
+        return static_cast<int>(std::lower_bound(heights.begin() + 1, heights.end(), below) - (heights.begin() + 1));
+    }
+
+private:
+    static constexpr double kRounding = 1e-9;
+    std::vector<double> heights;
+    bool rising = true;
+    double steepest = 0.0;
+    double extent = 0.0;
+};
+
 } // namespace
 
 CBeamAnalysisMastData* CBeamAnalysisBuilder::FindMastData(int m)
@@ -52,18 +92,16 @@ CBeamAnalysisMastData* CBeamAnalysisBuilder::FindMastData(int m)
     return nullptr;
 }
 
-double CBeamAnalysisBuilder::MastHeightAt(int m, double h) const
-{
-    // Heights along the mast are whole model units: the fraction is dropped.
-    return GeomUtil::ToMeters(rig->GetMastPositionAt(m, modelunits::truncate(h), false).z) +
-           GeomUtil::ToMeters(rig->GetMastBase(m));
-}
-
 void CBeamAnalysisBuilder::BuildSparsAndCables(double L, bool withSails)
 {
     // Every mast query below answers for the rig's current bend state.
     if (rig != nullptr)
         rig->SetActiveMast(usePreBend ? MAST_PRE_BEND : MAST_MAX_BEND);
+    OpenBuildContext();
+    struct Closing {
+        CBeamAnalysisBuilder& builder;
+        ~Closing() { builder.CloseBuildContext(); }
+    } closing{*this};
     nodes.clear();
     elements.clear();
     constraints = InternalConstraints();
@@ -190,8 +228,9 @@ std::vector<Point3d> CBeamAnalysisBuilder::BuildMastPoints(double L, int m)
         return nodeList;
     nodeList = {curve[0], curve[count - 1]};
     Point3d crossing;
+    const LevelCrossingStart start(curve.get(), count);
     for (double z : GetMastInsertionPointHeights(m))
-        InsertAtZ(nodeList, curve.get(), count, z, crossing);
+        InsertAtZ(nodeList, curve.get(), count, z, crossing, start.For(z));
     SubDivideNodes(L, curve.get(), count, nodeList);
     return nodeList;
 }
@@ -257,7 +296,7 @@ void CBeamAnalysisBuilder::BuildCrane(int m)
         return;
     const int hF = rig->GetForestayHeight(0);
     Node at;
-    const int atId = nodes.GetNodeOnKeyNodePolylineAtZRef(MastHeightAt(0, hF), GetMastNodeName(0));
+    const int atId = MastNodeAtZ(0, MastHeightAt(0, hF));
     if (atId < 0 || !nodes.getNode(atId, at))
         return;
     double f = 0.5;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -87,12 +88,12 @@ void CBeamAnalysisBuilder::BuildStrutSides(CRigSpreader& strut, double L, int i,
 {
     const Point2d inner = Metres(strut.GetInnerDimension());
     const Point2d outer = Metres(strut.GetOuterDimension());
-    int portCount = 0;
-    int starboardCount = 0;
-    std::unique_ptr<Point3d[]> port(strut.GetSpreaderPointsPortSI(rig, m, portCount));
-    std::unique_ptr<Point3d[]> starboard(strut.GetSpreaderPointsStarboardSI(rig, m, starboardCount));
-    BuildSpreaderNodes(port.get(), portCount, inner, outer, L, type, portName, i, m);
-    BuildSpreaderNodes(starboard.get(), starboardCount, inner, outer, L, type, starboardName, i, m);
+    std::vector<Point3d> port;
+    std::vector<Point3d> starboard;
+    strut.GetSpreaderPointsSI(port, starboard);
+    BuildSpreaderNodes(port.data(), static_cast<int>(port.size()), inner, outer, L, type, portName, i, m);
+    BuildSpreaderNodes(starboard.data(), static_cast<int>(starboard.size()), inner, outer, L, type, starboardName, i,
+                       m);
 }
 
 void CBeamAnalysisBuilder::BuildSpreaderNodes(const Point3d* points, int count, Point2d inner, Point2d outer, double L,

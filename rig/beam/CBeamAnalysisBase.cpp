@@ -6,6 +6,8 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include <string>
+
 namespace {
 
 const ORCSpiParameters kSpiTable[] = {
@@ -14,11 +16,14 @@ const ORCSpiParameters kSpiTable[] = {
     {130, 0.706, 0.936}, {150, 0.425, 0.936}, {180, 0.0, 0.936},
 };
 
+// Names are formed on every build and looked up often: appended, not formatted.
 CString MastSuffixed(const char* base, int m)
 {
     CString s(base);
-    if (m > 0)
-        s.AppendFormat("_M%d", m);
+    if (m > 0) {
+        s += "_M";
+        s += std::to_string(m).c_str();
+    }
     return s;
 }
 
@@ -90,10 +95,9 @@ CString CBeamAnalysisBase::GetNodeNameMastJackyard(int m) { return MastSuffixed(
 
 CString CBeamAnalysisBase::GetMastNodeName(int m)
 {
-    CString s("MAST");
     if (m > 0)
-        s.Format("MIZZEN_%d", m);
-    return s;
+        return CString("MIZZEN_") + std::to_string(m).c_str();
+    return CString("MAST");
 }
 
 CString CBeamAnalysisBase::GetBoomSparNodeName(int m)

@@ -44,6 +44,8 @@ public:
     void SetKeyElemPolyline(const CString& name, const std::vector<int>& ids) { keyElemPolylines[name] = ids; }
     std::vector<int> GetKeyElemPolyline(const CString& name) const;
     void EraseKeyElemPolyline(const CString& name) { keyElemPolylines.erase(name); }
+    const std::map<CString, int>& GetKeyElemIds() const { return keyElemIds; }
+    const std::map<CString, std::vector<int>>& GetKeyElemPolylines() const { return keyElemPolylines; }
 
     void clear();
     // Copies of the elements by kind (mast, crane, attachment, spreader, diamond,

@@ -57,6 +57,8 @@ public:
     std::vector<int> GetKeyNodePolyline(const CString& name) const;
     bool GetHasKeyNodePolyline(const CString& name) const { return keyNodePolylines.count(name) != 0; }
     void EraseKeyNodePolyline(const CString& name) { keyNodePolylines.erase(name); }
+    const std::map<CString, int>& GetKeyNodeIds() const { return keyNodeIds; }
+    const std::map<CString, std::vector<int>>& GetKeyNodePolylines() const { return keyNodePolylines; }
     // The first or last node's position; zero for an empty or unknown polyline.
     Point3d GetKeyPolylineStartPoint(const CString& name) const;
     Point3d GetKeyPolylineEndPoint(const CString& name) const;

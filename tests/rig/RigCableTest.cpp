@@ -168,6 +168,11 @@ TEST(RigCableTest, NamesCarryTheSideButJumpersShowNone)
         EXPECT_EQ(c.getName(), k.unique) << k.unique;
         EXPECT_EQ(c.getUserInterfaceName(true), k.shown) << k.unique;
         EXPECT_EQ(c.getNonUniqueName(), k.base);
+        // Matching by name agrees with the unique name, and with nothing near it.
+        EXPECT_TRUE(c.IsNamed(k.unique)) << k.unique;
+        for (const char* other : {"V1", "V1-Port", "V1-Starboard", "V1-Por", "V1-PortX", "V1-Starboard-Port", "",
+                                  "Jumper Upper-1", "D2-Port", "Cap-Port"})
+            EXPECT_EQ(c.IsNamed(other), c.getName() == other) << k.unique << " asked " << other;
     }
 }
 

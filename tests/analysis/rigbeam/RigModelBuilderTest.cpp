@@ -211,6 +211,44 @@ TEST(RigModelBuilder, ClosestNodeSearchesPickTheNearestMast)
     EXPECT_EQ(model.FindClosestGaffNodeAtP(Point3d(3.4, 0, 1.2), mast), -1);
 }
 
+TEST(RigModelBuilder, MastNodesFoundByHeightInABuildAgreeWithAWalkOfThePolyline)
+{
+    CRigData rig;
+    RigModelProbe model{std::vector<StructAnalysisFEM*>{}, &rig};
+    auto mastLine = [&](const std::vector<double>& heights) {
+        std::vector<Point3d> points;
+        for (double z : heights)
+            points.emplace_back(0.0, 0.0, z);
+        model.AddSolidPolyline(points, std::vector<Point2d>(points.size(), Point2d(0.2, 0.1)),
+                               BeamElem::MastSegment, RigModelProbe::NotTied, false, false, 0, false, "MAST", 0);
+    };
+    // Heights out of order along the polyline, and twins within the tolerance of one
+    // another: the first along the polyline must win, not the lowest.
+    const std::vector<double> asked = {-1.0, 0.0,  0.0099, 0.01,  1.995,  2.0,   2.013, 4.99, 5.0,
+                                       5.004, 5.012, 9.985, 9.995, 10.005, 17.19, 17.2, 100.0, std::nan("")};
+    auto expectAgree = [&](const char* when) {
+        for (double z : asked)
+            EXPECT_EQ(model.MastNodeAtZ(0, z), model.getNodes().GetNodeOnKeyNodePolylineAtZRef(z, "MAST"))
+                << when << ", z " << z;
+        EXPECT_EQ(model.MastNodeAtZ(1, 5.0), -1) << when;
+    };
+    model.OpenBuildContext();
+    expectAgree("no mast yet");
+    mastLine({0.0, 5.008, 2.004, 5.0, 10.0, 9.99, 17.2});
+    const size_t firstLine = model.getNodes().getNodes().size();
+    expectAgree("first line");
+    // A new polyline under the mast's name replaces the one found by height.
+    mastLine({0.5, 2.0, 5.003, 4.995, 17.2});
+    expectAgree("second line");
+    // Nodes removed or moved by the builder's own steps.
+    model.RemoveNodesFrom(firstLine + 3);
+    expectAgree("end removed");
+    model.RotateYAbout(0.01, Point3d(0.0, 0.0, 2.0));
+    expectAgree("turned");
+    model.CloseBuildContext();
+    expectAgree("after the build");
+}
+
 TEST(RigModelBuilder, MastStepIsTheBaseOrANodeTiedToItAtTheOffset)
 {
     Built b;

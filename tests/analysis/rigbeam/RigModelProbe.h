@@ -38,7 +38,11 @@ struct RigModelProbe : CBeamAnalysisNew {
     using CBeamAnalysisBuilder::BuildSpreaders;
     using CBeamAnalysisBuilder::BuildTopsailYard;
     using CBeamAnalysisBuilder::GetMastInsertionPointHeights;
+    using CBeamAnalysisBuilder::CloseBuildContext;
     using CBeamAnalysisBuilder::MastHeightAt;
+    using CBeamAnalysisBuilder::MastNodeAtZ;
+    using CBeamAnalysisBuilder::OpenBuildContext;
+    using CBeamAnalysisBuilder::RemoveNodesFrom;
     using CBeamAnalysisBuilder::SetGaffAngles;
     using CBeamAnalysisNew::ApplyMastSailForces;
     using CBeamAnalysisNew::CalculateTotalWeights;
