@@ -1,6 +1,6 @@
-// What the archive benchmarks share: an object stored into memory, and the reference
-// every store and load is measured against, the same bytes copied and read back in
-// 4-byte words with no parsing.
+// What the archive benchmarks share: an object stored into memory, and the references
+// every store and load is measured against: the same bytes written in 4-byte words into
+// a fresh growing block, or copied and read back in 4-byte words, with no parsing.
 #pragma once
 
 #include "platform/Archive.h"
@@ -8,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace benchsupport {
@@ -23,6 +25,37 @@ std::vector<BYTE> StoreToBytes(T& object)
         ar.Close();
     }
     return mem.Bytes();
+}
+
+// The store's reference: each 4-byte word of the stored bytes appended to a block that
+// starts empty and doubles with realloc as it fills, as a memory file grows under a
+// store, then freed.
+inline void WriteRawWords(benchmark::State& state, const std::vector<BYTE>& stored)
+{
+    for (auto _ : state) {
+        BYTE* block = nullptr;
+        size_t size = 0;
+        size_t capacity = 0;
+        for (size_t i = 0; i + 4 <= stored.size(); i += 4) {
+            if (size + 4 > capacity) {
+                capacity = capacity == 0 ? 4096 : 2 * capacity;
+                auto* grown = static_cast<BYTE*>(std::realloc(block, capacity));
+                if (grown == nullptr) {
+                    std::free(block);
+                    throw std::bad_alloc();
+                }
+                block = grown;
+            }
+            unsigned w = 0;
+            std::memcpy(&w, stored.data() + i, 4);
+            std::memcpy(block + size, &w, 4);
+            size += 4;
+        }
+        benchmark::DoNotOptimize(block);
+        benchmark::ClobberMemory();
+        std::free(block);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
 }
 
 inline void ReadRawWords(benchmark::State& state, const std::vector<BYTE>& stored)

@@ -1,6 +1,6 @@
 // The rig beam model's archive: a model of 10,000 nodes and elements written and read
-// back, beside a raw copy of the same bytes; and the properties of 5,000 laminate mast
-// elements assigned from their panels.
+// back, beside a raw write and a raw read of the same bytes; and the properties of
+// 5,000 laminate mast elements assigned from their panels.
 #include "ArchiveBench.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -39,7 +39,27 @@ std::vector<BYTE> StoreModel(CBeamAnalysisBase& model)
     return mem.Bytes();
 }
 
+// The store as the model writes it: the archive into a fresh memory file, up to Close.
 void BM_BeamAnalysisBaseWrite(benchmark::State& state)
+{
+    CBeamAnalysisBase model;
+    FillModel(model, static_cast<int>(state.range(0)));
+    ULONGLONG bytes = 0;
+    for (auto _ : state) {
+        CMemFile mem;
+        CArchive ar(&mem, CArchive::store);
+        model.Serialize(ar);
+        ar.Close();
+        bytes = mem.GetLength();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_BeamAnalysisBaseWrite)->Arg(10000);
+
+// The form earlier rounds timed, kept so their figures compare: the store and then a
+// copy of its bytes out of the memory file into a vector.
+void BM_BeamAnalysisBaseWriteAndCopyOut(benchmark::State& state)
 {
     CBeamAnalysisBase model;
     FillModel(model, static_cast<int>(state.range(0)));
@@ -51,7 +71,7 @@ void BM_BeamAnalysisBaseWrite(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_BeamAnalysisBaseWrite)->Arg(10000);
+BENCHMARK(BM_BeamAnalysisBaseWriteAndCopyOut)->Arg(10000);
 
 void BM_BeamAnalysisBaseRead(benchmark::State& state)
 {
@@ -94,6 +114,15 @@ void BM_BeamAnalysisBaseRawRead(benchmark::State& state)
     benchsupport::ReadRawWords(state, StoreModel(model));
 }
 BENCHMARK(BM_BeamAnalysisBaseRawRead)->Arg(10000);
+
+// The store's reference: the same bytes written in 4-byte words into a growing block.
+void BM_BeamAnalysisBaseRawWrite(benchmark::State& state)
+{
+    CBeamAnalysisBase model;
+    FillModel(model, static_cast<int>(state.range(0)));
+    benchsupport::WriteRawWords(state, StoreModel(model));
+}
+BENCHMARK(BM_BeamAnalysisBaseRawWrite)->Arg(10000);
 
 void BM_SetElementMaterialPropertiesLaminate(benchmark::State& state)
 {

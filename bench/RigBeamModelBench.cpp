@@ -78,7 +78,7 @@ void BM_PlainLoopMarshalling(benchmark::State& state)
     BuildMast(model, rig, static_cast<int>(state.range(0)));
     model.getNodes().SortSupportedNodes();
     const std::vector<Node>& nodes = model.getNodes().getNodes();
-    const std::map<int, BeamElem>& elements = model.getElements().getElements();
+    const BeamElemMap& elements = model.getElements().getElements();
     std::vector<int> position(nodes.size(), -1);
     for (size_t i = 0; i < nodes.size(); ++i)
         position[static_cast<size_t>(nodes[i].getNodeID())] = static_cast<int>(i);

@@ -518,11 +518,18 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
         if (idx == 0 || idx >= m_loadArray.size() || !m_loadArray[idx].isClass)
             fail(CArchiveException::badIndex);
         pClassRef = m_loadArray[idx].cls;
-        auto it = m_schemaMap.find(pClassRef);
-        nSchema = it != m_schemaMap.end() ? it->second : (pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA);
+        // Records of a model's thousands of nodes and elements each come back here:
+        // most archives hold no class of another schema, and most records are of the
+        // very class asked for.
+        nSchema = pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA;
+        if (!m_schemaMap.empty()) {
+            const auto it = m_schemaMap.find(pClassRef);
+            if (it != m_schemaMap.end())
+                nSchema = it->second;
+        }
     }
 
-    if (pClassRefRequested && !pClassRef->IsDerivedFrom(pClassRefRequested))
+    if (pClassRefRequested && pClassRef != pClassRefRequested && !pClassRef->IsDerivedFrom(pClassRefRequested))
         fail(CArchiveException::badClass);
     if (pSchema)
         *pSchema = nSchema;

@@ -162,7 +162,7 @@ bool CBeamAnalysisNew::MastEndHeights(int m, double& zb, double& zt) const
 double CBeamAnalysisNew::FoldPolylineStresses(const CString& name, double* maxThrust) const
 {
     double stress = 0.0;
-    const std::map<int, BeamElem>& all = elements.getElements();
+    const BeamElemMap& all = elements.getElements();
     for (int id : elements.GetKeyElemPolyline(name)) {
         const auto it = all.find(id);
         if (it == all.end())
@@ -185,7 +185,7 @@ void CBeamAnalysisNew::FoldMastPanels(int m, std::vector<MastPanelResults>& rows
     if (!IsMast(m) || !MastEndHeights(m, zb, zt))
         return;
     // One pass in polyline order: each element's panel and stresses once.
-    const std::map<int, BeamElem>& all = elements.getElements();
+    const BeamElemMap& all = elements.getElements();
     for (int id : elements.GetKeyElemPolyline(GetMastNodeName(m))) {
         const auto it = all.find(id);
         if (it == all.end())

@@ -12,6 +12,7 @@
 #include "platform/CString.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -88,9 +89,15 @@ inline void SerializeItem(CArchive& ar, std::vector<int>& v) { SerializeIntVecto
 } // namespace beamarchive
 
 // int32 count, then each element's form; reading makes a default element, reads it
-// and appends it.
-template <class T>
-void SerializeVector(CArchive& ar, std::vector<T>& list)
+// and appends it, then hands it with its index to `onRead` while it is still in cache.
+struct NoReadHook {
+    template <class T>
+    void operator()(const T&, size_t) const
+    {
+    }
+};
+template <class T, class OnRead = NoReadHook>
+void SerializeVector(CArchive& ar, std::vector<T>& list, OnRead&& onRead = {})
 {
     if (ar.IsStoring()) {
         ar << static_cast<int>(list.size());
@@ -114,13 +121,14 @@ void SerializeVector(CArchive& ar, std::vector<T>& list)
             list.pop_back();
             throw;
         }
+        onRead(list.back(), list.size() - 1);
     }
 }
 
 // int32 count, then key and value per entry in ascending key order; reading inserts
 // each entry or overwrites the value of a key already held.
-template <class K, class V>
-void SerializeMap(CArchive& ar, std::map<K, V>& map)
+template <class K, class V, class Less, class Alloc>
+void SerializeMap(CArchive& ar, std::map<K, V, Less, Alloc>& map)
 {
     if (ar.IsStoring()) {
         ar << static_cast<int>(map.size());

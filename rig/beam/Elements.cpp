@@ -5,11 +5,20 @@
 #include "rig/beam/BeamArchive.h"
 
 #include <iterator>
+#include <memory>
 #include <utility>
 
 IMPLEMENT_SERIAL(Elements, CObject, VERSIONABLE_SCHEMA | 1)
 
-Elements::Elements(const Elements& other) : CObject(), elements(other.elements), idManager(other.idManager) {}
+BeamElemMap::allocator_type Elements::FreshPool()
+{
+    return BeamElemMap::allocator_type(std::make_shared<rigbeam::NodePool>());
+}
+
+Elements::Elements(const Elements& other)
+    : CObject(), elements(other.elements, FreshPool()), idManager(other.idManager)
+{
+}
 
 Elements& Elements::operator=(const Elements& other)
 {
@@ -71,7 +80,8 @@ std::vector<int> Elements::GetKeyElemPolyline(const CString& name) const
 
 void Elements::clear()
 {
-    elements.clear();
+    // A fresh pool: the old one's blocks go back to the heap with the elements.
+    elements = BeamElemMap(FreshPool());
     idManager.clear();
     keyElemIds.clear();
     keyElemPolylines.clear();

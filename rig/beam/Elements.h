@@ -6,11 +6,17 @@
 #include "platform/Object.h"
 #include "rig/beam/BeamElem.h"
 #include "rig/beam/IDManager.h"
+#include "rig/beam/NodePoolAllocator.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
 class CArchive;
+
+// The elements by id, in ascending id order. Their nodes come from a pool of the
+// container's own, so a model of many elements is built and freed in a few blocks.
+using BeamElemMap = std::map<int, BeamElem, std::less<int>, rigbeam::NodePoolAllocator<std::pair<const int, BeamElem>>>;
 
 class Elements : public CObject {
     DECLARE_SERIAL(Elements)
@@ -23,8 +29,8 @@ public:
     Elements& operator=(const Elements& other);
     ~Elements() override = default;
 
-    std::map<int, BeamElem>& getElements() { return elements; }
-    const std::map<int, BeamElem>& getElements() const { return elements; }
+    BeamElemMap& getElements() { return elements; }
+    const BeamElemMap& getElements() const { return elements; }
     // A fresh id (written into the argument's id too); stores a copy. With no id left,
     // -1, reported, and nothing stored or changed.
     int addElement(BeamElem& element);
@@ -63,7 +69,9 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
-    std::map<int, BeamElem> elements;
+    static BeamElemMap::allocator_type FreshPool();
+
+    BeamElemMap elements{FreshPool()};
     IDManager idManager;
     std::map<CString, int> keyElemIds;
     std::map<CString, std::vector<int>> keyElemPolylines;

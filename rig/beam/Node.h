@@ -8,7 +8,7 @@
 
 class CArchive;
 
-class Node : public CObject {
+class Node final : public CObject {
     DECLARE_SERIAL(Node)
 
 public:

@@ -311,11 +311,14 @@ void Nodes::Serialize(CArchive& ar)
     if (ar.IsLoading())
         ar.GetObjectSchema();
     idManager.Serialize(ar);
-    SerializeVector(ar, nodes);
+    if (ar.IsStoring()) {
+        SerializeVector(ar, nodes);
+    } else {
+        // Each node read is indexed at once, while its id is still in cache, after
+        // the nodes held already; a load cut short leaves every whole node indexed.
+        BuildIndexMap();
+        SerializeVector(ar, nodes, [this](const Node& n, size_t slot) { IndexNode(n.getNodeID(), static_cast<int>(slot)); });
+    }
     SerializeMap(ar, keyNodeIds);
     SerializeMap(ar, keyNodePolylines);
-    if (ar.IsLoading()) {
-        indexMapDirty = true;
-        BuildIndexMap();
-    }
 }

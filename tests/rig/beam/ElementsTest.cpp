@@ -377,3 +377,58 @@ TEST(ElementsTest, HelpersKeepOnlyWholeRecordsAndTakeKeysInAnyOrder)
     EXPECT_EQ(partial.begin()->first, 1);
 }
 
+
+// The element map's nodes live in a pool of the container's own. Whatever the map goes
+// through (copied out, moved out of a container that then goes, swapped, cleared and
+// filled again) it keeps its elements in id order and frees each node once; a freed
+// node is taken for the next element.
+TEST(ElementsTest, ElementMapKeepsItsElementsThroughCopyMoveSwapAndClear)
+{
+    const auto ids = [](const BeamElemMap& map) {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& [id, e] : map)
+            out.emplace_back(id, e.node0Id);
+        return out;
+    };
+    const auto filled = [](int count, int node0) {
+        Elements els;
+        for (int i = 0; i < count; ++i) {
+            BeamElem e = elementstest::Member(BeamElem::MastSegment, node0 + i, node0 + i + 1);
+            els.addElement(e);
+        }
+        return els;
+    };
+
+    BeamElemMap moved;
+    std::vector<std::pair<int, int>> expected;
+    {
+        Elements els = filled(40, 100);
+        expected = ids(els.getElements());
+        moved = std::move(els.getElements());
+    }
+    EXPECT_EQ(ids(moved), expected);
+
+    Elements a = filled(3, 10);
+    BeamElemMap copied;
+    {
+        Elements b = filled(25, 20);
+        copied = b.getElements();
+        a.getElements().swap(b.getElements());
+    }
+    EXPECT_EQ(ids(a.getElements()), ids(copied));
+    ASSERT_EQ(copied.size(), 25u);
+    EXPECT_EQ(copied.rbegin()->first, 24);
+
+    Elements c = filled(10, 0);
+    const BeamElem* freed = &c.getElements().at(7);
+    ASSERT_TRUE(c.removeElement(7));
+    BeamElem again = elementstest::Member(BeamElem::Cable, 1, 2);
+    const int id = c.addElement(again);
+    EXPECT_EQ(&c.getElements().at(id), freed);
+
+    a.clear();
+    EXPECT_TRUE(a.getElements().empty());
+    BeamElem first = elementstest::Member(BeamElem::Boom, 3, 4);
+    EXPECT_EQ(a.addElement(first), 0);
+    EXPECT_EQ(ids(a.getElements()), (std::vector<std::pair<int, int>>{{0, 3}}));
+}

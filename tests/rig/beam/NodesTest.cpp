@@ -274,6 +274,25 @@ TEST(NodesTest, ContainerReadsBackAddsToWhatItHoldsAndStoresItsIdsFirst)
     testsupport::Load(twice, bytes);
     EXPECT_EQ(twice.getNodes().size(), 8u);
     EXPECT_EQ(twice.GetKeyNodePolyline("MAST").size(), 3u);
+    EXPECT_EQ(twice.getNodeIndexFromID(2), 2); // the earlier of two
+
+    // A load cut inside its third node, into a container already looked up in: the
+    // two whole nodes it appended are found by their ids.
+    Nodes other;
+    for (int i = 0; i < 3; ++i) {
+        Node node = At(i, 0, 0);
+        other.addNode(node);
+        other.getNodes().back().setNodeID(10 + i);
+    }
+    std::vector<BYTE> cut = testsupport::Store(other);
+    cut.resize(cut.size() - 2 * sizeof(int) - 5); // no key names, then 5 bytes of the node
+    Nodes held = Mast();
+    ASSERT_EQ(held.getNodeIndexFromID(3), 3);
+    EXPECT_THROW(testsupport::Load(held, cut), CArchiveException);
+    ASSERT_EQ(held.getNodes().size(), 6u);
+    EXPECT_EQ(held.getNodeIndexFromID(10), 4);
+    EXPECT_EQ(held.getNodeIndexFromID(11), 5);
+    EXPECT_EQ(held.getNodeIndexFromID(12), -1);
 }
 
 // Every value of a node distinct, so that any two swapped in the stored record show;
