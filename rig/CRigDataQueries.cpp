@@ -231,7 +231,7 @@ Point3d* CRigData::GetCentreLineMastPointsFromBaseAbsSI(ActiveMast s, int& count
         else if (m_useSectionLib)
             w = truncate(GetMastSectionLongAt(n, 0) * 0.5);
         else
-            w = GetMastSectionLongAt(0, p.z) * 0.5;
+            w = GetMastSectionLongAt(n, p.z) * 0.5;
         const Point3i model(roundHalfUp(p.x - w + offset), p.y, p.z + base);
         out[i] = Point3d(model.x / 100000.0, model.y / 100000.0, model.z / 100000.0);
     }

@@ -188,6 +188,47 @@ TEST(CRigDataQueriesTest, ExtraMastQueriesGoToThatMast)
     EXPECT_NEAR(si[0].x, -0.1, 1e-9);
 }
 
+// Each mast's centre line lies half of that mast's own section forward of its bend
+// line: a mizzen thicker at the foot and slimmer at the top than the main mast must
+// not take the main mast's section.
+TEST(CRigDataQueriesTest, EachMastsCentreLineIsHalfItsOwnSectionForwardOfItsBendLine)
+{
+    CRigData rig;
+    rig.GetMastSections() = {mastSection{20000, 10000, 0.0}, mastSection{14000, 8000, 1.0}};
+    CMastData* mizzen = rig.AddMast();
+    mizzen->GetMastSections() = {mastSection{30000, 12000, 0.0}, mastSection{30000, 12000, 0.5},
+                                 mastSection{10000, 6000, 1.0}};
+    const int mizzenTop = mizzen->GetMastHeight();
+    struct {
+        int mast;
+        int footHalf; // half the section at the foot, by hand
+        int topHalf;  // and at the top
+    } const masts[] = {{0, 10000, 7000}, {1, 15000, 5000}};
+    for (const auto& m : masts) {
+        int bendCount = 0;
+        const Point3i* bend = rig.GetMastPointsFromBase(m.mast, MAST_MAX_BEND, bendCount);
+        int count = 0;
+        std::unique_ptr<Point3d[]> centre(rig.GetCentreLineMastPointsFromBaseAbsSI(MAST_MAX_BEND, count, m.mast));
+        ASSERT_GT(count, 2) << m.mast;
+        ASSERT_EQ(count, bendCount) << m.mast;
+        const int offset = rig.GetMastOffset(m.mast);
+        int lowerHalfPoints = 0;
+        for (int i = 0; i < count; ++i) {
+            const double half = rig.GetMastSectionLongAt(m.mast, bend[i].z) * 0.5;
+            EXPECT_NEAR(centre[i].x * 100000.0, bend[i].x + offset - half, 0.5 + 1e-6) << m.mast << " " << i;
+            if (m.mast == 1 && bend[i].z <= mizzenTop / 2) {
+                ++lowerHalfPoints;
+                EXPECT_NEAR(centre[i].x * 100000.0, bend[i].x + offset - 15000, 1e-6) << i;
+            }
+        }
+        EXPECT_NEAR(centre[0].x * 100000.0, bend[0].x + offset - m.footHalf, 1e-6) << m.mast;
+        EXPECT_NEAR(centre[count - 1].x * 100000.0, bend[count - 1].x + offset - m.topHalf, 1e-6) << m.mast;
+        if (m.mast == 1) {
+            EXPECT_GT(lowerHalfPoints, 1);
+        }
+    }
+}
+
 TEST(CRigDataQueriesTest, BoomFittingsOfTheMainMastAndOfAnExtraMast)
 {
     CRigData rig;
