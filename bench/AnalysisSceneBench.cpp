@@ -33,9 +33,9 @@ public:
             e.nodes[2] = c;
             for (int n : {a, b, c}) {
                 ++m_nodeElems[static_cast<size_t>(n)][0];
-                m_nodeElems[static_cast<size_t>(n)].push_back(static_cast<int>(m_elems.size()));
+                m_nodeElems[static_cast<size_t>(n)].push_back(static_cast<int>(Elems().size()));
             }
-            m_elems.push_back(e);
+            Elems().push_back(e);
         };
         for (int j = 0; j + 1 < rows; ++j)
             for (int i = 0; i + 1 < cols; ++i) {

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,7 +34,9 @@ void AnalysisMeshStore(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-void AnalysisMeshLoad(benchmark::State& state)
+// A mesh loaded and dropped without being asked for its elements, as a document load
+// that never analyses does; with `askForElems`, the whole cost of a mesh then analysed.
+void LoadAnalysisMesh(benchmark::State& state, bool askForElems)
 {
     const std::vector<BYTE> stored = benchsupport::StoreToBytes(Grid());
     for (auto _ : state) {
@@ -42,9 +45,14 @@ void AnalysisMeshLoad(benchmark::State& state)
         CArchive ar(&mem, CArchive::load);
         mesh.Serialize(ar);
         benchmark::DoNotOptimize(mesh.GetNumElems());
+        if (askForElems)
+            benchmark::DoNotOptimize(std::as_const(mesh).GetElems());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
 }
+
+void AnalysisMeshLoad(benchmark::State& state) { LoadAnalysisMesh(state, false); }
+void AnalysisMeshLoadAndElements(benchmark::State& state) { LoadAnalysisMesh(state, true); }
 
 // The reference for the archive's own cost.
 void AnalysisMeshRawBytes(benchmark::State& state)
@@ -66,5 +74,6 @@ void AnalysisMeshEdgeWalkAndAreas(benchmark::State& state)
 
 BENCHMARK(AnalysisMeshStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnalysisMeshLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnalysisMeshLoadAndElements)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnalysisMeshRawBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnalysisMeshEdgeWalkAndAreas)->Unit(benchmark::kMillisecond);

@@ -45,7 +45,7 @@ public:
 
     void ClearPieces()
     {
-        for (MeshElem& e : m_elems) {
+        for (MeshElem& e : Elems()) {
             e.fibrePaths.clear();
             e.fibreStrings.clear();
             e.tapes.clear();
@@ -91,7 +91,7 @@ public:
             piece.length = length;
             piece.material = material;
             piece.group = bundle;
-            (path ? m_elems[static_cast<size_t>(e)].fibrePaths : m_elems[static_cast<size_t>(e)].fibreStrings)
+            (path ? Elems()[static_cast<size_t>(e)].fibrePaths : Elems()[static_cast<size_t>(e)].fibreStrings)
                 .push_back(piece);
         }
     }
@@ -144,8 +144,8 @@ public:
         std::vector<std::vector<double>> out;
         for (int e = 0; e < GetNumElems(); ++e)
             for (int list = 0; list < 2; ++list)
-                for (const fibSegment& s : list ? m_elems[static_cast<size_t>(e)].fibrePaths
-                                                : m_elems[static_cast<size_t>(e)].fibreStrings)
+                for (const fibSegment& s : list ? Elems()[static_cast<size_t>(e)].fibrePaths
+                                                : Elems()[static_cast<size_t>(e)].fibreStrings)
                     out.push_back({static_cast<double>(e), static_cast<double>(list), s.start.x, s.start.z, s.end.x,
                                    s.end.z, s.length, static_cast<double>(s.group)});
         std::sort(out.begin(), out.end());

@@ -28,15 +28,15 @@ public:
                 b.nodes[0] = id(i, j), b.nodes[1] = id(i + 1, j + 1), b.nodes[2] = id(i, j + 1);
                 a.plies.push_back({0.1, 0});
                 b.plies.push_back({0.2, 0});
-                m_elems.push_back(a);
-                m_elems.push_back(b);
+                Elems().push_back(a);
+                Elems().push_back(b);
             }
         }
         m_nodeElems.assign(m_nodes.size(), std::vector<int>{0});
         m_neighbours = RectArray<int>(this->GetNumElems(), 3);
         std::unordered_map<long long, std::pair<int, int>> open;
         for (int e = 0; e < this->GetNumElems(); ++e) {
-            const int* n = m_elems[static_cast<size_t>(e)].nodes;
+            const int* n = Elems()[static_cast<size_t>(e)].nodes;
             for (int k = 0; k < 3; ++k) {
                 std::vector<int>& list = m_nodeElems[static_cast<size_t>(n[k])];
                 ++list[0];
@@ -78,7 +78,7 @@ public:
 
 protected:
     using Base::m_clew;
-    using Base::m_elems;
+    using Base::Elems;
     using Base::m_footNodes;
     using Base::m_halyard;
     using Base::m_hasMaterials;

@@ -29,7 +29,7 @@ public:
         const FiberMaterial aramid("Aramid", 1e11, 2e9, 0.3, 1440.0, 1500.0);
         const FiberMaterial carbon("Carbon", 2.3e11, 5e9, 0.28, 1800.0, 800.0);
         const int a = AddFiberMaterial(&aramid), c = AddFiberMaterial(&carbon);
-        for (size_t e = 0; e < m_elems.size(); ++e) {
+        for (size_t e = 0; e < Elems().size(); ++e) {
             const double wobble = 0.01 * static_cast<double>(e % 13);
             for (auto [angle, length, material] : {std::tuple{0.05 + wobble, 0.04, a}, {0.12 + wobble, 0.03, a},
                                                    {0.9 - wobble, 0.05, c}, {-0.7, 0.02 + wobble, a}}) {
@@ -37,7 +37,7 @@ public:
                 s.angle = angle;
                 s.length = length;
                 s.material = material;
-                m_elems[e].fibreStrings.push_back(s);
+                Elems()[e].fibreStrings.push_back(s);
             }
         }
     }

@@ -18,7 +18,7 @@ CM2Mesh::CM2Mesh(const CM2Mesh& o)
     : CObject(), m_sailType(o.m_sailType), m_inputHeadFrac(o.m_inputHeadFrac), m_inputLuffSeg(o.m_inputLuffSeg),
       m_hasFibres(o.m_hasFibres), m_hasMaterials(o.m_hasMaterials), m_hasTape(o.m_hasTape),
       m_minHorizontalSegments(o.m_minHorizontalSegments), m_inputTolerance(o.m_inputTolerance), m_nodes(o.m_nodes),
-      m_elems(o.m_elems), m_nodeElems(o.SpreadNodeElems()), m_neighbours(o.m_neighbours), m_luffNodes(o.m_luffNodes),
+      m_nodeElems(o.SpreadNodeElems()), m_neighbours(o.m_neighbours), m_luffNodes(o.m_luffNodes),
       m_footNodes(o.m_footNodes), m_headNodes(o.m_headNodes), m_leechNodes(o.m_leechNodes), m_tack(o.m_tack),
       m_clew(o.m_clew), m_headLeech(o.m_headLeech), m_headLuff(o.m_headLuff), m_cunningham(o.m_cunningham),
       m_halyard(o.m_halyard), m_materialColours(o.m_materialColours), m_fibreMaterials(o.m_fibreMaterials),
@@ -27,6 +27,21 @@ CM2Mesh::CM2Mesh(const CM2Mesh& o)
       m_battenRatio(o.m_battenRatio), m_halyardOffset(o.m_halyardOffset), m_useCosine(o.m_useCosine),
       m_cosineLuffFraction(o.m_cosineLuffFraction)
 {
+    // Elements still pending in the source are copied as their stored records.
+    bool copied = false;
+    if (o.m_elemsPending.load(std::memory_order_acquire)) {
+        std::lock_guard lock(o.m_elemsLock);
+        if (o.m_elemsPending.load(std::memory_order_relaxed)) {
+            m_storedElems = o.m_storedElems;
+            m_storedElemMarks = o.m_storedElemMarks;
+            m_storedElemCount = o.m_storedElemCount;
+            m_storedElemSchema = o.m_storedElemSchema;
+            m_elemsPending.store(true, std::memory_order_release);
+            copied = true;
+        }
+    }
+    if (!copied)
+        m_elems = o.m_elems;
     ComputeElemNormals();
     ComputeVoronoiNodes();
     // A copy of a failed run is no more a mesh than its source: it keeps the code.
@@ -99,7 +114,7 @@ double CM2Mesh::GetElemMaxEdgeLength(int elem) const
 {
     if (elem < 0 || elem >= GetNumElems())
         return 0.0;
-    const int* n = m_elems[static_cast<size_t>(elem)].nodes;
+    const int* n = Elems()[static_cast<size_t>(elem)].nodes;
     const Point3d& a = m_nodes[static_cast<size_t>(n[0])];
     const Point3d& b = m_nodes[static_cast<size_t>(n[1])];
     const Point3d& c = m_nodes[static_cast<size_t>(n[2])];
@@ -240,7 +255,7 @@ void CM2Mesh::TranslateMesh(const Point3d& d)
     EnsureDerived();
     for (Point3d& p : m_nodes)
         p += d;
-    for (MeshElem& e : m_elems) {
+    for (MeshElem& e : Elems()) {
         for (MeshElem::Fibres* list : {&e.fibreStrings, &e.fibrePaths}) {
             for (fibSegment& s : *list) {
                 s.start += d;
@@ -267,7 +282,7 @@ void CM2Mesh::TransformMesh(MyMatrix m)
     };
     for (Point3d& p : m_nodes)
         map(p);
-    for (MeshElem& e : m_elems) {
+    for (MeshElem& e : Elems()) {
         for (MeshElem::Fibres* list : {&e.fibreStrings, &e.fibrePaths}) {
             for (fibSegment& s : *list) {
                 map(s.start);
@@ -285,9 +300,10 @@ void CM2Mesh::ComputeElemNormals()
 
 void CM2Mesh::ElemNormalsInto(std::vector<Point3d>& out) const
 {
-    out.assign(m_elems.size(), Point3d());
-    for (size_t i = 0; i < m_elems.size(); ++i) {
-        const int* n = m_elems[i].nodes;
+    const std::vector<MeshElem>& elems = Elems();
+    out.assign(elems.size(), Point3d());
+    for (size_t i = 0; i < elems.size(); ++i) {
+        const int* n = elems[i].nodes;
         const Point3d& p0 = m_nodes[static_cast<size_t>(n[0])];
         const Point3d c = (m_nodes[static_cast<size_t>(n[1])] - p0).cross_prod(m_nodes[static_cast<size_t>(n[2])] - p0);
         const double len = c.norm();

@@ -20,6 +20,7 @@
 #include "sail/CBasicSail.h"
 #include "settings/FiberMaterial.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -140,13 +141,13 @@ public:
     }
     const Point3d* GetNodes3d() const { return m_nodes.data(); }
     int GetNumNodes() const { return static_cast<int>(m_nodes.size()); }
-    MeshElem* GetElems()
+    MeshElem* GetElems() { return Elems().data(); }
+    const MeshElem* GetElems() const { return Elems().data(); }
+    // A loaded mesh answers from its stored count without making its elements.
+    int GetNumElems() const
     {
-        EnsureDerived();
-        return m_elems.data();
+        return m_elemsPending.load(std::memory_order_acquire) ? m_storedElemCount : static_cast<int>(m_elems.size());
     }
-    const MeshElem* GetElems() const { return m_elems.data(); }
-    int GetNumElems() const { return static_cast<int>(m_elems.size()); }
     const std::vector<Point3d>& GetElemNormals() const
     {
         EnsureDerived();
@@ -310,12 +311,34 @@ private:
     void ConvertLibraryFibreMaterials();
     void CheckLoadedIndices(CArchive& ar, bool listsOutside) const;
     void BuildPendingDerived() const;
+    void BuildPendingElems() const;
+    // An element's nodes, from its stored record while the elements are pending: the
+    // edge walk of a load needs a few of them and no more.
+    std::array<int, 3> ElemNodes(int elem) const;
     void ElemNormalsInto(std::vector<Point3d>& out) const;
     // A node's list [c, e1, ..., ec], wherever it is kept now; empty for a node
     // without one.
     std::span<const int> NodeElemList(int node) const;
 
 protected:
+    // The elements, made from their stored records the first time anything asks (the
+    // only way to them, so nothing sees a list still pending); safe from several
+    // threads reading one mesh. The writable form works out pending derived data
+    // first, as GetNodes3d does.
+    const std::vector<MeshElem>& Elems() const
+    {
+        if (m_elemsPending.load(std::memory_order_acquire))
+            BuildPendingElems();
+        return m_elems;
+    }
+    std::vector<MeshElem>& Elems()
+    {
+        EnsureDerived();
+        if (m_elemsPending.load(std::memory_order_acquire))
+            BuildPendingElems();
+        return m_elems;
+    }
+
     // Nodes with a node-to-element list, built or still as loaded.
     size_t NodeElemListCount() const
     {
@@ -348,7 +371,6 @@ protected:
     // The builder's own working positions: never copied or stored.
     std::vector<Point3i> m_builderNodes;
     std::vector<Point3d> m_nodes;
-    std::vector<MeshElem> m_elems;
     // Built on first use after a load (EnsureDerived).
     mutable std::vector<Point3d> m_normals;
     mutable std::vector<Point3d> m_voronoiNodes;
@@ -390,4 +412,16 @@ private:
     std::vector<size_t> m_loadedNodeElemStart;
     mutable std::atomic<bool> m_derivedPending{false};
     mutable std::mutex m_derivedLock;
+
+    // Made from m_storedElems on first use (Elems) while m_elemsPending is set.
+    mutable std::vector<MeshElem> m_elems;
+    // A load's element records as stored, in their archive schema, and where every
+    // kElemMarkStep-th record starts; dropped once the elements are made. A mesh stored
+    // before then writes these bytes back.
+    mutable std::vector<BYTE> m_storedElems;
+    mutable std::vector<size_t> m_storedElemMarks;
+    int m_storedElemCount = 0;
+    UINT m_storedElemSchema = 0;
+    mutable std::atomic<bool> m_elemsPending{false};
+    mutable std::mutex m_elemsLock;
 };

@@ -97,6 +97,32 @@ public:
     const BYTE* Peek() const { return m_at; }
     void Skip(size_t n) { m_at += n; }
     ULONGLONG Left() const { return static_cast<ULONGLONG>(m_end - m_at) + m_ar.BytesLeft(); }
+    // Goes past n bytes, refused as a whole when the archive cannot hold them.
+    void Pass(ULONGLONG n)
+    {
+        Require(n);
+        while (n > Available()) {
+            n -= Available();
+            m_at = m_end;
+            BYTE next = 0;
+            ReadAcross(&next, 1);
+            --n;
+        }
+        m_at += n;
+    }
+    // Every byte taken from here on is copied into `into` as well, a block at a time,
+    // until StopKeeping.
+    void Keep(std::vector<BYTE>& into)
+    {
+        m_keep = &into;
+        m_keepFrom = m_at;
+    }
+    size_t Kept() const { return m_keep->size() + static_cast<size_t>(m_at - m_keepFrom); }
+    void StopKeeping()
+    {
+        m_keep->insert(m_keep->end(), m_keepFrom, m_at);
+        m_keep = nullptr;
+    }
 
 private:
     // A read-ahead of a file on disk stays small; a memory file lends all its bytes.
@@ -111,8 +137,11 @@ private:
             throw CArchiveException(CArchiveException::endOfFile, m_ar.GetFilePath());
         if (here != 0)
             std::memcpy(out, m_at, here);
+        if (m_keep != nullptr)
+            m_keep->insert(m_keep->end(), m_keepFrom, m_end);
         const size_t take = rest + static_cast<size_t>(std::min({m_ahead, kLargestBlock, left - rest}));
         const BYTE* block = m_ar.ReadInPlace(take);
+        m_keepFrom = block;
         std::memcpy(out + here, block, rest);
         m_at = block + rest;
         m_end = block + take;
@@ -122,7 +151,44 @@ private:
     const BYTE* m_at = nullptr;
     const BYTE* m_end = nullptr;
     ULONGLONG m_ahead = 0;
+    std::vector<BYTE>* m_keep = nullptr;
+    const BYTE* m_keepFrom = nullptr;
 };
+
+// Element records already read and checked by a load, read again from the bytes it
+// kept: the same calls as BlockReader, with nothing left to check.
+class StoredReader {
+public:
+    StoredReader(const BYTE* at, const BYTE* end) : m_at(at), m_end(end) {}
+
+    template <size_t N>
+    void ReadFixed(void* out)
+    {
+        std::memcpy(out, m_at, N);
+        m_at += N;
+    }
+    template <class T>
+    T Get()
+    {
+        T v;
+        ReadFixed<sizeof v>(&v);
+        return v;
+    }
+    int Count() { return Get<int>(); }
+    void Require(ULONGLONG) const {}
+    size_t Available() const { return static_cast<size_t>(m_end - m_at); }
+    const BYTE* Peek() const { return m_at; }
+    void Skip(size_t n) { m_at += n; }
+    void Pass(ULONGLONG n) { m_at += n; }
+
+private:
+    const BYTE* m_at;
+    const BYTE* m_end;
+};
+
+// Where every so many stored element records start, so that one element's nodes are
+// found by reading past a few records, not all before it.
+constexpr int kElemMarkStep = 16;
 
 // The least a stored element of a schema takes: its nodes and its counts.
 ULONGLONG LeastElemBytes(UINT s) { return (3 + 2 + (s > 13 ? 1 : 0) + (s > 16 ? 1 : 0)) * sizeof(int); }
@@ -181,11 +247,12 @@ std::pair<StoredValues<T>, StoredValues<T>> StoredRange(const BYTE* first, size_
 }
 
 void StorePoint(CArchive& ar, const Point3d& p) { ar << p.x << p.y << p.z; }
-void LoadPoint(BlockReader& in, Point3d& p)
+template <class In>
+void LoadPoint(In& in, Point3d& p)
 {
-    p.x = in.Get<double>();
-    p.y = in.Get<double>();
-    p.z = in.Get<double>();
+    p.x = in.template Get<double>();
+    p.y = in.template Get<double>();
+    p.z = in.template Get<double>();
 }
 
 void StoreFibre(CArchive& ar, const CM2Mesh::fibSegment& f)
@@ -197,56 +264,90 @@ void StoreFibre(CArchive& ar, const CM2Mesh::fibSegment& f)
 }
 
 // n pieces, their count already read.
-void LoadFibres(BlockReader& in, CM2Mesh::MeshElem::Fibres& out, int n, bool withGroup)
+template <class In>
+void LoadFibres(In& in, CM2Mesh::MeshElem::Fibres& out, int n, bool withGroup)
 {
     for (int i = 0; i < n; ++i) {
         CM2Mesh::fibSegment f;
-        f.length = in.Get<double>();
-        f.material = in.Get<int>();
+        f.length = in.template Get<double>();
+        f.material = in.template Get<int>();
         LoadPoint(in, f.start);
         LoadPoint(in, f.end);
-        f.angle = in.Get<double>();
+        f.angle = in.template Get<double>();
         if (withGroup)
-            f.group = in.Get<int>();
+            f.group = in.template Get<int>();
         out.push_back(f);
     }
 }
 
+// Nearly every element has one ply and no pieces: its nodes, a ply count of 1, the ply
+// and a zero count for each list of pieces the schema has. Such a record is taken in one
+// step: where it lies, or null (nothing taken) for any other.
+constexpr size_t kPlainElemBytes = 3 * sizeof(int) + sizeof(int) + sizeof(int) + sizeof(double) + 3 * sizeof(int);
+size_t PlainElemBytes(UINT s) { return kPlainElemBytes - (s > 16 ? 0 : sizeof(int)) - (s > 13 ? 0 : sizeof(int)); }
+template <class In>
+const BYTE* TakePlainElem(In& in, UINT s)
+{
+    if (in.Available() < kPlainElemBytes)
+        return nullptr;
+    const BYTE* at = in.Peek();
+    int plies = 0;
+    int counts[3];
+    std::memcpy(&plies, at + 12, sizeof plies);
+    std::memcpy(counts, at + 28, sizeof counts);
+    const int pieces = counts[0] | (s > 13 ? counts[1] : 0) | (s > 16 ? counts[2] : 0);
+    if (plies != 1 || pieces != 0)
+        return nullptr;
+    in.Skip(PlainElemBytes(s));
+    return at;
+}
+
+constexpr ULONGLONG kPlyBytes = sizeof(int) + sizeof(double);
+constexpr ULONGLONG kTapeBytes = 4 * 3 * sizeof(double) + sizeof(double) + sizeof(int) + sizeof(double);
+ULONGLONG FibreBytes(bool withGroup) { return 8 * sizeof(double) + sizeof(int) + (withGroup ? sizeof(int) : 0); }
+
+// Goes past one element record, checking its counts as reading it would, and gives
+// its nodes.
+template <class In>
+void PassElem(In& in, UINT s, int (&nodes)[3])
+{
+    if (const BYTE* at = TakePlainElem(in, s)) {
+        std::memcpy(nodes, at, sizeof nodes);
+        return;
+    }
+    in.template ReadFixed<sizeof nodes>(nodes);
+    in.Pass(kPlyBytes * static_cast<ULONGLONG>(in.Count()));
+    in.Pass(FibreBytes(s > 13) * static_cast<ULONGLONG>(in.Count()));
+    if (s > 13)
+        in.Pass(FibreBytes(true) * static_cast<ULONGLONG>(in.Count()));
+    if (s > 16)
+        in.Pass(kTapeBytes * static_cast<ULONGLONG>(in.Count()));
+}
+
 // Reads into an element already made (cleared), so that the element is written once
 // and nothing just written is read back while new memory is still arriving.
-void LoadElem(BlockReader& in, CM2Mesh::MeshElem& e, UINT s)
+template <class In>
+void LoadElem(In& in, CM2Mesh::MeshElem& e, UINT s)
 {
-    // Nearly every element has one ply and no pieces: its nodes, a ply count of 1, the
-    // ply and a zero count for each list of pieces the schema has, taken in one step.
-    constexpr size_t kPlainBytes = 3 * sizeof(int) + sizeof(int) + sizeof(int) + sizeof(double) + 3 * sizeof(int);
-    if (in.Available() >= kPlainBytes) {
-        const BYTE* at = in.Peek();
-        int plies = 0;
-        int counts[3];
-        std::memcpy(&plies, at + 12, sizeof plies);
-        std::memcpy(counts, at + 28, sizeof counts);
-        const int pieces = counts[0] | (s > 13 ? counts[1] : 0) | (s > 16 ? counts[2] : 0);
-        if (plies == 1 && pieces == 0) {
-            std::memcpy(e.nodes, at, sizeof e.nodes);
-            matPly& p = e.plies.emplace_back();
-            std::memcpy(&p.material, at + 16, sizeof p.material);
-            std::memcpy(&p.angle, at + 20, sizeof p.angle);
-            in.Skip(kPlainBytes - (s > 16 ? 0 : sizeof(int)) - (s > 13 ? 0 : sizeof(int)));
-            return;
-        }
+    if (const BYTE* at = TakePlainElem(in, s)) {
+        std::memcpy(e.nodes, at, sizeof e.nodes);
+        matPly& p = e.plies.emplace_back();
+        std::memcpy(&p.material, at + 16, sizeof p.material);
+        std::memcpy(&p.angle, at + 20, sizeof p.angle);
+        return;
     }
-    in.ReadFixed<sizeof e.nodes>(e.nodes);
+    in.template ReadFixed<sizeof e.nodes>(e.nodes);
     const int plies = in.Count();
     if (plies > 1) {
-        in.Require(static_cast<ULONGLONG>(plies) * (sizeof(int) + sizeof(double)));
+        in.Require(static_cast<ULONGLONG>(plies) * kPlyBytes);
         e.plies.reserve(static_cast<size_t>(plies));
     }
     // Read where the ply stays: a ply put together on the stack and then copied whole
     // stalls on its two just-written halves, once for every element.
     for (int k = 0; k < plies; ++k) {
         matPly& p = e.plies.emplace_back();
-        p.material = in.Get<int>();
-        p.angle = in.Get<double>();
+        p.material = in.template Get<int>();
+        p.angle = in.template Get<double>();
     }
     // Most elements carry no pieces: only a count of 0 to read.
     if (const int n = in.Count(); n > 0)
@@ -261,9 +362,9 @@ void LoadElem(BlockReader& in, CM2Mesh::MeshElem& e, UINT s)
             tapeSegment t;
             for (Point3d& c : t.corners)
                 LoadPoint(in, c);
-            t.area = in.Get<double>();
-            t.material = in.Get<int>();
-            t.angle = in.Get<double>();
+            t.area = in.template Get<double>();
+            t.material = in.template Get<int>();
+            t.angle = in.template Get<double>();
             e.tapes.push_back(t);
         }
     }
@@ -338,6 +439,20 @@ void CM2Mesh::StoreMesh(CArchive& ar)
     storedvectors::WriteElements(ar, m_nodes.data(), m_nodes.size());
     ar << m_tack << m_clew << m_headLeech << m_headLuff << m_cunningham;
     ar << static_cast<BYTE>(m_hasFibres) << static_cast<BYTE>(m_hasMaterials) << GetNumElems();
+    // A mesh loaded from this form and never asked for its elements writes back the
+    // records it read.
+    bool elemsWritten = false;
+    if (m_elemsPending.load(std::memory_order_acquire) &&
+        m_storedElemSchema == (RUNTIME_CLASS(CM2Mesh)->m_wSchema & ~VERSIONABLE_SCHEMA)) {
+        std::lock_guard lock(m_elemsLock);
+        if (m_elemsPending.load(std::memory_order_relaxed)) {
+            constexpr size_t kLargestWrite = size_t(1) << 30;
+            for (size_t at = 0; at < m_storedElems.size(); at += kLargestWrite)
+                ar.Write(m_storedElems.data() + at,
+                         static_cast<UINT>(std::min(kLargestWrite, m_storedElems.size() - at)));
+            elemsWritten = true;
+        }
+    }
     // Elements, node lists and neighbours are a few numbers each, a hundred thousand of
     // them: they are gathered into a block on the stack and handed to the archive a
     // block at a time, in the bytes the archive would write one number at a time.
@@ -357,8 +472,8 @@ void CM2Mesh::StoreMesh(CArchive& ar)
         std::memcpy(block.data() + at, &v, sizeof v);
         at += sizeof v;
     };
-    constexpr size_t kPlyBytes = sizeof(int) + sizeof(double);
-    for (const MeshElem& e : m_elems) {
+    const std::vector<MeshElem> noElems;
+    for (const MeshElem& e : elemsWritten ? noElems : std::as_const(*this).Elems()) {
         const size_t bytes = 3 * sizeof(int) + sizeof(int) + e.plies.size() * kPlyBytes + 3 * sizeof(int);
         if (e.fibreStrings.empty() && e.fibrePaths.empty() && e.tapes.empty() && room(bytes)) {
             put(e.nodes[0]), put(e.nodes[1]), put(e.nodes[2]), put(static_cast<int>(e.plies.size()));
@@ -474,11 +589,25 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
     m_hasMaterials = flag != 0;
 
     const int m = ReadCount(ar);
-    m_elems.clear();
+    {
+        // Whatever a failed load leaves, no earlier elements stay pending behind it.
+        std::lock_guard lock(m_elemsLock);
+        m_elems.clear();
+        m_storedElems.clear();
+        m_storedElemMarks.clear();
+        m_elemsPending.store(false, std::memory_order_release);
+    }
     BlockReader in(ar);
     const ULONGLONG least = LeastElemBytes(s);
-    if (static_cast<ULONGLONG>(m) <= in.Left() / least)
-        m_elems.reserve(static_cast<size_t>(m));
+    // The records are read and checked here, and kept as they are stored: the elements
+    // are made from them when first asked for (Elems), as a mesh loaded only to be
+    // drawn or stored again never asks.
+    std::vector<BYTE> stored;
+    std::vector<size_t> marks;
+    if (static_cast<ULONGLONG>(m) <= in.Left() / least) {
+        stored.reserve(static_cast<size_t>(std::min<ULONGLONG>(in.Left(), PlainElemBytes(s) * static_cast<ULONGLONG>(m))));
+        marks.reserve(static_cast<size_t>(m / kElemMarkStep + 1));
+    }
     // What follows the elements in a sound record: a count per node list, and three
     // neighbours per element.
     const ULONGLONG listsAndNeighbours = sizeof(int) * (static_cast<ULONGLONG>(n) + 3ULL * static_cast<ULONGLONG>(m));
@@ -486,26 +615,16 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
     // reported where the whole mesh is checked (CheckLoadedIndices), as before.
     bool outside = false;
     const auto notIn = [](int v, int count) { return static_cast<unsigned>(v) >= static_cast<unsigned>(count); };
-    // Elements are made a few hundred at a time and then read into: an element read
-    // into as soon as it is made would stall on its own just-cleared bytes, which
-    // wait on new memory. An element the archive ends inside is not kept.
-    constexpr int kElemRun = 256;
-    int read = 0;
-    try {
-        while (read < m) {
-            const int run = std::min(kElemRun, m - read);
-            m_elems.resize(static_cast<size_t>(read + run));
-            for (int end = read + run; read < end; ++read) {
-                in.SetAhead(least * static_cast<ULONGLONG>(m - 1 - read) + listsAndNeighbours);
-                MeshElem& e = m_elems[static_cast<size_t>(read)];
-                LoadElem(in, e, s);
-                outside |= notIn(e.nodes[0], n) || notIn(e.nodes[1], n) || notIn(e.nodes[2], n);
-            }
-        }
-    } catch (...) {
-        m_elems.resize(static_cast<size_t>(read));
-        throw;
+    in.Keep(stored);
+    for (int read = 0; read < m; ++read) {
+        in.SetAhead(least * static_cast<ULONGLONG>(m - 1 - read) + listsAndNeighbours);
+        if (read % kElemMarkStep == 0)
+            marks.push_back(in.Kept());
+        int nodes[3];
+        PassElem(in, s, nodes);
+        outside |= notIn(nodes[0], n) || notIn(nodes[1], n) || notIn(nodes[2], n);
     }
+    in.StopKeeping();
     // The lists go into one block, as stored; m_nodeElems takes them when derived
     // data is built. The block is sized for a triangle mesh (a count and about three
     // entries per element) and written through a pointer, grown when a mesh needs more.
@@ -585,6 +704,11 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
     m_loadedNodeElems = std::move(lists);
     m_loadedNodeElemStart = std::move(listStart);
     m_derivedPending.store(true, std::memory_order_release);
+    m_storedElems = std::move(stored);
+    m_storedElemMarks = std::move(marks);
+    m_storedElemCount = m;
+    m_storedElemSchema = s;
+    m_elemsPending.store(true, std::memory_order_release);
 
     if (s > 5) {
         const int materials = ReadCount(ar);
@@ -670,6 +794,46 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
     build_edge_indices();
 }
 
+void CM2Mesh::BuildPendingElems() const
+{
+    std::lock_guard lock(m_elemsLock);
+    if (!m_elemsPending.load(std::memory_order_relaxed))
+        return;
+    StoredReader in(m_storedElems.data(), m_storedElems.data() + m_storedElems.size());
+    m_elems.clear();
+    m_elems.reserve(static_cast<size_t>(m_storedElemCount));
+    // Elements are made a few hundred at a time and then read into: an element read
+    // into as soon as it is made would stall on its own just-cleared bytes, which
+    // wait on new memory.
+    constexpr int kElemRun = 256;
+    for (int read = 0; read < m_storedElemCount;) {
+        const int run = std::min(kElemRun, m_storedElemCount - read);
+        m_elems.resize(static_cast<size_t>(read + run));
+        for (int end = read + run; read < end; ++read)
+            LoadElem(in, m_elems[static_cast<size_t>(read)], m_storedElemSchema);
+    }
+    std::vector<BYTE>().swap(m_storedElems);
+    std::vector<size_t>().swap(m_storedElemMarks);
+    m_elemsPending.store(false, std::memory_order_release);
+}
+
+std::array<int, 3> CM2Mesh::ElemNodes(int elem) const
+{
+    if (m_elemsPending.load(std::memory_order_acquire)) {
+        std::lock_guard lock(m_elemsLock);
+        if (m_elemsPending.load(std::memory_order_relaxed)) {
+            const size_t mark = m_storedElemMarks[static_cast<size_t>(elem / kElemMarkStep)];
+            StoredReader in(m_storedElems.data() + mark, m_storedElems.data() + m_storedElems.size());
+            int nodes[3];
+            for (int k = elem % kElemMarkStep; k >= 0; --k)
+                PassElem(in, m_storedElemSchema, nodes);
+            return {nodes[0], nodes[1], nodes[2]};
+        }
+    }
+    const int* n = m_elems[static_cast<size_t>(elem)].nodes;
+    return {n[0], n[1], n[2]};
+}
+
 void CM2Mesh::CheckLoadedIndices(CArchive& ar, bool listsOutside) const
 {
     // Normals, Voronoi nodes and the edge walk index nodes and elements by what was
@@ -691,6 +855,7 @@ void CM2Mesh::ConvertLibraryFibreMaterials()
     // The first forms kept library ids in the pieces; the mesh now carries its own
     // materials and the pieces index them.
     LibraryTemplate<FiberMaterial>& library = GetGlobalSettings()->GetFiberMaterialLib();
+    std::as_const(*this).Elems();
     bool missing = false;
     for (MeshElem& e : m_elems) {
         for (fibSegment& f : e.fibreStrings) {

@@ -47,7 +47,7 @@ void CM2Mesh::DrawGL(double lineWidth, bool scaleToFit, bool drawPlies, bool dra
     glColor3d(0.165, 0.67, 0.894);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glBegin(GL_TRIANGLES);
-    for (const MeshElem& e : m_elems) {
+    for (const MeshElem& e : Elems()) {
         if (m_hasMaterials && !e.plies.empty()) {
             unsigned char c[4] = {0, 0, 0, 255};
             GetMaterialColour(e.plies.back().material, c);
@@ -63,8 +63,8 @@ void CM2Mesh::DrawGL(double lineWidth, bool scaleToFit, bool drawPlies, bool dra
     if (drawPlies) {
         const std::unique_ptr<Point3d[]> centres(GetElemCentres());
         glBegin(GL_LINES);
-        for (size_t i = 0; i < m_elems.size(); ++i) {
-            const MeshElem& e = m_elems[i];
+        for (size_t i = 0; i < Elems().size(); ++i) {
+            const MeshElem& e = Elems()[i];
             const Point3d& p0 = m_nodes[static_cast<size_t>(e.nodes[0])];
             const Point3d& p1 = m_nodes[static_cast<size_t>(e.nodes[1])];
             const Point3d normal = i < m_normals.size() ? m_normals[i] : Point3d();
@@ -103,7 +103,7 @@ void CM2Mesh::DrawGL(double lineWidth, bool scaleToFit, bool drawPlies, bool dra
     if (drawFibres && m_hasFibres) {
         glColor3d(0.0, 0.0, 0.0);
         glBegin(GL_LINES);
-        for (const MeshElem& e : m_elems) {
+        for (const MeshElem& e : Elems()) {
             for (const fibSegment& f : e.fibreStrings) {
                 // A piece whose material is gone keeps the colour before it.
                 if (const FiberMaterial* m = GetFiberMaterial(f.material)) {
@@ -118,7 +118,7 @@ void CM2Mesh::DrawGL(double lineWidth, bool scaleToFit, bool drawPlies, bool dra
     }
     if (drawFibres && m_hasTape) {
         glBegin(GL_LINES);
-        for (const MeshElem& e : m_elems) {
+        for (const MeshElem& e : Elems()) {
             for (const tapeSegment& t : e.tapes) {
                 if (const FiberMaterial* m = GetFiberMaterial(t.material)) {
                     const colourRef& c = m->GetColour();
@@ -184,7 +184,7 @@ void CM2Mesh::DrawMesh(MeshWriter& writer, double angleDegrees) const
     writer.SetRotation(model(GetTack()), model(GetHeadLuff()), angleDegrees * modelunits::kFullPi / 180.0);
     writer.StartBlock("mesh", "mesh", Point3d(), Point3d());
     writer.StartPolyFaceMesh();
-    for (const MeshElem& e : m_elems)
+    for (const MeshElem& e : Elems())
         writer.PushFace(model(m_nodes[static_cast<size_t>(e.nodes[0])]), model(m_nodes[static_cast<size_t>(e.nodes[1])]),
                         model(m_nodes[static_cast<size_t>(e.nodes[2])]));
     writer.EndPolyFaceMesh();

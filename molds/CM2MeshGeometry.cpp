@@ -93,7 +93,7 @@ void CM2Mesh::get_valid_next_points(std::vector<int>& out, int elem, int node) c
 {
     if (m_neighbours.rows != GetNumElems() || m_neighbours.cols < 3)
         return;
-    const int* n = m_elems[static_cast<size_t>(elem)].nodes;
+    const std::array<int, 3> n = ElemNodes(elem);
     // Neighbour k lies across the edge opposite node k.
     const int ends[3][2] = {{n[1], n[2]}, {n[0], n[2]}, {n[0], n[1]}};
     for (int k = 0; k < 3; ++k) {
@@ -129,16 +129,16 @@ void ElemIncentres(const std::vector<Point3d>& nodes, const std::vector<CM2Mesh:
 
 Point3d* CM2Mesh::compute_voronoi_nodes() const
 {
-    auto* out = new Point3d[m_elems.size()];
-    ElemIncentres(m_nodes, m_elems, out);
+    auto* out = new Point3d[Elems().size()];
+    ElemIncentres(m_nodes, Elems(), out);
     return out;
 }
 
 void CM2Mesh::ComputeVoronoiNodes()
 {
     EnsureDerived();
-    m_voronoiNodes.resize(m_elems.size());
-    ElemIncentres(m_nodes, m_elems, m_voronoiNodes.data());
+    m_voronoiNodes.resize(Elems().size());
+    ElemIncentres(m_nodes, Elems(), m_voronoiNodes.data());
 }
 
 void CM2Mesh::BuildPendingDerived() const
@@ -148,8 +148,8 @@ void CM2Mesh::BuildPendingDerived() const
         return;
     // Readers on other threads wait on the lock until both are whole.
     ElemNormalsInto(m_normals);
-    m_voronoiNodes.resize(m_elems.size());
-    ElemIncentres(m_nodes, m_elems, m_voronoiNodes.data());
+    m_voronoiNodes.resize(Elems().size());
+    ElemIncentres(m_nodes, Elems(), m_voronoiNodes.data());
     m_nodeElems.assign(m_loadedNodeElemStart.size(), std::vector<int>());
     for (size_t i = 0; i < m_loadedNodeElemStart.size(); ++i) {
         const int* list = m_loadedNodeElems.get() + m_loadedNodeElemStart[i];
@@ -179,9 +179,9 @@ Point3d* CM2Mesh::get_voronoi_elem_areas() const
     EnsureDerived();
     if (m_voronoiNodes.empty())
         return nullptr;
-    auto* out = new Point3d[m_elems.size()];
-    for (size_t i = 0; i < m_elems.size(); ++i) {
-        const int* n = m_elems[i].nodes;
+    auto* out = new Point3d[Elems().size()];
+    for (size_t i = 0; i < Elems().size(); ++i) {
+        const int* n = Elems()[i].nodes;
         const Point3d& p0 = m_nodes[static_cast<size_t>(n[0])];
         const Point3d& p1 = m_nodes[static_cast<size_t>(n[1])];
         const Point3d& p2 = m_nodes[static_cast<size_t>(n[2])];
@@ -198,9 +198,9 @@ Point3d* CM2Mesh::get_voronoi_elem_areas() const
 
 Point3d* CM2Mesh::GetElemCentres() const
 {
-    auto* out = new Point3d[m_elems.size()];
-    for (size_t i = 0; i < m_elems.size(); ++i) {
-        const int* n = m_elems[i].nodes;
+    auto* out = new Point3d[Elems().size()];
+    for (size_t i = 0; i < Elems().size(); ++i) {
+        const int* n = Elems()[i].nodes;
         const Point3d& p0 = m_nodes[static_cast<size_t>(n[0])];
         const Point3d& p1 = m_nodes[static_cast<size_t>(n[1])];
         const Point3d& p2 = m_nodes[static_cast<size_t>(n[2])];
@@ -231,7 +231,7 @@ bool CM2Mesh::PointInElem2dSI(const Point2d& p, int elem) const
 {
     if (m_nodes.empty())
         return false;
-    const int* n = m_elems[static_cast<size_t>(elem)].nodes;
+    const int* n = Elems()[static_cast<size_t>(elem)].nodes;
     const Point3d& q0 = m_nodes[static_cast<size_t>(n[0])];
     const Point3d& q1 = m_nodes[static_cast<size_t>(n[1])];
     const Point3d& q2 = m_nodes[static_cast<size_t>(n[2])];
@@ -243,7 +243,7 @@ bool CM2Mesh::PointInElem2dSI(const Point2d& p, int elem) const
 
 double CM2Mesh::GetInterpolatedFromValuesOnNodes(const Point2d& p, const double* values, int elem) const
 {
-    const int* n = m_elems[static_cast<size_t>(elem)].nodes;
+    const int* n = Elems()[static_cast<size_t>(elem)].nodes;
     double d[3];
     for (int k = 0; k < 3; ++k)
         d[k] = DistXZ2(p, m_nodes[static_cast<size_t>(n[k])]);
@@ -261,7 +261,7 @@ double CM2Mesh::GetInterpolatedFromValuesOnNodes(const Point2d& p, const double*
 double CM2Mesh::GetInterpolatedFromValuesOnElems(const Point2d& p, const double* values, int elem) const
 {
     EnsureDerived();
-    const int* n = m_elems[static_cast<size_t>(elem)].nodes;
+    const int* n = Elems()[static_cast<size_t>(elem)].nodes;
     int nearest = n[0];
     double best = DistXZ2(p, m_nodes[static_cast<size_t>(n[0])]);
     for (int k = 1; k < 3; ++k) {
@@ -288,7 +288,7 @@ int CM2Mesh::GetElementNeighbourAtPoint(int elem, const Point3d& p) const
 {
     if (elem < 0 || elem >= GetNumElems() || m_neighbours.rows != GetNumElems() || m_neighbours.cols < 3)
         return -1;
-    const int* n = m_elems[static_cast<size_t>(elem)].nodes;
+    const int* n = Elems()[static_cast<size_t>(elem)].nodes;
     const Point3d& p0 = m_nodes[static_cast<size_t>(n[0])];
     const Point3d& p1 = m_nodes[static_cast<size_t>(n[1])];
     const Point3d& p2 = m_nodes[static_cast<size_t>(n[2])];

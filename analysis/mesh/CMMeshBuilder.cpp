@@ -62,7 +62,7 @@ void CMMeshBuilder::add_neighbours(std::vector<int>& list, int node, int element
         const int nb = m_neighbours(element, k);
         if (nb < 0)
             continue;
-        const int* n = m_elems[static_cast<size_t>(nb)].nodes;
+        const int* n = Elems()[static_cast<size_t>(nb)].nodes;
         if (n[0] != node && n[1] != node && n[2] != node)
             continue;
         if (std::find(list.begin(), list.end(), nb) != list.end())
@@ -166,7 +166,7 @@ void CMMeshBuilder::InsertHalyardPoint(Point3d* luff, int count, double offset, 
 double CMMeshBuilder::SmallestAngleDegrees() const
 {
     double smallest = 180.0;
-    for (const MeshElem& e : m_elems) {
+    for (const MeshElem& e : Elems()) {
         for (int k = 0; k < 3; ++k) {
             const Point3i& a = m_builderNodes[static_cast<size_t>(e.nodes[k])];
             const Point3i& b = m_builderNodes[static_cast<size_t>(e.nodes[(k + 1) % 3])];
@@ -204,7 +204,7 @@ void CMMeshBuilder::ClearMesh()
     EnsureDerived();
     m_builderNodes.clear();
     m_nodes.clear();
-    m_elems.clear();
+    Elems().clear();
     m_normals.clear();
     m_voronoiNodes.clear();
     m_nodeElems.clear();
@@ -244,11 +244,11 @@ void CMMeshBuilder::EdgeSets(SegmentMatrix& foot, SegmentMatrix& leech, SegmentM
 void CMMeshBuilder::TakeElements(const cm2::dense2D<unsigned>& triangles, const cm2::dense2D<int>& neighbours)
 {
     const int ne = static_cast<int>(triangles.cols());
-    m_elems.resize(static_cast<size_t>(ne));
+    Elems().resize(static_cast<size_t>(ne));
     m_neighbours = RectArray<int>(ne, 3);
     for (int j = 0; j < ne; ++j) {
         for (int k = 0; k < 3; ++k) {
-            m_elems[static_cast<size_t>(j)].nodes[k] = static_cast<int>(triangles(static_cast<size_t>(k), static_cast<size_t>(j)));
+            Elems()[static_cast<size_t>(j)].nodes[k] = static_cast<int>(triangles(static_cast<size_t>(k), static_cast<size_t>(j)));
             m_neighbours(j, k) = neighbours(static_cast<size_t>(k), static_cast<size_t>(j));
         }
     }
@@ -402,8 +402,8 @@ void CMMeshBuilder::BuildMesh(CBasicSail* sail, int luffSegments, bool shiftToFi
     m_hasFibres = false;
     m_hasTape = false;
     if (m_panelZones) {
-        SetElementPanelMaterialProperties(m_elems.data(), ne);
-        SetElementPatchMaterialProperties(m_elems.data(), ne, patchZones);
+        SetElementPanelMaterialProperties(Elems().data(), ne);
+        SetElementPatchMaterialProperties(Elems().data(), ne, patchZones);
         m_hasMaterials = true;
     }
 

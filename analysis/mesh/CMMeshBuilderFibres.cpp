@@ -79,12 +79,12 @@ double CMMeshBuilder::AngleToLocalAxis(const Point3d& e1, const Point3d& e2, con
 
 double CMMeshBuilder::GetAngleWithElemLocalXAxis(Point3d direction, int element) const
 {
-    return ElemAngleFromMetreNodes(m_elems[static_cast<size_t>(element)], direction);
+    return ElemAngleFromMetreNodes(Elems()[static_cast<size_t>(element)], direction);
 }
 
 double CMMeshBuilder::GetDistanceToElemLocalXAxis(Point3d point, int element) const
 {
-    const int* n = m_elems[static_cast<size_t>(element)].nodes;
+    const int* n = Elems()[static_cast<size_t>(element)].nodes;
     return GeomUtil::LinePointDistance(m_nodes[static_cast<size_t>(n[0])], m_nodes[static_cast<size_t>(n[1])], point);
 }
 
@@ -99,7 +99,7 @@ int CMMeshBuilder::is_point_left(Point3i a, Point3i b, Point3i p) { return is_po
 
 Box2d CMMeshBuilder::get_elem_AABB(int element) const
 {
-    const int* n = m_elems[static_cast<size_t>(element)].nodes;
+    const int* n = Elems()[static_cast<size_t>(element)].nodes;
     Box2d box(NodeD(m_builderNodes, n[0]), NodeD(m_builderNodes, n[1]), NodeD(m_builderNodes, n[2]));
     box.id = element;
     return box;
@@ -108,9 +108,9 @@ Box2d CMMeshBuilder::get_elem_AABB(int element) const
 bool CMMeshBuilder::SortedElementBoxes(std::vector<Box2d>& boxes, Box2d& bounds) const
 {
     boxes.clear();
-    if (m_elems.empty() || m_builderNodes.empty())
+    if (Elems().empty() || m_builderNodes.empty())
         return false;
-    boxes.reserve(m_elems.size());
+    boxes.reserve(Elems().size());
     for (int e = 0; e < GetNumElems(); ++e) {
         boxes.push_back(get_elem_AABB(e));
         bounds = e == 0 ? boxes.back() : bounds * boxes.back();
@@ -136,7 +136,7 @@ void CMMeshBuilder::remove_duplicates(std::vector<Point3d>& pts)
 
 void CMMeshBuilder::elem_edge_intersection(int element, Point3d a, Point3d b, std::vector<Point3d>& out)
 {
-    const int* n = m_elems[static_cast<size_t>(element)].nodes;
+    const int* n = Elems()[static_cast<size_t>(element)].nodes;
     const Point3d node[3] = {NodeD(m_builderNodes, n[0]), NodeD(m_builderNodes, n[1]), NodeD(m_builderNodes, n[2])};
     static constexpr int kEdges[3][2] = {{0, 1}, {1, 2}, {0, 2}};
     const Point2d a2(a.x, a.z), b2(b.x, b.z);
@@ -163,7 +163,7 @@ void CMMeshBuilder::elem_edge_intersection(int element, Point3d a, Point3d b, st
 bool CMMeshBuilder::AddFiberPath(Point3d* pts, int n, int material, Box2d* boxes, Box2d bounds, int bundle,
                                  bool path)
 {
-    if (!pts || n < 1 || m_elems.empty())
+    if (!pts || n < 1 || Elems().empty())
         return true;
     const int ne = GetNumElems();
     // Only the elements the path reaches hold a list: a path crosses a few dozen of
@@ -191,7 +191,7 @@ bool CMMeshBuilder::AddFiberPath(Point3d* pts, int n, int material, Box2d* boxes
         const Point2d q(m.x, m.z);
         const Point3i r(p);
         for (int e = 0; e < ne; ++e) {
-            const int* nd = m_elems[static_cast<size_t>(e)].nodes;
+            const int* nd = Elems()[static_cast<size_t>(e)].nodes;
             const Point3i& a = m_builderNodes[static_cast<size_t>(nd[0])];
             const Point3i& b = m_builderNodes[static_cast<size_t>(nd[1])];
             const Point3i& c = m_builderNodes[static_cast<size_t>(nd[2])];
@@ -253,7 +253,7 @@ bool CMMeshBuilder::AddFiberPath(Point3d* pts, int n, int material, Box2d* boxes
         const double length = GeomUtil::ToMeters(modelunits::truncate((d - c).norm()));
         if (!(length > 0.0))
             continue;
-        MeshElem& elem = m_elems[static_cast<size_t>(e)];
+        MeshElem& elem = Elems()[static_cast<size_t>(e)];
         const Point3d n0 = NodeD(m_builderNodes, elem.nodes[0]);
         fibSegment piece;
         piece.start = ToMetres(c);
@@ -416,7 +416,7 @@ void CMMeshBuilder::ElemPathIntersections(const Point3d* pts, int n, const Box2d
     }
     remove_duplicates(kept);
     if (kept.size() == 1) {
-        const int* nd = m_elems[static_cast<size_t>(element)].nodes;
+        const int* nd = Elems()[static_cast<size_t>(element)].nodes;
         const Point3i& a = m_builderNodes[static_cast<size_t>(nd[0])];
         const Point3i& b = m_builderNodes[static_cast<size_t>(nd[1])];
         const Point3i& c = m_builderNodes[static_cast<size_t>(nd[2])];
@@ -483,7 +483,7 @@ void CMMeshBuilder::AddTapePath(Point3d* left, Point3d* right, int leftCount, in
         ElemPathIntersections(right, rightCount, rightBounds, e, box, r);
         if (l.size() < 2 && r.size() < 2)
             continue;
-        MeshElem& elem = m_elems[static_cast<size_t>(e)];
+        MeshElem& elem = Elems()[static_cast<size_t>(e)];
         const Point3d n0 = NodeD(m_builderNodes, elem.nodes[0]);
         const Point3d n1 = NodeD(m_builderNodes, elem.nodes[1]);
         const Point3d n2 = NodeD(m_builderNodes, elem.nodes[2]);
@@ -545,7 +545,7 @@ void CMMeshBuilder::SetElementsTapeProperties(CBasicSail* sail)
         if (group && group->GetShow() && group->GetPathsDirty())
             group->UpdatePaths(mold, machine);
     const int width = machine->GetTowWidth();
-    std::vector<Box2d> boxes(m_elems.size());
+    std::vector<Box2d> boxes(Elems().size());
     for (int e = 0; e < GetNumElems(); ++e)
         boxes[static_cast<size_t>(e)] = get_elem_AABB(e);
     for (CUDTapeGroup* group : layout->GetGroups()) {

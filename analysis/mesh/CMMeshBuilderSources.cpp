@@ -206,9 +206,9 @@ void CMMeshBuilder::BuildMesh(CTarnelMold* mold, CRigData* rig, CMeshPanelZoneNe
         m_builderNodes.push_back(GeomUtil::FromMeters(p));
     }
     if (zones) {
-        SetElementPanelMaterialProperties(zones, m_elems.data(), GetNumElems());
+        SetElementPanelMaterialProperties(zones, Elems().data(), GetNumElems());
         if (patches)
-            SetElementPatchMaterialProperties(zones, m_elems.data(), GetNumElems());
+            SetElementPatchMaterialProperties(zones, Elems().data(), GetNumElems());
         m_hasMaterials = true;
     }
     FinishTopology(nodeTriangle);

@@ -68,7 +68,7 @@ Point3d* CStructMesh::LoadTransfer(const Point3d* loads, const Point3d* position
 
 double CStructMesh::ElementArea(int elem) const
 {
-    const int* n = m_elems[static_cast<size_t>(elem)].nodes;
+    const int* n = Elems()[static_cast<size_t>(elem)].nodes;
     return GeomUtil::TriArea(m_nodes[static_cast<size_t>(n[0])], m_nodes[static_cast<size_t>(n[1])],
                              m_nodes[static_cast<size_t>(n[2])]);
 }
@@ -82,7 +82,7 @@ bool CStructMesh::ReadsWithin(std::span<const Material> materials, StructAnalysi
     // Archives of older schemas hold fewer materials than a mesh may number: every ply
     // is checked against the list itself, not the mesh's count. A negative number names
     // no material and adds nothing, as in the stiffness.
-    for (const MeshElem& elem : m_elems)
+    for (const MeshElem& elem : Elems())
         for (const matPly& ply : elem.plies)
             if (ply.material >= 0 && static_cast<size_t>(ply.material) >= materials.size())
                 return false;
@@ -99,7 +99,7 @@ float* CStructMesh::GetElementThickness(std::span<const Material> materials, Str
     std::unique_ptr<float[]> out = newarray::Make<float>(static_cast<size_t>(count));
     const laminalayers::FibreTable fibres(*this);
     for (int e = 0; e < count; ++e) {
-        const MeshElem& elem = m_elems[static_cast<size_t>(e)];
+        const MeshElem& elem = Elems()[static_cast<size_t>(e)];
         double t = 0.0;
         switch (mode) {
         case STRUCT_ISOTROPIC:
@@ -136,7 +136,7 @@ double* CStructMesh::GetElementSurfaceDensity(std::span<const Material> material
         return nullptr;
     std::unique_ptr<double[]> out = newarray::Make<double>(static_cast<size_t>(count));
     for (int e = 0; e < count; ++e) {
-        const MeshElem& elem = m_elems[static_cast<size_t>(e)];
+        const MeshElem& elem = Elems()[static_cast<size_t>(e)];
         double rho = 0.0;
         switch (mode) {
         case STRUCT_ISOTROPIC:

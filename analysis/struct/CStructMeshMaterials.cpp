@@ -59,7 +59,7 @@ bool CStructMesh::fiberGroupCompare(fibGroup& group, CM2Mesh::fibSegment& segmen
 size_t CStructMesh::GroupFibresInto(int elem, std::vector<fibGroup>& groups)
 {
     size_t used = 0;
-    for (fibSegment& s : m_elems[static_cast<size_t>(elem)].fibreStrings) {
+    for (fibSegment& s : Elems()[static_cast<size_t>(elem)].fibreStrings) {
         if (std::isnan(s.angle))
             s.angle = 0.0;
         size_t g = 0;
@@ -90,7 +90,7 @@ std::vector<CStructMesh::fibGroup> CStructMesh::GroupFibres(int elem)
 std::vector<CStructMesh::fibGroup> CStructMesh::GroupTapes(int elem) const
 {
     std::vector<fibGroup> groups;
-    for (const tapeSegment& s : m_elems[static_cast<size_t>(elem)].tapes) {
+    for (const tapeSegment& s : Elems()[static_cast<size_t>(elem)].tapes) {
         bool joined = false;
         for (fibGroup& g : groups) {
             if (g.material != s.material)
@@ -115,9 +115,9 @@ CStructMesh::DMatrix* CStructMesh::GetOrthoMaterialDMatricesAndAngles(const std:
 {
     if (!GetHasMaterials() || static_cast<int>(materials.size()) != GetMaterialCount())
         return nullptr;
-    std::unique_ptr<DMatrix[]> out = newarray::Make<DMatrix>(m_elems.size());
-    for (size_t e = 0; e < m_elems.size(); ++e) {
-        for (const matPly& ply : m_elems[e].plies) {
+    std::unique_ptr<DMatrix[]> out = newarray::Make<DMatrix>(Elems().size());
+    for (size_t e = 0; e < Elems().size(); ++e) {
+        for (const matPly& ply : Elems()[e].plies) {
             if (ply.material < 0 || ply.material >= GetMaterialCount())
                 continue;
             const Material& m = materials[static_cast<size_t>(ply.material)];
@@ -132,7 +132,7 @@ CStructMesh::DMatrix* CStructMesh::GetOrthoMaterialDMatricesAndAngles(const std:
 CStructMesh::DMatrix* CStructMesh::GetFiberMaterialDMatrices()
 {
     const laminalayers::FibreTable fibres(*this);
-    std::unique_ptr<DMatrix[]> out = newarray::Make<DMatrix>(m_elems.size());
+    std::unique_ptr<DMatrix[]> out = newarray::Make<DMatrix>(Elems().size());
     // One list of groups for the whole pass: its entries keep their storage.
     std::vector<fibGroup> groups;
     for (int e = 0; e < GetNumElems(); ++e) {
@@ -144,7 +144,7 @@ CStructMesh::DMatrix* CStructMesh::GetFiberMaterialDMatrices()
         // The fibres' cross-sections over the element's film (as thick as its fibres)
         // and the fibres themselves.
         const double area = ElementArea(e);
-        double volume = area * fibres.Thickness(m_elems[static_cast<size_t>(e)], area);
+        double volume = area * fibres.Thickness(Elems()[static_cast<size_t>(e)], area);
         for (size_t k = 0; k < count; ++k)
             volume += groups[k].total * fibres.At(groups[k].material).section;
         for (size_t k = 0; k < count; ++k) {
@@ -160,7 +160,7 @@ CStructMesh::DMatrix* CStructMesh::GetFiberMaterialDMatrices()
 
 CStructMesh::DMatrix* CStructMesh::GetTapeMaterialDMatricesMethod1()
 {
-    std::unique_ptr<DMatrix[]> out = newarray::Make<DMatrix>(m_elems.size());
+    std::unique_ptr<DMatrix[]> out = newarray::Make<DMatrix>(Elems().size());
     for (int e = 0; e < GetNumElems(); ++e) {
         const std::vector<fibGroup> groups = GroupTapes(e);
         if (groups.empty()) {
@@ -189,7 +189,7 @@ CStructMesh::DMatrix* CStructMesh::GetTapeMaterialDMatricesMethod1()
 CStructMesh::DMatrix* CStructMesh::TapeLayerSums(bool byThickness)
 {
     const double film = byThickness ? laminalayers::kFilmThickness : 1.0;
-    std::unique_ptr<DMatrix[]> out = newarray::Make<DMatrix>(m_elems.size());
+    std::unique_ptr<DMatrix[]> out = newarray::Make<DMatrix>(Elems().size());
     for (int e = 0; e < GetNumElems(); ++e) {
         DMatrix& d = out[static_cast<size_t>(e)];
         laminalayers::Add(d, laminalayers::Isotropic(laminalayers::kFilmYoungs, laminalayers::kFilmPoisson), film);

@@ -83,7 +83,7 @@ DMatrix* CStructMesh::GetFiberOrthoMaterialDMatrices(const CFiberScrim& scrim)
     const ScrimParts parts(scrim);
     const double scrimThickness = scrim.GetThickness();
     const Point3d reference = ClewTackDirection();
-    std::unique_ptr<DMatrix[]> out = newarray::Make<DMatrix>(m_elems.size());
+    std::unique_ptr<DMatrix[]> out = newarray::Make<DMatrix>(Elems().size());
     for (int e = 0; e < GetNumElems(); ++e) {
         DMatrix& d = out[static_cast<size_t>(e)];
         const double area = ElementArea(e);
@@ -119,7 +119,7 @@ DMatrix* CStructMesh::GetOrthoMaterialDMatricesAndAngles(const CFiberScrim& scri
 {
     const ScrimParts parts(scrim);
     const Point3d reference = ClewTackDirection();
-    std::unique_ptr<DMatrix[]> out = newarray::Make<DMatrix>(m_elems.size());
+    std::unique_ptr<DMatrix[]> out = newarray::Make<DMatrix>(Elems().size());
     for (int e = 0; e < GetNumElems(); ++e) {
         DMatrix& d = out[static_cast<size_t>(e)];
         const double theta = GetAngleWithElemLocalXAxis(reference, e);

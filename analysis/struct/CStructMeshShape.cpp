@@ -56,7 +56,7 @@ Point3d CStructMesh::GetLeechAt(double percentage)
 Point3d CStructMesh::ProjectPointOnSurface(Point3d p) const
 {
     const Point2d at(p.x, p.z);
-    for (const MeshElem& e : m_elems) {
+    for (const MeshElem& e : Elems()) {
         const Point3d& n0 = m_nodes[static_cast<size_t>(e.nodes[0])];
         const Point3d& n1 = m_nodes[static_cast<size_t>(e.nodes[1])];
         const Point3d& n2 = m_nodes[static_cast<size_t>(e.nodes[2])];

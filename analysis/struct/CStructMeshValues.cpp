@@ -39,7 +39,7 @@ double CStructMesh::GetInterpolatedFromValuesOnNodesWithBarycentricInterpolation
                                                                                    const double* values,
                                                                                    int elem) const
 {
-    const int* n = m_elems[static_cast<size_t>(elem)].nodes;
+    const int* n = Elems()[static_cast<size_t>(elem)].nodes;
     const Point2d l = GeomUtil::GetBarycentricCoords(ToPoint2dXZ(m_nodes[static_cast<size_t>(n[0])]),
                                                      ToPoint2dXZ(m_nodes[static_cast<size_t>(n[1])]),
                                                      ToPoint2dXZ(m_nodes[static_cast<size_t>(n[2])]), p);
@@ -68,14 +68,14 @@ double CStructMesh::GetInterpolatedFromValuesOnNodesWithNearestNeighbour(const P
 int* CStructMesh::GetNodesConnectedToElement(int elem, int& count) const
 {
     std::vector<int> nodes;
-    for (int corner : m_elems[static_cast<size_t>(elem)].nodes) {
+    for (int corner : Elems()[static_cast<size_t>(elem)].nodes) {
         int around = 0;
         const int* elems = HasNodeElemLists() ? GetElemsConnectedToNode(corner, around) : nullptr;
         for (int k = 0; k < around; ++k)
-            for (int n : m_elems[static_cast<size_t>(elems[k])].nodes)
+            for (int n : Elems()[static_cast<size_t>(elems[k])].nodes)
                 nodes.push_back(n);
     }
-    for (int n : m_elems[static_cast<size_t>(elem)].nodes)
+    for (int n : Elems()[static_cast<size_t>(elem)].nodes)
         nodes.push_back(n);
     std::sort(nodes.begin(), nodes.end());
     nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
@@ -88,9 +88,9 @@ double* CStructMesh::GetVoronoiElemAreas() const
     if (!parts)
         return nullptr;
     std::unique_ptr<double[]> out = newarray::Make<double>(m_nodes.size());
-    for (size_t e = 0; e < m_elems.size(); ++e)
+    for (size_t e = 0; e < Elems().size(); ++e)
         for (int k = 0; k < 3; ++k)
-            out[static_cast<size_t>(m_elems[e].nodes[k])] += parts[e][k];
+            out[static_cast<size_t>(Elems()[e].nodes[k])] += parts[e][k];
     return out.release();
 }
 
@@ -164,7 +164,7 @@ bool CStructMesh::GetMembraneForceValid(int node, Point3d direction) const
     const int* around = HasNodeElemLists() ? GetElemsConnectedToNode(node, count) : nullptr;
     if (count == 0)
         return false;
-    const int* first = m_elems[static_cast<size_t>(around[0])].nodes;
+    const int* first = Elems()[static_cast<size_t>(around[0])].nodes;
     const double step =
         0.05 * (m_nodes[static_cast<size_t>(first[1])] - m_nodes[static_cast<size_t>(first[0])]).norm();
     direction.normalise();

@@ -143,7 +143,7 @@ TEST(CM2MeshArchiveTest, BuiltMeshRoundTrip)
     tape.material = 0;
     tape.angle = 0.3;
     tape.tapeMaterialEntry = 9;
-    source.m_elems[0].tapes.push_back(tape);
+    source.Elems()[0].tapes.push_back(tape);
     source.SetMinHorizontalSegments(4);
     source.SetUseCosineDistribution(true);
     const std::vector<BYTE> bytes = testsupport::Store(source);
@@ -196,7 +196,7 @@ TEST(CM2MeshArchiveTest, LoadingAppendsToTheListsItFinds)
 TEST(CM2MeshArchiveTest, DerivedDataOfALoadedMeshIsThatOfItsLoadedNodes)
 {
     HandMesh source;
-    source.m_elems[1].plies = {{0.1, 0}, {0.2, 1}, {0.3, 2}}; // more than an element holds in itself
+    source.Elems()[1].plies = {{0.1, 0}, {0.2, 1}, {0.3, 2}}; // more than an element holds in itself
     const std::vector<BYTE> bytes = testsupport::Store(source);
     const std::vector<Point3d> normals = source.GetElemNormals();
     const std::vector<Point3d> voronoi(source.GetVoronoiNodes(), source.GetVoronoiNodes() + 2);
@@ -514,8 +514,8 @@ TEST(CM2MeshArchiveTest, DamagedRecordsThrowAndLeaveTheMeshInvalid)
         std::function<void(HandMesh&)> damage;
     };
     const Case cases[] = {
-        {"element node beyond the nodes", [](HandMesh& m) { m.m_elems[1].nodes[2] = 4; }},
-        {"negative element node", [](HandMesh& m) { m.m_elems[0].nodes[0] = -1; }},
+        {"element node beyond the nodes", [](HandMesh& m) { m.Elems()[1].nodes[2] = 4; }},
+        {"negative element node", [](HandMesh& m) { m.Elems()[0].nodes[0] = -1; }},
         {"node list names no element", [](HandMesh& m) { m.m_nodeElems[1] = {1, 2}; }},
         {"neighbour beyond the elements", [](HandMesh& m) { m.m_neighbours(0, 0) = 2; }},
         {"neighbour below -1", [](HandMesh& m) { m.m_neighbours(0, 0) = -2; }},
@@ -570,8 +570,8 @@ public:
 std::vector<BYTE> MixedElementsMesh(int elements, int plainFirst)
 {
     HandMesh mesh;
-    const CM2Mesh::MeshElem withPieces[2] = {mesh.m_elems[0], mesh.m_elems[1]};
-    mesh.m_elems.clear();
+    const CM2Mesh::MeshElem withPieces[2] = {mesh.Elems()[0], mesh.Elems()[1]};
+    mesh.Elems().clear();
     for (int i = 0; i < elements; ++i) {
         CM2Mesh::MeshElem e;
         const CM2Mesh::MeshElem& like = withPieces[i % 2];
@@ -586,7 +586,7 @@ std::vector<BYTE> MixedElementsMesh(int elements, int plainFirst)
             if (i % 17 == 0)
                 e.tapes = withPieces[1].tapes;
         }
-        mesh.m_elems.push_back(e);
+        mesh.Elems().push_back(e);
     }
     mesh.m_neighbours = RectArray<int>(elements, 3);
     for (int i = 0; i < elements; ++i)

@@ -47,7 +47,7 @@ struct PlainMesh : HandMesh {
     explicit PlainMesh(bool materials)
     {
         m_hasMaterials = materials;
-        m_elems[1].plies = {{0.0, 2}, {0.0, 4}}; // the last ply's colour counts
+        Elems()[1].plies = {{0.0, 2}, {0.0, 4}}; // the last ply's colour counts
     }
 };
 
@@ -117,10 +117,10 @@ TEST_F(CM2MeshDrawTest, FibresKeepThePreviousColourWithoutMaterial)
             FiberMaterial yarn("Yarn", 1, 1, 0.3, 1, 1);
             yarn.SetColor(colourRef(0, 0, 255, 255));
             m_fibreMaterials.push_back(yarn);
-            m_elems[0].fibreStrings[0].material = 5; // no such material: black before the first
-            m_elems[1].fibreStrings = m_elems[0].fibreStrings;
-            m_elems[1].fibreStrings[0].material = 0;
-            m_elems[1].fibreStrings.push_back(m_elems[0].fibreStrings[0]);
+            Elems()[0].fibreStrings[0].material = 5; // no such material: black before the first
+            Elems()[1].fibreStrings = Elems()[0].fibreStrings;
+            Elems()[1].fibreStrings[0].material = 0;
+            Elems()[1].fibreStrings.push_back(Elems()[0].fibreStrings[0]);
             m_battens.clear();
         }
     } mesh;

@@ -14,21 +14,21 @@ public:
     HandMesh()
     {
         m_nodes = {{0, 0, 0}, {2, 0, 0}, {2, 0, 3}, {0, 0, 3}};
-        m_elems.resize(2);
+        Elems().resize(2);
         const int tri[2][3] = {{0, 1, 2}, {0, 2, 3}};
         for (int e = 0; e < 2; ++e)
             for (int k = 0; k < 3; ++k)
-                m_elems[static_cast<size_t>(e)].nodes[k] = tri[e][k];
+                Elems()[static_cast<size_t>(e)].nodes[k] = tri[e][k];
         fibSegment piece;
         piece.start = Point3d(0.5, 0, 0.1);
         piece.end = Point3d(1.5, 0, 0.2);
         piece.length = 1.0;
-        m_elems[0].fibreStrings.push_back(piece);
-        m_elems[1].fibrePaths.push_back(piece);
-        m_elems[0].plies.push_back({0.5, 1});
+        Elems()[0].fibreStrings.push_back(piece);
+        Elems()[1].fibrePaths.push_back(piece);
+        Elems()[0].plies.push_back({0.5, 1});
         tapeSegment tape;
         tape.corners[0] = Point3d(1, 0, 1);
-        m_elems[1].tapes.push_back(tape);
+        Elems()[1].tapes.push_back(tape);
         m_nodeElems = {{2, 0, 1}, {1, 0}, {2, 0, 1}, {1, 1}};
         m_neighbours = RectArray<int>(2, 3);
         m_neighbours.data = {-1, -1, 1, -1, -1, 0}; // column by column
@@ -74,7 +74,7 @@ public:
     using CM2Mesh::m_nodeElems;
     using CM2Mesh::m_neighbours;
     using CM2Mesh::m_voronoiNodes;
-    using CM2Mesh::m_elems;
+    using CM2Mesh::Elems;
     using CM2Mesh::m_luffNodes;
 };
 

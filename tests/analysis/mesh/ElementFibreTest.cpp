@@ -36,7 +36,7 @@ public:
         e.nodes[0] = a;
         e.nodes[1] = b;
         e.nodes[2] = c;
-        m_elems.push_back(e);
+        Elems().push_back(e);
         ComputeElemNormals();
     }
     // The square 0..1 m cut by its diagonal from node 0 to node 2: element 0 below it

@@ -16,12 +16,12 @@ public:
     StructHandMesh(std::vector<Point3d> nodes, const std::vector<std::array<int, 3>>& triangles)
     {
         m_nodes = std::move(nodes);
-        m_elems.resize(triangles.size());
+        Elems().resize(triangles.size());
         m_nodeElems.assign(m_nodes.size(), std::vector<int>{0});
         for (size_t e = 0; e < triangles.size(); ++e) {
             for (int k = 0; k < 3; ++k) {
                 const int n = triangles[e][static_cast<size_t>(k)];
-                m_elems[e].nodes[k] = n;
+                Elems()[e].nodes[k] = n;
                 std::vector<int>& list = m_nodeElems[static_cast<size_t>(n)];
                 ++list[0];
                 list.push_back(static_cast<int>(e));
@@ -52,7 +52,7 @@ public:
         ComputeVoronoiNodes();
     }
 
-    MeshElem& Elem(int e) { return m_elems[static_cast<size_t>(e)]; }
+    MeshElem& Elem(int e) { return Elems()[static_cast<size_t>(e)]; }
     int AddFibre(const FiberMaterial& m) { return AddFiberMaterial(&m); }
     // The panel material colours stand for the materials: one per material.
     void SetMaterialCount(int n)
