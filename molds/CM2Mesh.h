@@ -21,6 +21,7 @@
 #include "settings/FiberMaterial.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -306,7 +307,6 @@ protected:
 private:
     void StoreMesh(CArchive& ar);
     void LoadMesh(CArchive& ar, UINT schema);
-    static void LoadElem(CArchive& ar, MeshElem& e, UINT schema);
     void ConvertLibraryFibreMaterials();
     void CheckLoadedIndices(CArchive& ar, bool listsOutside) const;
     void BuildPendingDerived() const;
@@ -314,6 +314,15 @@ private:
     // A node's list [c, e1, ..., ec], wherever it is kept now; empty for a node
     // without one.
     std::span<const int> NodeElemList(int node) const;
+
+protected:
+    // Nodes with a node-to-element list, built or still as loaded.
+    size_t NodeElemListCount() const
+    {
+        return m_derivedPending.load(std::memory_order_acquire) ? m_loadedNodeElemStart.size() : m_nodeElems.size();
+    }
+
+private:
     const std::vector<std::vector<int>>& SpreadNodeElems() const
     {
         EnsureDerived();
@@ -344,7 +353,8 @@ protected:
     mutable std::vector<Point3d> m_normals;
     mutable std::vector<Point3d> m_voronoiNodes;
     // Per node [c, e1, ..., ec]: the count, then the elements that use the node.
-    // After a load the entries stay empty until derived data is built (EnsureDerived).
+    // After a load the list stays empty until derived data is built (EnsureDerived):
+    // ask NodeElemListCount how many nodes have lists.
     mutable std::vector<std::vector<int>> m_nodeElems;
     RectArray<int> m_neighbours;
     std::vector<int> m_luffNodes;
@@ -376,7 +386,7 @@ private:
     // node's list starts: two blocks instead of a heap block per node, spread into
     // m_nodeElems with the rest of the derived data. Unchanged once read, so readers
     // may use them while another thread spreads them.
-    std::vector<int> m_loadedNodeElems;
+    std::unique_ptr<int[]> m_loadedNodeElems;
     std::vector<size_t> m_loadedNodeElemStart;
     mutable std::atomic<bool> m_derivedPending{false};
     mutable std::mutex m_derivedLock;

@@ -14,6 +14,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace {
 [[noreturn]] void Damaged(CArchive& ar)
@@ -30,22 +34,159 @@ inline int ReadCount(CArchive& ar)
     return n;
 }
 
-// The least a stored element takes: its nodes and three counts.
-constexpr ULONGLONG kLeastElemBytes = 5 * sizeof(int);
-// Node lists up to this long are read without first checking the bytes left.
-constexpr int kShortNodeList = 64;
+// Elements, node lists and neighbours are a hundred thousand records of a few numbers
+// each: they are decoded from the archive's bytes where they lie, taken from the
+// archive a block at a time instead of a number at a time. A block runs no further
+// than the records read so far say must follow (`SetAhead`), so a sound record leaves
+// the archive exactly after its neighbours, and a short or damaged one fails on the
+// same value, with the same error, as reading number by number would.
+class BlockReader {
+public:
+    explicit BlockReader(CArchive& ar) : m_ar(ar) {}
 
-// Appends count values stored as their bytes (points, ints) in one block. A count the
-// archive cannot hold ends the read at its end, as reading one by one would.
+    // Bytes a sound record still holds after the next value read.
+    void SetAhead(ULONGLONG bytes) { m_ahead = bytes; }
+
+    // A value of a fixed size: inline while the block holds it.
+    template <size_t N>
+    void ReadFixed(void* out)
+    {
+        if (static_cast<size_t>(m_end - m_at) >= N) {
+            std::memcpy(out, m_at, N);
+            m_at += N;
+        } else {
+            ReadAcross(static_cast<BYTE*>(out), N);
+        }
+    }
+    template <class T>
+    T Get()
+    {
+        T v;
+        ReadFixed<sizeof v>(&v);
+        return v;
+    }
+    int Count()
+    {
+        const int n = Get<int>();
+        if (n < 0)
+            Damaged(m_ar);
+        return n;
+    }
+    // Refuses, before anything is allocated for them, bytes the archive cannot hold.
+    void Require(ULONGLONG bytes) const
+    {
+        const auto here = static_cast<ULONGLONG>(m_end - m_at);
+        if (bytes > here && bytes - here > m_ar.BytesLeft())
+            throw CArchiveException(CArchiveException::endOfFile, m_ar.GetFilePath());
+    }
+    // n bytes in one piece: where they lie when the block holds them, else gathered
+    // into `scratch`.
+    const BYTE* Take(size_t n, std::vector<BYTE>& scratch)
+    {
+        if (static_cast<size_t>(m_end - m_at) >= n) {
+            const BYTE* at = m_at;
+            m_at += n;
+            return at;
+        }
+        scratch.resize(n);
+        ReadAcross(scratch.data(), n);
+        return scratch.data();
+    }
+    // The bytes at hand, to be looked at before they are taken (Skip).
+    size_t Available() const { return static_cast<size_t>(m_end - m_at); }
+    const BYTE* Peek() const { return m_at; }
+    void Skip(size_t n) { m_at += n; }
+    ULONGLONG Left() const { return static_cast<ULONGLONG>(m_end - m_at) + m_ar.BytesLeft(); }
+
+private:
+    // A read-ahead of a file on disk stays small; a memory file lends all its bytes.
+    static constexpr ULONGLONG kLargestBlock = ULONGLONG(1) << 20;
+
+    [[gnu::noinline]] void ReadAcross(BYTE* out, size_t n)
+    {
+        const auto here = static_cast<size_t>(m_end - m_at);
+        const size_t rest = n - here;
+        const ULONGLONG left = m_ar.BytesLeft();
+        if (rest > left)
+            throw CArchiveException(CArchiveException::endOfFile, m_ar.GetFilePath());
+        if (here != 0)
+            std::memcpy(out, m_at, here);
+        const size_t take = rest + static_cast<size_t>(std::min({m_ahead, kLargestBlock, left - rest}));
+        const BYTE* block = m_ar.ReadInPlace(take);
+        std::memcpy(out + here, block, rest);
+        m_at = block + rest;
+        m_end = block + take;
+    }
+
+    CArchive& m_ar;
+    const BYTE* m_at = nullptr;
+    const BYTE* m_end = nullptr;
+    ULONGLONG m_ahead = 0;
+};
+
+// The least a stored element of a schema takes: its nodes and its counts.
+ULONGLONG LeastElemBytes(UINT s) { return (3 + 2 + (s > 13 ? 1 : 0) + (s > 16 ? 1 : 0)) * sizeof(int); }
+
+// Values stored `stride` bytes apart, read where they lie (the archive's byte order is
+// the machine's): a vector is filled from them in one pass, instead of being cleared
+// first and then read over.
 template <class T>
-void ReadBlock(CArchive& ar, std::vector<T>& out, long long count)
+struct StoredValues {
+    static_assert(std::is_trivially_copyable_v<T>);
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = T;
+
+    const BYTE* at = nullptr;
+    std::ptrdiff_t stride = sizeof(T);
+
+    T operator*() const
+    {
+        T v;
+        std::memcpy(&v, at, sizeof v);
+        return v;
+    }
+    StoredValues& operator++()
+    {
+        at += stride;
+        return *this;
+    }
+    StoredValues operator++(int)
+    {
+        StoredValues was = *this;
+        at += stride;
+        return was;
+    }
+    StoredValues& operator--()
+    {
+        at -= stride;
+        return *this;
+    }
+    StoredValues& operator+=(difference_type n)
+    {
+        at += n * stride;
+        return *this;
+    }
+    difference_type operator-(const StoredValues& o) const { return (at - o.at) / stride; }
+    bool operator==(const StoredValues& o) const { return at == o.at; }
+};
+
+template <class T>
+std::pair<StoredValues<T>, StoredValues<T>> StoredRange(const BYTE* first, size_t count, size_t stride = sizeof(T))
 {
-    platform::CheckStoredCount(ar, count, sizeof(T));
-    storedvectors::AppendElements(ar, out, static_cast<size_t>(count));
+    const auto step = static_cast<std::ptrdiff_t>(stride);
+    return {StoredValues<T>{first, step}, StoredValues<T>{first + count * stride, step}};
 }
 
 void StorePoint(CArchive& ar, const Point3d& p) { ar << p.x << p.y << p.z; }
-void LoadPoint(CArchive& ar, Point3d& p) { ar >> p.x >> p.y >> p.z; }
+void LoadPoint(BlockReader& in, Point3d& p)
+{
+    p.x = in.Get<double>();
+    p.y = in.Get<double>();
+    p.z = in.Get<double>();
+}
 
 void StoreFibre(CArchive& ar, const CM2Mesh::fibSegment& f)
 {
@@ -56,17 +197,75 @@ void StoreFibre(CArchive& ar, const CM2Mesh::fibSegment& f)
 }
 
 // n pieces, their count already read.
-void LoadFibres(CArchive& ar, CM2Mesh::MeshElem::Fibres& out, int n, bool withGroup)
+void LoadFibres(BlockReader& in, CM2Mesh::MeshElem::Fibres& out, int n, bool withGroup)
 {
     for (int i = 0; i < n; ++i) {
         CM2Mesh::fibSegment f;
-        ar >> f.length >> f.material;
-        LoadPoint(ar, f.start);
-        LoadPoint(ar, f.end);
-        ar >> f.angle;
+        f.length = in.Get<double>();
+        f.material = in.Get<int>();
+        LoadPoint(in, f.start);
+        LoadPoint(in, f.end);
+        f.angle = in.Get<double>();
         if (withGroup)
-            ar >> f.group;
+            f.group = in.Get<int>();
         out.push_back(f);
+    }
+}
+
+// Reads into an element already made (cleared), so that the element is written once
+// and nothing just written is read back while new memory is still arriving.
+void LoadElem(BlockReader& in, CM2Mesh::MeshElem& e, UINT s)
+{
+    // Nearly every element has one ply and no pieces: its nodes, a ply count of 1, the
+    // ply and a zero count for each list of pieces the schema has, taken in one step.
+    constexpr size_t kPlainBytes = 3 * sizeof(int) + sizeof(int) + sizeof(int) + sizeof(double) + 3 * sizeof(int);
+    if (in.Available() >= kPlainBytes) {
+        const BYTE* at = in.Peek();
+        int plies = 0;
+        int counts[3];
+        std::memcpy(&plies, at + 12, sizeof plies);
+        std::memcpy(counts, at + 28, sizeof counts);
+        const int pieces = counts[0] | (s > 13 ? counts[1] : 0) | (s > 16 ? counts[2] : 0);
+        if (plies == 1 && pieces == 0) {
+            std::memcpy(e.nodes, at, sizeof e.nodes);
+            matPly& p = e.plies.emplace_back();
+            std::memcpy(&p.material, at + 16, sizeof p.material);
+            std::memcpy(&p.angle, at + 20, sizeof p.angle);
+            in.Skip(kPlainBytes - (s > 16 ? 0 : sizeof(int)) - (s > 13 ? 0 : sizeof(int)));
+            return;
+        }
+    }
+    in.ReadFixed<sizeof e.nodes>(e.nodes);
+    const int plies = in.Count();
+    if (plies > 1) {
+        in.Require(static_cast<ULONGLONG>(plies) * (sizeof(int) + sizeof(double)));
+        e.plies.reserve(static_cast<size_t>(plies));
+    }
+    // Read where the ply stays: a ply put together on the stack and then copied whole
+    // stalls on its two just-written halves, once for every element.
+    for (int k = 0; k < plies; ++k) {
+        matPly& p = e.plies.emplace_back();
+        p.material = in.Get<int>();
+        p.angle = in.Get<double>();
+    }
+    // Most elements carry no pieces: only a count of 0 to read.
+    if (const int n = in.Count(); n > 0)
+        LoadFibres(in, e.fibreStrings, n, s > 13);
+    if (s > 13) {
+        if (const int n = in.Count(); n > 0)
+            LoadFibres(in, e.fibrePaths, n, true);
+    }
+    if (s > 16) {
+        const int tapes = in.Count();
+        for (int k = 0; k < tapes; ++k) {
+            tapeSegment t;
+            for (Point3d& c : t.corners)
+                LoadPoint(in, c);
+            t.area = in.Get<double>();
+            t.material = in.Get<int>();
+            t.angle = in.Get<double>();
+            e.tapes.push_back(t);
+        }
     }
 }
 
@@ -221,44 +420,18 @@ void CM2Mesh::StoreMesh(CArchive& ar)
     ar << m_battenRatio << m_halyardOffset << static_cast<BYTE>(m_hasTape);
 }
 
-void CM2Mesh::LoadElem(CArchive& ar, MeshElem& e, UINT s)
-{
-    ar >> e.nodes[0] >> e.nodes[1] >> e.nodes[2];
-    const int plies = ReadCount(ar);
-    // Read where the ply stays: a ply put together on the stack and then copied whole
-    // stalls on its two just-written halves, once for every element.
-    for (int k = 0; k < plies; ++k) {
-        matPly& p = e.plies.emplace_back();
-        ar >> p.material >> p.angle;
-    }
-    // Most elements carry no pieces: only a count of 0 to read.
-    if (const int n = ReadCount(ar); n > 0)
-        LoadFibres(ar, e.fibreStrings, n, s > 13);
-    if (s > 13) {
-        if (const int n = ReadCount(ar); n > 0)
-            LoadFibres(ar, e.fibrePaths, n, true);
-    }
-    if (s > 16) {
-        const int tapes = ReadCount(ar);
-        for (int k = 0; k < tapes; ++k) {
-            tapeSegment t;
-            for (Point3d& c : t.corners)
-                LoadPoint(ar, c);
-            ar >> t.area >> t.material >> t.angle;
-            e.tapes.push_back(t);
-        }
-    }
-}
-
 void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
 {
     // A load that fails part way keeps what an earlier load derived, from its nodes.
     EnsureDerived();
-    m_loadedNodeElems.clear();
+    m_loadedNodeElems.reset();
     m_loadedNodeElemStart.clear();
     const int n = ReadCount(ar);
     m_nodes.clear();
-    ReadBlock(ar, m_nodes, n);
+    platform::CheckStoredCount(ar, n, sizeof(Point3d));
+    const auto [firstNode, endNode] =
+        StoredRange<Point3d>(ar.ReadInPlace(static_cast<size_t>(n) * sizeof(Point3d)), static_cast<size_t>(n));
+    m_nodes.assign(firstNode, endNode);
     ar >> m_tack >> m_clew >> m_headLeech >> m_headLuff;
     if (s > 4)
         ar >> m_cunningham;
@@ -302,57 +475,94 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
 
     const int m = ReadCount(ar);
     m_elems.clear();
-    if (static_cast<ULONGLONG>(m) <= ar.BytesLeft() / kLeastElemBytes)
+    BlockReader in(ar);
+    const ULONGLONG least = LeastElemBytes(s);
+    if (static_cast<ULONGLONG>(m) <= in.Left() / least)
         m_elems.reserve(static_cast<size_t>(m));
+    // What follows the elements in a sound record: a count per node list, and three
+    // neighbours per element.
+    const ULONGLONG listsAndNeighbours = sizeof(int) * (static_cast<ULONGLONG>(n) + 3ULL * static_cast<ULONGLONG>(m));
     // Indices are checked as they are read, while they are at hand; a bad one is
     // reported where the whole mesh is checked (CheckLoadedIndices), as before.
     bool outside = false;
     const auto notIn = [](int v, int count) { return static_cast<unsigned>(v) >= static_cast<unsigned>(count); };
-    for (int i = 0; i < m; ++i) {
-        // Read in place; an element the archive ends inside is not kept.
-        MeshElem& e = m_elems.emplace_back();
-        try {
-            LoadElem(ar, e, s);
-        } catch (...) {
-            m_elems.pop_back();
-            throw;
+    // Elements are made a few hundred at a time and then read into: an element read
+    // into as soon as it is made would stall on its own just-cleared bytes, which
+    // wait on new memory. An element the archive ends inside is not kept.
+    constexpr int kElemRun = 256;
+    int read = 0;
+    try {
+        while (read < m) {
+            const int run = std::min(kElemRun, m - read);
+            m_elems.resize(static_cast<size_t>(read + run));
+            for (int end = read + run; read < end; ++read) {
+                in.SetAhead(least * static_cast<ULONGLONG>(m - 1 - read) + listsAndNeighbours);
+                MeshElem& e = m_elems[static_cast<size_t>(read)];
+                LoadElem(in, e, s);
+                outside |= notIn(e.nodes[0], n) || notIn(e.nodes[1], n) || notIn(e.nodes[2], n);
+            }
         }
-        outside = outside || notIn(e.nodes[0], n) || notIn(e.nodes[1], n) || notIn(e.nodes[2], n);
+    } catch (...) {
+        m_elems.resize(static_cast<size_t>(read));
+        throw;
     }
     // The lists go into one block, as stored; m_nodeElems takes them when derived
-    // data is built.
+    // data is built. The block is sized for a triangle mesh (a count and about three
+    // entries per element) and written through a pointer, grown when a mesh needs more.
     m_nodeElems.clear();
     std::vector<size_t> listStart;
-    std::vector<int> lists;
     listStart.reserve(static_cast<size_t>(n));
-    // Most meshes are triangles: a count and about three entries per element.
-    lists.reserve(static_cast<size_t>(std::min<ULONGLONG>(ar.BytesLeft() / sizeof(int), n + 3ULL * m)));
+    size_t capacity = static_cast<size_t>(std::min<ULONGLONG>(in.Left() / sizeof(int), n + 3ULL * m));
+    std::unique_ptr<int[]> lists = std::make_unique_for_overwrite<int[]>(capacity);
+    std::vector<BYTE> scratch;
+    size_t used = 0;
     for (int i = 0; i < n; ++i) {
-        const int c = ReadCount(ar);
-        // A long list is checked against the bytes left before the block grows for it;
-        // a short one (every list of a triangle mesh) meets the archive's end as it is read.
-        if (c > kShortNodeList)
-            platform::CheckStoredCount(ar, c, sizeof(int));
-        listStart.push_back(lists.size());
-        lists.push_back(c);
-        for (int k = 0; k < c; ++k) {
+        in.SetAhead(sizeof(int) * (static_cast<ULONGLONG>(n - 1 - i) + 3ULL * static_cast<ULONGLONG>(m)));
+        const int c = in.Count();
+        const size_t entries = static_cast<size_t>(c);
+        in.Require(sizeof(int) * static_cast<ULONGLONG>(entries));
+        if (capacity - used < entries + 1) {
+            const size_t grown = std::max(2 * capacity, used + entries + 1);
+            std::unique_ptr<int[]> bigger = std::make_unique_for_overwrite<int[]>(grown);
+            std::copy_n(lists.get(), used, bigger.get());
+            lists = std::move(bigger);
+            capacity = grown;
+        }
+        listStart.push_back(used);
+        int* list = lists.get() + used;
+        list[0] = c;
+        const BYTE* stored = in.Take(entries * sizeof(int), scratch);
+        bool listOutside = false;
+        for (size_t k = 0; k < entries; ++k) {
             int e = 0;
-            ar >> e;
-            outside = outside || notIn(e, m);
-            lists.push_back(e);
+            std::memcpy(&e, stored + k * sizeof(int), sizeof e);
+            listOutside |= notIn(e, m);
+            list[k + 1] = e;
         }
+        outside |= listOutside;
+        used += entries + 1;
     }
+    in.SetAhead(0);
     m_neighbours = RectArray<int>();
-    std::vector<int> rowWise;
-    ReadBlock(ar, rowWise, 3LL * m);
+    in.Require(3 * sizeof(int) * static_cast<ULONGLONG>(m));
+    // Stored element by element, kept column by column: one pass over the stored rows.
+    const BYTE* rowWise = in.Take(3 * sizeof(int) * static_cast<size_t>(m), scratch);
     m_neighbours.Resize(m, 3);
-    for (int e = 0; e < m; ++e) {
-        for (int k = 0; k < 3; ++k) {
-            const int v = rowWise[static_cast<size_t>(3 * e + k)];
-            outside = outside || v < -1 || v >= m;
-            m_neighbours(e, k) = v;
-        }
+    int* first = m_neighbours.data.data();
+    int* second = first + m;
+    int* third = second + m;
+    // -1 (none) or an element: one unsigned comparison each.
+    const auto outsideOf = [m](int v) { return static_cast<unsigned>(v) + 1U > static_cast<unsigned>(m); };
+    bool neighboursOutside = false;
+    for (size_t e = 0; e < static_cast<size_t>(m); ++e) {
+        int v[3];
+        std::memcpy(v, rowWise + 3 * e * sizeof(int), sizeof v);
+        neighboursOutside |= outsideOf(v[0]) | outsideOf(v[1]) | outsideOf(v[2]);
+        first[e] = v[0];
+        second[e] = v[1];
+        third[e] = v[2];
     }
+    outside |= neighboursOutside;
     if (s > 1) {
         int type = 0;
         ar >> m_inputHeadFrac >> m_inputLuffSeg >> m_inputTolerance >> type;
@@ -372,7 +582,6 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
     }
     CheckLoadedIndices(ar, outside);
     m_builderNodes.clear();
-    m_nodeElems.assign(static_cast<size_t>(n), std::vector<int>());
     m_loadedNodeElems = std::move(lists);
     m_loadedNodeElemStart = std::move(listStart);
     m_derivedPending.store(true, std::memory_order_release);

@@ -150,8 +150,9 @@ void CM2Mesh::BuildPendingDerived() const
     ElemNormalsInto(m_normals);
     m_voronoiNodes.resize(m_elems.size());
     ElemIncentres(m_nodes, m_elems, m_voronoiNodes.data());
-    for (size_t i = 0; i < m_loadedNodeElemStart.size() && i < m_nodeElems.size(); ++i) {
-        const int* list = m_loadedNodeElems.data() + m_loadedNodeElemStart[i];
+    m_nodeElems.assign(m_loadedNodeElemStart.size(), std::vector<int>());
+    for (size_t i = 0; i < m_loadedNodeElemStart.size(); ++i) {
+        const int* list = m_loadedNodeElems.get() + m_loadedNodeElemStart[i];
         m_nodeElems[i].assign(list, list + 1 + list[0]);
     }
     m_derivedPending.store(false, std::memory_order_release);
@@ -165,7 +166,7 @@ std::span<const int> CM2Mesh::NodeElemList(int node) const
     if (m_derivedPending.load(std::memory_order_acquire)) {
         if (k >= m_loadedNodeElemStart.size())
             return {};
-        const int* list = m_loadedNodeElems.data() + m_loadedNodeElemStart[k];
+        const int* list = m_loadedNodeElems.get() + m_loadedNodeElemStart[k];
         return {list, static_cast<size_t>(list[0]) + 1};
     }
     if (k >= m_nodeElems.size())

@@ -89,7 +89,7 @@ bool CStructMesh::ReadsWithin(std::span<const Material> materials, StructAnalysi
     return true;
 }
 
-bool CStructMesh::HasNodeElemLists() const { return !m_nodes.empty() && m_nodeElems.size() == m_nodes.size(); }
+bool CStructMesh::HasNodeElemLists() const { return !m_nodes.empty() && NodeElemListCount() == m_nodes.size(); }
 
 float* CStructMesh::GetElementThickness(std::span<const Material> materials, StructAnalysisMode mode)
 {

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -546,6 +548,95 @@ TEST(CM2MeshArchiveTest, DamagedRecordsThrowAndLeaveTheMeshInvalid)
         const std::vector<BYTE> shortBytes(good.begin(), good.begin() + static_cast<long>(cut));
         CM2Mesh read;
         EXPECT_THROW(testsupport::Load(read, shortBytes), CArchiveException) << "cut at " << cut;
+        EXPECT_FALSE(read.GetIsValid());
+    }
+}
+
+} // namespace cm2mesh_archive_test
+
+namespace cm2mesh_archive_test {
+
+// A file that never lends its bytes: the archive reads it through its small read-ahead,
+// as it reads a file on disk.
+class UnlentFile : public CMemFile {
+public:
+    UnlentFile(const BYTE* bytes, UINT size) : CMemFile(bytes, size) {}
+    bool LendRest(const BYTE*&, size_t&) override { return false; }
+};
+
+// The hand mesh grown to tens of thousands of elements of every stored shape (plies
+// from none to three, fibre strings, paths and tapes here and there), so that the
+// element records straddle every boundary of the blocks the archive hands out.
+std::vector<BYTE> MixedElementsMesh(int elements, int plainFirst)
+{
+    HandMesh mesh;
+    const CM2Mesh::MeshElem withPieces[2] = {mesh.m_elems[0], mesh.m_elems[1]};
+    mesh.m_elems.clear();
+    for (int i = 0; i < elements; ++i) {
+        CM2Mesh::MeshElem e;
+        const CM2Mesh::MeshElem& like = withPieces[i % 2];
+        std::copy(std::begin(like.nodes), std::end(like.nodes), e.nodes);
+        for (int k = 0; k < (i < plainFirst ? 1 : i % 4); ++k)
+            e.plies.push_back({0.1 * k + i, k});
+        if (i >= plainFirst) {
+            if (i % 11 == 0)
+                e.fibreStrings = withPieces[0].fibreStrings;
+            if (i % 13 == 0)
+                e.fibrePaths = withPieces[1].fibrePaths;
+            if (i % 17 == 0)
+                e.tapes = withPieces[1].tapes;
+        }
+        mesh.m_elems.push_back(e);
+    }
+    mesh.m_neighbours = RectArray<int>(elements, 3);
+    for (int i = 0; i < elements; ++i)
+        for (int k = 0; k < 3; ++k)
+            mesh.m_neighbours(i, k) = (i + k) % 3 == 0 ? -1 : (i * 7 + k) % elements;
+    mesh.m_nodeElems[3] = {3, 1, elements - 1, elements / 2};
+    return testsupport::StoreWith([&](CArchive& ar) {
+        mesh.Serialize(ar);
+        mesh.Serialize(ar);
+        ar << 12345;
+    });
+}
+
+// Large meshes read from a file that lends its bytes and from one read through the
+// read-ahead come out the same, store back the bytes they came from, and leave the
+// archive right after their own record; cut short anywhere, they fail as damaged.
+TEST(CM2MeshArchiveTest, LargeMeshesReadTheSameWhereverTheArchiveBlocksEnd)
+{
+    for (int plainFirst : {0, 1, 2, 3, 5, 8}) {
+        SCOPED_TRACE(plainFirst);
+        const std::vector<BYTE> bytes = MixedElementsMesh(40000, plainFirst);
+        std::vector<BYTE> stored[2];
+        for (bool lent : {true, false}) {
+            std::unique_ptr<CMemFile> file = lent ? std::make_unique<CMemFile>(bytes.data(), static_cast<UINT>(bytes.size()))
+                                                  : std::make_unique<UnlentFile>(bytes.data(), static_cast<UINT>(bytes.size()));
+            CArchive ar(file.get(), CArchive::load);
+            CM2Mesh first, second;
+            first.Serialize(ar);
+            second.Serialize(ar);
+            int sentinel = 0;
+            ar >> sentinel;
+            EXPECT_EQ(sentinel, 12345) << lent;
+            ASSERT_EQ(first.GetNumElems(), 40000);
+            EXPECT_EQ(first.GetElems()[39999].plies.size(), 3u);
+            stored[lent ? 0 : 1] = testsupport::StoreWith([&](CArchive& out) {
+                first.Serialize(out);
+                second.Serialize(out);
+                out << 12345;
+            });
+        }
+        EXPECT_TRUE(stored[0] == bytes);
+        EXPECT_TRUE(stored[1] == bytes);
+    }
+    const std::vector<BYTE> bytes = MixedElementsMesh(40000, 0);
+    const size_t oneMesh = (bytes.size() - sizeof(int)) / 2;
+    for (size_t cut = 1000; cut < oneMesh; cut += 99991) {
+        UnlentFile file(bytes.data(), static_cast<UINT>(cut));
+        CArchive ar(&file, CArchive::load);
+        CM2Mesh read;
+        EXPECT_THROW(read.Serialize(ar), CArchiveException) << "cut at " << cut;
         EXPECT_FALSE(read.GetIsValid());
     }
 }

@@ -8,6 +8,7 @@
 #include "geometry/GeomUtil.h"
 #include "sail/CBasicSail.h"
 #include "settings/Material.h"
+#include "support/ArchiveBytes.h"
 
 #include "StructHandMesh.h"
 
@@ -110,6 +111,21 @@ TEST(StructMeshValues, NodeThatNoElementUsesTakesZero)
     StructHandMesh mesh = SmvRectangle();
     const double values[2] = {4.0, 8.0};
     const std::unique_ptr<double[]> nodes(mesh.GetInterpolatedNodeValuesFromElemValues(values));
+    EXPECT_EQ(nodes[0], 6.0);
+    EXPECT_EQ(nodes[1], 4.0);
+    EXPECT_EQ(nodes[3], 8.0);
+    EXPECT_EQ(nodes[4], 0.0);
+}
+
+// A mesh just read keeps its node lists as stored until its derived data is built; its
+// nodes already average over them.
+TEST(StructMeshValues, AMeshJustReadAveragesOverItsStoredNodeLists)
+{
+    StructHandMesh source = SmvRectangle();
+    CStructMesh read;
+    testsupport::Load(read, testsupport::Store(source));
+    const double values[2] = {4.0, 8.0};
+    const std::unique_ptr<double[]> nodes(read.GetInterpolatedNodeValuesFromElemValues(values));
     EXPECT_EQ(nodes[0], 6.0);
     EXPECT_EQ(nodes[1], 4.0);
     EXPECT_EQ(nodes[3], 8.0);
