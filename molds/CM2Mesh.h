@@ -312,6 +312,7 @@ private:
     void CheckLoadedIndices(CArchive& ar, bool listsOutside) const;
     void BuildPendingDerived() const;
     void BuildPendingElems() const;
+    [[gnu::noinline]] bool PointInPendingElem2dSI(const Point2d& p, int elem) const;
     // An element's nodes, from its stored record while the elements are pending: the
     // edge walk of a load needs a few of them and no more.
     std::array<int, 3> ElemNodes(int elem) const;

@@ -229,9 +229,14 @@ bool CM2Mesh::LineLineProjIntersectInPlane(Point3d a, Point3d b, Point3d c, Poin
 
 bool CM2Mesh::PointInElem2dSI(const Point2d& p, int elem) const
 {
+    // Callers ask this of every element in turn: a mesh whose elements are still to be
+    // made leaves through a call that makes them and asks again, so the usual path makes
+    // no call and keeps no frame.
+    if (m_elemsPending.load(std::memory_order_acquire)) [[unlikely]]
+        return PointInPendingElem2dSI(p, elem);
     if (m_nodes.empty())
         return false;
-    const int* n = Elems()[static_cast<size_t>(elem)].nodes;
+    const int* n = m_elems[static_cast<size_t>(elem)].nodes;
     const Point3d& q0 = m_nodes[static_cast<size_t>(n[0])];
     const Point3d& q1 = m_nodes[static_cast<size_t>(n[1])];
     const Point3d& q2 = m_nodes[static_cast<size_t>(n[2])];
@@ -239,6 +244,12 @@ bool CM2Mesh::PointInElem2dSI(const Point2d& p, int elem) const
     const double l0 = ((p.y - q1.z) * (q2.x - q1.x) - (q2.z - q1.z) * (p.x - q1.x)) / 2.0 / area;
     const double l1 = ((p.y - q2.z) * (q0.x - q2.x) - (p.x - q2.x) * (q0.z - q2.z)) / 2.0 / area;
     return l0 > 0.0 && l1 > 0.0 && l0 + l1 <= 1.0;
+}
+
+bool CM2Mesh::PointInPendingElem2dSI(const Point2d& p, int elem) const
+{
+    BuildPendingElems();
+    return PointInElem2dSI(p, elem);
 }
 
 double CM2Mesh::GetInterpolatedFromValuesOnNodes(const Point2d& p, const double* values, int elem) const

@@ -133,6 +133,28 @@ TEST(CM2MeshLoadedElemsTest, ElementsMadeOnFirstUseAreThoseStoredAndTheEdgeWalkS
     ExpectSameElems(std::as_const(read), source->Elems());
 }
 
+// Point tests go element by element on a path that skips the check for elements still
+// to be made; the first of them on a loaded mesh must make them all the same.
+TEST(CM2MeshLoadedElemsTest, APointTestAsTheFirstUseOfALoadedMeshMakesItsElements)
+{
+    const std::unique_ptr<HandMesh> source = VariedMesh(5000);
+    const std::vector<BYTE> bytes = testsupport::Store(*source);
+    const Point3d* nodes = source->GetNodes3d();
+    int inside = 0;
+    for (const int e : {0, 1234, 4999}) {
+        const int* n = source->Elems()[static_cast<size_t>(e)].nodes;
+        const Point3d c = (nodes[n[0]] + nodes[n[1]] + nodes[n[2]]) / 3.0;
+        const Point2d at(c.x, c.z);
+        CM2Mesh read;
+        testsupport::Load(read, bytes);
+        const bool want = source->PointInElem2dSI(at, e);
+        inside += want ? 1 : 0;
+        EXPECT_EQ(std::as_const(read).PointInElem2dSI(at, e), want) << "element " << e;
+        ExpectSameElems(std::as_const(read), source->Elems());
+    }
+    EXPECT_GT(inside, 0);
+}
+
 TEST(CM2MeshLoadedElemsTest, ALoadedMeshAndItsCopiesStoreTheBytesTheyCameFrom)
 {
     const std::vector<BYTE> bytes = testsupport::Store(*VariedMesh(3000));
