@@ -1,5 +1,6 @@
 // The analysis mesh of a sail-sized grid of 100,352 triangles: storing and loading it
-// through a memory archive (a raw copy and read of the same bytes is the reference),
+// through a memory archive (a raw write, and a raw copy and read, of the same bytes are
+// the references),
 // and the edge walk with the Voronoi areas that loading and the structural mesh run.
 #include "ArchiveBench.h"
 #include "GridMesh.h"
@@ -23,7 +24,24 @@ GridMesh& Grid()
     return grid;
 }
 
+// The store as a document writes it: the archive into a fresh memory file, up to Close.
 void AnalysisMeshStore(benchmark::State& state)
+{
+    ULONGLONG bytes = 0;
+    for (auto _ : state) {
+        CMemFile mem;
+        CArchive ar(&mem, CArchive::store);
+        Grid().Serialize(ar);
+        ar.Close();
+        bytes = mem.GetLength();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+// The form earlier rounds timed, kept so their figures compare: the store and then a
+// copy of its bytes out of the memory file into a vector.
+void AnalysisMeshStoreAndCopyOut(benchmark::State& state)
 {
     size_t bytes = 0;
     for (auto _ : state) {
@@ -60,6 +78,12 @@ void AnalysisMeshRawBytes(benchmark::State& state)
     benchsupport::ReadRawWords(state, benchsupport::StoreToBytes(Grid()));
 }
 
+// The store's reference: the same bytes written in 4-byte words into a growing block.
+void AnalysisMeshRawWrite(benchmark::State& state)
+{
+    benchsupport::WriteRawWords(state, benchsupport::StoreToBytes(Grid()));
+}
+
 void AnalysisMeshEdgeWalkAndAreas(benchmark::State& state)
 {
     GridMesh& grid = Grid();
@@ -73,7 +97,9 @@ void AnalysisMeshEdgeWalkAndAreas(benchmark::State& state)
 } // namespace
 
 BENCHMARK(AnalysisMeshStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnalysisMeshStoreAndCopyOut)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnalysisMeshLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnalysisMeshLoadAndElements)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnalysisMeshRawBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnalysisMeshRawWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnalysisMeshEdgeWalkAndAreas)->Unit(benchmark::kMillisecond);
