@@ -27,6 +27,23 @@ std::vector<BYTE> StoreToBytes(T& object)
     return mem.Bytes();
 }
 
+// A store as a document makes it, timed: the object archived into a fresh memory file,
+// up to Close, its bytes left where the file keeps them.
+template <class T>
+void StoreIntoMemoryFile(benchmark::State& state, T& object)
+{
+    ULONGLONG bytes = 0;
+    for (auto _ : state) {
+        CMemFile mem;
+        CArchive ar(&mem, CArchive::store);
+        object.Serialize(ar);
+        ar.Close();
+        bytes = mem.GetLength();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
 // The store's reference: each 4-byte word of the stored bytes appended to a block that
 // starts empty and doubles with realloc as it fills, as a memory file grows under a
 // store, then freed.

@@ -44,16 +44,7 @@ void BM_BeamAnalysisBaseWrite(benchmark::State& state)
 {
     CBeamAnalysisBase model;
     FillModel(model, static_cast<int>(state.range(0)));
-    ULONGLONG bytes = 0;
-    for (auto _ : state) {
-        CMemFile mem;
-        CArchive ar(&mem, CArchive::store);
-        model.Serialize(ar);
-        ar.Close();
-        bytes = mem.GetLength();
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    benchsupport::StoreIntoMemoryFile(state, model);
 }
 BENCHMARK(BM_BeamAnalysisBaseWrite)->Arg(10000);
 

@@ -27,16 +27,7 @@ GridMesh& Grid()
 // The store as a document writes it: the archive into a fresh memory file, up to Close.
 void AnalysisMeshStore(benchmark::State& state)
 {
-    ULONGLONG bytes = 0;
-    for (auto _ : state) {
-        CMemFile mem;
-        CArchive ar(&mem, CArchive::store);
-        Grid().Serialize(ar);
-        ar.Close();
-        bytes = mem.GetLength();
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    benchsupport::StoreIntoMemoryFile(state, Grid());
 }
 
 // The form earlier rounds timed, kept so their figures compare: the store and then a
