@@ -99,15 +99,22 @@ std::vector<Elements::SortedElementRef> Elements::GetSortedElementRefs() const
     int rank[BeamElem::TopsailYard + 1];
     for (int k = 0; k < kKinds; ++k)
         rank[kOrder[k]] = k;
-    std::vector<const BeamElem*> byKind[kKinds];
+    // One walk of the map (each element's rank kept beside it), then each element
+    // placed after every element of an earlier kind: a stable sort by kind.
+    std::vector<std::pair<int, const BeamElem*>> ranked;
+    ranked.reserve(elements.size());
+    int start[kKinds + 1] = {};
     for (const auto& [id, e] : elements)
-        if (e.type >= 0 && e.type <= BeamElem::TopsailYard)
-            byKind[rank[e.type]].push_back(&e);
-    std::vector<SortedElementRef> sorted;
-    sorted.reserve(elements.size());
-    for (const std::vector<const BeamElem*>& kind : byKind)
-        for (const BeamElem* e : kind)
-            sorted.push_back({e, false});
+        if (e.type >= 0 && e.type <= BeamElem::TopsailYard) {
+            const int r = rank[e.type];
+            ranked.emplace_back(r, &e);
+            ++start[r + 1];
+        }
+    for (int k = 0; k < kKinds; ++k)
+        start[k + 1] += start[k];
+    std::vector<SortedElementRef> sorted(ranked.size());
+    for (const auto& [r, e] : ranked)
+        sorted[static_cast<size_t>(start[r]++)] = {e, false};
     // The comparison runs on across the boundary between two kinds.
     for (size_t i = 1; i < sorted.size(); ++i)
         if (sorted[i].Node1Id() == sorted[i - 1].Node1Id())
