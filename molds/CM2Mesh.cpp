@@ -29,14 +29,14 @@ CM2Mesh::CM2Mesh(const CM2Mesh& o)
 {
     // Elements still pending in the source are copied as their stored records.
     bool copied = false;
-    if (o.m_elemsPending.load(std::memory_order_acquire)) {
-        std::lock_guard lock(o.m_elemsLock);
-        if (o.m_elemsPending.load(std::memory_order_relaxed)) {
+    if (o.m_elemsBuild.Pending()) {
+        const auto lock = o.m_elemsBuild.Lock();
+        if (o.m_elemsBuild.StillPending()) {
             m_storedElems = o.m_storedElems;
             m_storedElemMarks = o.m_storedElemMarks;
             m_storedElemCount = o.m_storedElemCount;
             m_storedElemSchema = o.m_storedElemSchema;
-            m_elemsPending.store(true, std::memory_order_release);
+            m_elemsBuild.MarkPending();
             copied = true;
         }
     }

@@ -5,6 +5,7 @@
 // and fills the members directly.
 #pragma once
 
+#include "geometry/BuiltOnFirstUse.h"
 #include "geometry/CompactVector.h"
 #include "geometry/InlineVector.h"
 #include "geometry/Point2d.h"
@@ -21,9 +22,7 @@
 #include "settings/FiberMaterial.h"
 
 #include <array>
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <vector>
 
@@ -146,7 +145,7 @@ public:
     // A loaded mesh answers from its stored count without making its elements.
     int GetNumElems() const
     {
-        return m_elemsPending.load(std::memory_order_acquire) ? m_storedElemCount : static_cast<int>(m_elems.size());
+        return m_elemsBuild.Pending() ? m_storedElemCount : static_cast<int>(m_elems.size());
     }
     const std::vector<Point3d>& GetElemNormals() const
     {
@@ -301,7 +300,7 @@ protected:
     // it first; safe from several threads reading one mesh.
     void EnsureDerived() const
     {
-        if (m_derivedPending.load(std::memory_order_acquire))
+        if (m_derivedBuild.Pending())
             BuildPendingDerived();
     }
 
@@ -328,14 +327,14 @@ protected:
     // first, as GetNodes3d does.
     const std::vector<MeshElem>& Elems() const
     {
-        if (m_elemsPending.load(std::memory_order_acquire))
+        if (m_elemsBuild.Pending())
             BuildPendingElems();
         return m_elems;
     }
     std::vector<MeshElem>& Elems()
     {
         EnsureDerived();
-        if (m_elemsPending.load(std::memory_order_acquire))
+        if (m_elemsBuild.Pending())
             BuildPendingElems();
         return m_elems;
     }
@@ -343,7 +342,7 @@ protected:
     // Nodes with a node-to-element list, built or still as loaded.
     size_t NodeElemListCount() const
     {
-        return m_derivedPending.load(std::memory_order_acquire) ? m_loadedNodeElemStart.size() : m_nodeElems.size();
+        return m_derivedBuild.Pending() ? m_loadedNodeElemStart.size() : m_nodeElems.size();
     }
 
 private:
@@ -411,10 +410,9 @@ private:
     // may use them while another thread spreads them.
     std::unique_ptr<int[]> m_loadedNodeElems;
     std::vector<size_t> m_loadedNodeElemStart;
-    mutable std::atomic<bool> m_derivedPending{false};
-    mutable std::mutex m_derivedLock;
+    BuiltOnFirstUse m_derivedBuild;
 
-    // Made from m_storedElems on first use (Elems) while m_elemsPending is set.
+    // Made from m_storedElems on first use (Elems) while m_elemsBuild is pending.
     mutable std::vector<MeshElem> m_elems;
     // A load's element records as stored, in their archive schema, and where every
     // kElemMarkStep-th record starts; dropped once the elements are made. A mesh stored
@@ -423,6 +421,5 @@ private:
     mutable std::vector<size_t> m_storedElemMarks;
     int m_storedElemCount = 0;
     UINT m_storedElemSchema = 0;
-    mutable std::atomic<bool> m_elemsPending{false};
-    mutable std::mutex m_elemsLock;
+    BuiltOnFirstUse m_elemsBuild;
 };

@@ -442,10 +442,9 @@ void CM2Mesh::StoreMesh(CArchive& ar)
     // A mesh loaded from this form and never asked for its elements writes back the
     // records it read.
     bool elemsWritten = false;
-    if (m_elemsPending.load(std::memory_order_acquire) &&
-        m_storedElemSchema == (RUNTIME_CLASS(CM2Mesh)->m_wSchema & ~VERSIONABLE_SCHEMA)) {
-        std::lock_guard lock(m_elemsLock);
-        if (m_elemsPending.load(std::memory_order_relaxed)) {
+    if (m_elemsBuild.Pending() && m_storedElemSchema == (RUNTIME_CLASS(CM2Mesh)->m_wSchema & ~VERSIONABLE_SCHEMA)) {
+        const auto lock = m_elemsBuild.Lock();
+        if (m_elemsBuild.StillPending()) {
             constexpr size_t kLargestWrite = size_t(1) << 30;
             for (size_t at = 0; at < m_storedElems.size(); at += kLargestWrite)
                 ar.Write(m_storedElems.data() + at,
@@ -591,11 +590,11 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
     const int m = ReadCount(ar);
     {
         // Whatever a failed load leaves, no earlier elements stay pending behind it.
-        std::lock_guard lock(m_elemsLock);
+        const auto lock = m_elemsBuild.Lock();
         m_elems.clear();
         m_storedElems.clear();
         m_storedElemMarks.clear();
-        m_elemsPending.store(false, std::memory_order_release);
+        m_elemsBuild.MarkDone();
     }
     BlockReader in(ar);
     const ULONGLONG least = LeastElemBytes(s);
@@ -703,12 +702,12 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
     m_builderNodes.clear();
     m_loadedNodeElems = std::move(lists);
     m_loadedNodeElemStart = std::move(listStart);
-    m_derivedPending.store(true, std::memory_order_release);
+    m_derivedBuild.MarkPending();
     m_storedElems = std::move(stored);
     m_storedElemMarks = std::move(marks);
     m_storedElemCount = m;
     m_storedElemSchema = s;
-    m_elemsPending.store(true, std::memory_order_release);
+    m_elemsBuild.MarkPending();
 
     if (s > 5) {
         const int materials = ReadCount(ar);
@@ -796,32 +795,30 @@ void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
 
 void CM2Mesh::BuildPendingElems() const
 {
-    std::lock_guard lock(m_elemsLock);
-    if (!m_elemsPending.load(std::memory_order_relaxed))
-        return;
-    StoredReader in(m_storedElems.data(), m_storedElems.data() + m_storedElems.size());
-    m_elems.clear();
-    m_elems.reserve(static_cast<size_t>(m_storedElemCount));
-    // Elements are made a few hundred at a time and then read into: an element read
-    // into as soon as it is made would stall on its own just-cleared bytes, which
-    // wait on new memory.
-    constexpr int kElemRun = 256;
-    for (int read = 0; read < m_storedElemCount;) {
-        const int run = std::min(kElemRun, m_storedElemCount - read);
-        m_elems.resize(static_cast<size_t>(read + run));
-        for (int end = read + run; read < end; ++read)
-            LoadElem(in, m_elems[static_cast<size_t>(read)], m_storedElemSchema);
-    }
-    std::vector<BYTE>().swap(m_storedElems);
-    std::vector<size_t>().swap(m_storedElemMarks);
-    m_elemsPending.store(false, std::memory_order_release);
+    m_elemsBuild.Settle([this] {
+        StoredReader in(m_storedElems.data(), m_storedElems.data() + m_storedElems.size());
+        m_elems.clear();
+        m_elems.reserve(static_cast<size_t>(m_storedElemCount));
+        // Elements are made a few hundred at a time and then read into: an element read
+        // into as soon as it is made would stall on its own just-cleared bytes, which
+        // wait on new memory.
+        constexpr int kElemRun = 256;
+        for (int read = 0; read < m_storedElemCount;) {
+            const int run = std::min(kElemRun, m_storedElemCount - read);
+            m_elems.resize(static_cast<size_t>(read + run));
+            for (int end = read + run; read < end; ++read)
+                LoadElem(in, m_elems[static_cast<size_t>(read)], m_storedElemSchema);
+        }
+        std::vector<BYTE>().swap(m_storedElems);
+        std::vector<size_t>().swap(m_storedElemMarks);
+    });
 }
 
 std::array<int, 3> CM2Mesh::ElemNodes(int elem) const
 {
-    if (m_elemsPending.load(std::memory_order_acquire)) {
-        std::lock_guard lock(m_elemsLock);
-        if (m_elemsPending.load(std::memory_order_relaxed)) {
+    if (m_elemsBuild.Pending()) {
+        const auto lock = m_elemsBuild.Lock();
+        if (m_elemsBuild.StillPending()) {
             const size_t mark = m_storedElemMarks[static_cast<size_t>(elem / kElemMarkStep)];
             StoredReader in(m_storedElems.data() + mark, m_storedElems.data() + m_storedElems.size());
             int nodes[3];

@@ -143,19 +143,17 @@ void CM2Mesh::ComputeVoronoiNodes()
 
 void CM2Mesh::BuildPendingDerived() const
 {
-    const std::lock_guard<std::mutex> lock(m_derivedLock);
-    if (!m_derivedPending.load(std::memory_order_relaxed))
-        return;
     // Readers on other threads wait on the lock until both are whole.
-    ElemNormalsInto(m_normals);
-    m_voronoiNodes.resize(Elems().size());
-    ElemIncentres(m_nodes, Elems(), m_voronoiNodes.data());
-    m_nodeElems.assign(m_loadedNodeElemStart.size(), std::vector<int>());
-    for (size_t i = 0; i < m_loadedNodeElemStart.size(); ++i) {
-        const int* list = m_loadedNodeElems.get() + m_loadedNodeElemStart[i];
-        m_nodeElems[i].assign(list, list + 1 + list[0]);
-    }
-    m_derivedPending.store(false, std::memory_order_release);
+    m_derivedBuild.Settle([this] {
+        ElemNormalsInto(m_normals);
+        m_voronoiNodes.resize(Elems().size());
+        ElemIncentres(m_nodes, Elems(), m_voronoiNodes.data());
+        m_nodeElems.assign(m_loadedNodeElemStart.size(), std::vector<int>());
+        for (size_t i = 0; i < m_loadedNodeElemStart.size(); ++i) {
+            const int* list = m_loadedNodeElems.get() + m_loadedNodeElemStart[i];
+            m_nodeElems[i].assign(list, list + 1 + list[0]);
+        }
+    });
 }
 
 std::span<const int> CM2Mesh::NodeElemList(int node) const
@@ -163,7 +161,7 @@ std::span<const int> CM2Mesh::NodeElemList(int node) const
     if (node < 0)
         return {};
     const auto k = static_cast<size_t>(node);
-    if (m_derivedPending.load(std::memory_order_acquire)) {
+    if (m_derivedBuild.Pending()) {
         if (k >= m_loadedNodeElemStart.size())
             return {};
         const int* list = m_loadedNodeElems.get() + m_loadedNodeElemStart[k];
@@ -232,7 +230,7 @@ bool CM2Mesh::PointInElem2dSI(const Point2d& p, int elem) const
     // Callers ask this of every element in turn: a mesh whose elements are still to be
     // made leaves through a call that makes them and asks again, so the usual path makes
     // no call and keeps no frame.
-    if (m_elemsPending.load(std::memory_order_acquire)) [[unlikely]]
+    if (m_elemsBuild.Pending()) [[unlikely]]
         return PointInPendingElem2dSI(p, elem);
     if (m_nodes.empty())
         return false;

@@ -12,7 +12,10 @@ RingList& RingList::operator=(RingList&& other) noexcept
 {
     m_rings = std::move(other.m_rings);
     m_records = std::move(other.m_records);
-    m_pending.store(other.m_pending.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    if (other.m_pending.Pending())
+        m_pending.MarkPending();
+    else
+        m_pending.MarkDone();
     m_count = other.m_count;
     other.clear();
     return *this;
@@ -22,7 +25,7 @@ void RingList::clear()
 {
     m_rings.clear();
     m_records.reset();
-    m_pending.store(false, std::memory_order_relaxed);
+    m_pending.MarkDone();
     m_count = 0;
 }
 
@@ -43,7 +46,7 @@ void RingList::ReadRecords(CArchive& ar, size_t count)
         return;
     m_records = std::move(records);
     m_count = count;
-    m_pending.store(true, std::memory_order_release);
+    m_pending.MarkPending();
 }
 
 void RingList::WriteRecords(CArchive& ar) const
@@ -51,8 +54,8 @@ void RingList::WriteRecords(CArchive& ar) const
     // Records never built go back as they came; taken under the lock, so a build on
     // another thread cannot free them part way.
     {
-        std::lock_guard<std::mutex> lock(m_building);
-        if (m_pending.load(std::memory_order_acquire)) {
+        const auto lock = m_pending.Lock();
+        if (m_pending.StillPending()) {
             storedvectors::WriteElements(ar, m_records.get(), m_count * kCellBytes);
             return;
         }
@@ -67,21 +70,20 @@ void RingList::WriteRecords(CArchive& ar) const
 
 void RingList::BuildPending() const
 {
-    std::lock_guard<std::mutex> lock(m_building);
-    if (!m_pending.load(std::memory_order_relaxed))
-        return; // another thread built them while this one waited
-    Rings rings;
-    rings.reserve(m_count);
-    const BYTE* in = m_records.get();
-    for (size_t i = 0; i < m_count; ++i) {
-        Point3d c[4];
-        for (Point3d& p : c)
-            p = TakePoint(in);
-        const bool trailing = *in++ != 0;
-        // The stored centres travel apart and are not put back into the rings.
-        rings.push_back(std::make_unique<AeroCell>(trailing, c[0], c[1], c[2], c[3], (c[0] + c[1] + c[2] + c[3]) / 4));
-    }
-    m_rings = std::move(rings);
-    m_records.reset();
-    m_pending.store(false, std::memory_order_release);
+    m_pending.Settle([this] {
+        Rings rings;
+        rings.reserve(m_count);
+        const BYTE* in = m_records.get();
+        for (size_t i = 0; i < m_count; ++i) {
+            Point3d c[4];
+            for (Point3d& p : c)
+                p = TakePoint(in);
+            const bool trailing = *in++ != 0;
+            // The stored centres travel apart and are not put back into the rings.
+            rings.push_back(
+                std::make_unique<AeroCell>(trailing, c[0], c[1], c[2], c[3], (c[0] + c[1] + c[2] + c[3]) / 4));
+        }
+        m_rings = std::move(rings);
+        m_records.reset();
+    });
 }

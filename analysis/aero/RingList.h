@@ -5,14 +5,13 @@
 #pragma once
 
 #include "analysis/aero/VortexControlPoint.h"
+#include "geometry/BuiltOnFirstUse.h"
 #include "platform/Types.h"
 
 class CArchive;
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <vector>
 
@@ -30,7 +29,7 @@ public:
     // reading one list.
     const Rings& Built() const
     {
-        if (m_pending.load(std::memory_order_acquire))
+        if (m_pending.Pending())
             BuildPending();
         return m_rings;
     }
@@ -59,7 +58,6 @@ private:
     mutable Rings m_rings;
     // Records of a load not yet built, kCellBytes each.
     mutable std::unique_ptr<BYTE[]> m_records;
-    mutable std::atomic<bool> m_pending{false};
-    mutable std::mutex m_building;
+    BuiltOnFirstUse m_pending;
     size_t m_count = 0;
 };
