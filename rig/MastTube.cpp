@@ -8,7 +8,11 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
 
 using modelunits::roundHalfUp;
 using modelunits::truncate;
@@ -21,6 +25,22 @@ constexpr double kCutHalfLength = 200000.0;
 constexpr int kDuplicateTolerance = 10;
 // The mid bend samples both fore-and-aft curves at this step.
 constexpr double kMidStep = 0.1;
+
+// A cut's ends are cut to whole units, which moves the cut by less than 2 sqrt(2) units
+// near its ends and tilts it by less than sqrt(2) / kCutHalfLength; the crossing test
+// accepts a meeting up to 1e-5 of a segment's length past its end. The reach below a
+// cut covers both with room to spare: a floor, and a share of the widest lateral offset
+// from the axis and of the longest segment.
+constexpr double kReachFloor = 16.0;
+constexpr double kReachPerUnit = 2e-5;
+// Beyond this (about 5 km) the crossing test's whole-unit differences may leave the int
+// range; such lines and heights are walked from the foot as they always were.
+constexpr double kIndexedExtent = 1 << 29;
+
+// The line is compared with the one indexed byte for byte.
+static_assert(std::has_unique_object_representations_v<Point3i>);
+
+bool withinIndexedExtent(double v) { return v <= kIndexedExtent && v >= -kIndexedExtent; }
 
 int offsetAt(CEditableCurve* curve, int z)
 {
@@ -96,6 +116,53 @@ void MastTube::ApplyBoomOffsetAndRake()
     if (angle != 0.0)
         for (size_t i = 1; i < points.size(); ++i)
             points[i] = points[i].rotateY(angle);
+    IndexHeights();
+}
+
+void MastTube::IndexHeights()
+{
+    heightIndex = HeightIndex();
+    const double t = RakeAngle();
+    if (points.size() < 2 || !std::isfinite(t))
+        return;
+    const double s = std::sin(t);
+    const double c = std::cos(t);
+    std::vector<double> highestUpTo;
+    highestUpTo.reserve(points.size());
+    double highest = -std::numeric_limits<double>::infinity();
+    double widest = 0.0;
+    double longest = 0.0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Point3i& p = points[i];
+        if (!withinIndexedExtent(p.x) || !withinIndexedExtent(p.y) || !withinIndexedExtent(p.z))
+            return;
+        highest = std::max(highest, p.x * s + p.z * c);
+        highestUpTo.push_back(highest);
+        widest = std::max(widest, std::fabs(p.x * c - p.z * s));
+        if (i > 0) {
+            const double dx = static_cast<double>(p.x) - points[i - 1].x;
+            const double dz = static_cast<double>(p.z) - points[i - 1].z;
+            longest = std::max(longest, std::sqrt(dx * dx + dz * dz));
+        }
+    }
+    heightIndex.line = points;
+    heightIndex.rake = rake;
+    heightIndex.mastHeight = mastHeight;
+    heightIndex.highestUpTo = std::move(highestUpTo);
+    heightIndex.reach = kReachFloor + kReachPerUnit * (widest + longest);
+}
+
+int MastTube::FirstSegmentNear(double h) const
+{
+    const HeightIndex& index = heightIndex;
+    if (index.highestUpTo.empty() || index.rake != rake || index.mastHeight != mastHeight ||
+        index.line.size() != points.size() || !withinIndexedExtent(h) ||
+        std::memcmp(index.line.data(), points.data(), points.size() * sizeof(Point3i)) != 0)
+        return 0;
+    // Every point before the first to come within the reach lies farther below the cut,
+    // so no segment between two of them can meet it.
+    const auto first = std::lower_bound(index.highestUpTo.begin(), index.highestUpTo.end(), h - index.reach);
+    return std::max(static_cast<int>(first - index.highestUpTo.begin()) - 1, 0);
 }
 
 Point3i MastTube::GetPointAtHeight(int height, bool fromBoom) const
@@ -107,9 +174,11 @@ Point3i MastTube::GetPointAtHeight(int height, bool fromBoom) const
     const Point2d a(kCutHalfLength * std::cos(t) + h * std::sin(t), h * std::cos(t) - kCutHalfLength * std::sin(t));
     const Point2d b(-kCutHalfLength * std::cos(t) + h * std::sin(t), h * std::cos(t) + kCutHalfLength * std::sin(t));
     Point3i hit;
+    // The first crossing from the foot up: the segments passed over cannot meet the cut.
+    const int from = FirstSegmentNear(h);
     // The search only reads the points; its interface predates const.
-    if (GeomUtil::PolylinePlaneIntersect(const_cast<Point3i*>(points.data()), static_cast<int>(points.size()), a, b,
-                                         hit))
+    if (GeomUtil::PolylinePlaneIntersect(const_cast<Point3i*>(points.data()) + from,
+                                         static_cast<int>(points.size()) - from, a, b, hit))
         return hit;
     return h < points.front().z ? points.front() : points.back();
 }

@@ -32,11 +32,33 @@ public:
     void BuildMidFromCurves(CEditableCurve* first, CEditableCurve* second, CEditableCurve* lateral, int rakeValue);
     // Lifts a boom-based line to the boom height (filling the gap below), drops points
     // closer than 10 units to their predecessor and turns every point after the first
-    // by the rake angle about y.
+    // by the rake angle about y; then indexes the line for GetPointAtHeight.
     void ApplyBoomOffsetAndRake();
     // Where the plane square to the raked mast at the height cuts the line; below the
     // line its first point, above it its last; (0, 0, 0) for an empty tube.
     Point3i GetPointAtHeight(int height, bool fromBoom) const;
+
+private:
+    // What a height query may pass over, made with the line by ApplyBoomOffsetAndRake.
+    // points, rake and mastHeight are open to any writer, so the index keeps the line,
+    // rake and height it was made for and serves only while all three still match;
+    // otherwise the query walks the whole line from the foot.
+    struct HeightIndex {
+        std::vector<Point3i> line;
+        int rake = 0;
+        int mastHeight = 0;
+        // Each point's place along the raked axis, the highest up to it: never falling,
+        // so a binary search finds where the line first comes near a cut.
+        std::vector<double> highestUpTo;
+        // How far below a cut, along the axis, a point may lie and its segment still
+        // meet the cut (the cut's whole-unit ends, the crossing test's end slack).
+        double reach = 0.0;
+    };
+    HeightIndex heightIndex;
+
+    void IndexHeights();
+    // The first segment a cut at axial place h can meet; 0 without a current index.
+    int FirstSegmentNear(double h) const;
 };
 
 // A fore-and-aft curve and the lateral curve sampled at the step, merged: the one

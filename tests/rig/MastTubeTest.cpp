@@ -121,3 +121,123 @@ TEST(MastTubeTest, TubesSampleEachCubicAtTwentiethsAndTheMeanAtTenths)
     EXPECT_EQ(tube.points.size(), 21u); // one cubic: 1 + 1 / 0.05 samples
     EXPECT_EQ(GetMastMidBendPoints(&a, &a, &l).size(), 11u);
 }
+
+namespace {
+
+// The same line, rake and heights set by hand: a tube with no index, whose height
+// queries walk the whole line from the foot.
+MastTube UnindexedCopyOfTube(const MastTube& tube)
+{
+    MastTube plain;
+    plain.points = tube.points;
+    plain.rake = tube.rake;
+    plain.mastHeight = tube.mastHeight;
+    plain.boomHeight = tube.boomHeight;
+    return plain;
+}
+
+// Heights at which the indexed tube's answer differs from the walk's: every whole unit
+// within 64 of each point's place along the raked axis (the cut through a point, on
+// either side of it, and past a segment's end within the crossing test's slack), a
+// coarse sweep, and heights below and above the line.
+std::vector<int> TubeHeightsAnsweredOtherwiseThanByTheWalk(const MastTube& tube, bool fromBoom)
+{
+    const MastTube plain = UnindexedCopyOfTube(tube);
+    const double t = tube.RakeAngle();
+    std::vector<int> heights = {-1000000, -1, 0, 1, 3000000, 9000000};
+    for (int h = -20000; h < 4200000; h += 997)
+        heights.push_back(h);
+    for (const Point3i& p : tube.points) {
+        const int w = static_cast<int>(std::lround(p.x * std::sin(t) + p.z * std::cos(t)));
+        for (int d = -64; d <= 64; ++d)
+            heights.push_back(w + d - (fromBoom ? tube.boomHeight : 0));
+    }
+    std::vector<int> wrong;
+    for (int h : heights)
+        if (tube.GetPointAtHeight(h, fromBoom) != plain.GetPointAtHeight(h, fromBoom))
+            wrong.push_back(h);
+    return wrong;
+}
+
+} // namespace
+
+TEST(MastTubeTest, HeightQueriesFindTheCrossingTheWalkFromTheFootFinds)
+{
+    struct Case {
+        const char* name;
+        std::vector<Point3i> points;
+        int rake;
+        int boomHeight;
+    } cases[] = {
+        {"bent and raked",
+         {Point3i(0, 0, 0), Point3i(1200, 0, 100003), Point3i(3100, 40, 250000), Point3i(5200, 90, 433333),
+          Point3i(6100, 120, 700001), Point3i(4500, 60, 1100000), Point3i(-800, 0, 1600007), Point3i(-4000, 0, 2000000)},
+         123457, 0},
+        {"raked forward", {Point3i(0, 0, 0), Point3i(900, 0, 700000), Point3i(2500, 0, 1400000), Point3i(0, 0, 2000000)},
+         -200003, 0},
+        // Up, far back down, and up again in short steps: the first crossing from the
+        // foot is not the one a search of the points' heights would find.
+        {"not rising",
+         {Point3i(0, 0, 0), Point3i(1000, 0, 1000000), Point3i(3000, 0, 100000), Point3i(2000, 0, 110000),
+          Point3i(1000, 0, 120000), Point3i(500, 0, 130000), Point3i(0, 0, 140000), Point3i(100, 0, 140000),
+          Point3i(0, 0, 2000000)},
+         77777, 0},
+        // A 40 m segment: the crossing test accepts a meeting 40 units past its end, on
+        // the segment's line, where the next segment turns away.
+        {"long segment then a kink", {Point3i(0, 0, 0), Point3i(0, 0, 4000000), Point3i(300000, 0, 4100000)}, 0, 0},
+        {"long raked segment then a kink", {Point3i(0, 0, 0), Point3i(0, 0, 4000000), Point3i(-300000, 0, 4100000)},
+         250000, 0},
+        // Far out to the side of the axis: the cut's whole-unit ends tilt it most there.
+        {"wide excursion",
+         {Point3i(0, 0, 0), Point3i(900000, 0, 300000), Point3i(-900000, 0, 600000), Point3i(0, 0, 2000000)}, 313131,
+         0},
+        {"from the boom", {Point3i(0, 0, 0), Point3i(2000, 0, 500000), Point3i(0, 0, 1000000)}, 99999, 60000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MastTube tube;
+        tube.mastHeight = 2000000;
+        tube.rake = c.rake;
+        tube.boomHeight = c.boomHeight;
+        tube.curveFromBoom = c.boomHeight > 0;
+        tube.points = c.points;
+        tube.ApplyBoomOffsetAndRake();
+        for (bool fromBoom : {false, true}) {
+            const std::vector<int> wrong = TubeHeightsAnsweredOtherwiseThanByTheWalk(tube, fromBoom);
+            EXPECT_TRUE(wrong.empty()) << wrong.size() << " heights differ, the first " << wrong.front();
+        }
+    }
+}
+
+TEST(MastTubeTest, AHeightQueryAfterTheLineOrRakeIsWrittenAnswersForTheLineAsItNowIs)
+{
+    // Up 1 m, out 10 m to the side and back: turned by the rake, the side point rises
+    // far above where it stood when the tube was made.
+    const std::vector<Point3i> line = {Point3i(0, 0, 0), Point3i(1000000, 0, 100000), Point3i(0, 0, 200000),
+                                       Point3i(0, 0, 2000000)};
+    // 958851 in 2000000 is a rake of half a radian.
+    struct Case {
+        const char* name;
+        int rake;
+        int mastHeight;
+        void (*write)(MastTube&);
+    } cases[] = {
+        {"a point moved", 958851, 2000000, [](MastTube& t) { t.points[2] = Point3i(0, 0, 1900000); }},
+        {"a point added", 958851, 2000000,
+         [](MastTube& t) { t.points.insert(t.points.begin() + 1, Point3i(0, 0, 1800000)); }},
+        {"the rake set", 0, 2000000, [](MastTube& t) { t.rake = 958851; }},
+        {"the mast height set", 958851, 2000000000, [](MastTube& t) { t.mastHeight = 2000000; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MastTube tube;
+        tube.mastHeight = c.mastHeight;
+        tube.rake = c.rake;
+        tube.points = line;
+        tube.ApplyBoomOffsetAndRake();
+        c.write(tube);
+        for (int h : {300000, 400000, 500000, 1000000, 1850000})
+            EXPECT_EQ(tube.GetPointAtHeight(h, false), UnindexedCopyOfTube(tube).GetPointAtHeight(h, false))
+                << "at " << h;
+    }
+}
