@@ -49,16 +49,14 @@ int CMastData::sectionAt(int height, bool longitudinal) const
     const double H = std::cos(GetMastAngle()) * m_mastHeight;
     if (height >= truncate(H))
         return value(m_sections.back());
-    int result = -1;
-    for (size_t i = 1; i < m_sections.size(); ++i) {
-        const int ha = truncate(m_sections[i - 1].fraction * H);
-        const int hb = truncate(m_sections[i].fraction * H);
-        if (ha <= height && height < hb)
-            result = truncate(static_cast<double>(height - ha) / (hb - ha) *
-                                  (value(m_sections[i]) - value(m_sections[i - 1])) +
-                              value(m_sections[i - 1]));
-    }
-    return result;
+    size_t i = 0;
+    int ha = 0;
+    int hb = 0;
+    const auto heightOf = [this, H](size_t k) { return truncate(m_sections[k].fraction * H); };
+    if (!mastsections::LastIntervalHolding(m_sections.size(), height, heightOf, i, ha, hb))
+        return -1;
+    return truncate(static_cast<double>(height - ha) / (hb - ha) * (value(m_sections[i]) - value(m_sections[i - 1])) +
+                    value(m_sections[i - 1]));
 }
 
 int CMastData::GetMastSectionLongAt(int height) const { return sectionAt(height, true); }

@@ -119,15 +119,14 @@ int CRigData::sectionAt(int n, int z, bool longitudinal)
         return value(m_sections.back());
     if (z <= 0)
         return value(m_sections.front());
-    int result = -1;
-    for (size_t i = 1; i < m_sections.size(); ++i) {
-        const int z0 = truncate(m_sections[i - 1].fraction * m_mastHeight);
-        const int z1 = truncate(m_sections[i].fraction * m_mastHeight);
-        if (z0 <= z && z < z1)
-            result = truncate(static_cast<double>(z - z0) / (z1 - z0) * (value(m_sections[i]) - value(m_sections[i - 1]))) +
-                     value(m_sections[i - 1]);
-    }
-    return result;
+    size_t i = 0;
+    int z0 = 0;
+    int z1 = 0;
+    const auto heightOf = [this](size_t k) { return truncate(m_sections[k].fraction * m_mastHeight); };
+    if (!mastsections::LastIntervalHolding(m_sections.size(), z, heightOf, i, z0, z1))
+        return -1;
+    return truncate(static_cast<double>(z - z0) / (z1 - z0) * (value(m_sections[i]) - value(m_sections[i - 1]))) +
+           value(m_sections[i - 1]);
 }
 
 int CRigData::GetMastSectionLongAt(int n, int z) { return sectionAt(n, z, true); }

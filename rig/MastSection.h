@@ -2,6 +2,7 @@
 // units) at a height fraction, 0 at the mast foot and 1 at the top.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 struct mastSection {
@@ -30,6 +31,30 @@ inline int Long(const std::vector<mastSection>& list, int i)
 inline int Tran(const std::vector<mastSection>& list, int i)
 {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)].transverse : -1;
+}
+
+// Which interval of a list of count sections holds height z, section k standing at
+// heightOf(k): the last [heightOf(i - 1), heightOf(i)) that holds it (a list whose
+// fractions do not rise may hold z in more than one), found from the top so that each
+// height is worked out once. i receives the interval's upper section and lower and upper
+// its heights; false, with nothing written, when no interval holds z.
+template <class HeightOf>
+bool LastIntervalHolding(size_t count, int z, HeightOf heightOf, size_t& i, int& lower, int& upper)
+{
+    if (count < 2)
+        return false;
+    int above = heightOf(count - 1);
+    for (size_t k = count - 1; k >= 1; --k) {
+        const int below = heightOf(k - 1);
+        if (below <= z && z < above) {
+            i = k;
+            lower = below;
+            upper = above;
+            return true;
+        }
+        above = below;
+    }
+    return false;
 }
 
 } // namespace mastsections

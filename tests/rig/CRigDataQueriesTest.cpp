@@ -324,3 +324,42 @@ TEST(CRigDataQueriesTest, BoomAboveTheBendCurveStaysOnTheMastLine)
     rig.SetBoomHeight(40000);
     EXPECT_NEAR(rig.GetBoomPosition(0, MAST_MAX_BEND).z, 40000, 50);
 }
+
+TEST(CRigDataQueriesTest, WhereSectionIntervalsOverlapTheUppermostInTheListHolds)
+{
+    // 1,000,000 high, fractions that fall back: 0 -> 0.5 (10000 -> 20000) and
+    // 0.25 -> 1 (40000 -> 30000) both hold 250000 up to 500000, the empty 0.5 -> 0.25
+    // holds nothing. The main mast truncates the interpolated step before adding it, an
+    // extra mast the sum (hence 39334 against 39333).
+    const std::vector<mastSection> table = {mastSection{10000, 5000, 0.0}, mastSection{20000, 6000, 0.5},
+                                            mastSection{40000, 7000, 0.25}, mastSection{30000, 8000, 1.0}};
+    CRigData rig;
+    rig.SetMastHeight(1000000);
+    rig.GetMastSections() = table;
+    CMastData* mizzen = rig.AddMast();
+    mizzen->SetMastHeight(1000000);
+    mizzen->SetMastRake(0);
+    mizzen->GetMastSections() = table;
+    struct {
+        int z;
+        int mainLong;
+        int extraLong;
+        int extraTran;
+    } const cases[] = {
+        {-5, 10000, -1, -1},        // below the foot: the main mast's first section
+        {0, 10000, 10000, 5000},
+        {100000, 12000, 12000, 5200},
+        {250000, 40000, 40000, 7000}, // the upper interval's foot
+        {300000, 39334, 39333, 7066},
+        {499999, 36667, 36666, 7333},
+        {500000, 36667, 36666, 7333},
+        {700000, 34000, 34000, 7600},
+        {999999, 30001, 30000, 7999},
+        {1000000, 30000, 30000, 8000}, // at the top and above: the last section
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rig.GetMastSectionLongAt(0, c.z), c.mainLong) << c.z;
+        EXPECT_EQ(rig.GetMastSectionLongAt(1, c.z), c.extraLong) << c.z;
+        EXPECT_EQ(rig.GetMastSectionTranAt(1, c.z), c.extraTran) << c.z;
+    }
+}
