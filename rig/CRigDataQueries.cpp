@@ -70,6 +70,30 @@ Point3i ontoRakedMast(const Point3i& p, const Point3i& b, double a)
     return turnXZ(p + Point3d(b.x * std::cos(-a) + b.z * std::sin(-a), b.y, -b.x * std::sin(-a) + b.z * std::cos(-a)), a);
 }
 
+// The main mast's section at z from its table, section k standing at heightOf(k): the
+// first at or below the foot, the last at or above the top, else interpolated in the
+// uppermost interval holding z, the step truncated; -1 for an empty table or a height
+// no interval holds.
+template <class HeightOf>
+int mainMastSectionAt(const std::vector<mastSection>& sections, int mastHeight, int z, bool longitudinal,
+                      HeightOf heightOf)
+{
+    if (sections.empty())
+        return -1;
+    auto value = [longitudinal](const mastSection& s) { return longitudinal ? s.longitudinal : s.transverse; };
+    if (z >= mastHeight)
+        return value(sections.back());
+    if (z <= 0)
+        return value(sections.front());
+    size_t i = 0;
+    int z0 = 0;
+    int z1 = 0;
+    if (!mastsections::LastIntervalHolding(sections.size(), z, heightOf, i, z0, z1))
+        return -1;
+    return truncate(static_cast<double>(z - z0) / (z1 - z0) * (value(sections[i]) - value(sections[i - 1]))) +
+           value(sections[i - 1]);
+}
+
 } // namespace
 
 // --- Mast angle and sections ---------------------------------------------------------
@@ -112,21 +136,8 @@ int CRigData::sectionAt(int n, int z, bool longitudinal)
             return -1;
         return longitudinal ? m->GetMastSectionLongAt(z) : m->GetMastSectionTranAt(z);
     }
-    if (m_sections.empty())
-        return -1;
-    auto value = [longitudinal](const mastSection& s) { return longitudinal ? s.longitudinal : s.transverse; };
-    if (z >= m_mastHeight)
-        return value(m_sections.back());
-    if (z <= 0)
-        return value(m_sections.front());
-    size_t i = 0;
-    int z0 = 0;
-    int z1 = 0;
-    const auto heightOf = [this](size_t k) { return truncate(m_sections[k].fraction * m_mastHeight); };
-    if (!mastsections::LastIntervalHolding(m_sections.size(), z, heightOf, i, z0, z1))
-        return -1;
-    return truncate(static_cast<double>(z - z0) / (z1 - z0) * (value(m_sections[i]) - value(m_sections[i - 1]))) +
-           value(m_sections[i - 1]);
+    return mainMastSectionAt(m_sections, m_mastHeight, z, longitudinal,
+                             [this](size_t k) { return truncate(m_sections[k].fraction * m_mastHeight); });
 }
 
 int CRigData::GetMastSectionLongAt(int n, int z) { return sectionAt(n, z, true); }
@@ -221,7 +232,14 @@ Point3d* CRigData::GetCentreLineMastPointsFromBaseAbsSI(ActiveMast s, int& count
     const MastPanelSectionInfo* e = m_useSectionLib ? sectionEntry(GetMastSectionLibName(n)) : nullptr;
     const int offset = GetMastOffset(n);
     const int base = GetMastBase(n);
-    std::vector<Point3d> out(static_cast<size_t>(count));
+    // The main mast's table heights, worked out once for the whole line.
+    std::vector<int> tableHeights;
+    const bool mainTable = !m_useSectionLib && n <= 0;
+    if (mainTable)
+        for (const mastSection& s : m_sections)
+            tableHeights.push_back(truncate(s.fraction * m_mastHeight));
+    const auto tableHeight = [&tableHeights](size_t k) { return tableHeights[k]; };
+    std::unique_ptr<Point3d[]> out = newarray::Make<Point3d>(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const Point3i& p = pts[i];
         double w = 0.0;
@@ -229,12 +247,14 @@ Point3d* CRigData::GetCentreLineMastPointsFromBaseAbsSI(ActiveMast s, int& count
             w = truncate(GeomUtil::FromMeters(e->GetSectionLong()) * (1.0 - e->GetMaxWidthPosition()));
         else if (m_useSectionLib)
             w = truncate(GetMastSectionLongAt(n, 0) * 0.5);
+        else if (mainTable)
+            w = mainMastSectionAt(m_sections, m_mastHeight, p.z, true, tableHeight) * 0.5;
         else
             w = GetMastSectionLongAt(n, p.z) * 0.5;
         const Point3i model(roundHalfUp(p.x - w + offset), p.y, p.z + base);
         out[i] = Point3d(model.x / 100000.0, model.y / 100000.0, model.z / 100000.0);
     }
-    return newarray::Copy(out);
+    return out.release();
 }
 
 Point3i* CRigData::GetMastCurveControlPoints(int& count, double angle, CEditableCurve* curve, bool extend,

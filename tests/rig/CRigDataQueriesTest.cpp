@@ -362,4 +362,18 @@ TEST(CRigDataQueriesTest, WhereSectionIntervalsOverlapTheUppermostInTheListHolds
         EXPECT_EQ(rig.GetMastSectionLongAt(1, c.z), c.extraLong) << c.z;
         EXPECT_EQ(rig.GetMastSectionTranAt(1, c.z), c.extraTran) << c.z;
     }
+    // Each mast's centre line reads the same table all along its bend line.
+    for (int m : {0, 1}) {
+        int bendCount = 0;
+        const Point3i* bend = rig.GetMastPointsFromBase(m, MAST_MAX_BEND, bendCount);
+        int count = 0;
+        std::unique_ptr<Point3d[]> centre(rig.GetCentreLineMastPointsFromBaseAbsSI(MAST_MAX_BEND, count, m));
+        ASSERT_EQ(count, bendCount) << m;
+        ASSERT_GT(count, 10) << m;
+        const int offset = rig.GetMastOffset(m);
+        for (int i = 0; i < count; ++i)
+            EXPECT_NEAR(centre[i].x * 100000.0, bend[i].x + offset - rig.GetMastSectionLongAt(m, bend[i].z) * 0.5,
+                        0.5 + 1e-6)
+                << m << " at " << bend[i].z;
+    }
 }
