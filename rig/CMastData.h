@@ -126,6 +126,9 @@ public:
     // there is none.
     int GetMastSectionLongAt(int height) const;
     int GetMastSectionTranAt(int height) const;
+    // GetMastSectionLongAt at each point's height (z), in order: the section table's
+    // heights, which follow the mast's rake, worked out once for the whole run.
+    std::vector<int> GetMastSectionLongAtHeightsOf(const Point3i* pts, int count) const;
 
     // --- Geometry (CMastDataGeometry.cpp) --------------------------------------------
     int GetBoomPos() const { return m_boomHeight + m_mastBase; }

@@ -27,6 +27,25 @@ constexpr double kTubeStep = 0.05;
 constexpr int kBoxMargin = 50000;
 constexpr double kDegrees = kPi / 180.0;
 
+// An extra mast's section at a height from its table, section k standing at heightOf(k):
+// the last from top up, else interpolated in the uppermost interval holding the height,
+// the sum truncated; -1 for a height no interval holds.
+template <class HeightOf>
+int sectionFromTable(const std::vector<mastSection>& sections, int top, int height, bool longitudinal,
+                     HeightOf heightOf)
+{
+    auto value = [longitudinal](const mastSection& s) { return longitudinal ? s.longitudinal : s.transverse; };
+    if (height >= top)
+        return value(sections.back());
+    size_t i = 0;
+    int ha = 0;
+    int hb = 0;
+    if (!mastsections::LastIntervalHolding(sections.size(), height, heightOf, i, ha, hb))
+        return -1;
+    return truncate(static_cast<double>(height - ha) / (hb - ha) * (value(sections[i]) - value(sections[i - 1])) +
+                    value(sections[i - 1]));
+}
+
 } // namespace
 
 const MastPanelSectionInfo* CMastData::libraryEntry() const
@@ -45,18 +64,32 @@ int CMastData::sectionAt(int height, bool longitudinal) const
     }
     if (m_sections.empty())
         return -1;
-    auto value = [longitudinal](const mastSection& s) { return longitudinal ? s.longitudinal : s.transverse; };
+    // The table spans the upright height of the raked mast.
     const double H = std::cos(GetMastAngle()) * m_mastHeight;
-    if (height >= truncate(H))
-        return value(m_sections.back());
-    size_t i = 0;
-    int ha = 0;
-    int hb = 0;
-    const auto heightOf = [this, H](size_t k) { return truncate(m_sections[k].fraction * H); };
-    if (!mastsections::LastIntervalHolding(m_sections.size(), height, heightOf, i, ha, hb))
-        return -1;
-    return truncate(static_cast<double>(height - ha) / (hb - ha) * (value(m_sections[i]) - value(m_sections[i - 1])) +
-                    value(m_sections[i - 1]));
+    return sectionFromTable(m_sections, truncate(H), height, longitudinal,
+                            [this, H](size_t k) { return truncate(m_sections[k].fraction * H); });
+}
+
+std::vector<int> CMastData::GetMastSectionLongAtHeightsOf(const Point3i* pts, int count) const
+{
+    std::vector<int> out;
+    if (pts == nullptr || count <= 0)
+        return out;
+    out.reserve(static_cast<size_t>(count));
+    if (m_useSectionLib || m_sections.empty()) {
+        for (int i = 0; i < count; ++i)
+            out.push_back(sectionAt(pts[i].z, true));
+        return out;
+    }
+    const double H = std::cos(GetMastAngle()) * m_mastHeight;
+    std::vector<int> heights;
+    heights.reserve(m_sections.size());
+    for (const mastSection& s : m_sections)
+        heights.push_back(truncate(s.fraction * H));
+    for (int i = 0; i < count; ++i)
+        out.push_back(sectionFromTable(m_sections, truncate(H), pts[i].z, true,
+                                       [&heights](size_t k) { return heights[k]; }));
+    return out;
 }
 
 int CMastData::GetMastSectionLongAt(int height) const { return sectionAt(height, true); }

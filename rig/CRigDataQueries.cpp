@@ -239,6 +239,9 @@ Point3d* CRigData::GetCentreLineMastPointsFromBaseAbsSI(ActiveMast s, int& count
         for (const mastSection& s : m_sections)
             tableHeights.push_back(truncate(s.fraction * m_mastHeight));
     const auto tableHeight = [&tableHeights](size_t k) { return tableHeights[k]; };
+    // An extra mast's sections, from its own table along the whole line.
+    const CMastData* extra = !m_useSectionLib && n > 0 ? extraMast(n) : nullptr;
+    const std::vector<int> extraSections = extra ? extra->GetMastSectionLongAtHeightsOf(pts, count) : std::vector<int>();
     std::unique_ptr<Point3d[]> out = newarray::Make<Point3d>(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const Point3i& p = pts[i];
@@ -249,6 +252,8 @@ Point3d* CRigData::GetCentreLineMastPointsFromBaseAbsSI(ActiveMast s, int& count
             w = truncate(GetMastSectionLongAt(n, 0) * 0.5);
         else if (mainTable)
             w = mainMastSectionAt(m_sections, m_mastHeight, p.z, true, tableHeight) * 0.5;
+        else if (extra)
+            w = extraSections[static_cast<size_t>(i)] * 0.5;
         else
             w = GetMastSectionLongAt(n, p.z) * 0.5;
         const Point3i model(roundHalfUp(p.x - w + offset), p.y, p.z + base);
