@@ -34,16 +34,9 @@ template <class HeightOf>
 int sectionFromTable(const std::vector<mastSection>& sections, int top, int height, bool longitudinal,
                      HeightOf heightOf)
 {
-    auto value = [longitudinal](const mastSection& s) { return longitudinal ? s.longitudinal : s.transverse; };
     if (height >= top)
-        return value(sections.back());
-    size_t i = 0;
-    int ha = 0;
-    int hb = 0;
-    if (!mastsections::LastIntervalHolding(sections.size(), height, heightOf, i, ha, hb))
-        return -1;
-    return truncate(static_cast<double>(height - ha) / (hb - ha) * (value(sections[i]) - value(sections[i - 1])) +
-                    value(sections[i - 1]));
+        return longitudinal ? sections.back().longitudinal : sections.back().transverse;
+    return mastsections::Interpolated(sections, height, longitudinal, mastsections::Rounding::Sum, heightOf);
 }
 
 } // namespace

@@ -85,13 +85,7 @@ int mainMastSectionAt(const std::vector<mastSection>& sections, int mastHeight, 
         return value(sections.back());
     if (z <= 0)
         return value(sections.front());
-    size_t i = 0;
-    int z0 = 0;
-    int z1 = 0;
-    if (!mastsections::LastIntervalHolding(sections.size(), z, heightOf, i, z0, z1))
-        return -1;
-    return truncate(static_cast<double>(z - z0) / (z1 - z0) * (value(sections[i]) - value(sections[i - 1]))) +
-           value(sections[i - 1]);
+    return mastsections::Interpolated(sections, z, longitudinal, mastsections::Rounding::Step, heightOf);
 }
 
 } // namespace

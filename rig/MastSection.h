@@ -2,6 +2,8 @@
 // units) at a height fraction, 0 at the mast foot and 1 at the top.
 #pragma once
 
+#include "geometry/ModelRounding.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -55,6 +57,27 @@ bool LastIntervalHolding(size_t count, int z, HeightOf heightOf, size_t& i, int&
         above = below;
     }
     return false;
+}
+
+// How a lookup between two sections rounds: the main mast's truncates the interpolated
+// step before adding the lower section, an extra mast's the sum.
+enum class Rounding { Step, Sum };
+
+// The section (fore-and-aft or transverse) at z, interpolated in the uppermost interval
+// of the list that holds it, section k standing at heightOf(k); -1 when none holds z.
+template <class HeightOf>
+int Interpolated(const std::vector<mastSection>& sections, int z, bool longitudinal, Rounding rounding,
+                 HeightOf heightOf)
+{
+    size_t i = 0;
+    int z0 = 0;
+    int z1 = 0;
+    if (!LastIntervalHolding(sections.size(), z, heightOf, i, z0, z1))
+        return -1;
+    const int lower = longitudinal ? sections[i - 1].longitudinal : sections[i - 1].transverse;
+    const int upper = longitudinal ? sections[i].longitudinal : sections[i].transverse;
+    const double step = static_cast<double>(z - z0) / (z1 - z0) * (upper - lower);
+    return rounding == Rounding::Step ? modelunits::truncate(step) + lower : modelunits::truncate(step + lower);
 }
 
 } // namespace mastsections
