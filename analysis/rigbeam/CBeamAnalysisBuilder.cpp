@@ -31,6 +31,9 @@ InternalConstraints::ConstraintType MastTieConstraintFor(BeamElem::Type type)
     }
 }
 
+// Up to this many nodes a lookup by position walks the list instead of the index.
+constexpr size_t kFewNodes = 128;
+
 // Cells twice the node tolerance wide: the points within the tolerance of any point
 // lie in at most two cells along each axis, eight in all.
 constexpr double kCellWidth = 2.0 * Nodes::NODETOL;
@@ -288,6 +291,20 @@ void CBeamAnalysisBuilder::InvalidatePositionIndex() const
 const Node* CBeamAnalysisBuilder::NodeAt(const Point3d& p) const
 {
     const std::vector<Node>& list = nodes.getNodes();
+    auto firstWithin = [&]() -> const Node* {
+        for (const Node& n : list) {
+            const Point3d d = n.getPosition() - p;
+            // The box test passes over the far nodes without a root; it keeps every
+            // node the distance test could take.
+            if (std::fabs(d.x) < Nodes::NODETOL && std::fabs(d.y) < Nodes::NODETOL &&
+                std::fabs(d.z) < Nodes::NODETOL && d.norm() < Nodes::NODETOL)
+                return &n;
+        }
+        return nullptr;
+    };
+    // A few dozen nodes are passed over faster than the index is kept and probed.
+    if (list.size() <= kFewNodes)
+        return firstWithin();
     for (int attempt = 0; attempt < 2; ++attempt) {
         RefreshPositionIndex();
         if (positionCells.empty())
@@ -317,10 +334,7 @@ const Node* CBeamAnalysisBuilder::NodeAt(const Point3d& p) const
             return best < 0 ? nullptr : &list[static_cast<size_t>(best)];
         InvalidatePositionIndex();
     }
-    for (const Node& n : list)
-        if ((n.getPosition() - p).norm() < Nodes::NODETOL)
-            return &n;
-    return nullptr;
+    return firstWithin();
 }
 
 bool CBeamAnalysisBuilder::FindNodeAt(const Point3d& p, Node& out) const
