@@ -135,11 +135,11 @@ bool CBeamAnalysisBuilder::BuildStraightCable(RigCable& cable)
     int E1 = -1;
     const bool tied0 = AddCableNode(P0, E0, cable.GetAttachment0(), false);
     const bool tied1 = AddCableNode(P1, E1, cable.GetAttachment1(), false);
-    Node n0;
-    Node n1;
+    Point3d at0;
+    Point3d at1;
     // An end that found nothing to hang on leaves the wire out, and says so: no element
     // may name a node that is not there.
-    if (!nodes.getNode(E0, n0) || !nodes.getNode(E1, n1)) {
+    if (!nodes.GetNodePosition(E0, at0) || !nodes.GetNodePosition(E1, at1)) {
         RemoveNodesFrom(nodeCount);
         RecordBuildError(UnattachedLine(cable));
         return false;
@@ -148,7 +148,7 @@ bool CBeamAnalysisBuilder::BuildStraightCable(RigCable& cable)
         return true;
     const CableProperties& props = cable.getCableProperties();
     BeamElem e(props, E0, E1);
-    const bool rising = Rising(n0.getPosition(), n1.getPosition());
+    const bool rising = Rising(at0, at1);
     const double lower = props.GetLowerAttachWeight().value;
     const double upper = props.GetUpperAttachWeight().value;
     e.SetNode0Weight(rising ? lower : upper);
@@ -285,16 +285,16 @@ void CBeamAnalysisBuilder::AddCablePolyline(RigCable& cable, const std::vector<P
         ids[i] = nodes.addNode(n);
     }
     AddCableNode(points.back(), ids.back(), lastKind, false);
-    Node first;
-    Node last;
+    Point3d first;
+    Point3d last;
     // An end that found nothing to hang on leaves the wire out: no element may name a
     // node that is not there.
-    if (!nodes.getNode(ids.front(), first) || !nodes.getNode(ids.back(), last)) {
+    if (!nodes.GetNodePosition(ids.front(), first) || !nodes.GetNodePosition(ids.back(), last)) {
         RemoveNodesFrom(nodeCount);
         RecordBuildError(UnattachedLine(cable));
         return;
     }
-    const bool rising = Rising(first.getPosition(), last.getPosition());
+    const bool rising = Rising(first, last);
 
     CableProperties& props = cable.getCableProperties();
     std::vector<Point3d> chain(points);
