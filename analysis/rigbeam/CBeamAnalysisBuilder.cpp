@@ -430,8 +430,8 @@ void CBeamAnalysisBuilder::AddSolidPolyline(const std::vector<Point3d>& points, 
     }
     if (keyName != nullptr) {
         DropMastHeightIndex(keyName);
-        nodes.SetKeyNodePolyline(keyName, ids);
-        elements.SetKeyElemPolyline(keyName, elementIds);
+        nodes.SetKeyNodePolyline(keyName, std::move(ids));
+        elements.SetKeyElemPolyline(keyName, std::move(elementIds));
     }
 }
 
