@@ -294,10 +294,11 @@ const Node* CBeamAnalysisBuilder::NodeAt(const Point3d& p) const
     auto firstWithin = [&]() -> const Node* {
         for (const Node& n : list) {
             const Point3d d = n.getPosition() - p;
-            // The box test passes over the far nodes without a root; it keeps every
-            // node the distance test could take.
-            if (std::fabs(d.x) < Nodes::NODETOL && std::fabs(d.y) < Nodes::NODETOL &&
-                std::fabs(d.z) < Nodes::NODETOL && d.norm() < Nodes::NODETOL)
+            // The box test passes over the far nodes without a root (height first: a
+            // rig's nodes lie mostly one above another); it keeps every node the
+            // distance test could take.
+            if (std::fabs(d.z) < Nodes::NODETOL && std::fabs(d.x) < Nodes::NODETOL &&
+                std::fabs(d.y) < Nodes::NODETOL && d.norm() < Nodes::NODETOL)
                 return &n;
         }
         return nullptr;
