@@ -31,6 +31,9 @@ InternalConstraints::ConstraintType MastTieConstraintFor(BeamElem::Type type)
     }
 }
 
+// Up to this many nodes a lookup by position walks the list instead of the index.
+constexpr size_t kFewNodes = 128;
+
 // Cells twice the node tolerance wide: the points within the tolerance of any point
 // lie in at most two cells along each axis, eight in all.
 constexpr double kCellWidth = 2.0 * Nodes::NODETOL;
@@ -183,9 +186,11 @@ void CBeamAnalysisBuilder::RefreshPositionIndex() const
                     positionCells[PositionCellSlot(cell.key)] = cell;
         }
         positionNext.resize(list.size(), -1);
+        indexedPositions.resize(list.size());
     }
     for (; indexedCount < list.size(); ++indexedCount) {
         const Point3d p = list[indexedCount].getPosition();
+        indexedPositions[indexedCount] = p;
         const long long key = CellKey(CellCoordinate(p.x), CellCoordinate(p.y), CellCoordinate(p.z));
         PositionCell& cell = positionCells[PositionCellSlot(key)];
         if (cell.last < 0) {
@@ -279,14 +284,32 @@ void CBeamAnalysisBuilder::InvalidatePositionIndex() const
         std::fill(positionCells.begin(), positionCells.end(), PositionCell());
     positionCellCount = 0;
     positionNext.clear();
+    indexedPositions.clear();
     indexedCount = 0;
 }
 
-bool CBeamAnalysisBuilder::FindNodeAt(const Point3d& p, Node& out) const
+const Node* CBeamAnalysisBuilder::NodeAt(const Point3d& p) const
 {
     const std::vector<Node>& list = nodes.getNodes();
+    auto firstWithin = [&]() -> const Node* {
+        for (const Node& n : list) {
+            const Point3d d = n.getPosition() - p;
+            // The box test passes over the far nodes without a root (height first: a
+            // rig's nodes lie mostly one above another); it keeps every node the
+            // distance test could take.
+            if (std::fabs(d.z) < Nodes::NODETOL && std::fabs(d.x) < Nodes::NODETOL &&
+                std::fabs(d.y) < Nodes::NODETOL && d.norm() < Nodes::NODETOL)
+                return &n;
+        }
+        return nullptr;
+    };
+    // A few dozen nodes are passed over faster than the index is kept and probed.
+    if (list.size() <= kFewNodes)
+        return firstWithin();
     for (int attempt = 0; attempt < 2; ++attempt) {
         RefreshPositionIndex();
+        if (positionCells.empty())
+            return nullptr;
         long long i0, i1, j0, j1, k0, k1;
         CellRange(p.x, i0, i1);
         CellRange(p.y, j0, j1);
@@ -296,14 +319,11 @@ bool CBeamAnalysisBuilder::FindNodeAt(const Point3d& p, Node& out) const
         for (long long i = i0; i <= i1 && !stale; ++i)
             for (long long j = j0; j <= j1 && !stale; ++j)
                 for (long long k = k0; k <= k1 && !stale; ++k) {
-                    if (positionCells.empty())
-                        continue;
-                    const long long key = CellKey(i, j, k);
-                    const PositionCell& cell = positionCells[PositionCellSlot(key)];
+                    const PositionCell& cell = positionCells[PositionCellSlot(CellKey(i, j, k))];
                     for (int pos = cell.last; pos >= 0; pos = positionNext[static_cast<size_t>(pos)]) {
-                        const Point3d q = list[static_cast<size_t>(pos)].getPosition();
-                        // A node moved or reordered since it was indexed: start again.
-                        if (CellKey(CellCoordinate(q.x), CellCoordinate(q.y), CellCoordinate(q.z)) != key) {
+                        const Point3d& q = list[static_cast<size_t>(pos)].getPosition();
+                        // A node moved since it was indexed: start again.
+                        if (!(q == indexedPositions[static_cast<size_t>(pos)])) {
                             stale = true;
                             break;
                         }
@@ -311,15 +331,20 @@ bool CBeamAnalysisBuilder::FindNodeAt(const Point3d& p, Node& out) const
                             best = pos;
                     }
                 }
-        if (!stale) {
-            if (best < 0)
-                return false;
-            out = list[static_cast<size_t>(best)];
-            return true;
-        }
+        if (!stale)
+            return best < 0 ? nullptr : &list[static_cast<size_t>(best)];
         InvalidatePositionIndex();
     }
-    return nodes.getNode(p, out);
+    return firstWithin();
+}
+
+bool CBeamAnalysisBuilder::FindNodeAt(const Point3d& p, Node& out) const
+{
+    const Node* found = NodeAt(p);
+    if (found == nullptr)
+        return false;
+    out = *found;
+    return true;
 }
 
 // --- Spar polylines ---------------------------------------------------------------------
@@ -381,9 +406,8 @@ void CBeamAnalysisBuilder::AddSolidPolyline(const std::vector<Point3d>& points, 
     std::vector<int> ids;
     ids.reserve(points.size());
     size_t start = 0;
-    Node existing;
-    if (FindNodeAt(points.front(), existing)) {
-        ids.push_back(existing.getNodeID());
+    if (const Node* existing = NodeAt(points.front())) {
+        ids.push_back(existing->getNodeID());
         start = 1;
         tie = NotTied;
     }
@@ -407,8 +431,8 @@ void CBeamAnalysisBuilder::AddSolidPolyline(const std::vector<Point3d>& points, 
     }
     if (keyName != nullptr) {
         DropMastHeightIndex(keyName);
-        nodes.SetKeyNodePolyline(keyName, ids);
-        elements.SetKeyElemPolyline(keyName, elementIds);
+        nodes.SetKeyNodePolyline(keyName, std::move(ids));
+        elements.SetKeyElemPolyline(keyName, std::move(elementIds));
     }
 }
 
@@ -481,9 +505,8 @@ bool CBeamAnalysisBuilder::AddMastAttachment(int nodeId, bool newNode, bool skip
 
 int CBeamAnalysisBuilder::AddMastAttachment(const Point3d& p, bool newNode, bool skipSectionCheck)
 {
-    Node existing;
-    if (FindNodeAt(p, existing))
-        return existing.getNodeID();
+    if (const Node* existing = NodeAt(p))
+        return existing->getNodeID();
     Node n(p, false);
     const int id = nodes.addNode(n);
     if (AddMastAttachment(id, newNode, skipSectionCheck, InternalConstraints::FreeAboutX))

@@ -166,6 +166,8 @@ protected:
     // Nodes::getNode gives it; the position index keeps chains of thousands of nodes from
     // going quadratic. Code that moves, reorders or clears nodes invalidates the index.
     bool FindNodeAt(const Point3d& p, Node& out) const;
+    // The same node in place, or null: valid until the next node is added or removed.
+    const Node* NodeAt(const Point3d& p) const;
     void InvalidatePositionIndex() const;
     void RecordBuildError(const CString& line) { buildErrors.push_back(line); }
     void ClearBuildErrors() { buildErrors.clear(); }
@@ -206,6 +208,8 @@ protected:
     // --- Wires ----------------------------------------------------------------------------
     // A wire between its two end points; false, nothing kept, when an end found no node.
     bool BuildStraightCable(RigCable& cable);
+    // Writes a wire built from a copy back to its namesake in the model's list.
+    void StoreCable(const RigCable& cable);
     // Removes the nodes appended since the container held `nodeCount`, with the elements
     // on them: a wire left out leaves nothing of itself behind.
     void RemoveNodesFrom(size_t nodeCount);
@@ -242,6 +246,9 @@ private:
     };
     mutable std::vector<PositionCell> positionCells;
     mutable std::vector<int> positionNext;
+    // Each indexed node's position when it was indexed: a node that has moved since
+    // sends the search back to index the list again.
+    mutable std::vector<Point3d> indexedPositions;
     mutable size_t positionCellCount = 0;
     mutable size_t indexedCount = 0;
     mutable int indexedTailId = -1;

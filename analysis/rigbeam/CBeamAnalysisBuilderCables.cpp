@@ -8,6 +8,7 @@
 #include "rig/RigCable.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace {
@@ -50,14 +51,22 @@ CString UpperName(const RigCable& cable)
 
 void CBeamAnalysisBuilder::BuildCableElements(bool withSails)
 {
-    // A copy: building a wire writes it back into the rig's list.
-    const RigCables enabled = rigCables.GetRigCablesEnabled(false);
-    const std::vector<RigCable>& list = enabled.getRigCables();
-    const int forestays = static_cast<int>(
-        std::count_if(list.begin(), list.end(), [](const RigCable& c) { return c.getCableType() == RigCable::ForeStay; }));
+    // The enabled wires by their place in the model's list: each is built where it lies,
+    // and what the build learns of it (its element, its polyline) is written there.
+    std::vector<int> enabled;
+    enabled.reserve(static_cast<size_t>(rigCables.numberRigCables()));
+    for (int i = 0; i < rigCables.numberRigCables(); ++i) {
+        const RigCable& c = rigCables.getRigCable(i);
+        if (c.isEnabled() && c.GetUserEnabled())
+            enabled.push_back(i);
+    }
+    auto wire = [&](size_t k) -> RigCable& { return rigCables.getRigCable(enabled[k]); };
+    const int forestays = static_cast<int>(std::count_if(enabled.begin(), enabled.end(), [&](int i) {
+        return rigCables.getRigCable(i).getCableType() == RigCable::ForeStay;
+    }));
     int forestayOrdinal = -1;
-    for (size_t i = 0; i < list.size(); ++i) {
-        RigCable cable = list[i];
+    for (size_t i = 0; i < enabled.size(); ++i) {
+        RigCable& cable = wire(i);
         const RigCable::CableType type = cable.getCableType();
         if (type == RigCable::ForeStay)
             ++forestayOrdinal;
@@ -78,12 +87,12 @@ void CBeamAnalysisBuilder::BuildCableElements(bool withSails)
         }
         if (type == RigCable::Runner || type == RigCable::CheckStay) {
             std::vector<Point3d> junctions;
-            for (size_t j = i + 1; j < list.size(); ++j) {
-                const RigCable::CableType branch = list[j].getCableType();
+            for (size_t j = i + 1; j < enabled.size(); ++j) {
+                const RigCable::CableType branch = wire(j).getCableType();
                 if (branch != RigCable::Deflector && branch != RigCable::RunnerLower)
                     break;
                 if (branch == RigCable::Deflector)
-                    junctions.push_back(GeomUtil::ToMeters(list[j].getEndPoint1()));
+                    junctions.push_back(GeomUtil::ToMeters(wire(j).getEndPoint1()));
             }
             const Point3d P0 = GeomUtil::ToMeters(cable.getEndPoint0());
             const Point3d P1 = GeomUtil::ToMeters(cable.getEndPoint1());
@@ -126,11 +135,11 @@ bool CBeamAnalysisBuilder::BuildStraightCable(RigCable& cable)
     int E1 = -1;
     const bool tied0 = AddCableNode(P0, E0, cable.GetAttachment0(), false);
     const bool tied1 = AddCableNode(P1, E1, cable.GetAttachment1(), false);
-    Node n0;
-    Node n1;
+    Point3d at0;
+    Point3d at1;
     // An end that found nothing to hang on leaves the wire out, and says so: no element
     // may name a node that is not there.
-    if (!nodes.getNode(E0, n0) || !nodes.getNode(E1, n1)) {
+    if (!nodes.GetNodePosition(E0, at0) || !nodes.GetNodePosition(E1, at1)) {
         RemoveNodesFrom(nodeCount);
         RecordBuildError(UnattachedLine(cable));
         return false;
@@ -139,13 +148,13 @@ bool CBeamAnalysisBuilder::BuildStraightCable(RigCable& cable)
         return true;
     const CableProperties& props = cable.getCableProperties();
     BeamElem e(props, E0, E1);
-    const bool rising = Rising(n0.getPosition(), n1.getPosition());
+    const bool rising = Rising(at0, at1);
     const double lower = props.GetLowerAttachWeight().value;
     const double upper = props.GetUpperAttachWeight().value;
     e.SetNode0Weight(rising ? lower : upper);
     e.SetNode1Weight(rising ? upper : lower);
     cable.setIndex(elements.addElement(e));
-    rigCables.SetRigCable(cable);
+    StoreCable(cable);
     return true;
 }
 
@@ -199,12 +208,12 @@ void CBeamAnalysisBuilder::ApplyShroudLongitudinalOffset()
 
 bool CBeamAnalysisBuilder::AddCableNode(const Point3d& p, int& nodeId, int attachment, bool newNode)
 {
-    Node existing;
     switch (attachment) {
     case RigCable::Hull: {
         // A deck end is a support, not a tie.
-        if (FindNodeAt(p, existing) && existing.getIsSupported()) {
-            nodeId = existing.getNodeID();
+        const Node* existing = NodeAt(p);
+        if (existing != nullptr && existing->getIsSupported()) {
+            nodeId = existing->getNodeID();
         } else {
             Node n(p, true);
             nodeId = nodes.addNode(n);
@@ -215,17 +224,19 @@ bool CBeamAnalysisBuilder::AddCableNode(const Point3d& p, int& nodeId, int attac
         nodeId = AddMastAttachment(p, newNode, false);
         return nodeId != -1;
     case RigCable::Spreader:
-    case RigCable::Crane:
-        if (!FindNodeAt(p, existing))
+    case RigCable::Crane: {
+        const Node* existing = NodeAt(p);
+        if (existing == nullptr)
             return false;
-        nodeId = existing.getNodeID();
+        nodeId = existing->getNodeID();
         return true;
+    }
     case RigCable::Gaff:
         nodeId = AddGaffAttachment(p);
         return nodeId != -1;
     case RigCable::Junction:
-        if (FindNodeAt(p, existing)) {
-            nodeId = existing.getNodeID();
+        if (const Node* existing = NodeAt(p)) {
+            nodeId = existing->getNodeID();
         } else {
             Node n(p, false);
             nodeId = nodes.addNode(n);
@@ -274,16 +285,16 @@ void CBeamAnalysisBuilder::AddCablePolyline(RigCable& cable, const std::vector<P
         ids[i] = nodes.addNode(n);
     }
     AddCableNode(points.back(), ids.back(), lastKind, false);
-    Node first;
-    Node last;
+    Point3d first;
+    Point3d last;
     // An end that found nothing to hang on leaves the wire out: no element may name a
     // node that is not there.
-    if (!nodes.getNode(ids.front(), first) || !nodes.getNode(ids.back(), last)) {
+    if (!nodes.GetNodePosition(ids.front(), first) || !nodes.GetNodePosition(ids.back(), last)) {
         RemoveNodesFrom(nodeCount);
         RecordBuildError(UnattachedLine(cable));
         return;
     }
-    const bool rising = Rising(first.getPosition(), last.getPosition());
+    const bool rising = Rising(first, last);
 
     CableProperties& props = cable.getCableProperties();
     std::vector<Point3d> chain(points);
@@ -309,5 +320,15 @@ void CBeamAnalysisBuilder::AddCablePolyline(RigCable& cable, const std::vector<P
     for (const Point3d& p : points)
         polyline.push_back(GeomUtil::FromMeters(p));
     cable.SetPolyline(polyline);
+    StoreCable(cable);
+}
+
+void CBeamAnalysisBuilder::StoreCable(const RigCable& cable)
+{
+    // A wire built where it lies in the model's list is stored already.
+    const std::vector<RigCable>& list = rigCables.getRigCables();
+    const std::less<const RigCable*> before;
+    if (!list.empty() && !before(&cable, list.data()) && before(&cable, list.data() + list.size()))
+        return;
     rigCables.SetRigCable(cable);
 }

@@ -145,6 +145,8 @@ std::vector<double> CBeamAnalysisBuilder::GetMastInsertionPointHeights(int m)
     MastCore* owner = StrutOwner(m);
     if (owner == nullptr)
         return heights;
+    // A rig asks for a few dozen heights: room for them at once.
+    heights.reserve(64);
     const double b = GeomUtil::ToMeters(rig->GetMastBase(m));
     auto pos = [&](double h) { return MastHeightAt(m, h); };
 

@@ -16,25 +16,30 @@ const ORCSpiParameters kSpiTable[] = {
     {130, 0.706, 0.936}, {150, 0.425, 0.936}, {180, 0.0, 0.936},
 };
 
+void AppendNumber(CString& s, int v) { s += std::to_string(v).c_str(); }
+
 // Names are formed on every build and looked up often: appended, not formatted.
 CString MastSuffixed(const char* base, int m)
 {
     CString s(base);
     if (m > 0) {
         s += "_M";
-        s += std::to_string(m).c_str();
+        AppendNumber(s, m);
     }
     return s;
 }
 
-// Item keys carry the mast for every mast but the main one, negative ones included.
-CString ItemName(const char* mainForm, const char* otherForm, int m, int i)
+// Item keys carry the mast for every mast but the main one, negative ones included:
+// kind, item number, side, then "_M" and the mast.
+CString ItemName(const char* kind, const char* side, int m, int i)
 {
-    CString s;
-    if (m == 0)
-        s.Format(mainForm, i);
-    else
-        s.Format(otherForm, i, m);
+    CString s(kind);
+    AppendNumber(s, i);
+    s += side;
+    if (m != 0) {
+        s += "_M";
+        AppendNumber(s, m);
+    }
     return s;
 }
 
@@ -118,22 +123,22 @@ CString CBeamAnalysisBase::GetMastName(int m)
 
 CString CBeamAnalysisBase::GetNodeNameSpreaderPort(int m, int i)
 {
-    return ItemName("SPREADER%d_P", "SPREADER%d_P_M%d", m, i);
+    return ItemName("SPREADER", "_P", m, i);
 }
 CString CBeamAnalysisBase::GetNodeNameSpreaderStarboard(int m, int i)
 {
-    return ItemName("SPREADER%d_S", "SPREADER%d_S_M%d", m, i);
+    return ItemName("SPREADER", "_S", m, i);
 }
 CString CBeamAnalysisBase::GetNodeNameDiamondPort(int m, int i)
 {
-    return ItemName("DIAMOND%d_P", "DIAMOND%d_P_M%d", m, i);
+    return ItemName("DIAMOND", "_P", m, i);
 }
 CString CBeamAnalysisBase::GetNodeNameDiamondStarboard(int m, int i)
 {
-    return ItemName("DIAMOND%d_S", "DIAMOND%d_S_M%d", m, i);
+    return ItemName("DIAMOND", "_S", m, i);
 }
 // Jumpers are modelled on one side only.
-CString CBeamAnalysisBase::GetNodeNameJumper(int m, int i) { return ItemName("JUMPER%d_P", "JUMPER%d_P_M%d", m, i); }
+CString CBeamAnalysisBase::GetNodeNameJumper(int m, int i) { return ItemName("JUMPER", "_P", m, i); }
 
 // --- Queries ----------------------------------------------------------------------
 

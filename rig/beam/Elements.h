@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -41,7 +42,7 @@ public:
 
     void AddKeyElemID(const CString& name, int id) { keyElemIds[name] = id; }
     int GetKeyElemID(const CString& name) const;
-    void SetKeyElemPolyline(const CString& name, const std::vector<int>& ids) { keyElemPolylines[name] = ids; }
+    void SetKeyElemPolyline(const CString& name, std::vector<int> ids) { keyElemPolylines[name] = std::move(ids); }
     std::vector<int> GetKeyElemPolyline(const CString& name) const;
     void EraseKeyElemPolyline(const CString& name) { keyElemPolylines.erase(name); }
     const std::map<CString, int>& GetKeyElemIds() const { return keyElemIds; }

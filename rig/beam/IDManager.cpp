@@ -85,6 +85,13 @@ int IDManager::generateIDAndUpdateManager(bool reuse)
 
 int IDManager::takeNextID(const char* kind)
 {
+    // The usual case, as generateIDAndUpdateManager(false) takes it: the next id is
+    // above every id held.
+    if (highestID < kHighestUsableID && (ids.empty() || ids.back() <= highestID)) {
+        ++highestID;
+        ids.push_back(highestID);
+        return highestID;
+    }
     const int id = generateIDAndUpdateManager(false);
     if (id == defaultID) {
         CString text;

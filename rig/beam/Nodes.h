@@ -12,6 +12,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -53,7 +54,7 @@ public:
     int GetKeyNodeID(const CString& name) const;
     bool GetKeyNode(const CString& name, Node& out) const;
     bool GetKeyNodePosition(const CString& name, Point3d& out) const;
-    void SetKeyNodePolyline(const CString& name, const std::vector<int>& ids) { keyNodePolylines[name] = ids; }
+    void SetKeyNodePolyline(const CString& name, std::vector<int> ids) { keyNodePolylines[name] = std::move(ids); }
     std::vector<int> GetKeyNodePolyline(const CString& name) const;
     bool GetHasKeyNodePolyline(const CString& name) const { return keyNodePolylines.count(name) != 0; }
     void EraseKeyNodePolyline(const CString& name) { keyNodePolylines.erase(name); }

@@ -105,6 +105,24 @@ TEST(RigCables, StraightWiresJoinTheirEndNodesWithTheirFittingsUpAndDown)
     EXPECT_FALSE(w.model.CheckForBuildErrors(errors));
 }
 
+TEST(RigCables, WiresOfOneNameEachKeepTheirOwnEndsAndElement)
+{
+    WiredMast w;
+    // Two shrouds a rig file names alike: building the second may not write it over
+    // the first in the model's list.
+    w.Add("Twin", RigCable::Straight, Point3d(0, 1, 0), Point3d(0, 0, 10), RigCable::Hull, RigCable::Mast);
+    w.Add("Twin", RigCable::Straight, Point3d(0, -1, 0), Point3d(0, 0, 5), RigCable::Hull, RigCable::Mast);
+    w.model.BuildCableElements(false);
+
+    const std::vector<RigCable>& list = w.model.getRigCables().getRigCables();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].getEndPoint0(), GeomUtil::FromMeters(Point3d(0, 1, 0)));
+    EXPECT_EQ(list[1].getEndPoint0(), GeomUtil::FromMeters(Point3d(0, -1, 0)));
+    ASSERT_NE(list[0].getExternalIndex(), list[1].getExternalIndex());
+    EXPECT_EQ(w.Element(list[0].getExternalIndex()).node1Id, w.mast[3]);
+    EXPECT_EQ(w.Element(list[1].getExternalIndex()).node1Id, w.mast[2]);
+}
+
 TEST(RigCables, AWireEndWithNothingToHangOnLeavesTheWireOutAndIsReported)
 {
     struct Case {

@@ -283,24 +283,45 @@ TEST(RigModelBuilder, AMastStepThatCannotBeTiedIsABuildError)
 
 TEST(RigModelBuilder, PositionLookupsFindTheFirstNodeInContainerOrder)
 {
-    Built b;
-    // A second node within the tolerance of the mast node at 10 m, added later.
-    Node twin(Point3d(0.004, 0, 10), false);
-    b.model.getNodes().addNode(twin);
-    Node found;
-    ASSERT_TRUE(b.model.FindNodeAt(Point3d(0.003, 0, 10), found));
-    EXPECT_EQ(found.getNodeID(), b.mast[2]);
-    // After the container is remade the look-up follows it.
-    b.model.getNodes().clear();
-    Node moved(Point3d(4, 4, 4), false);
-    const int id = b.model.getNodes().addNode(moved);
-    EXPECT_FALSE(b.model.FindNodeAt(Point3d(0, 0, 10), found));
-    ASSERT_TRUE(b.model.FindNodeAt(Point3d(4, 4, 4.009), found));
-    EXPECT_EQ(found.getNodeID(), id);
-    // A turned model is looked up where its nodes now are.
-    b.model.RotateYAbout(std::acos(-1.0), Point3d(0, 0, 0));
-    ASSERT_TRUE(b.model.FindNodeAt(Point3d(-4, 4, -4), found));
-    EXPECT_EQ(found.getNodeID(), id);
+    // A small model is searched node by node, a large one through its position index:
+    // the same cases with far nodes added to make it large.
+    for (int padding : {0, 300}) {
+        SCOPED_TRACE(padding);
+        Built b;
+        auto pad = [&] {
+            for (int i = 0; i < padding; ++i) {
+                Node far(Point3d(100.0 + i, 0, 0), false);
+                b.model.getNodes().addNode(far);
+            }
+        };
+        pad();
+        // A second node within the tolerance of the mast node at 10 m, added later.
+        Node twin(Point3d(0.004, 0, 10), false);
+        b.model.getNodes().addNode(twin);
+        Node found;
+        ASSERT_TRUE(b.model.FindNodeAt(Point3d(0.003, 0, 10), found));
+        EXPECT_EQ(found.getNodeID(), b.mast[2]);
+        // After the container is remade the look-up follows it.
+        b.model.getNodes().clear();
+        pad();
+        Node moved(Point3d(4, 4, 4), false);
+        const int id = b.model.getNodes().addNode(moved);
+        EXPECT_FALSE(b.model.FindNodeAt(Point3d(0, 0, 10), found));
+        ASSERT_TRUE(b.model.FindNodeAt(Point3d(4, 4, 4.009), found));
+        EXPECT_EQ(found.getNodeID(), id);
+        // A turned model is looked up where its nodes now are.
+        b.model.RotateYAbout(std::acos(-1.0), Point3d(0, 0, 0));
+        ASSERT_TRUE(b.model.FindNodeAt(Point3d(-4, 4, -4), found));
+        EXPECT_EQ(found.getNodeID(), id);
+        // One node moved within its cell of the index is found where it now is.
+        Node nudged;
+        ASSERT_TRUE(b.model.getNodes().getNode(id, nudged));
+        nudged.setPosition(nudged.getPosition() + Point3d(0.002, 0, 0));
+        b.model.getNodes().SetNode(nudged);
+        EXPECT_FALSE(b.model.FindNodeAt(Point3d(-4.009, 4, -4), found));
+        ASSERT_TRUE(b.model.FindNodeAt(Point3d(-3.991, 4, -4), found));
+        EXPECT_EQ(found.getNodeID(), id);
+    }
 }
 
 TEST(RigModelBuilder, PositionLookupsAgreeWithASearchOfEveryNodeAsTheModelGrows)
