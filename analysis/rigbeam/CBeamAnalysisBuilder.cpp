@@ -412,8 +412,7 @@ void CBeamAnalysisBuilder::AddSolidPolyline(const std::vector<Point3d>& points, 
         tie = NotTied;
     }
     for (size_t i = start; i < points.size(); ++i) {
-        Node n(points[i], i == start && firstSupported);
-        ids.push_back(nodes.addNode(n));
+        ids.push_back(nodes.addNode(points[i], i == start && firstSupported));
     }
     if (tie == TiedToMast)
         AddMastAttachment(ids.front(), newTieNode, true, MastTieConstraintFor(type));
@@ -426,8 +425,7 @@ void CBeamAnalysisBuilder::AddSolidPolyline(const std::vector<Point3d>& points, 
         Point2d s((sections[i].x + sections[i + 1].x) / 2.0, (sections[i].y + sections[i + 1].y) / 2.0);
         if (swapSections)
             std::swap(s.x, s.y);
-        BeamElem e(type, s.x, s.y, ids[i], ids[i + 1], mastIndex, partIndex);
-        elementIds.push_back(elements.addElement(e));
+        elementIds.push_back(elements.emplaceElement(type, s.x, s.y, ids[i], ids[i + 1], mastIndex, partIndex));
     }
     if (keyName != nullptr) {
         DropMastHeightIndex(keyName);
@@ -507,8 +505,7 @@ int CBeamAnalysisBuilder::AddMastAttachment(const Point3d& p, bool newNode, bool
 {
     if (const Node* existing = NodeAt(p))
         return existing->getNodeID();
-    Node n(p, false);
-    const int id = nodes.addNode(n);
+    const int id = nodes.addNode(p, false);
     if (AddMastAttachment(id, newNode, skipSectionCheck, InternalConstraints::FreeAboutX))
         return id;
     nodes.removeNode(id);
@@ -536,11 +533,9 @@ void CBeamAnalysisBuilder::TieWithAttachment(int nodeId, const Point3d& p, bool 
 {
     int tiedId = nodeId;
     if (newNode) {
-        Node n(p, false);
-        tiedId = nodes.addNode(n);
+        tiedId = nodes.addNode(p, false);
     }
-    BeamElem link(BeamElem::Attachment, sectionLong, sectionTran, sparNodeId, tiedId, mast, 0);
-    elements.addElement(link);
+    elements.emplaceElement(BeamElem::Attachment, sectionLong, sectionTran, sparNodeId, tiedId, mast, 0);
     if (newNode)
         constraints.add(tiedId, nodeId, constraint);
 }

@@ -215,8 +215,7 @@ bool CBeamAnalysisBuilder::AddCableNode(const Point3d& p, int& nodeId, int attac
         if (existing != nullptr && existing->getIsSupported()) {
             nodeId = existing->getNodeID();
         } else {
-            Node n(p, true);
-            nodeId = nodes.addNode(n);
+            nodeId = nodes.addNode(p, true);
         }
         return false;
     }
@@ -238,8 +237,7 @@ bool CBeamAnalysisBuilder::AddCableNode(const Point3d& p, int& nodeId, int attac
         if (const Node* existing = NodeAt(p)) {
             nodeId = existing->getNodeID();
         } else {
-            Node n(p, false);
-            nodeId = nodes.addNode(n);
+            nodeId = nodes.addNode(p, false);
         }
         return true;
     case RigCable::Boom: {
@@ -249,11 +247,9 @@ bool CBeamAnalysisBuilder::AddCableNode(const Point3d& p, int& nodeId, int attac
             nodeId = -1;
             return false;
         }
-        Node n(p, false);
-        nodeId = nodes.addNode(n);
+        nodeId = nodes.addNode(p, false);
         const double h = GeomUtil::ToMeters(rig->GetBoomSection(k).y) / 2.0;
-        BeamElem link(BeamElem::Boom, h, h, boomNode, nodeId, k, 0);
-        elements.addElement(link);
+        elements.emplaceElement(BeamElem::Boom, h, h, boomNode, nodeId, k, 0);
         return true;
     }
     default:
@@ -281,8 +277,7 @@ void CBeamAnalysisBuilder::AddCablePolyline(RigCable& cable, const std::vector<P
     std::vector<int> ids(points.size(), -1);
     AddCableNode(points.front(), ids.front(), firstKind, false);
     for (size_t i = 1; i + 1 < points.size(); ++i) {
-        Node n(points[i], false);
-        ids[i] = nodes.addNode(n);
+        ids[i] = nodes.addNode(points[i], false);
     }
     AddCableNode(points.back(), ids.back(), lastKind, false);
     Point3d first;

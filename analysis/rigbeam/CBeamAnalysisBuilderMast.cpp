@@ -287,10 +287,8 @@ void CBeamAnalysisBuilder::BuildCrane(int m)
                 recordUntied("masthead");
             } else {
                 p.x += Lc;
-                Node tip(p, false);
-                const int tipId = nodes.addNode(tip);
-                BeamElem crane(BeamElem::Crane, S, T, root, tipId, m, 0);
-                elements.addElement(crane);
+                const int tipId = nodes.addNode(p, false);
+                elements.emplaceElement(BeamElem::Crane, S, T, root, tipId, m, 0);
             }
         }
     }
@@ -311,8 +309,6 @@ void CBeamAnalysisBuilder::BuildCrane(int m)
         return;
     }
     p.x -= GeomUtil::ToMeters(rig->GetForestayCrane());
-    Node tip(p, false);
-    const int tipId = nodes.addNode(tip);
-    BeamElem crane(BeamElem::Crane, S, T, root, tipId, 0, 0);
-    elements.addElement(crane);
+    const int tipId = nodes.addNode(p, false);
+    elements.emplaceElement(BeamElem::Crane, S, T, root, tipId, 0, 0);
 }

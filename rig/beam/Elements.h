@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,20 @@ public:
     // A fresh id (written into the argument's id too); stores a copy. With no id left,
     // -1, reported, and nothing stored or changed.
     int addElement(BeamElem& element);
+    // The same for a new element made in its place from the arguments of a BeamElem
+    // constructor.
+    template <typename... Args>
+    int emplaceElement(Args&&... args)
+    {
+        const int id = idManager.takeNextID("element");
+        if (id == IDManager::defaultID)
+            return id;
+        // A fresh id is above every id held: its place is at the end.
+        const auto at = elements.emplace_hint(elements.end(), std::piecewise_construct, std::forward_as_tuple(id),
+                                              std::forward_as_tuple(std::forward<Args>(args)...));
+        at->second.id = id;
+        return id;
+    }
     bool removeElement(int id);
     bool getElement(int id, BeamElem& out) const;
     // Overwrites the element stored under the id; nothing when there is none.

@@ -96,6 +96,17 @@ int Nodes::addNode(Node& node)
     return id;
 }
 
+int Nodes::addNode(const Point3d& p, bool supported)
+{
+    const int id = idManager.takeNextID("node");
+    if (id == IDManager::defaultID)
+        return id;
+    nodes.emplace_back(p, supported).setNodeID(id);
+    if (!indexMapDirty)
+        IndexNode(id, static_cast<int>(nodes.size() - 1));
+    return id;
+}
+
 bool Nodes::removeNode(int id)
 {
     const Node* n = find(id);

@@ -34,6 +34,8 @@ public:
     // Gives the node a fresh id (written into the argument too), appends a copy and
     // returns the id. With no id left, -1, reported, and nothing appended or changed.
     int addNode(Node& node);
+    // The same for a new node at p, made in its place in the container.
+    int addNode(const Point3d& p, bool supported);
     bool removeNode(int id);
     // False, the output untouched, when the id is unknown.
     bool getNode(int id, Node& out) const;
