@@ -50,18 +50,28 @@ RigCables Select(const std::vector<RigCable>& all, Pred pred)
 }
 
 // The n-th (from 0) of the wires that pass, by height as HeightComparator orders them,
-// ties in list order; only the wire found is copied.
+// ties in list order; null when there are not that many.
 template <class Pred, class Less>
-bool NthByHeight(const std::vector<RigCable>& all, RigCable& out, int n, Pred pred, Less less)
+const RigCable* NthByHeight(const std::vector<RigCable>& all, int n, Pred pred, Less less)
 {
     std::vector<const RigCable*> found;
     for (const RigCable& c : all)
         if (pred(c))
             found.push_back(&c);
     if (n < 0 || n >= static_cast<int>(found.size()))
-        return false;
+        return nullptr;
     std::stable_sort(found.begin(), found.end(), [&](const RigCable* a, const RigCable* b) { return less(*a, *b); });
-    out = *found[static_cast<size_t>(n)];
+    return found[static_cast<size_t>(n)];
+}
+
+// The same, copied out: only the wire found is copied.
+template <class Pred, class Less>
+bool NthByHeight(const std::vector<RigCable>& all, RigCable& out, int n, Pred pred, Less less)
+{
+    const RigCable* found = NthByHeight(all, n, pred, less);
+    if (found == nullptr)
+        return false;
+    out = *found;
     return true;
 }
 
@@ -351,8 +361,18 @@ bool RigCables::GetRigCable(RigCable& out, RigCable::CableType type, int n, RigC
 bool RigCables::GetRigCable(RigCable& out, RigCable::CableType type, int n, RigCable::CablePosition position,
                             int mast) const
 {
+    const RigCable* found = FindRigCable(type, n, position, mast);
+    if (found == nullptr)
+        return false;
+    out = *found;
+    return true;
+}
+
+const RigCable* RigCables::FindRigCable(RigCable::CableType type, int n, RigCable::CablePosition position,
+                                        int mast) const
+{
     return NthByHeight(
-        m_cables, out, n,
+        m_cables, n,
         [&](const RigCable& c) {
             return (c.GetMastIndex0() == mast || c.GetMastIndex1() == mast) && c.getCableType() == type &&
                    c.getCablePosition() == position;

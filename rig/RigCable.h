@@ -232,6 +232,8 @@ public:
     bool GetRigCable(RigCable& out, RigCable::CableType type, int n, RigCable::CablePosition position) const;
     bool GetRigCable(RigCable& out, RigCable::CableType type, int n, RigCable::CablePosition position,
                      int mast) const;
+    // The same wire in place, or null: valid until the list changes.
+    const RigCable* FindRigCable(RigCable::CableType type, int n, RigCable::CablePosition position, int mast) const;
     bool GetRigCableBySymmetricIndex(RigCable& out, RigCable::CableType type, int cableIndex,
                                      RigCable::CablePosition position) const;
     // As above with both mast indices equal to mast.

@@ -220,7 +220,12 @@ size_t CBeamAnalysisBuilder::PositionCellSlot(long long key) const
     return slot;
 }
 
-void CBeamAnalysisBuilder::OpenBuildContext() { buildContext = std::make_unique<BuildContext>(); }
+void CBeamAnalysisBuilder::OpenBuildContext()
+{
+    buildContext = std::make_unique<BuildContext>();
+    // A rig of a few masts asks for a few dozen heights.
+    buildContext->heights.reserve(32);
+}
 
 void CBeamAnalysisBuilder::CloseBuildContext() noexcept { buildContext.reset(); }
 
@@ -255,6 +260,7 @@ int CBeamAnalysisBuilder::MastNodeAtZ(int m, double z) const
     if (!line.indexed) {
         line.ids = nodes.GetKeyNodePolyline(line.name);
         line.byHeight.clear();
+        line.byHeight.reserve(line.ids.size());
         for (size_t i = 0; i < line.ids.size(); ++i) {
             Point3d p;
             // A height that is no number is level with nothing.
@@ -374,16 +380,22 @@ void CBeamAnalysisBuilder::SubDivideNodes(double L, const Point3d* curve, int co
     if (!(L > 0.0) || nodeList.size() < 2)
         return;
     const ChordCrossings crossings(curve, count);
+    // Points closer than the node tolerance would be one node: a tiny L cannot ask for
+    // more than that.
+    auto pointsWithin = [&](size_t i) {
+        const double d = (nodeList[i + 1] - nodeList[i]).norm();
+        return modelunits::truncate(std::fmin(d / L, d / Nodes::NODETOL));
+    };
+    size_t total = nodeList.size();
+    for (size_t i = 0; i + 1 < nodeList.size(); ++i)
+        total += static_cast<size_t>(std::max(pointsWithin(i), 0));
     std::vector<Point3d> out;
-    out.reserve(nodeList.size());
+    out.reserve(total);
     for (size_t i = 0; i + 1 < nodeList.size(); ++i) {
         const Point3d p = nodeList[i];
         const Point3d q = nodeList[i + 1];
         out.push_back(p);
-        const double d = (q - p).norm();
-        // Points closer than the node tolerance would be one node: a tiny L cannot ask
-        // for more than that.
-        const int k = modelunits::truncate(std::fmin(d / L, d / Nodes::NODETOL));
+        const int k = pointsWithin(i);
         for (int j = 1; j <= k; ++j)
             out.push_back(crossings.At(p + (q - p) * (static_cast<double>(j) / (k + 1))));
     }

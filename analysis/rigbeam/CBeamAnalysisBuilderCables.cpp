@@ -186,14 +186,12 @@ void CBeamAnalysisBuilder::ApplyShroudLongitudinalOffset()
             continue;
         // The diagonal pair just above the top spreaders: the cap shrouds' lower ends.
         const int n = static_cast<int>(owner->GetSpreaders().size());
-        RigCable port;
-        RigCable starboard;
+        const RigCable* port = rigCables.FindRigCable(RigCable::Diagonal, n, RigCable::Port, m);
+        const RigCable* starboard = rigCables.FindRigCable(RigCable::Diagonal, n, RigCable::Starboard, m);
         Node a;
         Node b;
-        if (!rigCables.GetRigCable(port, RigCable::Diagonal, n, RigCable::Port, m) ||
-            !rigCables.GetRigCable(starboard, RigCable::Diagonal, n, RigCable::Starboard, m) ||
-            !FindNodeAt(GeomUtil::ToMeters(port.getEndPoint1()), a) ||
-            !FindNodeAt(GeomUtil::ToMeters(starboard.getEndPoint1()), b))
+        if (port == nullptr || starboard == nullptr || !FindNodeAt(GeomUtil::ToMeters(port->getEndPoint1()), a) ||
+            !FindNodeAt(GeomUtil::ToMeters(starboard->getEndPoint1()), b))
             continue;
         const Point3d shift(md.GetShroudLongitudinalOffset(), 0.0, 0.0);
         a.setPosition(a.getPosition() + shift);
@@ -292,11 +290,12 @@ void CBeamAnalysisBuilder::AddCablePolyline(RigCable& cable, const std::vector<P
     const bool rising = Rising(first, last);
 
     CableProperties& props = cable.getCableProperties();
-    std::vector<Point3d> chain(points);
-    const double total = GeomUtil::SumLength(chain.data(), static_cast<int>(chain.size()));
+    // The sum only reads the points; its interface predates const.
+    const double total = GeomUtil::SumLength(const_cast<Point3d*>(points.data()), static_cast<int>(points.size()));
     const double lower = props.GetLowerAttachWeight().value;
     const double upper = props.GetUpperAttachWeight().value;
     std::vector<int> elementIds;
+    elementIds.reserve(ids.size() - 1);
     for (size_t i = 0; i + 1 < ids.size(); ++i) {
         BeamElem e(props, ids[i], ids[i + 1]);
         // A tuning length is shared out by length; a tuning load holds on every piece.

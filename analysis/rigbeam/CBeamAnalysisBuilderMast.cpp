@@ -228,10 +228,12 @@ std::vector<Point3d> CBeamAnalysisBuilder::BuildMastPoints(double L, int m)
     std::vector<Point3d> nodeList;
     if (curve == nullptr || count < 2)
         return nodeList;
+    const std::vector<double> heights = GetMastInsertionPointHeights(m);
+    nodeList.reserve(heights.size() + 2);
     nodeList = {curve[0], curve[count - 1]};
     Point3d crossing;
     const LevelCrossingStart start(curve.get(), count);
-    for (double z : GetMastInsertionPointHeights(m))
+    for (double z : heights)
         InsertAtZ(nodeList, curve.get(), count, z, crossing, start.For(z));
     SubDivideNodes(L, curve.get(), count, nodeList);
     return nodeList;
