@@ -129,6 +129,9 @@ public:
     // GetMastSectionLongAt at each point's height (z), in order: the section table's
     // heights, which follow the mast's rake, worked out once for the whole run.
     std::vector<int> GetMastSectionLongAtHeightsOf(const Point3i* pts, int count) const;
+    // GetMastSectionLongAt (x) and GetMastSectionTranAt (y) at each height, in order,
+    // the table's heights worked out once.
+    std::vector<Point2i> GetMastSectionsAtHeights(const std::vector<int>& heights) const;
 
     // --- Geometry (CMastDataGeometry.cpp) --------------------------------------------
     int GetBoomPos() const { return m_boomHeight + m_mastBase; }
@@ -229,6 +232,10 @@ private:
     void copyCurves(CEditableCurve* curveMax, CEditableCurve* curveLateral, CEditableCurve* curvePre);
     const class MastPanelSectionInfo* libraryEntry() const;
     void refreshTube(MastTube& tube) const;
+    // Calls emit(i, section) for i below count, section(z, longitudinal) giving what
+    // sectionAt gives, with the table's heights worked out once for all of them.
+    template <class Emit>
+    void forEachSectionAt(int count, Emit emit) const;
     int sectionAt(int height, bool longitudinal) const;
     BoomFittings boomFittings();
 

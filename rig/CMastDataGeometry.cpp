@@ -63,25 +63,45 @@ int CMastData::sectionAt(int height, bool longitudinal) const
                             [this, H](size_t k) { return truncate(m_sections[k].fraction * H); });
 }
 
+template <class Emit>
+void CMastData::forEachSectionAt(int count, Emit emit) const
+{
+    if (m_useSectionLib || m_sections.empty()) {
+        for (int i = 0; i < count; ++i)
+            emit(i, [this](int z, bool longitudinal) { return sectionAt(z, longitudinal); });
+        return;
+    }
+    // The table spans the upright height of the raked mast, as in sectionAt.
+    const double H = std::cos(GetMastAngle()) * m_mastHeight;
+    std::vector<int> heights;
+    heights.reserve(m_sections.size());
+    for (const mastSection& s : m_sections)
+        heights.push_back(truncate(s.fraction * H));
+    const int top = truncate(H);
+    for (int i = 0; i < count; ++i)
+        emit(i, [&](int z, bool longitudinal) {
+            return sectionFromTable(m_sections, top, z, longitudinal, [&heights](size_t k) { return heights[k]; });
+        });
+}
+
 std::vector<int> CMastData::GetMastSectionLongAtHeightsOf(const Point3i* pts, int count) const
 {
     std::vector<int> out;
     if (pts == nullptr || count <= 0)
         return out;
     out.reserve(static_cast<size_t>(count));
-    if (m_useSectionLib || m_sections.empty()) {
-        for (int i = 0; i < count; ++i)
-            out.push_back(sectionAt(pts[i].z, true));
-        return out;
-    }
-    const double H = std::cos(GetMastAngle()) * m_mastHeight;
-    std::vector<int> heights;
-    heights.reserve(m_sections.size());
-    for (const mastSection& s : m_sections)
-        heights.push_back(truncate(s.fraction * H));
-    for (int i = 0; i < count; ++i)
-        out.push_back(sectionFromTable(m_sections, truncate(H), pts[i].z, true,
-                                       [&heights](size_t k) { return heights[k]; }));
+    forEachSectionAt(count, [&](int i, auto section) { out.push_back(section(pts[i].z, true)); });
+    return out;
+}
+
+std::vector<Point2i> CMastData::GetMastSectionsAtHeights(const std::vector<int>& heights) const
+{
+    std::vector<Point2i> out;
+    out.reserve(heights.size());
+    forEachSectionAt(static_cast<int>(heights.size()), [&](int i, auto section) {
+        const int z = heights[static_cast<size_t>(i)];
+        out.emplace_back(section(z, true), section(z, false));
+    });
     return out;
 }
 

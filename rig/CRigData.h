@@ -185,6 +185,9 @@ public:
     // -1 when there is no section.
     int GetMastSectionLongAt(int n, int z);
     int GetMastSectionTranAt(int n, int z);
+    // GetMastSectionLongAt (x) and GetMastSectionTranAt (y) at each height, in order,
+    // the section table's heights worked out once.
+    std::vector<Point2i> GetMastSectionsAt(int n, const std::vector<int>& heights);
     int GetMastSectionLongAt(int n, int z, double& maxWidthPosition);
     // At the height along the raked main mast (always the main mast's angle).
     int GetMastSectionLongAtZRef(int n, int z);

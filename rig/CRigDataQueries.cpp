@@ -134,6 +134,30 @@ int CRigData::sectionAt(int n, int z, bool longitudinal)
                              [this](size_t k) { return truncate(m_sections[k].fraction * m_mastHeight); });
 }
 
+std::vector<Point2i> CRigData::GetMastSectionsAt(int n, const std::vector<int>& heights)
+{
+    if (!m_useSectionLib && n > 0) {
+        if (const CMastData* m = extraMast(n))
+            return m->GetMastSectionsAtHeights(heights);
+    }
+    std::vector<Point2i> out;
+    out.reserve(heights.size());
+    if (m_useSectionLib || n != 0) {
+        for (int z : heights)
+            out.emplace_back(sectionAt(n, z, true), sectionAt(n, z, false));
+        return out;
+    }
+    std::vector<int> tableHeights;
+    tableHeights.reserve(m_sections.size());
+    for (const mastSection& s : m_sections)
+        tableHeights.push_back(truncate(s.fraction * m_mastHeight));
+    const auto tableHeight = [&tableHeights](size_t k) { return tableHeights[k]; };
+    for (int z : heights)
+        out.emplace_back(mainMastSectionAt(m_sections, m_mastHeight, z, true, tableHeight),
+                         mainMastSectionAt(m_sections, m_mastHeight, z, false, tableHeight));
+    return out;
+}
+
 int CRigData::GetMastSectionLongAt(int n, int z) { return sectionAt(n, z, true); }
 int CRigData::GetMastSectionTranAt(int n, int z) { return sectionAt(n, z, false); }
 

@@ -241,14 +241,15 @@ std::vector<Point3d> CBeamAnalysisBuilder::BuildMastPoints(double L, int m)
 
 std::vector<Point2d> CBeamAnalysisBuilder::BuildMastSection(const std::vector<Point3d>& nodeList, int m)
 {
+    const int base = rig->GetMastBase(m);
+    std::vector<int> heights;
+    heights.reserve(nodeList.size());
+    for (const Point3d& p : nodeList)
+        heights.push_back(GeomUtil::FromMeters(p.z) - base);
     std::vector<Point2d> sections;
     sections.reserve(nodeList.size());
-    const int base = rig->GetMastBase(m);
-    for (const Point3d& p : nodeList) {
-        const int h = GeomUtil::FromMeters(p.z) - base;
-        sections.emplace_back(GeomUtil::ToMeters(rig->GetMastSectionLongAt(m, h)),
-                              GeomUtil::ToMeters(rig->GetMastSectionTranAt(m, h)));
-    }
+    for (const Point2i& s : rig->GetMastSectionsAt(m, heights))
+        sections.emplace_back(GeomUtil::ToMeters(s.x), GeomUtil::ToMeters(s.y));
     return sections;
 }
 

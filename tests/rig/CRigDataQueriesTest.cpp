@@ -362,6 +362,23 @@ TEST(CRigDataQueriesTest, WhereSectionIntervalsOverlapTheUppermostInTheListHolds
         EXPECT_EQ(rig.GetMastSectionLongAt(1, c.z), c.extraLong) << c.z;
         EXPECT_EQ(rig.GetMastSectionTranAt(1, c.z), c.extraTran) << c.z;
     }
+    // Asked at many heights at once, each mast answers as it does height by height,
+    // raked or not.
+    std::vector<int> heights;
+    for (const auto& c : cases)
+        heights.push_back(c.z);
+    for (int rake : {0, 60000}) {
+        mizzen->SetMastRake(rake);
+        for (int m : {0, 1}) {
+            const std::vector<Point2i> both = rig.GetMastSectionsAt(m, heights);
+            ASSERT_EQ(both.size(), heights.size());
+            for (size_t i = 0; i < heights.size(); ++i) {
+                EXPECT_EQ(both[i].x, rig.GetMastSectionLongAt(m, heights[i])) << m << " " << rake << " " << heights[i];
+                EXPECT_EQ(both[i].y, rig.GetMastSectionTranAt(m, heights[i])) << m << " " << rake << " " << heights[i];
+            }
+        }
+    }
+    mizzen->SetMastRake(0);
     // Each mast's centre line reads the same table all along its bend line.
     for (int m : {0, 1}) {
         int bendCount = 0;
