@@ -55,13 +55,19 @@ template <class Pred, class Less>
 const RigCable* NthByHeight(const std::vector<RigCable>& all, int n, Pred pred, Less less)
 {
     std::vector<const RigCable*> found;
+    found.reserve(all.size());
     for (const RigCable& c : all)
         if (pred(c))
             found.push_back(&c);
     if (n < 0 || n >= static_cast<int>(found.size()))
         return nullptr;
-    std::stable_sort(found.begin(), found.end(), [&](const RigCable* a, const RigCable* b) { return less(*a, *b); });
-    return found[static_cast<size_t>(n)];
+    // Ties in list order: the wires' places in the list break them, as a stable sort
+    // would, without the stable sort's buffer.
+    const auto nth = found.begin() + n;
+    std::nth_element(found.begin(), nth, found.end(), [&](const RigCable* a, const RigCable* b) {
+        return less(*a, *b) || (!less(*b, *a) && std::less<const RigCable*>()(a, b));
+    });
+    return *nth;
 }
 
 // The same, copied out: only the wire found is copied.

@@ -182,8 +182,8 @@ protected:
     void BuildJumpers(double L, int m);
     // One strut side from the mast outward, its section running linearly from inner to
     // outer, tied to the mast at its root; a curved strut is resampled by L.
-    void BuildSpreaderNodes(const Point3d* points, int count, Point2d inner, Point2d outer, double L,
-                            BeamElem::Type type, const char* keyName, int partIndex, int mastIndex);
+    void BuildSpreaderNodes(std::vector<Point3d> points, Point2d inner, Point2d outer, double L, BeamElem::Type type,
+                            const char* keyName, int partIndex, int mastIndex);
     // Both sides of a spreader or diamond strut, port first.
     void BuildStrutSides(CRigSpreader& strut, double L, int i, int m, BeamElem::Type type, const CString& portName,
                          const CString& starboardName);

@@ -308,7 +308,7 @@ void CBeamAnalysisBuilder::AddCablePolyline(RigCable& cable, const std::vector<P
         elementIds.push_back(elements.addElement(e));
     }
     if (keyName != nullptr)
-        cable.SetBeamDataID(cableMap.AddRigCableEntry(ids, elementIds));
+        cable.SetBeamDataID(cableMap.AddRigCableEntry(std::move(ids), std::move(elementIds)));
     std::vector<Point3i> polyline;
     polyline.reserve(points.size());
     for (const Point3d& p : points)

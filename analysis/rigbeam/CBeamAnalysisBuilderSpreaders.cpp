@@ -77,7 +77,11 @@ void CBeamAnalysisBuilder::BuildJumpers(double L, int m)
         int count = 0;
         // A jumper strut stands forward on the centre line: its port points are all of it.
         std::unique_ptr<Point3d[]> port(struts[i]->GetSpreaderPointsPortSI(rig, m, count));
-        BuildSpreaderNodes(port.get(), count, Metres(struts[i]->GetInnerDimension()),
+        std::vector<Point3d> points;
+        if (port != nullptr && count > 0)
+            points.assign(port.get(), port.get() + count);
+        BuildSpreaderNodes(std::move(points),
+                           Metres(struts[i]->GetInnerDimension()),
                            Metres(struts[i]->GetOuterDimension()), L, BeamElem::Jumper, GetNodeNameJumper(m, k), k,
                            m);
     }
@@ -91,17 +95,16 @@ void CBeamAnalysisBuilder::BuildStrutSides(CRigSpreader& strut, double L, int i,
     std::vector<Point3d> port;
     std::vector<Point3d> starboard;
     strut.GetSpreaderPointsSI(port, starboard);
-    BuildSpreaderNodes(port.data(), static_cast<int>(port.size()), inner, outer, L, type, portName, i, m);
-    BuildSpreaderNodes(starboard.data(), static_cast<int>(starboard.size()), inner, outer, L, type, starboardName, i,
-                       m);
+    BuildSpreaderNodes(std::move(port), inner, outer, L, type, portName, i, m);
+    BuildSpreaderNodes(std::move(starboard), inner, outer, L, type, starboardName, i, m);
 }
 
-void CBeamAnalysisBuilder::BuildSpreaderNodes(const Point3d* points, int count, Point2d inner, Point2d outer, double L,
+void CBeamAnalysisBuilder::BuildSpreaderNodes(std::vector<Point3d> nodeList, Point2d inner, Point2d outer, double L,
                                               BeamElem::Type type, const char* keyName, int partIndex, int mastIndex)
 {
-    if (points == nullptr || count < 2)
+    const int count = static_cast<int>(nodeList.size());
+    if (count < 2)
         return;
-    std::vector<Point3d> nodeList(points, points + count);
     if (count > 2) {
         std::vector<Point3d> curve(nodeList);
         const double S = GeomUtil::SumLength(curve.data(), count);

@@ -16,12 +16,12 @@ void RigCableNodeElemDataEntry::Serialize(CArchive& ar)
     SerializeIntVector(ar, elementIds);
 }
 
-int RigCableNodeElemData::AddRigCableEntry(const std::vector<int>& nodeIds, const std::vector<int>& elementIds)
+int RigCableNodeElemData::AddRigCableEntry(std::vector<int> nodeIds, std::vector<int> elementIds)
 {
     const int id = nextId++;
     RigCableNodeElemDataEntry& entry = entries[id];
-    entry.nodeIds = nodeIds;
-    entry.elementIds = elementIds;
+    entry.nodeIds = std::move(nodeIds);
+    entry.elementIds = std::move(elementIds);
     return id;
 }
 

@@ -50,7 +50,7 @@ public:
     ~RigCableNodeElemData() override = default;
 
     // Stores copies under the next entry id (the first is 1) and returns it.
-    int AddRigCableEntry(const std::vector<int>& nodeIds, const std::vector<int>& elementIds);
+    int AddRigCableEntry(std::vector<int> nodeIds, std::vector<int> elementIds);
     // Empty for an unknown id.
     std::vector<int> GetCableNodePolyline(int id) const;
     std::vector<int> GetCableElemPolyline(int id) const;

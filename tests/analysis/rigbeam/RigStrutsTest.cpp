@@ -49,8 +49,7 @@ TEST(RigStruts, AStrutSideIsResampledByItsLengthAndItsSectionRunsFromInnerToOute
     };
     for (const Case& c : cases) {
         StrutMast s;
-        s.model.BuildSpreaderNodes(c.points.data(), static_cast<int>(c.points.size()), kInner, kOuter, 1.0,
-                                   BeamElem::Spreader, "STRUT", 3, 0);
+        s.model.BuildSpreaderNodes(c.points, kInner, kOuter, 1.0, BeamElem::Spreader, "STRUT", 3, 0);
         const std::vector<Point3d> nodes = s.model.PolylinePoints("STRUT");
         ASSERT_EQ(nodes.size(), c.nodes) << c.what;
         EXPECT_NEAR((nodes.front() - c.points.front()).norm(), 0.0, 1e-9) << c.what;
@@ -77,7 +76,7 @@ TEST(RigStruts, AStrutSideIsResampledByItsLengthAndItsSectionRunsFromInnerToOute
 
 TEST(RigStruts, FreeRotationAddsOnlyARootNodeAndItsConstraint)
 {
-    const Point3d strut[] = {Point3d(0, 0.05, 5), Point3d(0, 1.05, 5)};
+    const std::vector<Point3d> strut = {Point3d(0, 0.05, 5), Point3d(0, 1.05, 5)};
     struct Case {
         BeamElem::Type type;
         InternalConstraints::ConstraintType constraint;
@@ -87,10 +86,10 @@ TEST(RigStruts, FreeRotationAddsOnlyARootNodeAndItsConstraint)
                          Case{BeamElem::Jumper, InternalConstraints::FreeAboutY}}) {
         StrutMast fixed;
         fixed.model.SetFreeSpreaderRotation(false);
-        fixed.model.BuildSpreaderNodes(strut, 2, kInner, kOuter, 1.0, c.type, "STRUT", 0, 0);
+        fixed.model.BuildSpreaderNodes(strut, kInner, kOuter, 1.0, c.type, "STRUT", 0, 0);
         StrutMast free;
         free.model.SetFreeSpreaderRotation(true);
-        free.model.BuildSpreaderNodes(strut, 2, kInner, kOuter, 1.0, c.type, "STRUT", 0, 0);
+        free.model.BuildSpreaderNodes(strut, kInner, kOuter, 1.0, c.type, "STRUT", 0, 0);
 
         // Fixed: the attachment runs from the mast node to the strut's own root.
         const int root = fixed.model.getNodes().GetKeyNodePolyline("STRUT").front();
