@@ -156,13 +156,17 @@ int MastTube::FirstSegmentNear(double h) const
 {
     const HeightIndex& index = heightIndex;
     if (index.highestUpTo.empty() || index.rake != rake || index.mastHeight != mastHeight ||
-        index.line.size() != points.size() || !withinIndexedExtent(h) ||
-        std::memcmp(index.line.data(), points.data(), points.size() * sizeof(Point3i)) != 0)
+        index.line.size() != points.size() || !withinIndexedExtent(h))
         return 0;
     // Every point before the first to come within the reach lies farther below the cut,
     // so no segment between two of them can meet it.
     const auto first = std::lower_bound(index.highestUpTo.begin(), index.highestUpTo.end(), h - index.reach);
-    return std::max(static_cast<int>(first - index.highestUpTo.begin()) - 1, 0);
+    const int from = std::max(static_cast<int>(first - index.highestUpTo.begin()) - 1, 0);
+    // Only the points passed over must still be the indexed ones: the search reads the
+    // rest as they are.
+    if (std::memcmp(index.line.data(), points.data(), static_cast<size_t>(from + 1) * sizeof(Point3i)) != 0)
+        return 0;
+    return from;
 }
 
 Point3i MastTube::GetPointAtHeight(int height, bool fromBoom) const
