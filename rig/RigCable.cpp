@@ -178,6 +178,16 @@ double RigCable::GetLength() const
     return length;
 }
 
+bool RigCable::HasLength() const
+{
+    if (m_polyline.empty())
+        return m_p1 != m_p0;
+    for (size_t i = 1; i < m_polyline.size(); ++i)
+        if (m_polyline[i] != m_polyline[i - 1])
+            return true;
+    return false;
+}
+
 Point3i RigCable::GetCentreOfMass() const
 {
     const double d = m_properties.GetDiameter().value;

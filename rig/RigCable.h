@@ -128,6 +128,9 @@ public:
 
     // Model units: the summed polyline when there is one, else the straight distance.
     double GetLength() const;
+    // Whether GetLength is above 0: some two points in a row apart (whole units, so
+    // without the roots).
+    bool HasLength() const;
     // The mass-weighted mean of the wire's pieces and its end fittings, model units;
     // a wire without mass gives the mid point of its ends.
     Point3i GetCentreOfMass() const;

@@ -440,9 +440,10 @@ void CBeamAnalysisBuilder::AddSolidPolyline(const std::vector<Point3d>& points, 
         elementIds.push_back(elements.emplaceElement(type, s.x, s.y, ids[i], ids[i + 1], mastIndex, partIndex));
     }
     if (keyName != nullptr) {
+        const CString key(keyName);
         DropMastHeightIndex(keyName);
-        nodes.SetKeyNodePolyline(keyName, std::move(ids));
-        elements.SetKeyElemPolyline(keyName, std::move(elementIds));
+        nodes.SetKeyNodePolyline(key, std::move(ids));
+        elements.SetKeyElemPolyline(key, std::move(elementIds));
     }
 }
 

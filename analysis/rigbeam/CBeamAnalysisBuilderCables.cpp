@@ -70,7 +70,7 @@ void CBeamAnalysisBuilder::BuildCableElements(bool withSails)
         const RigCable::CableType type = cable.getCableType();
         if (type == RigCable::ForeStay)
             ++forestayOrdinal;
-        if (!(cable.GetLength() > 0.0))
+        if (!cable.HasLength())
             continue;
         if (withSails && (type == RigCable::ForeStay || type == RigCable::InnerStay || type == RigCable::FishermanStay)) {
             StructAnalysisFEM* headsail = nullptr;

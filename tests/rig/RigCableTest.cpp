@@ -267,6 +267,24 @@ TEST(RigCableTest, CentreOfMassWeighsTheWireAndItsFittings)
     bent.SetPolyline({Point3i(0, 0, 0), Point3i(100000, 0, 100000), Point3i(0, 0, 200000)});
     EXPECT_EQ(bent.GetCentreOfMass(), Point3i(50004, 0, 100002));
     EXPECT_NEAR(bent.GetLength(), 2 * 141421.356, 0.01);
+
+    // A wire has a length when its ends, or two points of its polyline in a row, differ.
+    const Point3i o(0, 0, 0);
+    const Point3i up(0, 0, 1);
+    const struct {
+        Point3i p1;
+        std::vector<Point3i> polyline;
+        bool has;
+    } lengths[] = {
+        {o, {}, false},          {up, {}, true},         {up, {o, o}, false},
+        {o, {o, up, up}, true},  {up, {up}, false},      {o, {up, o}, true},
+    };
+    for (const auto& l : lengths) {
+        RigCable w(o, l.p1, RigCable::Runner, RigCable::Hull, RigCable::Mast);
+        w.SetPolyline(l.polyline);
+        EXPECT_EQ(w.HasLength(), l.has) << l.polyline.size();
+        EXPECT_EQ(w.HasLength(), w.GetLength() > 0.0) << l.polyline.size();
+    }
 }
 
 TEST(RigCableTest, WireWithoutMassCentresOnItsMidPoint)
