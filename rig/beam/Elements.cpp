@@ -80,8 +80,13 @@ std::vector<int> Elements::GetKeyElemPolyline(const CString& name) const
 
 void Elements::clear()
 {
-    // A fresh pool: the old one's blocks go back to the heap with the elements.
-    elements = BeamElemMap(FreshPool());
+    // A model of up to a thousand elements leaves its slots in its own pool for the
+    // next build of it; a larger one's blocks go back to the heap with a fresh pool.
+    constexpr size_t kKeptPoolElements = 1024;
+    if (elements.get_allocator().Pool() != nullptr && elements.size() <= kKeptPoolElements)
+        elements.clear();
+    else
+        elements = BeamElemMap(FreshPool());
     idManager.clear();
     keyElemIds.clear();
     keyElemPolylines.clear();

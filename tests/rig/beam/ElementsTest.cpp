@@ -431,4 +431,17 @@ TEST(ElementsTest, ElementMapKeepsItsElementsThroughCopyMoveSwapAndClear)
     BeamElem first = elementstest::Member(BeamElem::Boom, 3, 4);
     EXPECT_EQ(a.addElement(first), 0);
     EXPECT_EQ(ids(a.getElements()), (std::vector<std::pair<int, int>>{{0, 3}}));
+
+    // Cleared, a model built again takes the slots its last build left; a large model's
+    // slots go back to the heap instead.
+    for (const auto& [count, keeps] : {std::pair{30, true}, std::pair{1500, false}}) {
+        Elements model = filled(count, 0);
+        const std::shared_ptr<rigbeam::NodePool> pool = model.getElements().get_allocator().Pool();
+        model.clear();
+        EXPECT_TRUE(model.getElements().empty()) << count;
+        EXPECT_EQ(model.getElements().get_allocator().Pool() == pool, keeps) << count;
+        BeamElem rebuilt = elementstest::Member(BeamElem::MastSegment, 1, 2);
+        EXPECT_EQ(model.addElement(rebuilt), 0) << count;
+        EXPECT_EQ(model.getElements().at(0).node0Id, 1) << count;
+    }
 }
