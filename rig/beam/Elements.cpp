@@ -88,8 +88,8 @@ void Elements::clear()
     else
         elements = BeamElemMap(FreshPool());
     idManager.clear();
-    keyElemIds.clear();
-    keyElemPolylines.clear();
+    recycledIds.Clear(keyElemIds);
+    recycledPolylines.Clear(keyElemPolylines);
 }
 
 std::vector<Elements::SortedElementRef> Elements::GetSortedElementRefs() const

@@ -7,6 +7,7 @@
 #include "rig/beam/BeamElem.h"
 #include "rig/beam/IDManager.h"
 #include "rig/beam/NodePoolAllocator.h"
+#include "rig/beam/RecycledMapNodes.h"
 
 #include <functional>
 #include <map>
@@ -55,9 +56,12 @@ public:
     // Overwrites the element stored under the id; nothing when there is none.
     void SetElement(const BeamElem& element, int id);
 
-    void AddKeyElemID(const CString& name, int id) { keyElemIds[name] = id; }
+    void AddKeyElemID(const CString& name, int id) { recycledIds.Set(keyElemIds, name, id); }
     int GetKeyElemID(const CString& name) const;
-    void SetKeyElemPolyline(const CString& name, std::vector<int> ids) { keyElemPolylines[name] = std::move(ids); }
+    void SetKeyElemPolyline(const CString& name, std::vector<int> ids)
+    {
+        recycledPolylines.Set(keyElemPolylines, name, std::move(ids));
+    }
     std::vector<int> GetKeyElemPolyline(const CString& name) const;
     void EraseKeyElemPolyline(const CString& name) { keyElemPolylines.erase(name); }
     const std::map<CString, int>& GetKeyElemIds() const { return keyElemIds; }
@@ -91,4 +95,6 @@ private:
     IDManager idManager;
     std::map<CString, int> keyElemIds;
     std::map<CString, std::vector<int>> keyElemPolylines;
+    rigbeam::RecycledMapNodes<std::map<CString, int>> recycledIds;
+    rigbeam::RecycledMapNodes<std::map<CString, std::vector<int>>> recycledPolylines;
 };

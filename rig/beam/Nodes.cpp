@@ -305,8 +305,8 @@ void Nodes::clear()
     nodes.clear();
     denseSlots.clear();
     sparseSlots.clear();
-    keyNodeIds.clear();
-    keyNodePolylines.clear();
+    recycledIds.Clear(keyNodeIds);
+    recycledPolylines.Clear(keyNodePolylines);
     idManager.clear();
 }
 

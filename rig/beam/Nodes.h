@@ -9,6 +9,7 @@
 #include "rig/beam/IDManager.h"
 #include "rig/beam/Node.h"
 #include "rig/beam/NodeIndices.h"
+#include "rig/beam/RecycledMapNodes.h"
 
 #include <map>
 #include <unordered_map>
@@ -52,11 +53,14 @@ public:
     // The nearest node's id, the earlier on a tie; -1 for no nodes.
     int GetClosestNode(const Point3d& p) const;
 
-    void AddKeyNodeID(const CString& name, int id) { keyNodeIds[name] = id; }
+    void AddKeyNodeID(const CString& name, int id) { recycledIds.Set(keyNodeIds, name, id); }
     int GetKeyNodeID(const CString& name) const;
     bool GetKeyNode(const CString& name, Node& out) const;
     bool GetKeyNodePosition(const CString& name, Point3d& out) const;
-    void SetKeyNodePolyline(const CString& name, std::vector<int> ids) { keyNodePolylines[name] = std::move(ids); }
+    void SetKeyNodePolyline(const CString& name, std::vector<int> ids)
+    {
+        recycledPolylines.Set(keyNodePolylines, name, std::move(ids));
+    }
     std::vector<int> GetKeyNodePolyline(const CString& name) const;
     bool GetHasKeyNodePolyline(const CString& name) const { return keyNodePolylines.count(name) != 0; }
     void EraseKeyNodePolyline(const CString& name) { keyNodePolylines.erase(name); }
@@ -114,4 +118,6 @@ private:
     mutable bool indexMapDirty = true;
     std::map<CString, int> keyNodeIds;
     std::map<CString, std::vector<int>> keyNodePolylines;
+    rigbeam::RecycledMapNodes<std::map<CString, int>> recycledIds;
+    rigbeam::RecycledMapNodes<std::map<CString, std::vector<int>>> recycledPolylines;
 };

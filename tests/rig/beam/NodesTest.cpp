@@ -1,6 +1,7 @@
 // The node container: ids and the lazy id index, lookups by position and key name,
 // supported nodes sorted to the tail, and the stored forms of nodes and containers.
 #include "rig/beam/Nodes.h"
+#include "rig/beam/Elements.h"
 
 #include "../RigArchiveFixture.h"
 #include "support/ArchiveBytes.h"
@@ -12,6 +13,7 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace nodestest {
@@ -378,4 +380,39 @@ TEST(NodesTest, OlderNodeRecordsLeaveWhatTheyLack)
     EXPECT_TRUE(n5.GetBuckled());
     EXPECT_EQ(n5.GetBucklingVec(8).x, 7.0);
     EXPECT_EQ(n5.GetDragLoad().norm(), 0.0);
+}
+
+TEST(NodesTest, KeyNamesSetAgainAfterAClearAreTheNamesSetLast)
+{
+    // A model cleared and built again with other names and values, more and fewer than
+    // before, holds exactly what a fresh container given the same calls holds, in its
+    // copies too.
+    const auto build = [](Nodes& nodes, Elements& elements, int round) {
+        for (int i = 0; i < 3 + 2 * round; ++i) {
+            const CString name = round % 2 == 0 ? CString("MAST_") + std::to_string(i).c_str()
+                                                : CString("STAY_") + std::to_string(9 - i).c_str();
+            nodes.AddKeyNodeID(name, 10 * round + i);
+            nodes.AddKeyNodeID(name, 10 * round + i + 1); // set twice: the last holds
+            nodes.SetKeyNodePolyline(name, std::vector<int>(static_cast<size_t>(i + 1), round));
+            elements.AddKeyElemID(name, i);
+            elements.SetKeyElemPolyline(name, {round, i});
+        }
+    };
+    Nodes reused;
+    Elements reusedElements;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        reused.clear();
+        reusedElements.clear();
+        build(reused, reusedElements, round);
+        Nodes fresh;
+        Elements freshElements;
+        build(fresh, freshElements, round);
+        EXPECT_EQ(reused.GetKeyNodeIds(), fresh.GetKeyNodeIds());
+        EXPECT_EQ(reused.GetKeyNodePolylines(), fresh.GetKeyNodePolylines());
+        EXPECT_EQ(reusedElements.GetKeyElemIds(), freshElements.GetKeyElemIds());
+        EXPECT_EQ(reusedElements.GetKeyElemPolylines(), freshElements.GetKeyElemPolylines());
+        const Nodes copy(reused);
+        EXPECT_EQ(copy.GetKeyNodePolylines(), fresh.GetKeyNodePolylines());
+    }
 }
