@@ -88,6 +88,17 @@ int mainMastSectionAt(const std::vector<mastSection>& sections, int mastHeight, 
     return mastsections::Interpolated(sections, z, longitudinal, mastsections::Rounding::Step, heightOf);
 }
 
+// Each section's height on a mast of that height (model units), worked out once for a
+// run of lookups.
+std::vector<int> TableHeights(const std::vector<mastSection>& sections, int mastHeight)
+{
+    std::vector<int> heights;
+    heights.reserve(sections.size());
+    for (const mastSection& s : sections)
+        heights.push_back(truncate(s.fraction * mastHeight));
+    return heights;
+}
+
 } // namespace
 
 // --- Mast angle and sections ---------------------------------------------------------
@@ -147,10 +158,7 @@ std::vector<Point2i> CRigData::GetMastSectionsAt(int n, const std::vector<int>& 
             out.emplace_back(sectionAt(n, z, true), sectionAt(n, z, false));
         return out;
     }
-    std::vector<int> tableHeights;
-    tableHeights.reserve(m_sections.size());
-    for (const mastSection& s : m_sections)
-        tableHeights.push_back(truncate(s.fraction * m_mastHeight));
+    const std::vector<int> tableHeights = TableHeights(m_sections, m_mastHeight);
     const auto tableHeight = [&tableHeights](size_t k) { return tableHeights[k]; };
     for (int z : heights)
         out.emplace_back(mainMastSectionAt(m_sections, m_mastHeight, z, true, tableHeight),
@@ -251,11 +259,8 @@ Point3d* CRigData::GetCentreLineMastPointsFromBaseAbsSI(ActiveMast s, int& count
     const int offset = GetMastOffset(n);
     const int base = GetMastBase(n);
     // The main mast's table heights, worked out once for the whole line.
-    std::vector<int> tableHeights;
     const bool mainTable = !m_useSectionLib && n <= 0;
-    if (mainTable)
-        for (const mastSection& s : m_sections)
-            tableHeights.push_back(truncate(s.fraction * m_mastHeight));
+    const std::vector<int> tableHeights = mainTable ? TableHeights(m_sections, m_mastHeight) : std::vector<int>();
     const auto tableHeight = [&tableHeights](size_t k) { return tableHeights[k]; };
     // An extra mast's sections, from its own table along the whole line.
     const CMastData* extra = !m_useSectionLib && n > 0 ? extraMast(n) : nullptr;
