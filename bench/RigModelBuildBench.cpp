@@ -120,13 +120,8 @@ private:
             bothSides(s);
         for (CRigDiamond* d : owner->GetDiamonds())
             bothSides(d);
-        for (CRigDiamond* j : owner->GetJumpers()) {
-            if (j == nullptr)
-                continue;
-            int count = 0;
-            std::unique_ptr<Point3d[]> points(j->GetSpreaderPointsPortSI(rig, m, count));
-            benchmark::DoNotOptimize(points.get());
-        }
+        for (CRigDiamond* j : owner->GetJumpers())
+            bothSides(j);
     }
 };
 

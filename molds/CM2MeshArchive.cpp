@@ -852,6 +852,8 @@ void CM2Mesh::ConvertLibraryFibreMaterials()
     // The first forms kept library ids in the pieces; the mesh now carries its own
     // materials and the pieces index them.
     LibraryTemplate<FiberMaterial>& library = GetGlobalSettings()->GetFiberMaterialLib();
+    // The elements are made here, during the load; only their pieces' materials change,
+    // which the derived data does not read, so that still waits for its first use.
     std::as_const(*this).Elems();
     bool missing = false;
     for (MeshElem& e : m_elems) {

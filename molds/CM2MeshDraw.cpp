@@ -63,8 +63,9 @@ void CM2Mesh::DrawGL(double lineWidth, bool scaleToFit, bool drawPlies, bool dra
     if (drawPlies) {
         const std::unique_ptr<Point3d[]> centres(GetElemCentres());
         glBegin(GL_LINES);
-        for (size_t i = 0; i < Elems().size(); ++i) {
-            const MeshElem& e = Elems()[i];
+        const std::vector<MeshElem>& elems = Elems();
+        for (size_t i = 0; i < elems.size(); ++i) {
+            const MeshElem& e = elems[i];
             const Point3d& p0 = m_nodes[static_cast<size_t>(e.nodes[0])];
             const Point3d& p1 = m_nodes[static_cast<size_t>(e.nodes[1])];
             const Point3d normal = i < m_normals.size() ? m_normals[i] : Point3d();

@@ -129,8 +129,9 @@ void ElemIncentres(const std::vector<Point3d>& nodes, const std::vector<CM2Mesh:
 
 Point3d* CM2Mesh::compute_voronoi_nodes() const
 {
-    auto* out = new Point3d[Elems().size()];
-    ElemIncentres(m_nodes, Elems(), out);
+    const std::vector<MeshElem>& elems = Elems();
+    auto* out = new Point3d[elems.size()];
+    ElemIncentres(m_nodes, elems, out);
     return out;
 }
 
@@ -177,9 +178,10 @@ Point3d* CM2Mesh::get_voronoi_elem_areas() const
     EnsureDerived();
     if (m_voronoiNodes.empty())
         return nullptr;
-    auto* out = new Point3d[Elems().size()];
-    for (size_t i = 0; i < Elems().size(); ++i) {
-        const int* n = Elems()[i].nodes;
+    const std::vector<MeshElem>& elems = Elems();
+    auto* out = new Point3d[elems.size()];
+    for (size_t i = 0; i < elems.size(); ++i) {
+        const int* n = elems[i].nodes;
         const Point3d& p0 = m_nodes[static_cast<size_t>(n[0])];
         const Point3d& p1 = m_nodes[static_cast<size_t>(n[1])];
         const Point3d& p2 = m_nodes[static_cast<size_t>(n[2])];
@@ -196,9 +198,10 @@ Point3d* CM2Mesh::get_voronoi_elem_areas() const
 
 Point3d* CM2Mesh::GetElemCentres() const
 {
-    auto* out = new Point3d[Elems().size()];
-    for (size_t i = 0; i < Elems().size(); ++i) {
-        const int* n = Elems()[i].nodes;
+    const std::vector<MeshElem>& elems = Elems();
+    auto* out = new Point3d[elems.size()];
+    for (size_t i = 0; i < elems.size(); ++i) {
+        const int* n = elems[i].nodes;
         const Point3d& p0 = m_nodes[static_cast<size_t>(n[0])];
         const Point3d& p1 = m_nodes[static_cast<size_t>(n[1])];
         const Point3d& p2 = m_nodes[static_cast<size_t>(n[2])];

@@ -163,7 +163,8 @@ void CMMeshBuilder::elem_edge_intersection(int element, Point3d a, Point3d b, st
 bool CMMeshBuilder::AddFiberPath(Point3d* pts, int n, int material, Box2d* boxes, Box2d bounds, int bundle,
                                  bool path)
 {
-    if (!pts || n < 1 || Elems().empty())
+    std::vector<MeshElem>& elems = Elems();
+    if (!pts || n < 1 || elems.empty())
         return true;
     const int ne = GetNumElems();
     // Only the elements the path reaches hold a list: a path crosses a few dozen of
@@ -191,7 +192,7 @@ bool CMMeshBuilder::AddFiberPath(Point3d* pts, int n, int material, Box2d* boxes
         const Point2d q(m.x, m.z);
         const Point3i r(p);
         for (int e = 0; e < ne; ++e) {
-            const int* nd = Elems()[static_cast<size_t>(e)].nodes;
+            const int* nd = elems[static_cast<size_t>(e)].nodes;
             const Point3i& a = m_builderNodes[static_cast<size_t>(nd[0])];
             const Point3i& b = m_builderNodes[static_cast<size_t>(nd[1])];
             const Point3i& c = m_builderNodes[static_cast<size_t>(nd[2])];
@@ -253,7 +254,7 @@ bool CMMeshBuilder::AddFiberPath(Point3d* pts, int n, int material, Box2d* boxes
         const double length = GeomUtil::ToMeters(modelunits::truncate((d - c).norm()));
         if (!(length > 0.0))
             continue;
-        MeshElem& elem = Elems()[static_cast<size_t>(e)];
+        MeshElem& elem = elems[static_cast<size_t>(e)];
         const Point3d n0 = NodeD(m_builderNodes, elem.nodes[0]);
         fibSegment piece;
         piece.start = ToMetres(c);

@@ -2,6 +2,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/RisingPlaces.h"
 #include "rig/CRigData.h"
 #include "rig/CRigGaff.h"
 
@@ -71,32 +72,19 @@ public:
         if (!(chord.norm() > 0.0))
             return;
         u = chord.normal();
-        along.reserve(static_cast<size_t>(count));
-        double widest = 0.0;
-        double extent = chord.norm();
-        for (int i = 0; i < count; ++i) {
-            along.push_back(u.dot(curve[i]));
-            extent = std::max(extent, std::fabs(along.back()));
-            if (i > 0) {
-                rising = rising && along[static_cast<size_t>(i)] >= along[static_cast<size_t>(i) - 1];
-                widest = std::max(widest, along[static_cast<size_t>(i)] - along[static_cast<size_t>(i) - 1]);
-            }
-        }
+        along.Reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            along.Add(u.dot(curve[i]));
         // Beyond a segment's end the crossing test still takes a small share of the
         // segment, and the plane's place rounds apart from the one-by-one test's.
-        margin = kEndShare * widest + kRounding * extent;
+        margin = kEndShare * along.WidestStep() + kRounding * std::max(chord.norm(), along.Extent());
     }
 
     Point3d At(const Point3d& chordPoint) const
     {
-        if (along.empty())
+        if (along.Empty())
             return chordPoint;
-        int i = 0;
-        if (rising) {
-            const double s = u.dot(chordPoint) - margin;
-            i = static_cast<int>(std::lower_bound(along.begin() + 1, along.end(), s) - (along.begin() + 1));
-        }
-        for (; i + 1 < count; ++i) {
+        for (int i = along.FirstSegmentNotBelow(u.dot(chordPoint) - margin); i + 1 < count; ++i) {
             Point3d hit;
             if (GeomUtil::LinePlaneIntersect(curve[i], curve[i + 1], chordPoint, u, hit))
                 return hit;
@@ -110,8 +98,7 @@ private:
     const Point3d* curve;
     int count;
     Point3d u;
-    std::vector<double> along;
-    bool rising = true;
+    RisingPlaces along;
     double margin = 0.0;
 };
 
@@ -170,7 +157,7 @@ void CBeamAnalysisBuilder::RefreshPositionIndex() const
     // or another node where the last indexed one was, means the container was remade.
     if (indexedCount > list.size() ||
         (indexedCount > 0 && (list[indexedCount - 1].getNodeID() != indexedTailId ||
-                              !(list[indexedCount - 1].getPosition() == indexedTailPosition))))
+                              !(list[indexedCount - 1].getPosition() == indexedPositions[indexedCount - 1]))))
         InvalidatePositionIndex();
     if (indexedCount < list.size()) {
         // Grown before the new nodes go in: at most half the slots are taken.
@@ -200,10 +187,8 @@ void CBeamAnalysisBuilder::RefreshPositionIndex() const
         positionNext[indexedCount] = cell.last;
         cell.last = static_cast<int>(indexedCount);
     }
-    if (indexedCount > 0) {
+    if (indexedCount > 0)
         indexedTailId = list[indexedCount - 1].getNodeID();
-        indexedTailPosition = list[indexedCount - 1].getPosition();
-    }
 }
 
 size_t CBeamAnalysisBuilder::PositionCellSlot(long long key) const

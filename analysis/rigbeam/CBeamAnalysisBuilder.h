@@ -252,5 +252,4 @@ private:
     mutable size_t positionCellCount = 0;
     mutable size_t indexedCount = 0;
     mutable int indexedTailId = -1;
-    mutable Point3d indexedTailPosition;
 };

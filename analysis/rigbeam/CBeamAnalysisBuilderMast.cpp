@@ -6,6 +6,7 @@
 #include "analysis/struct/StructAnalysisFEM.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/RisingPlaces.h"
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
 #include "rig/CRigDiamond.h"
@@ -43,43 +44,27 @@ double StrutRootHeight(const CRigSpreader& strut)
     return GeomUtil::ToMeters(first.z);
 }
 
-// Where a search of a curve for the crossing of a level plane may start: the curve's
-// heights are taken once, and where they rise, the segments that end lower than the
-// plane by more than the curve's steepest rise are passed over by a binary search. No
-// such segment can meet the plane, not even within the search's slack at a segment's
-// end, so the crossing found is the one a search from the first segment finds.
+// Where a search of a curve for the crossing of a level plane may start: past the
+// segments that end lower than the plane by more than the curve's steepest rise. No such
+// segment can meet the plane, not even within the search's slack at a segment's end, so
+// the crossing found is the one a search from the first segment finds.
 class LevelCrossingStart {
 public:
     LevelCrossingStart(const Point3d* curve, int count)
     {
-        heights.reserve(static_cast<size_t>(std::max(count, 0)));
-        for (int i = 0; i < count; ++i) {
-            const double z = curve[i].z;
-            if (i > 0) {
-                rising = rising && z >= heights.back();
-                steepest = std::max(steepest, z - heights.back());
-            }
-            extent = std::max(extent, std::fabs(z));
-            heights.push_back(z);
-        }
-        rising = rising && std::isfinite(extent) && std::isfinite(steepest);
+        heights.Reserve(static_cast<size_t>(std::max(count, 0)));
+        for (int i = 0; i < count; ++i)
+            heights.Add(curve[i].z);
     }
 
     int For(double z) const
     {
-        if (!rising || heights.size() < 2)
-            return 0;
-        const double below = z - steepest - kRounding * extent;
-        // The first segment whose upper end is not below that.
-        return static_cast<int>(std::lower_bound(heights.begin() + 1, heights.end(), below) - (heights.begin() + 1));
+        return heights.FirstSegmentNotBelow(z - heights.WidestStep() - kRounding * heights.Extent());
     }
 
 private:
     static constexpr double kRounding = 1e-9;
-    std::vector<double> heights;
-    bool rising = true;
-    double steepest = 0.0;
-    double extent = 0.0;
+    RisingPlaces heights;
 };
 
 } // namespace

@@ -74,14 +74,11 @@ void CBeamAnalysisBuilder::BuildJumpers(double L, int m)
         if (struts[i] == nullptr)
             continue;
         const int k = static_cast<int>(i);
-        int count = 0;
         // A jumper strut stands forward on the centre line: its port points are all of it.
-        std::unique_ptr<Point3d[]> port(struts[i]->GetSpreaderPointsPortSI(rig, m, count));
-        std::vector<Point3d> points;
-        if (port != nullptr && count > 0)
-            points.assign(port.get(), port.get() + count);
-        BuildSpreaderNodes(std::move(points),
-                           Metres(struts[i]->GetInnerDimension()),
+        std::vector<Point3d> port;
+        std::vector<Point3d> starboard;
+        struts[i]->GetSpreaderPointsSI(port, starboard);
+        BuildSpreaderNodes(std::move(port), Metres(struts[i]->GetInnerDimension()),
                            Metres(struts[i]->GetOuterDimension()), L, BeamElem::Jumper, GetNodeNameJumper(m, k), k,
                            m);
     }
@@ -106,13 +103,12 @@ void CBeamAnalysisBuilder::BuildSpreaderNodes(std::vector<Point3d> nodeList, Poi
     if (count < 2)
         return;
     if (count > 2) {
-        std::vector<Point3d> curve(nodeList);
-        const double S = GeomUtil::SumLength(curve.data(), count);
+        const double S = GeomUtil::SumLength(nodeList.data(), count);
         // As on the spars, points closer than the node tolerance would be one node: a
         // segment length that is tiny or no positive number cannot ask for more.
         const double perLength = L > 0.0 ? std::fmin(S / L, S / Nodes::NODETOL) : 0.0;
         int k = std::max(kMinCurvedStrutPoints, 2 * modelunits::truncate(std::ceil(perLength)));
-        std::unique_ptr<Point3d[]> resampled(GeomUtil::Interpolate(curve.data(), count, k, 1.0));
+        std::unique_ptr<Point3d[]> resampled(GeomUtil::Interpolate(nodeList.data(), count, k, 1.0));
         if (resampled != nullptr && k >= 2)
             nodeList.assign(resampled.get(), resampled.get() + k);
     }

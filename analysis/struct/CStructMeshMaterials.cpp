@@ -115,9 +115,10 @@ CStructMesh::DMatrix* CStructMesh::GetOrthoMaterialDMatricesAndAngles(const std:
 {
     if (!GetHasMaterials() || static_cast<int>(materials.size()) != GetMaterialCount())
         return nullptr;
-    std::unique_ptr<DMatrix[]> out = newarray::Make<DMatrix>(Elems().size());
-    for (size_t e = 0; e < Elems().size(); ++e) {
-        for (const matPly& ply : Elems()[e].plies) {
+    const std::vector<MeshElem>& elems = Elems();
+    std::unique_ptr<DMatrix[]> out = newarray::Make<DMatrix>(elems.size());
+    for (size_t e = 0; e < elems.size(); ++e) {
+        for (const matPly& ply : elems[e].plies) {
             if (ply.material < 0 || ply.material >= GetMaterialCount())
                 continue;
             const Material& m = materials[static_cast<size_t>(ply.material)];

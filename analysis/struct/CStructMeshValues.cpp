@@ -88,9 +88,10 @@ double* CStructMesh::GetVoronoiElemAreas() const
     if (!parts)
         return nullptr;
     std::unique_ptr<double[]> out = newarray::Make<double>(m_nodes.size());
-    for (size_t e = 0; e < Elems().size(); ++e)
+    const std::vector<MeshElem>& elems = Elems();
+    for (size_t e = 0; e < elems.size(); ++e)
         for (int k = 0; k < 3; ++k)
-            out[static_cast<size_t>(Elems()[e].nodes[k])] += parts[e][k];
+            out[static_cast<size_t>(elems[e].nodes[k])] += parts[e][k];
     return out.release();
 }
 

@@ -100,9 +100,11 @@ CString CBeamAnalysisBase::GetNodeNameMastJackyard(int m) { return MastSuffixed(
 
 CString CBeamAnalysisBase::GetMastNodeName(int m)
 {
-    if (m > 0)
-        return CString("MIZZEN_") + std::to_string(m).c_str();
-    return CString("MAST");
+    if (m <= 0)
+        return CString("MAST");
+    CString s("MIZZEN_");
+    AppendNumber(s, m);
+    return s;
 }
 
 CString CBeamAnalysisBase::GetBoomSparNodeName(int m)

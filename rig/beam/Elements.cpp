@@ -33,12 +33,9 @@ Elements& Elements::operator=(const Elements& other)
 
 int Elements::addElement(BeamElem& element)
 {
-    const int id = idManager.takeNextID("element");
-    if (id == IDManager::defaultID)
-        return id;
-    element.id = id;
-    // A fresh id is above every id held: its place is at the end.
-    elements.insert_or_assign(elements.end(), id, element);
+    const int id = emplaceElement(element);
+    if (id != IDManager::defaultID)
+        element.id = id;
     return id;
 }
 

@@ -82,13 +82,13 @@ const Node* Nodes::find(int id) const
     return &nodes[static_cast<size_t>(slot)];
 }
 
-int Nodes::addNode(Node& node)
+template <class... Args>
+int Nodes::emplaceNode(Args&&... args)
 {
     const int id = idManager.takeNextID("node");
     if (id == IDManager::defaultID)
         return id;
-    node.setNodeID(id);
-    nodes.push_back(node);
+    nodes.emplace_back(std::forward<Args>(args)...).setNodeID(id);
     // A model is built by adding and looking up in turn: a map that is up to date takes
     // the new node as it comes instead of being rebuilt whole on the next lookup.
     if (!indexMapDirty)
@@ -96,16 +96,15 @@ int Nodes::addNode(Node& node)
     return id;
 }
 
-int Nodes::addNode(const Point3d& p, bool supported)
+int Nodes::addNode(Node& node)
 {
-    const int id = idManager.takeNextID("node");
-    if (id == IDManager::defaultID)
-        return id;
-    nodes.emplace_back(p, supported).setNodeID(id);
-    if (!indexMapDirty)
-        IndexNode(id, static_cast<int>(nodes.size() - 1));
+    const int id = emplaceNode(node);
+    if (id != IDManager::defaultID)
+        node.setNodeID(id);
     return id;
 }
+
+int Nodes::addNode(const Point3d& p, bool supported) { return emplaceNode(p, supported); }
 
 bool Nodes::removeNode(int id)
 {

@@ -99,6 +99,10 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    // Makes a node from the arguments at the end, under a fresh id; -1, reported, and
+    // nothing made when no id is left.
+    template <class... Args>
+    int emplaceNode(Args&&... args);
     void BuildIndexMap() const;
     // Records the node at slot under its id; an id indexed already keeps its slot.
     void IndexNode(int id, int slot) const;
