@@ -398,8 +398,8 @@ void WriteOrFail(const std::string& path, const std::string& text)
         throw Failure{kInput, "cannot write " + path};
 }
 
-// Before any case is solved: an output its folder takes no file for, or that a folder
-// stands in place of, would cost the solving.
+// Tried before anything is read or solved, so that an output that cannot be written
+// (its folder takes no file, or a folder stands in its place) costs no solving.
 void ProbeOutput(const std::string& path)
 {
     platform::TextFileWriter probe; // never committed: nothing stays
