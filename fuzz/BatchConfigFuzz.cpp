@@ -16,9 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto base = batchfuzz::Base();
     CBatchAero batch(base.get());
     batch.SetWriteConfigLog(false);
+    // A file the form check passes is read whole: as many cases as its first line counts.
+    int counted = -1;
+    const bool checked = CBatchAero::ConfigFileFault(path, false, &counted).empty();
     batch.LoadBatchConfig(path.c_str());
     std::remove(path.c_str());
     const size_t n = batch.GetConfigs().size();
+    MustHold(!checked || n == static_cast<size_t>(counted), "a checked file read whole");
     MustHold(n < batchfuzz::Lines(data, size), "more configurations than lines");
     if (n == 0) {
         MustHold(batch.GetBatchList() == nullptr, "a list without configurations");

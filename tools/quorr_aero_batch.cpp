@@ -18,8 +18,8 @@
 // Exit status: 0 done; 2 wrong arguments; 3 an input that cannot be read or an output
 // that cannot be written; 4 for `all` a case that did not solve (named on stderr, its
 // row written without results); for `run` a case that did not solve gives 10 plus its
-// AeroMultiSail::RunStatus (12 no sails, 13 not initialised, 14 sails that differ,
-// 15 no apparent wind, 16 singular), its row written all the same.
+// AeroMultiSail::RunStatus (10 stopped with an error, 12 no sails, 13 not initialised,
+// 14 sails that differ, 15 no apparent wind, 16 singular), its row written all the same.
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/aero/BatchAeroPool.h"
 #include "analysis/aero/CBatchAero.h"
@@ -62,6 +62,27 @@ struct Failure {
     std::string message;
 };
 
+// "1 case", "2 cases".
+std::string Counted(long long n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// A case as the progress and the summary name it: by its number, as --case and the row
+// files have it (from 0), and by its place among the cases, as a user counts them:
+// "case 11 (12th of 12)".
+std::string CaseName(int k, int total)
+{
+    const int place = k + 1;
+    const int tens = place % 100;
+    const char* suffix = tens >= 11 && tens <= 13 ? "th"
+                         : place % 10 == 1        ? "st"
+                         : place % 10 == 2        ? "nd"
+                         : place % 10 == 3        ? "rd"
+                                                  : "th";
+    return "case " + std::to_string(k) + " (" + std::to_string(place) + suffix + " of " + std::to_string(total) + ")";
+}
+
 const char* const kUsageLines = "usage:\n"
                                 "  quorr_aero_batch count BASE CONFIG [--opset NAME]\n"
                                 "  quorr_aero_batch run BASE CONFIG --case K --out DIR [--opset NAME]\n"
@@ -88,13 +109,17 @@ void Help()
         "    wind speed, boat speed, twisted\n"
         "  (degrees and knots; twisted 1: true wind and boat speed, 0: apparent wind).\n"
         "  A shape configuration case is those ten, the wake points a wake line, then\n"
-        "  three shape records of a label and eleven percentages each (camber, draft,\n"
-        "  twist, roach, head board width, luff, foot, luff perpendicular, mast height,\n"
-        "  forestay height, forestay base): 47 values.\n"
+        "  three shape records, for the set's first, second and third sail, of a label\n"
+        "  and eleven percentages each (camber, draft, twist, roach, head board width,\n"
+        "  luff, foot, luff perpendicular, mast height, forestay height, forestay base):\n"
+        "  47 values.\n"
+        "  Every value but the name and the labels is a number (the twisted flag and the\n"
+        "  wake points whole numbers): a file holding one that is not is refused.\n"
         "\n"
         "count  prints the number of cases.\n"
         "run    solves case K alone (cases are numbered from 0) into DIR/case-K.csv, as\n"
-        "       one task of a job array; merge joins those rows into DIR/batch-default.csv.\n"
+        "       one task of a job array; merge joins those rows into DIR/batch-default.csv\n"
+        "       (a file named as a row that is not one is refused).\n"
         "all    solves every case on a thread pool (--threads T: T workers; by default\n"
         "       one a CPU the process may run on, as taskset or a scheduler allows) into\n"
         "       DIR/batch-default.csv and DIR/batch-polar.txt, logging the cases in\n"
@@ -104,8 +129,8 @@ void Help()
         "\n"
         "Exit status: 0 done; 2 wrong arguments; 3 an input that cannot be read or an\n"
         "output that cannot be written; 4 (all) some case did not solve; for run 10 plus\n"
-        "why the case did not solve (12 no sails, 13 a sail without lattice, 14 sails\n"
-        "that differ, 15 no apparent wind, 16 singular).\n",
+        "why the case did not solve (10 it stopped with an error, 12 no sails, 13 a sail\n"
+        "without lattice, 14 sails that differ, 15 no apparent wind, 16 singular).\n",
         kUsageLines);
 }
 
@@ -181,7 +206,8 @@ public:
             throw Failure{kInput, basePath + " holds neither a multi-sail analysis nor a design document"};
         // The configuration's kind is the base's: a file of the other kind is refused
         // before anything is built from it.
-        const std::string fault = CBatchAero::ConfigFileFault(configPath, shaped);
+        int counted = 0;
+        const std::string fault = CBatchAero::ConfigFileFault(configPath, shaped, &counted);
         if (!fault.empty())
             throw Failure{kInput, fault};
         CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
@@ -204,7 +230,13 @@ public:
             m_batch->LoadBatchShapeConfig(configPath.c_str(), choice.buildShaped ? &m_mesher : nullptr);
             m_shaped = true;
         }
-        if (m_batch->GetConfigs().empty())
+        // A reader that parts from the form just checked loses cases without a word.
+        const int read = static_cast<int>(m_batch->GetConfigs().size());
+        if (read != counted)
+            throw Failure{kInput, configPath + " counts " + Counted(counted, "case", "cases") +
+                                      " on its first line, and " + std::to_string(read) + " " +
+                                      (read == 1 ? "was" : "were") + " read"};
+        if (read == 0)
             throw Failure{kInput, "no configuration in " + configPath};
         if (!choice.logFolder.empty() && m_batch->ConfigLogFailed())
             throw Failure{kInput, "cannot write " + (std::filesystem::path(choice.logFolder) / "aeroConfigs.txt").string()};
@@ -255,14 +287,21 @@ private:
         return ok;
     }
 
-    // The class of the archive's first object.
+    // The class of the archive's first object; empty for a class this program does not
+    // know (a viewer project's document, say), which the caller names as no base of its.
     static std::string ClassOf(const std::vector<BYTE>& bytes, const std::string& path)
     {
         CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
         file.SetFilePath(path.c_str());
         CArchive ar(&file, CArchive::load);
-        const CRuntimeClass* c = ar.ReadClass();
-        return c != nullptr && c->m_lpszClassName != nullptr ? c->m_lpszClassName : "";
+        try {
+            const CRuntimeClass* c = ar.ReadClass();
+            return c != nullptr && c->m_lpszClassName != nullptr ? c->m_lpszClassName : "";
+        } catch (const CArchiveException& e) {
+            if (e.m_cause == CArchiveException::badClass)
+                return "";
+            throw;
+        }
     }
 
     // The names of the sail designs a set flies.
@@ -359,11 +398,21 @@ void WriteOrFail(const std::string& path, const std::string& text)
         throw Failure{kInput, "cannot write " + path};
 }
 
+// Tried before anything is read or solved, so that an output that cannot be written
+// (its folder takes no file, or a folder stands in its place) costs no solving.
+void ProbeOutput(const std::string& path)
+{
+    platform::TextFileWriter probe; // never committed: nothing stays
+    if (std::filesystem::is_directory(path) || !probe.Open(path.c_str()))
+        throw Failure{kInput, "cannot write " + path};
+}
+
 struct Arguments {
     std::string mode;
     std::vector<std::string> positional;
     int k = -1;
     int threads = 0;
+    bool threadsGiven = false;
     std::string out;
     std::string opset;
     bool quiet = false;
@@ -372,12 +421,16 @@ struct Arguments {
 int RunOne(const Arguments& a)
 {
     const std::string& out = a.out;
-    MakeOutputFolder(out);
-    BatchInput input(a.positional[0], a.positional[1], {a.opset, false, "", false});
     const int k = a.k;
+    MakeOutputFolder(out);
+    const std::string file = CaseFile(out, k);
+    ProbeOutput(file);
+    BatchInput input(a.positional[0], a.positional[1], {a.opset, false, "", false});
     if (k < 0 || k >= input.Cases())
-        throw Failure{kUsage, "case " + std::to_string(k) + " is not among the " + std::to_string(input.Cases()) +
-                                  " cases (numbered from 0)"};
+        throw Failure{kUsage, "case " + std::to_string(k) + " is not " +
+                                  (input.Cases() == 1 ? std::string("the one case, case 0")
+                                                      : "among the " + std::to_string(input.Cases()) +
+                                                            " cases (numbered from 0)")};
     AeroMultiSail* analysis = input.Case(k);
     if (analysis == nullptr)
         throw Failure{kInput, "case " + std::to_string(k) + " gave no analysis"};
@@ -389,7 +442,6 @@ int RunOne(const Arguments& a)
     const AeroMultiSail::RunStatus status = BatchAeroPool::Run(*input.Batch().GetBatchList(), one).front();
     std::ostringstream row;
     CBatchAero::WriteAeroBatchLineResultDefault(row, analysis);
-    const std::string file = CaseFile(out, k);
     WriteOrFail(file, row.str());
     if (status == AeroMultiSail::RunStatus::Solved)
         return 0;
@@ -398,10 +450,37 @@ int RunOne(const Arguments& a)
     return kCaseFailed + static_cast<int>(status);
 }
 
+// Fields of a line of the default table, split at its commas.
+long long TableLineFields(const std::string& line) { return std::count(line.begin(), line.end(), ',') + 1; }
+
+// The fields of a row file's one line, refused unless it is a row of the table. A row
+// of one sail has the header's fields; each further sail's block ends in a comma more
+// (an empty column), up to the table's three sail blocks.
+long long RowFileFields(const std::string& path, const std::string& text)
+{
+    const std::string header = CBatchAero::DefaultTableHeader();
+    const long long fewest = TableLineFields(header.substr(0, header.find('\n')));
+    const long long most = fewest + CBatchAero::kSlots - 1;
+    const long long lines = std::count(text.begin(), text.end(), '\n') + (text.empty() || text.back() == '\n' ? 0 : 1);
+    const std::string form = path + " is not a case row: a row is one line of " + std::to_string(fewest) + " to " +
+                             std::to_string(most) + " comma-separated fields (one more a sail past the first), and it ";
+    if (lines != 1)
+        throw Failure{kInput, form + "holds " + Counted(lines, "line", "lines")};
+    const long long held = TableLineFields(text.substr(0, text.find('\n')));
+    if (held < fewest || held > most)
+        throw Failure{kInput, form + "holds " + Counted(held, "field", "fields")};
+    return held;
+}
+
 int Merge(const std::string& dir)
 {
     // Every row file, in case order; a gap means a case that never wrote its row.
-    std::map<int, std::string> rows;
+    struct Row {
+        std::string path;
+        std::string text;
+        long long fields = 0;
+    };
+    std::map<int, Row> rows;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
@@ -412,7 +491,7 @@ int Merge(const std::string& dir)
             std::string text;
             if (!platform::ReadTextFile(entry.path().string().c_str(), text))
                 throw Failure{kInput, "cannot read " + entry.path().string()};
-            rows[k] = text;
+            rows[k] = {entry.path().string(), text, RowFileFields(entry.path().string(), text)};
         }
     }
     if (ec)
@@ -420,14 +499,22 @@ int Merge(const std::string& dir)
     if (rows.empty())
         throw Failure{kInput, "no case rows in " + dir};
     int expected = 0;
-    for (const auto& [k, text] : rows)
+    for (const auto& [k, row] : rows)
         if (k != expected++)
             throw Failure{kInput, "the row of case " + std::to_string(expected - 1) + " is missing"};
+    // The cases of one batch fly the same sails: their rows have as many fields.
+    const Row& first = rows.begin()->second;
+    for (const auto& [k, row] : rows)
+        if (row.fields != first.fields)
+            throw Failure{kInput, row.path + " is not a row of this batch: it holds " +
+                                      Counted(row.fields, "field", "fields") + ", and " + first.path + " holds " +
+                                      std::to_string(first.fields)};
     std::string table = CBatchAero::DefaultTableHeader();
-    for (const auto& [k, text] : rows)
-        table += text;
+    for (const auto& [k, row] : rows)
+        table += row.text;
     WriteOrFail((std::filesystem::path(dir) / "batch-default.csv").string(), table);
-    std::printf("%zu rows merged into %s\n", rows.size(), (std::filesystem::path(dir) / "batch-default.csv").c_str());
+    std::printf("%s merged into %s\n", Counted(static_cast<long long>(rows.size()), "row", "rows").c_str(),
+                (std::filesystem::path(dir) / "batch-default.csv").c_str());
     return 0;
 }
 
@@ -435,6 +522,10 @@ int RunAll(const Arguments& a)
 {
     const std::string& out = a.out;
     MakeOutputFolder(out);
+    const std::string table = (std::filesystem::path(out) / "batch-default.csv").string();
+    const std::string polar = (std::filesystem::path(out) / "batch-polar.txt").string();
+    ProbeOutput(table);
+    ProbeOutput(polar);
     BatchInput input(a.positional[0], a.positional[1], {a.opset, true, out, false});
     CBatchAero& batch = input.Batch();
     if (batch.GetBatchList() == nullptr)
@@ -445,14 +536,12 @@ int RunAll(const Arguments& a)
     if (!a.quiet)
         options.finished = [total](int k, AeroMultiSail::RunStatus status, double seconds) {
             if (status == AeroMultiSail::RunStatus::Solved)
-                std::fprintf(stderr, "case %d of %d solved in %.1f s\n", k, total, seconds);
+                std::fprintf(stderr, "%s solved in %.1f s\n", CaseName(k, total).c_str(), seconds);
             else
-                std::fprintf(stderr, "case %d of %d failed in %.1f s: %s\n", k, total, seconds,
+                std::fprintf(stderr, "%s failed in %.1f s: %s\n", CaseName(k, total).c_str(), seconds,
                              WhyNotSolved(status).c_str());
         };
     const std::vector<AeroMultiSail::RunStatus> status = BatchAeroPool::Run(*batch.GetBatchList(), options);
-    const std::string table = (std::filesystem::path(out) / "batch-default.csv").string();
-    const std::string polar = (std::filesystem::path(out) / "batch-polar.txt").string();
     if (!batch.SaveBatchResultsDefault(table.c_str()))
         throw Failure{kInput, "cannot write " + table};
     if (!batch.SaveBatchResultsDunrell(polar.c_str(), false))
@@ -463,15 +552,17 @@ int RunAll(const Arguments& a)
         if (status[k] == AeroMultiSail::RunStatus::Solved)
             ++solved;
         else
-            failed += "\n  case " + std::to_string(k) + ": " + WhyNotSolved(status[k]);
+            failed += "\n  " + CaseName(static_cast<int>(k), total) + ": " + WhyNotSolved(status[k]);
     }
     const int workers = BatchAeroPool::Workers(options.threads, static_cast<int>(status.size()));
-    std::printf("%d of %zu cases solved on %d worker%s; %s, %s\n", solved, status.size(), workers,
-                workers == 1 ? "" : "s", table.c_str(), polar.c_str());
+    std::printf("%d of %s solved on %s; %s, %s\n", solved, Counted(total, "case", "cases").c_str(),
+                Counted(workers, "worker", "workers").c_str(), table.c_str(), polar.c_str());
     if (failed.empty())
         return 0;
-    std::fprintf(stderr, "quorr_aero_batch: %zu of %zu cases did not solve; their rows in %s hold no results:%s\n",
-                 status.size() - static_cast<size_t>(solved), status.size(), table.c_str(), failed.c_str());
+    const int unsolved = total - solved;
+    std::fprintf(stderr, "quorr_aero_batch: %d of %s did not solve; %s in %s %s no results:%s\n", unsolved,
+                 Counted(total, "case", "cases").c_str(), unsolved == 1 ? "its row" : "their rows", table.c_str(),
+                 unsolved == 1 ? "holds" : "hold", failed.c_str());
     return kSomeFailed;
 }
 
@@ -508,6 +599,7 @@ Arguments Parse(int argc, char** argv)
                 if (v < 0)
                     throw Failure{kUsage, arg + " needs a whole number"};
                 (arg == "--case" ? a.k : a.threads) = v;
+                a.threadsGiven = a.threadsGiven || arg == "--threads";
             }
         } else if (arg.rfind("--", 0) == 0) {
             throw Failure{kUsage, "unknown option " + arg};
@@ -531,13 +623,13 @@ int Main(int argc, char** argv)
     const size_t wanted = withConfig ? 2 : 1;
     if (a.positional.size() != wanted)
         throw Failure{kUsage, a.mode + (withConfig ? " takes BASE and CONFIG" : " takes DIR") + ", given " +
-                                  std::to_string(a.positional.size()) + " names"};
+                                  Counted(static_cast<long long>(a.positional.size()), "name", "names")};
     auto refuse = [&](bool given, const char* option) {
         if (given)
             throw Failure{kUsage, a.mode + " takes no " + option};
     };
     refuse(a.k >= 0 && a.mode != "run", "--case");
-    refuse(a.threads > 0 && a.mode != "all", "--threads");
+    refuse(a.threadsGiven && a.mode != "all", "--threads");
     refuse(a.quiet && a.mode != "all", "--quiet");
     refuse(!a.out.empty() && a.mode != "run" && a.mode != "all", "--out");
     refuse(!a.opset.empty() && a.mode == "merge", "--opset");

@@ -231,13 +231,15 @@ bool AeroMultiSail::DoAnalysis(Workspace& workspace)
 {
     m_nSails = GetNumSails();
     m_gamma.clear();
-    m_runStatus = CheckSails();
-    bool solved = m_runStatus == RunStatus::Solved && Run(m_debugFile, *workspace.m_buffers);
+    const RunStatus checked = CheckSails();
+    // Not run until the run ends: one that stops with an error (out of memory) leaves
+    // no status a result writer could take for solved.
+    m_runStatus = RunStatus::NotRun;
+    const bool solved = checked == RunStatus::Solved && Run(m_debugFile, *workspace.m_buffers);
+    m_runStatus = checked == RunStatus::Solved && !solved ? RunStatus::Singular : checked;
     if (solved)
         WarnOfWakeNearLattice();
     if (!solved) {
-        if (m_runStatus == RunStatus::Solved)
-            m_runStatus = RunStatus::Singular;
         m_gamma.clear();
         for (CAeroSailData* sail : m_sails)
             sail->DiscardResults();

@@ -8,9 +8,13 @@
 #include "platform/NumericLocale.h"
 #include "platform/TextFile.h"
 
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <istream>
+#include <locale>
 #include <iterator>
 #include <limits>
 #include <sstream>
@@ -22,6 +26,30 @@ namespace {
 
 // Wake points per wake line of an expansion: two sails get fewer.
 int ExpansionWakePoints(int sails) { return sails == 2 ? 3 : 5; }
+
+// Values of a case line: a name, three sheeting values, heel, leeway, wind angle and
+// speed, boat speed and the twisted flag; a shape file adds the wake point count and
+// three shape records of a label and eleven percentages each.
+constexpr int kShapePercentages = 11;
+constexpr int kConfigValues = 10;
+constexpr int kShapeValues = kConfigValues + 1 + CBatchAero::kSlots * (1 + kShapePercentages);
+
+const char* const kBlanks = " \t\r";
+
+// Values of a case line: its comma-separated fields, a trailing empty one (a line
+// ending in a comma) not counted.
+int CaseLineValues(const std::string& line)
+{
+    int fields = 1;
+    for (char c : line)
+        fields += c == ',';
+    const size_t last = line.find_last_not_of(kBlanks);
+    if (last != std::string::npos && line[last] == ',')
+        --fields;
+    return fields;
+}
+
+bool BlankLine(const std::string& line) { return line.find_first_not_of(kBlanks) == std::string::npos; }
 
 // The configuration and shape files: a number, then everything up to and including
 // the next comma, as the files have always been read. A field the stream cannot supply
@@ -37,6 +65,22 @@ public:
         const int n = Integer();
         SkipLine();
         return m_ok ? n : 0;
+    }
+    // The values of the case line about to be read (blank lines before it passed
+    // over); 0 at the end of the file. Nothing is read.
+    int ValuesAhead()
+    {
+        if (!m_ok)
+            return 0;
+        m_in >> std::ws;
+        if (!m_in.good())
+            return 0;
+        const std::streampos at = m_in.tellg();
+        std::string line;
+        std::getline(m_in, line);
+        m_in.clear();
+        m_in.seekg(at);
+        return CaseLineValues(line);
     }
     // The name up to the first comma; false at the end of the file (nothing to read).
     bool Name(CString& name)
@@ -107,13 +151,19 @@ CBatchAero::AeroConfig_t* ReadConfigFields(ConfigFileReader& in)
 // A percentage as the factor the shape record keeps.
 double ShapeFactor(double percent) { return 1.0 + percent / 100.0; }
 
-void ReadShapeRecord(ConfigFileReader& in, CBatchAero::ShapeConfig_t& s)
+// labelField: the label is a field of its own after the comma that ends the field
+// before (a line of every value the form check asks for); otherwise, as in files of
+// the older form, the label is the text before the record's first comma.
+void ReadShapeRecord(ConfigFileReader& in, CBatchAero::ShapeConfig_t& s, bool labelField)
 {
     in.SkipPast(',');
+    if (labelField)
+        in.SkipPast(',');
     double* fields[] = {&s.camber,         &s.draft,      &s.twist,      &s.roach,
                         &s.headBoardWidth, &s.luffLength, &s.footLength, &s.luffPerp,
                         &s.mastHeight,     &s.forestayHeight, &s.forestayBase};
-    const int n = static_cast<int>(std::size(fields));
+    static_assert(std::size(fields) == kShapePercentages);
+    const int n = kShapePercentages;
     for (int k = 0; k < n; ++k)
         *fields[k] = ShapeFactor(k + 1 < n ? in.NumberThenComma() : in.Number());
 }
@@ -230,6 +280,7 @@ void CBatchAero::LoadBatchShapeConfig(CString path, CMeshCreateUtilsBase* mesher
         ConfigFileReader in(text);
         const int n = in.Count();
         for (int i = 0; i < n && in.Good(); ++i) {
+            const bool labelFields = in.ValuesAhead() == kShapeValues;
             AeroConfig_t* c = ReadConfigFields(in);
             if (c == nullptr)
                 break;
@@ -238,7 +289,7 @@ void CBatchAero::LoadBatchShapeConfig(CString path, CMeshCreateUtilsBase* mesher
             m_configs.push_back(c);
             for (auto& list : m_shapes) {
                 auto* s = new ShapeConfig_t;
-                ReadShapeRecord(in, *s);
+                ReadShapeRecord(in, *s, labelFields);
                 list.push_back(s);
             }
             in.SkipLine();
@@ -249,30 +300,86 @@ void CBatchAero::LoadBatchShapeConfig(CString path, CMeshCreateUtilsBase* mesher
 
 namespace {
 
-// Values of a case line: its comma-separated fields, a trailing empty one (a line
-// ending in a comma) not counted.
-int CaseLineValues(const std::string& line)
+// The words a fault says a count in: "1 case", "2 cases".
+std::string CountedConfigWord(long n, const char* one, const char* many)
 {
-    int fields = 1;
-    for (char c : line)
-        fields += c == ',';
-    const size_t last = line.find_last_not_of(" \t\r");
-    if (last != std::string::npos && line[last] == ',')
-        --fields;
-    return fields;
+    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-bool BlankLine(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
+// What a case line's field k is, in the help's words, and whether the reader takes it
+// as a whole number (an integer read stops at a point or an exponent, so "1.5" or
+// "1e3" would be read as 1), a number, or any text (the name and the record labels).
+enum class FieldKind { Text, Number, WholeNumber };
+
+FieldKind CaseFieldKind(int k)
+{
+    if (k == 0)
+        return FieldKind::Text;
+    if (k == kConfigValues - 1 || k == kConfigValues)
+        return FieldKind::WholeNumber; // the twisted flag, the wake point count
+    if (k < kConfigValues)
+        return FieldKind::Number;
+    return (k - kConfigValues - 1) % (1 + kShapePercentages) == 0 ? FieldKind::Text : FieldKind::Number;
+}
+
+std::string CaseFieldName(int k)
+{
+    static const char* const config[kConfigValues + 1] = {
+        "name",       "first sheeting angle", "second sheeting angle", "third sheeting angle",
+        "heel",       "leeway",               "wind angle",            "wind speed",
+        "boat speed", "twisted flag",         "wake point count"};
+    static const char* const shape[1 + kShapePercentages] = {
+        "label",      "camber", "draft",              "twist",       "roach",           "head board width",
+        "luff",       "foot",   "luff perpendicular", "mast height", "forestay height", "forestay base"};
+    static const char* const record[CBatchAero::kSlots] = {"first", "second", "third"};
+    if (k <= kConfigValues)
+        return config[k];
+    const int r = (k - kConfigValues - 1) / (1 + kShapePercentages);
+    return std::string(record[r]) + " shape record's " + shape[(k - kConfigValues - 1) % (1 + kShapePercentages)];
+}
+
+// The field without the blanks around it.
+std::string TrimmedCaseField(const std::string& field)
+{
+    const size_t first = field.find_first_not_of(kBlanks);
+    return first == std::string::npos ? std::string() : field.substr(first, field.find_last_not_of(kBlanks) + 1 - first);
+}
+
+// Whether the whole text reads as a T the way the reader reads it.
+template <class T>
+bool ReadsWhole(const std::string& text)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    T v{};
+    return !text.empty() && static_cast<bool>(in >> v) && in.peek() == std::char_traits<char>::eof();
+}
+
+// Empty when a trimmed field is what its kind asks for; otherwise why not.
+std::string CaseFieldFault(const std::string& field, FieldKind kind)
+{
+    if (kind == FieldKind::Text)
+        return {};
+    // A text that is a number the reader cannot hold (nan, inf, 1e400, 1e10 as a count)
+    // is told apart from one that is no number at all.
+    const char* begin = field.data() + (field.size() > 1 && field[0] == '+' ? 1 : 0);
+    const char* end = field.data() + field.size();
+    if (kind == FieldKind::WholeNumber) {
+        if (ReadsWhole<int>(field))
+            return {};
+        long long v = 0;
+        return begin != end && std::from_chars(begin, end, v).ptr == end ? "is out of range" : "is not a whole number";
+    }
+    if (ReadsWhole<double>(field))
+        return {};
+    double v = 0.0;
+    return begin != end && std::from_chars(begin, end, v).ptr == end ? "is not a finite number" : "is not a number";
+}
 
 } // namespace
 
-std::string CBatchAero::ConfigFileFault(const std::string& path, bool shaped)
+std::string CBatchAero::ConfigFileFault(const std::string& path, bool shaped, int* cases)
 {
-    // A name, three sheeting values, heel, leeway, wind angle and speed, boat speed and
-    // the twisted flag; a shape file adds the wake point count and three shape records
-    // of a label and eleven factors each.
-    constexpr int kConfigValues = 10;
-    constexpr int kShapeValues = kConfigValues + 1 + kSlots * (1 + 11);
     const int needed = shaped ? kShapeValues : kConfigValues;
     const int other = shaped ? kConfigValues : kShapeValues;
     const std::string kind = shaped ? "shape configuration file" : "batch configuration file";
@@ -286,23 +393,36 @@ std::string CBatchAero::ConfigFileFault(const std::string& path, bool shaped)
     const std::string form = "a " + kind + " has the case count alone on its first line, then a case a line of " +
                              std::to_string(needed) + " comma-separated values";
     char* end = nullptr;
+    errno = 0;
     const long count = std::strtol(line.c_str(), &end, 10);
-    if (end == line.c_str() || !BlankLine(end) || count < 0)
+    if (end == line.c_str() || !BlankLine(end) || count < 0 || errno == ERANGE ||
+        count > std::numeric_limits<int>::max())
         return path + " is not a " + kind + ": its first line is not a case count (" + form + ")";
     int number = 1;
     for (long k = 0; k < count; ++k) {
         do {
             if (!std::getline(lines, line))
-                return path + " is not a " + kind + ": its first line counts " + std::to_string(count) +
-                       " cases and it holds " + std::to_string(k);
+                return path + " is not a " + kind + ": its first line counts " +
+                       CountedConfigWord(count, "case", "cases") + " and it holds " + std::to_string(k);
             ++number;
         } while (BlankLine(line));
         const int values = CaseLineValues(line);
         if (values != needed)
             return path + " is not a " + kind + ": line " + std::to_string(number) + " holds " +
-                   std::to_string(values) + " values" + (values == other ? ", " + otherKind + " case" : "") + " (" +
-                   form + ")";
+                   CountedConfigWord(values, "value", "values") + (values == other ? ", " + otherKind + " case" : "") +
+                   " (" + form + ")";
+        std::istringstream fields(line);
+        std::string field;
+        for (int f = 0; f < needed && std::getline(fields, field, ','); ++f) {
+            field = TrimmedCaseField(field);
+            const std::string fault = CaseFieldFault(field, CaseFieldKind(f));
+            if (!fault.empty())
+                return path + " line " + std::to_string(number) + ": the " + CaseFieldName(f) + " \"" + field +
+                       "\" " + fault;
+        }
     }
+    if (cases != nullptr)
+        *cases = static_cast<int>(count);
     return {};
 }
 

@@ -86,14 +86,20 @@ public:
     void SetBatchConfig(const CString* sheeting, int sailCount, CString leeway, CString heel, CString windAngle,
                         CString windSpeed, CString boatSpeed, bool twisted);
     void LoadBatchConfig(CString path);
-    // The mesher stays the caller's.
+    // The mesher stays the caller's. A line's three shape records go to sail slots 1, 2
+    // and 3 in order. A record's label is a field of its own when the line holds every
+    // value ConfigFileFault asks for (47); in a line of the older form (44 values) it is
+    // the text before the record's first comma, after the value ahead of it.
     void LoadBatchShapeConfig(CString path, CMeshCreateUtilsBase* mesher);
     // The readers above take whatever a file holds; a program that must not run a
-    // shape file as a configuration file (or the other way round) asks first. Empty
-    // when the file has the form of its kind (shaped: a shape configuration file): a
-    // first line of the case count alone, then that many case lines of the values a
-    // case of that kind needs; otherwise what is wrong, naming the file and the kind.
-    static std::string ConfigFileFault(const std::string& path, bool shaped);
+    // shape file as a configuration file (or the other way round), nor misread a field,
+    // asks first. Empty when the file has the form of its kind (shaped: a shape
+    // configuration file): a first line of the case count alone, then that many case
+    // lines of the values a case of that kind needs, each value a finite number (the
+    // twisted flag and the wake point count whole numbers) but the name and the shape
+    // records' labels; the case count is then given in `cases` when asked for.
+    // Otherwise what is wrong, naming the file, the kind, or the line and the field.
+    static std::string ConfigFileFault(const std::string& path, bool shaped, int* cases = nullptr);
 
     // The scaled copies one configuration's analysis is meshed from (shapes: one record
     // per sail slot, null for none); throws GetRigData's text when the first sail has
@@ -132,8 +138,10 @@ public:
     // file stays as it was).
     bool SaveBatchResultsDefault(CString path);
     // One row of the default table, "\n" ended, numbers in the "C" conventions. A run
-    // that failed (a run status other than solved or not run) keeps its input columns
-    // and leaves every computed value empty: no zeros a reader could take for results.
+    // that did not solve (any run status but solved, not run among them: a case that
+    // stopped with an error) keeps its input columns, an apparent wind's angle and
+    // speed among them, and leaves every computed value empty: no zeros a reader could
+    // take for results.
     static void WriteAeroBatchLineResultDefault(std::ostream& out, AeroMultiSail* analysis);
     // The default table's header and units lines.
     static const char* DefaultTableHeader();

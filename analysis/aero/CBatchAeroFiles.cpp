@@ -85,11 +85,15 @@ void CBatchAero::WriteAeroBatchLineResultDefault(std::ostream& stream, AeroMulti
         return;
     const AeroMultiSail& a = *analysis;
     const AeroMultiSail::RunStatus status = a.GetRunStatus();
-    const bool failed = status != AeroMultiSail::RunStatus::Solved && status != AeroMultiSail::RunStatus::NotRun;
+    const bool failed = status != AeroMultiSail::RunStatus::Solved;
     TableText t;
     std::ostream& out = t.out;
-    if (failed)
+    // An apparent wind is an input: a case that did not solve keeps it. A true wind's
+    // apparent one is computed, and stays empty.
+    if (failed && first->GetTwisted())
         out << ",,";
+    else if (failed)
+        out << first->GetWindAngle() << "," << GeomUtil::Mps2Knts(first->GetWindSpeed()) << ",";
     else
         out << first->GetAWA() << "," << GeomUtil::Mps2Knts(first->GetAWS()) << ",";
     out << a.GetHeel() << "," << first->GetLeeway() << ",";

@@ -119,6 +119,32 @@ TEST(CBatchAeroFilesTest, AOneSailBatchLeavesTheOtherSlotsEmpty)
     EXPECT_EQ(jm.size(), 6u + 6u + 1u + 1u + 8u + 1u); // ends after the first sail's eight values
 }
 
+TEST(CBatchAeroFilesTest, ACaseThatDidNotRunKeepsItsInputsAndNoValues)
+{
+    // Cases never run (as one that stopped with an error): an apparent wind keeps its
+    // angle and speed, a true wind its angle, speed and boat speed.
+    const std::string none = ", , , , , , , , , , , , , ,";
+    const std::string empty = ", , ,,,,,,,,,,, ,,,, ,,,,,,,,,,," + none + none + "\n";
+    const struct {
+        bool twisted;
+        const char* row;
+    } cases[] = {
+        {false, "30,12,0,0,-,-,-,8, -, -"},
+        {true, ",,0,0,30,12,6,8, -, -"},
+    };
+    for (const auto& c : cases) {
+        auto base = batchfixture::Base(1);
+        batchfixture::OwnedBatch batch(base.get());
+        batch.SetWriteConfigLog(false);
+        const CString sheeting[] = {"8"};
+        batch.SetBatchConfig(sheeting, 1, "0", "0", "30", "12", "6", c.twisted);
+        ASSERT_NE(batch.GetBatchList(), nullptr);
+        std::ostringstream row;
+        CBatchAero::WriteAeroBatchLineResultDefault(row, batch.GetBatchList()->front());
+        EXPECT_EQ(row.str(), c.row + empty);
+    }
+}
+
 TEST(CBatchAeroFilesTest, ThePolarTableKeepsOneRunPerAngleAndSkipsRunsWithoutWindPressure)
 {
     WorkingFolder folder;

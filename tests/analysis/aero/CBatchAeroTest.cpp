@@ -181,33 +181,40 @@ TEST(CBatchAeroTest, AConfigurationFileHasHeelBeforeLeewayAndItsConfigurationsTa
 TEST(CBatchAeroTest, AShapeFileGivesPercentagesAsFactorsPerSailSlot)
 {
     WorkingFolder folder;
-    batchfixture::OwnedBatch batch;
-    const std::string path = folder.Folder().WriteBytes(
-        "shapes.txt", "1\n"
-                      // Each record's label runs up to its comma.
-                      "Beat,8,20,0,5,2,30,12,0,0,7 main:,10,-10,0,0,0,0,0,0,5,0,0"
-                      " genoa:,0,0,0,0,0,0,0,20,10,5,-5"
-                      " none:,1,2,3,4,5,6,7,8,9,10,11\n");
-    batch.LoadBatchShapeConfig(path.c_str(), nullptr);
-    ASSERT_EQ(batch.GetConfigs().size(), 1u);
-    const CBatchAero::AeroConfig_t& c = *batch.GetConfigs().front();
-    EXPECT_EQ(c.heel, 5);
-    EXPECT_EQ(c.leeway, 2);
-    EXPECT_EQ(c.wakePoints, 7);
-    // Slot 1 is the main, slot 2 the genoa, slot 3 a record for no sail.
-    const CBatchAero::ShapeConfig_t& main = *batch.GetShapeConfigs(0).front();
-    EXPECT_DOUBLE_EQ(main.camber, 1.1);
-    EXPECT_DOUBLE_EQ(main.draft, 0.9);
-    EXPECT_DOUBLE_EQ(main.mastHeight, 1.05);
-    EXPECT_DOUBLE_EQ(main.forestayBase, 1.0);
-    const CBatchAero::ShapeConfig_t& genoa = *batch.GetShapeConfigs(1).front();
-    EXPECT_DOUBLE_EQ(genoa.luffPerp, 1.2);
-    EXPECT_DOUBLE_EQ(genoa.mastHeight, 1.1);
-    EXPECT_DOUBLE_EQ(genoa.forestayHeight, 1.05);
-    EXPECT_DOUBLE_EQ(genoa.forestayBase, 0.95);
-    const CBatchAero::ShapeConfig_t& third = *batch.GetShapeConfigs(2).front();
-    EXPECT_DOUBLE_EQ(third.camber, 1.01);
-    EXPECT_DOUBLE_EQ(third.forestayBase, 1.11);
+    // A record's label is a field of its own, or, in the older form, the text before
+    // the record's first comma.
+    const char* const lines[] = {
+        "Beat,8,20,0,5,2,30,12,0,0,7,main,10,-10,0,0,0,0,0,0,5,0,0"
+        ",genoa,0,0,0,0,0,0,0,20,10,5,-5"
+        ",none,1,2,3,4,5,6,7,8,9,10,11\n",
+        "Beat,8,20,0,5,2,30,12,0,0,7 main:,10,-10,0,0,0,0,0,0,5,0,0"
+        " genoa:,0,0,0,0,0,0,0,20,10,5,-5"
+        " none:,1,2,3,4,5,6,7,8,9,10,11\n",
+    };
+    for (const char* line : lines) {
+        batchfixture::OwnedBatch batch;
+        const std::string path = folder.Folder().WriteBytes("shapes.txt", std::string("2\n") + line + line);
+        batch.LoadBatchShapeConfig(path.c_str(), nullptr);
+        ASSERT_EQ(batch.GetConfigs().size(), 2u) << line;
+        const CBatchAero::AeroConfig_t& c = *batch.GetConfigs().back();
+        EXPECT_EQ(c.heel, 5);
+        EXPECT_EQ(c.leeway, 2);
+        EXPECT_EQ(c.wakePoints, 7);
+        // Slot 1 is the main, slot 2 the genoa, slot 3 a record for no sail.
+        const CBatchAero::ShapeConfig_t& main = *batch.GetShapeConfigs(0).back();
+        EXPECT_DOUBLE_EQ(main.camber, 1.1) << line;
+        EXPECT_DOUBLE_EQ(main.draft, 0.9);
+        EXPECT_DOUBLE_EQ(main.mastHeight, 1.05);
+        EXPECT_DOUBLE_EQ(main.forestayBase, 1.0);
+        const CBatchAero::ShapeConfig_t& genoa = *batch.GetShapeConfigs(1).back();
+        EXPECT_DOUBLE_EQ(genoa.luffPerp, 1.2);
+        EXPECT_DOUBLE_EQ(genoa.mastHeight, 1.1);
+        EXPECT_DOUBLE_EQ(genoa.forestayHeight, 1.05);
+        EXPECT_DOUBLE_EQ(genoa.forestayBase, 0.95);
+        const CBatchAero::ShapeConfig_t& third = *batch.GetShapeConfigs(2).back();
+        EXPECT_DOUBLE_EQ(third.camber, 1.01);
+        EXPECT_DOUBLE_EQ(third.forestayBase, 1.11);
+    }
 }
 
 TEST(CBatchAeroTest, AFourthSailKeepsItsOwnSheeting)

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -166,25 +167,37 @@ TEST(QuorrAeroBatchProgramTest, ACaseThatDidNotSolveIsNamedAndItsRowHoldsNoResul
     BatchProgramRun all = RunBatchProgramSaying("all base.bin mixed.txt --threads 1 --out out");
     EXPECT_EQ(all.status, 4) << all.err;
     EXPECT_NE(all.out.find("1 of 2 cases solved"), std::string::npos) << all.out;
-    EXPECT_NE(all.err.find("case 1: no apparent wind"), std::string::npos) << all.err;
-    // The calm case keeps its inputs; every computed value is empty, not zero.
+    // The calm case keeps its inputs, its apparent wind among them; every computed
+    // value is empty, not zero.
     const std::string none = ", , , , , , , , , , , , , ,";
     EXPECT_EQ(LineOfFile(folder / "out/batch-default.csv", 3),
-              ",,0,0,-,-,-,8, -, -, , ,,,,,,,,,,, ,,,, ,,,,,,,,,,," + none + none + "\r");
+              "30,0,0,0,-,-,-,8, -, -, , ,,,,,,,,,,, ,,,, ,,,,,,,,,,," + none + none + "\r");
+    EXPECT_NE(all.err.find("1 of 2 cases did not solve; its row in out/batch-default.csv holds no results:\n"
+                           "  case 1 (2nd of 2): no apparent wind"),
+              std::string::npos)
+        << all.err;
     EXPECT_NE(LineOfFile(folder / "out/batch-default.csv", 2).rfind("30,", 0), std::string::npos);
 
     BatchProgramRun one = RunBatchProgramSaying("run base.bin mixed.txt --case 1 --out rows");
     EXPECT_EQ(one.status, 10 + 5);
     EXPECT_NE(one.err.find("case 1 did not solve: no apparent wind"), std::string::npos) << one.err;
 
-    // A table or polar file that cannot be put in place (a folder stands there, as a
-    // stale file would have) fails the run, whatever was solved.
-    for (const char* blocked : {"batch-default.csv", "batch-polar.txt"}) {
-        std::filesystem::create_directories(folder / (std::string("blocked/") + blocked));
-        folder.Folder().WriteBytes("one.txt", "1\nBeat,8,0,0,0,0,30,12,0,0\n");
-        BatchProgramRun run = RunBatchProgramSaying("all base.bin one.txt --out blocked");
-        EXPECT_EQ(run.status, 3) << blocked;
-        EXPECT_NE(run.err.find(std::string("cannot write blocked/") + blocked), std::string::npos) << run.err;
+    // A table, polar or row file that cannot be put in place (a folder stands there, as
+    // a stale file would have) fails the run, whatever was solved.
+    folder.Folder().WriteBytes("one.txt", "1\nBeat,8,0,0,0,0,30,12,0,0\n");
+    const struct {
+        const char* arguments;
+        const char* blocked;
+    } outputs[] = {
+        {"all base.bin one.txt --out blocked", "batch-default.csv"},
+        {"all base.bin one.txt --out blocked", "batch-polar.txt"},
+        {"run base.bin one.txt --case 0 --out blocked", "case-000000.csv"},
+    };
+    for (const auto& o : outputs) {
+        std::filesystem::create_directories(folder / (std::string("blocked/") + o.blocked));
+        BatchProgramRun run = RunBatchProgramSaying(o.arguments);
+        EXPECT_EQ(run.status, 3) << o.blocked;
+        EXPECT_NE(run.err.find(std::string("cannot write blocked/") + o.blocked), std::string::npos) << run.err;
         std::filesystem::remove_all(folder / "blocked");
     }
 }
@@ -206,8 +219,12 @@ TEST(QuorrAeroBatchProgramTest, CommandLinesAreJudgedBeforeAnyCaseIsSolved)
         {"run base.bin configs.txt --out o", 2, "run needs --case K"},
         {"run base.bin configs.txt --case 2 --out o", 2, "case 2 is not among the 2 cases"},
         {"count base.bin configs.txt --quiet", 2, "count takes no --quiet"},
+        {"count base.bin configs.txt --threads 2", 2, "count takes no --threads"},
+        {"count base.bin configs.txt --threads 0", 2, "count takes no --threads"},
+        {"run base.bin configs.txt --case 0 --out o --threads 2", 2, "run takes no --threads"},
+        {"merge o --threads 2", 2, "merge takes no --threads"},
         {"solve base.bin configs.txt", 2, "unknown command solve"},
-        {"all base.bin --out o", 2, "all takes BASE and CONFIG, given 1"},
+        {"all base.bin --out o", 2, "all takes BASE and CONFIG, given 1 name\n"},
         {"all base.bin configs.txt --out", 2, "--out needs a value"},
     };
     for (const auto& c : cases) {
@@ -229,8 +246,8 @@ TEST(QuorrAeroBatchProgramTest, CommandLinesAreJudgedBeforeAnyCaseIsSolved)
     EXPECT_TRUE(std::filesystem::exists(folder / "new/deeper/batch-default.csv"));
     EXPECT_TRUE(std::filesystem::exists(folder / "new/deeper/aeroConfigs.txt"));
     EXPECT_FALSE(std::filesystem::exists(folder / "aeroConfigs.txt"));
-    EXPECT_NE(all.err.find("case 0 of 2 solved in "), std::string::npos) << all.err;
-    EXPECT_NE(all.err.find("case 1 of 2 solved in "), std::string::npos) << all.err;
+    EXPECT_NE(all.err.find("case 0 (1st of 2) solved in "), std::string::npos) << all.err;
+    EXPECT_NE(all.err.find("case 1 (2nd of 2) solved in "), std::string::npos) << all.err;
     BatchProgramRun quiet = RunBatchProgramSaying("all base.bin configs.txt --quiet --out new/deeper");
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.err, "");
@@ -319,6 +336,144 @@ TEST(QuorrAeroBatchProgramTest, ADesignDocumentFliesTheSailsOfOneOperatingSetAnd
     EXPECT_NE(missing.err.find("no operating set \"Downwind\"; its sets: \"A main alone\", \"Both\""),
               std::string::npos)
         << missing.err;
+}
+
+// A shape file's case line as the help gives it: ten case values, three wake points,
+// then a record of a label and eleven percentages for each of three sails, the main's
+// camber percentage as given.
+std::string ShapeCaseLine(const std::string& name, const std::string& mainCamber)
+{
+    std::string line = name + ",8,20,0,0,0,30,12,0,0,3";
+    for (const char* label : {"main", "genoa", "third"}) {
+        line += std::string(",") + label;
+        for (int k = 0; k < 11; ++k)
+            line += "," + (k == 0 && label == std::string("main") ? mainCamber : std::string("0"));
+    }
+    return line + "\n";
+}
+
+// The comma-separated fields of a table line.
+std::vector<std::string> BatchProgramRowFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    std::string field;
+    while (std::getline(in, field, ','))
+        fields.push_back(field);
+    return fields;
+}
+
+TEST(QuorrAeroBatchProgramTest, AShapeFileGivesARowACaseAndAPercentageMovesItsSail)
+{
+    WorkingFolder folder;
+    StoreBatchDesignDocument(folder / "boat.qdoc");
+    folder.Folder().WriteBytes("plain.txt", "1\n" + ShapeCaseLine("Plain", "0"));
+    folder.Folder().WriteBytes("two.txt", "2\n" + ShapeCaseLine("Plain", "0") + ShapeCaseLine("Fuller", "50"));
+    EXPECT_EQ(RunBatchProgramSaying("count boat.qdoc two.txt").out, "2\n");
+    BatchProgramRun two = RunBatchProgramSaying("all boat.qdoc two.txt --quiet --out two");
+    ASSERT_EQ(two.status, 0) << two.err;
+    EXPECT_NE(two.out.find("2 of 2 cases solved"), std::string::npos) << two.out;
+    ASSERT_EQ(RunBatchProgramSaying("all boat.qdoc plain.txt --quiet --out plain").status, 0);
+
+    // The case of no change is the one-case file's row; the fuller main has the same
+    // inputs and another force.
+    const std::string plain = LineOfFile(folder / "two/batch-default.csv", 2);
+    EXPECT_EQ(plain, LineOfFile(folder / "plain/batch-default.csv", 2));
+    const std::vector<std::string> a = BatchProgramRowFields(plain);
+    const std::vector<std::string> b = BatchProgramRowFields(LineOfFile(folder / "two/batch-default.csv", 3));
+    ASSERT_EQ(a.size(), b.size());
+    constexpr size_t kInputColumns = 10;
+    constexpr size_t kTotalForce = 14;
+    ASSERT_GT(a.size(), kTotalForce);
+    for (size_t k = 0; k < kInputColumns; ++k)
+        EXPECT_EQ(a[k], b[k]) << k;
+    EXPECT_GT(std::strtod(b[kTotalForce].c_str(), nullptr), 1.02 * std::strtod(a[kTotalForce].c_str(), nullptr))
+        << plain;
+}
+
+TEST(QuorrAeroBatchProgramTest, AFieldThatIsNotANumberRefusesItsFileNamingTheLineAndTheField)
+{
+    WorkingFolder folder;
+    StoreBatchBase(folder / "base.bin", 1);
+    StoreBatchDesignDocument(folder / "boat.qdoc");
+    const std::string beat = "Beat,8,0,0,0,0,30,12,0,0\n";
+    std::string wake = ShapeCaseLine("Beat", "0");
+    wake.replace(wake.find(",3,main"), 2, ",x");
+    const struct {
+        const char* base;
+        std::string text;
+        const char* said;
+    } files[] = {
+        {"base.bin", "2\nBeat,eight,0,0,0,0,30,12,0,0\n" + beat, "cfg.txt line 2: the first sheeting angle \"eight\" is not a number"},
+        {"base.bin", "2\n" + beat + "\nReach,8,0,0,0,0,60, nan ,0,0\n", "cfg.txt line 4: the wind speed \"nan\" is not a finite number"},
+        {"base.bin", "2\nBeat,8,0,0,1e400,0,30,12,0,0\n" + beat, "cfg.txt line 2: the heel \"1e400\" is not a finite number"},
+        {"base.bin", "1\nBeat,8,0,0,0,,30,12,0,0\n", "cfg.txt line 2: the leeway \"\" is not a number"},
+        {"base.bin", "1\nBeat,8,0,0,0,0,30,12,0,0.5\n", "cfg.txt line 2: the twisted flag \"0.5\" is not a whole number"},
+        {"boat.qdoc", "1\n" + wake, "cfg.txt line 2: the wake point count \"x\" is not a whole number"},
+        {"boat.qdoc", "2\n" + ShapeCaseLine("Beat", "0") + ShapeCaseLine("Full", "ten"),
+         "cfg.txt line 3: the first shape record's camber \"ten\" is not a number"},
+    };
+    for (const auto& f : files) {
+        folder.Folder().WriteBytes("cfg.txt", f.text);
+        BatchProgramRun run = RunBatchProgramSaying(std::string("count ") + f.base + " cfg.txt");
+        EXPECT_EQ(run.status, 3) << f.said;
+        EXPECT_EQ(run.out, "") << f.said;
+        EXPECT_NE(run.err.find(f.said), std::string::npos) << run.err;
+    }
+}
+
+TEST(QuorrAeroBatchProgramTest, AViewerProjectAnUnwritableRowAndAFileThatIsNoRowAreRefused)
+{
+    WorkingFolder folder;
+    StoreBatchBase(folder / "base.bin", 1);
+    folder.Folder().WriteBytes("configs.txt", "2\nBeat,8,0,0,0,0,30,12,0,0\nCalm,8,0,0,0,0,30,0,0,0\n");
+
+    // A viewer project opens with its document's class, which this program does not know.
+    const char project[] = "\xff\xff\x05\x00\x0e\x00"
+                           "CSailglanceDoc\x01\x00\x00\x00";
+    folder.Folder().WriteBytes("boat.KLD", std::string(project, sizeof project - 1));
+    BatchProgramRun viewer = RunBatchProgramSaying("count boat.KLD configs.txt");
+    EXPECT_EQ(viewer.status, 3);
+    EXPECT_NE(viewer.err.find("boat.KLD holds neither a multi-sail analysis nor a design document"),
+              std::string::npos)
+        << viewer.err;
+
+    // The row's place is tried before anything is read or solved.
+    std::filesystem::create_directories(folder / "blocked/case-000000.csv");
+    BatchProgramRun blocked = RunBatchProgramSaying("run missing.bin configs.txt --case 0 --out blocked");
+    EXPECT_EQ(blocked.status, 3);
+    EXPECT_NE(blocked.err.find("cannot write blocked/case-000000.csv"), std::string::npos) << blocked.err;
+
+    // The rows of a solved and of a failed case merge; a file named as a row that is
+    // not one is refused, naming it, and the table stays as it was.
+    EXPECT_EQ(RunBatchProgram("run base.bin configs.txt --case 0 --out rows"), 0);
+    EXPECT_EQ(RunBatchProgram("run base.bin configs.txt --case 1 --out rows"), 10 + 5);
+    BatchProgramRun merged = RunBatchProgramSaying("merge rows");
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.out, "2 rows merged into rows/batch-default.csv\n");
+    const std::string table = FileBytes(folder / "rows/batch-default.csv");
+    const std::string row = FileBytes(folder / "rows/case-000000.csv");
+    // A one-sail row: the header's 66 fields; a row of more sails, one more a sail.
+    const std::string fewer = row.substr(0, row.rfind(',')) + "\r\n";
+    const std::string more = row.substr(0, row.size() - 2) + ",\r\n";
+    const std::string form = "rows/case-000002.csv is not a case row: a row is one line of 66 to 68 comma-separated "
+                             "fields (one more a sail past the first), and it ";
+    const struct {
+        std::string text;
+        std::string said;
+    } rows[] = {
+        {"1,2\r\n", form + "holds 2 fields"},
+        {row + row, form + "holds 2 lines"},
+        {fewer, form + "holds 65 fields"},
+        {more, "rows/case-000002.csv is not a row of this batch: it holds 67 fields, and rows/case-000000.csv holds 66"},
+    };
+    for (const auto& r : rows) {
+        folder.Folder().WriteBytes("rows/case-000002.csv", r.text);
+        BatchProgramRun run = RunBatchProgramSaying("merge rows");
+        EXPECT_EQ(run.status, 3) << r.said;
+        EXPECT_NE(run.err.find(r.said), std::string::npos) << run.err;
+        EXPECT_EQ(FileBytes(folder / "rows/batch-default.csv"), table);
+    }
 }
 
 } // namespace
