@@ -2,7 +2,7 @@
 //
 //   quorr_aero_batch count BASE CONFIG [--opset NAME]   prints the number of cases
 //   quorr_aero_batch run BASE CONFIG --case K --out DIR [--opset NAME]
-//                                                       runs case K alone, writes DIR/case-K.csv
+//                                                       runs case K alone, writes DIR/case-NNNNNN.csv
 //   quorr_aero_batch merge DIR                          writes DIR/batch-default.csv from the rows
 //   quorr_aero_batch all BASE CONFIG --out DIR [--threads T] [--opset NAME] [--quiet]
 //                                                       runs every case on a thread pool
@@ -117,8 +117,9 @@ void Help()
         "  wake points whole numbers): a file holding one that is not is refused.\n"
         "\n"
         "count  prints the number of cases.\n"
-        "run    solves case K alone (cases are numbered from 0) into DIR/case-K.csv, as\n"
-        "       one task of a job array; merge joins those rows into DIR/batch-default.csv\n"
+        "run    solves case K alone (cases are numbered from 0) into DIR/case-NNNNNN.csv\n"
+        "       (K in six digits: case 3 writes case-000003.csv), as one task of a job\n"
+        "       array; merge joins those rows into DIR/batch-default.csv\n"
         "       (a file named as a row that is not one is refused).\n"
         "all    solves every case on a thread pool (--threads T: T workers; by default\n"
         "       one a CPU the process may run on, as taskset or a scheduler allows) into\n"

@@ -237,6 +237,9 @@ TEST(QuorrAeroBatchProgramTest, CommandLinesAreJudgedBeforeAnyCaseIsSolved)
     EXPECT_NE(help.out.find("BASE is one of two files"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("batch configuration"), std::string::npos);
     EXPECT_NE(help.out.find("shape configuration"), std::string::npos);
+    // The help names a case's row file as run writes it, K in six digits.
+    EXPECT_NE(help.out.find("case-000003.csv"), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find("case-K"), std::string::npos) << help.out;
     EXPECT_EQ(RunBatchProgramSaying("all --help").status, 0);
 
     // A folder that does not exist is made first; the log goes into it; each finished
