@@ -115,6 +115,16 @@ bool CFlyingSailShape::HasInvertedSection() const
     return false;
 }
 
+bool CFlyingSailShape::IsShapeMeasured(size_t k) const
+{
+    return m_camberSides.empty() || (k < m_camberSides.size() && m_camberSides[k] != CamberSide::NotMeasured);
+}
+
+bool CFlyingSailShape::IsTwistMeasured(size_t k) const
+{
+    return m_camberSides.empty() || (k < m_twistMeasured.size() && m_twistMeasured[k]);
+}
+
 CFlyingSailShape::CFlyingSailShape(StructAnalysisFEM* analysis, CRigData* rig)
 {
     auto sail = std::make_unique<CBasicSail>();
@@ -153,6 +163,7 @@ void CFlyingSailShape::BuildShape(StructAnalysisFEM* analysis, CBasicSail* sail,
     m_designSections.clear();
     m_flyingSections.clear();
     m_camberSides.assign(sail ? sail->GetSections().size() : 0, CamberSide::NotMeasured);
+    m_twistMeasured.assign(m_camberSides.size(), false);
     if (!analysis || !analysis->GetStartingMesh()) {
         SetMesh(nullptr);
         return;
@@ -230,6 +241,7 @@ void CFlyingSailShape::BuildShape(StructAnalysisFEM* analysis, CBasicSail* sail,
         m_designSections.push_back(design);
         m_flyingSections.push_back(flying);
         m_camberSides[index] = SideOf(design, flying);
+        m_twistMeasured[index] = flying.size() >= 2;
 
         double camber = section->GetCamber();
         double draft = section->GetDraft();
@@ -241,7 +253,7 @@ void CFlyingSailShape::BuildShape(StructAnalysisFEM* analysis, CBasicSail* sail,
         const double twist = ChordTwist(flying);
         const int roach =
             p == 1.0 ? 0 : GeomUtil::FromMeters(analysis->GetLeechCurveDepth(leechLength * p, true));
-        if (design.size() > 2) {
+        if (m_camberSides[index] != CamberSide::NotMeasured) {
             BezierCurveD fwd;
             BezierCurveD aft;
             CSailSection designFit(*section);
@@ -366,11 +378,23 @@ void CFlyingSailShape::WriteSectionDataCSV(std::ostream& out)
         const CSailSection* section = sections[k];
         if (!section)
             continue;
+        // A value that was not measured is an empty cell, not the design's value.
+        const bool shape = IsShapeMeasured(k);
+        auto cell = [](bool measured, double value, const char* unit) {
+            CString text;
+            if (measured)
+                text.Format("%.3f%s", value, unit);
+            return text;
+        };
+        const char degree[2] = {kDegreeSign, '\0'};
         CString line;
-        line.Format("%.2f%%, %.3f%%, %.3f%%, %.3f%c, %.3f%c, %.3f%c, %.3f%s, %s \n", section->GetPosition() * 100.0,
-                    section->GetCamber(), section->GetDraft(), modelunits::halfTurnDegrees(section->GetTwist()),
-                    kDegreeSign, section->GetEntryA(), kDegreeSign, section->GetExitA(), kDegreeSign,
-                    settings.ToUiUnits(section->GetRoach()), settings.GetUiUnitStr().GetString(),
+        line.Format("%.2f%%, %s, %s, %s, %s, %s, %.3f%s, %s \n", section->GetPosition() * 100.0,
+                    cell(shape, section->GetCamber(), "%").GetString(),
+                    cell(shape, section->GetDraft(), "%").GetString(),
+                    cell(IsTwistMeasured(k), modelunits::halfTurnDegrees(section->GetTwist()), degree).GetString(),
+                    cell(shape, section->GetEntryA(), degree).GetString(),
+                    cell(shape, section->GetExitA(), degree).GetString(), settings.ToUiUnits(section->GetRoach()),
+                    settings.GetUiUnitStr().GetString(),
                     SideName(k < m_camberSides.size() ? m_camberSides[k] : CamberSide::NotMeasured));
         out << line.GetString();
     }

@@ -57,6 +57,13 @@ public:
     // One per section of the sail, in its order; empty before a shape is built.
     const std::vector<CamberSide>& GetCamberSides() const { return m_camberSides; }
     bool HasInvertedSection() const;
+    // Whether section k's cuts measured its shape (camber, draft, entry and exit angles:
+    // three points in each cut, as for its camber side) and its twist (a flying chord).
+    // A section not measured keeps the design's values in the sail, and the section
+    // table leaves them out. Before a shape is built (a sail set directly, or a shape
+    // read from an archive, which keeps the values alone) nothing says so: both true.
+    bool IsShapeMeasured(size_t k) const;
+    bool IsTwistMeasured(size_t k) const;
 
     // In the current OpenGL context: the flying sail, the deformed mesh and the design
     // (black) and flying (red) section cuts.
@@ -67,7 +74,7 @@ public:
     void DrawDXFMesh(MeshWriter& writer);
     // One line per section: position, camber, draft, twist (in (-180, 180] degrees),
     // angles, roach and the side its camber lies on ("design", "inverted", or empty
-    // when not measured).
+    // when not measured). A value its cuts did not measure is an empty cell.
     void WriteSectionDataCSV(std::ostream& out);
 
     void Serialize(CArchive& ar) override;
@@ -80,4 +87,5 @@ private:
     std::vector<std::vector<Point3d>> m_designSections;
     std::vector<std::vector<Point3d>> m_flyingSections;
     std::vector<CamberSide> m_camberSides;
+    std::vector<bool> m_twistMeasured;
 };

@@ -163,61 +163,68 @@ void MembraneTriangle::Update(const double* u, const double* preStress)
 
 void MembraneTriangle::ApplyMaterialLaw(MyMatrix& d)
 {
+    // The state is the current strain's and the pre-stress's alone, not the stress a
+    // previous update left: a state carried over locks a wrinkle across a pull (a strip
+    // pre-stressed across its length wrinkles that way and can never take the load) and
+    // a slack element slack for good. The pre-stress counts as the elastic strain that
+    // would give it, D^-1 sigma0, so that the element's elastic strain is
+    // eps + D^-1 sigma0 and its taut stress D eps + sigma0.
     const double youngs = m_material->GetYoungs();
     const double poisson = m_material->GetPoisson();
-    const Principal stress = PrincipalValues(m_stress[0], m_stress[1], m_stress[2]);
+    const double factor = youngs / (1.0 - poisson * poisson);
+    const double preStrain[3] = {(m_preStress[0] - poisson * m_preStress[1]) / youngs,
+                                 (m_preStress[1] - poisson * m_preStress[0]) / youngs,
+                                 2.0 * (1.0 + poisson) * m_preStress[2] / youngs};
+    double elastic[3];
+    for (int i = 0; i < 3; ++i)
+        elastic[i] = m_strain[i] + preStrain[i];
+    double taut[3] = {factor * (elastic[0] + poisson * elastic[1]), factor * (elastic[1] + poisson * elastic[0]),
+                      factor * (1.0 - poisson) / 2.0 * elastic[2]};
     d.Zero();
-    if (stress.major <= 0.0) {
+    if (PrincipalValues(taut[0], taut[1], taut[2]).minor > 0.0) {
+        // Taut: plane-stress isotropic about the pre-stress.
+        d(0, 0) = factor;
+        d(0, 1) = factor * poisson;
+        d(1, 0) = factor * poisson;
+        d(1, 1) = factor;
+        d(2, 2) = factor * (1.0 - poisson) / 2.0;
+        for (int i = 0; i < 3; ++i)
+            m_stress[i] = taut[i];
+        return;
+    }
+    // The strain tensor's shear is half the engineering one.
+    const Principal strain = PrincipalValues(elastic[0], elastic[1], 0.5 * elastic[2]);
+    if (strain.major <= 0.0) {
         // Slack: no stress, a small stiffness in every direction.
         for (int i = 0; i < 3; ++i)
             d(i, i) = m_alfa;
         m_stress[0] = m_stress[1] = m_stress[2] = 0.0;
         return;
     }
-    if (stress.minor <= 0.0) {
-        // Wrinkled: tension along the principal direction only.
-        // The tension lies along the major principal stress, over the whole half turn:
-        // atan of the ratio alone gives the minor one whenever sigma y exceeds sigma x,
-        // and the tension would then lie along the compressed axis.
-        const double thetaP = 0.5 * std::atan2(2.0 * m_stress[2], m_stress[0] - m_stress[1]);
-        const Principal pre = PrincipalValues(m_preStress[0], m_preStress[1], m_preStress[2]);
-        const Principal strain = PrincipalValues(m_strain[0], m_strain[1], 0.5 * m_strain[2]);
-        const double tension = youngs * strain.major + pre.major - poisson * pre.minor;
-        const double co = std::cos(thetaP);
-        const double si = std::sin(thetaP);
-        MyMatrix q = RowsByCols(3, 3);
-        q(0, 0) = co * co;
-        q(0, 1) = si * si;
-        q(0, 2) = co * si;
-        q(1, 0) = si * si;
-        q(1, 1) = co * co;
-        q(1, 2) = -co * si;
-        q(2, 0) = -2.0 * co * si;
-        q(2, 1) = 2.0 * co * si;
-        q(2, 2) = co * co - si * si;
-        MyMatrix diagonal = RowsByCols(3, 3);
-        diagonal(0, 0) = youngs;
-        diagonal(1, 1) = m_alfa;
-        diagonal(2, 2) = m_alfa;
-        d = q.transpose() * diagonal * q;
-        // Q^T (t, 0, 0): the first row of Q times the tension.
-        for (int i = 0; i < 3; ++i)
-            m_stress[i] = q(0, i) * tension;
-        return;
-    }
-    // Taut: plane-stress isotropic about the pre-stress.
-    const double factor = youngs / (1.0 - poisson * poisson);
-    d(0, 0) = factor;
-    d(0, 1) = factor * poisson;
-    d(1, 0) = factor * poisson;
-    d(1, 1) = factor;
-    d(2, 2) = factor * (1.0 - poisson) / 2.0;
-    for (int i = 0; i < 3; ++i) {
-        double sum = m_preStress[i];
-        for (int j = 0; j < 3; ++j)
-            sum += d(i, j) * m_strain[j];
-        m_stress[i] = sum;
-    }
+    // Wrinkled: tension along the major principal strain only, over the whole half turn
+    // (atan of the ratio alone gives the minor direction whenever eps y exceeds eps x).
+    const double thetaP = 0.5 * std::atan2(elastic[2], elastic[0] - elastic[1]);
+    const double tension = youngs * strain.major;
+    const double co = std::cos(thetaP);
+    const double si = std::sin(thetaP);
+    MyMatrix q = RowsByCols(3, 3);
+    q(0, 0) = co * co;
+    q(0, 1) = si * si;
+    q(0, 2) = co * si;
+    q(1, 0) = si * si;
+    q(1, 1) = co * co;
+    q(1, 2) = -co * si;
+    q(2, 0) = -2.0 * co * si;
+    q(2, 1) = 2.0 * co * si;
+    q(2, 2) = co * co - si * si;
+    MyMatrix diagonal = RowsByCols(3, 3);
+    diagonal(0, 0) = youngs;
+    diagonal(1, 1) = m_alfa;
+    diagonal(2, 2) = m_alfa;
+    d = q.transpose() * diagonal * q;
+    // Q^T (t, 0, 0): the first row of Q times the tension.
+    for (int i = 0; i < 3; ++i)
+        m_stress[i] = q(0, i) * tension;
 }
 
 void MembraneTriangle::AddGlobalStiffness(MyMatrix& k) const

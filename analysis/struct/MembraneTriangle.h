@@ -4,8 +4,12 @@
 //
 // Stresses and strains are (x, y, xy) in the element's local frame: x from its first
 // node to its second, z the normal (second - first) x (third - first). The taut law
-// (both principal stresses positive) is plane-stress isotropic:
+// is plane-stress isotropic:
 // D = E / (1 - nu^2) [1, nu, 0; nu, 1, 0; 0, 0, (1 - nu) / 2] and sigma = D eps + sigma0.
+// The state follows the current strain with the pre-stress, as a tension-field membrane
+// does: taut while that stress's minor principal value is positive, otherwise slack
+// where the major principal strain of eps + D^-1 sigma0 is not positive, and wrinkled
+// along that major strain, with the tension E times it, where it is.
 #pragma once
 
 #include "geometry/MyMatrix.h"
@@ -22,7 +26,7 @@ public:
 
     // From the global displacements u (three per node, 0-based) and the pre-stress of
     // this element (three values): current positions, frame, local displacements and
-    // coordinates, strain, the material law on the current stress, and the stiffness.
+    // coordinates, strain, the material law on that strain, and the stiffness.
     void Update(const double* u, const double* preStress);
     // Adds R K R^T (the stiffness in global axes) at the element's degrees of freedom of
     // a square matrix of all degrees of freedom.

@@ -163,8 +163,7 @@ bool StructAnalysis::RunAnalysis(int steps, const double* preStresses)
             for (int d = 0; d < 3; ++d)
                 m_displacements[3 * n + d] = m_U0[d];
         m_stresses.assign(preStresses, preStresses + static_cast<std::size_t>(3) * m_T);
-        // Each element starts from its pre-stress, which decides its first state (slack,
-        // wrinkled or taut) in the material law.
+        // Each element holds its pre-stress until its first update.
         for (int e = 0; e < m_T; ++e)
             m_elements[e].SetStress(&m_stresses[3 * e]);
         for (int d : m_cdof) {

@@ -687,10 +687,15 @@ void DemoJob::ShowReferenceMainFlyingShape(StructAnalysisFEM& analysis)
     for (size_t k = 0; k < flying.size() && k < design.size(); ++k) {
         const CFlyingSailShape::CamberSide side =
             k < sides.size() ? sides[k] : CFlyingSailShape::CamberSide::NotMeasured;
+        // What the cuts did not measure is shown as such, not as the design's value.
+        const auto measured = [](bool was, double value, int decimals) {
+            return was ? Fixed(value, decimals) : std::string("-");
+        };
+        const bool shapeMeasured = shape.IsShapeMeasured(k);
         std::printf("    %5.0f %%   %5s (%5s)   %5s (%5s)   %6s (%6s)  %s\n", flying[k]->GetPosition() * 100.0,
-                    Fixed(flying[k]->GetCamber(), 2).c_str(), Fixed(design[k]->GetCamber(), 2).c_str(),
-                    Fixed(flying[k]->GetDraft(), 1).c_str(), Fixed(design[k]->GetDraft(), 1).c_str(),
-                    Fixed(modelunits::halfTurnDegrees(flying[k]->GetTwist()), 2).c_str(),
+                    measured(shapeMeasured, flying[k]->GetCamber(), 2).c_str(), Fixed(design[k]->GetCamber(), 2).c_str(),
+                    measured(shapeMeasured, flying[k]->GetDraft(), 1).c_str(), Fixed(design[k]->GetDraft(), 1).c_str(),
+                    measured(shape.IsTwistMeasured(k), modelunits::halfTurnDegrees(flying[k]->GetTwist()), 2).c_str(),
                     Fixed(modelunits::halfTurnDegrees(design[k]->GetTwist()), 2).c_str(),
                     side == CFlyingSailShape::CamberSide::Inverted     ? "inverted"
                     : side == CFlyingSailShape::CamberSide::DesignSide ? "design's"

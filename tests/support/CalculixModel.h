@@ -30,6 +30,10 @@ inline bool CalculixAvailable()
     return std::system("command -v ccx > /dev/null 2>&1") == 0;
 }
 
+// Where QUORR_REQUIRE_CCX is set (CI installs ccx) a cross-check that cannot run for want
+// of ccx fails; elsewhere it skips.
+inline bool CalculixRequired() { return std::getenv("QUORR_REQUIRE_CCX") != nullptr; }
+
 // A value as ccx reads it whole: its fields hold 20 characters, so the most significant
 // digits (15 at most, all a double's decimal form keeps) that fit in 20. Written without
 // the locale: a decimal comma would split the field.

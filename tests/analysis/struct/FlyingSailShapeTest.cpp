@@ -32,6 +32,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +121,52 @@ TEST(FlyingSailShape, TwoPointCutsKeepTheShapeButTakeTwistAndSectionsOutsideTheL
             EXPECT_EQ(got.twist, 0.0);
         }
         EXPECT_EQ(got.roach, 0) << i;
+    }
+}
+
+TEST(FlyingSailShape, ValuesTheCutsDidNotMeasureAreLeftOutOfTheTable)
+{
+    // The triangle's cuts have two points: no shape anywhere, a twist where the flying
+    // chord is; sections outside the luff and the one-node head measure nothing. The
+    // sail still holds the design's values there; the table must not pass them off.
+    const auto a = FssTriangle(-0.01);
+    auto sail = std::make_unique<CBasicSail>();
+    sail->GetSections()[1]->SetPosition(1.2);
+    sail->GetSections()[2]->SetPosition(-0.1);
+    CFlyingSailShape shape;
+    shape.BuildShape(a.get(), sail.release(), nullptr);
+    std::ostringstream table;
+    shape.WriteSectionDataCSV(table);
+    std::istringstream rows(table.str());
+    std::string row;
+    std::getline(rows, row);
+    const bool twistMeasured[6] = {true, false, false, true, true, false};
+    for (size_t k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_FALSE(shape.IsShapeMeasured(k));
+        EXPECT_EQ(shape.IsTwistMeasured(k), twistMeasured[k]);
+        ASSERT_TRUE(std::getline(rows, row));
+        std::vector<std::string> cells;
+        std::istringstream split(row);
+        for (std::string cell; std::getline(split, cell, ',');)
+            cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 8u) << row;
+        // Camber, draft, entry and exit angle empty; the twist only where unmeasured.
+        for (size_t c : {1u, 2u, 4u, 5u})
+            EXPECT_EQ(cells[c], " ") << row;
+        EXPECT_EQ(cells[3] == " ", !twistMeasured[k]) << row;
+    }
+
+    // A lattice cut through several nodes at every height measures every section.
+    auto lattice = FemLattice(5, 5, 2.0, 3.0, 0.2);
+    auto bellied = std::make_unique<FemAnalysis>(lattice.release(), "Lattice", 0.0, 0, false);
+    bellied->SetNodeResults([](int) { return Point3d(); }, [](int) { return Point3d(); });
+    CFlyingSailShape measured;
+    measured.BuildShape(bellied.get(), new CBasicSail(), nullptr);
+    const std::vector<CSailSection*>& sections = measured.GetSailData()->GetSections();
+    for (size_t k = 0; k < sections.size(); ++k) {
+        EXPECT_TRUE(measured.IsShapeMeasured(k)) << k;
+        EXPECT_TRUE(measured.IsTwistMeasured(k)) << k;
     }
 }
 

@@ -3,6 +3,7 @@
 // sail-shaped mesh of a few hundred triangles pulled at its clew, and the reference main
 // blown into its camber by its own aerodynamic loads. Both solve the same St
 // Venant-Kirchhoff membrane, so displacements and reactions must agree closely.
+// Skipped when ccx is missing, unless QUORR_REQUIRE_CCX is set: then they fail.
 #include "analysis/struct/solver/Tensolve.h"
 
 #include "support/CalculixModel.h"
@@ -15,8 +16,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -26,13 +31,22 @@ using membranetest::MembraneCase;
 using membranetest::SailCase;
 using membranetest::StripCase;
 
+// A cross-check without ccx: skipped, or failed where ccx is required.
+#define MCX_NEEDS_CALCULIX()                                                                            \
+    do {                                                                                                \
+        if (!membranetest::CalculixAvailable()) {                                                       \
+            if (membranetest::CalculixRequired())                                                       \
+                FAIL() << "ccx is not installed and QUORR_REQUIRE_CCX is set";                          \
+            GTEST_SKIP() << "ccx is not installed";                                                     \
+        }                                                                                               \
+    } while (false)
+
 // Compares every node's displacement and force within `share` of the largest of each.
 // With automatic increments ccx may cut its increments back where ours need none: the
 // elastic end state does not depend on the path.
 void McxCompare(MembraneCase& c, const membranetest::CalculixSteps& steps, double share)
 {
-    if (!membranetest::CalculixAvailable())
-        GTEST_SKIP() << "ccx is not installed";
+    MCX_NEEDS_CALCULIX();
     c.loadSteps = steps.increments;
     ASSERT_EQ(c.Solve(), kTensolveSuccess);
     testsupport::ScratchFolder folder;
@@ -165,8 +179,7 @@ TEST(MembraneCalculix, ReferenceMainUnderItsAeroLoadsAgrees)
     // The structural run's answer (no wrinkling: ccx's membrane takes compression too)
     // beside ccx's on the run's own mesh, loads and holds. The sail starts slack, so
     // ccx starts from the tension our solver starts from and releases it.
-    if (!membranetest::CalculixAvailable())
-        GTEST_SKIP() << "ccx is not installed";
+    MCX_NEEDS_CALCULIX();
     const structtest::AeroLoadedMain& m = structtest::ReferenceMainUnderAeroLoads();
     ASSERT_NE(m.solved, nullptr);
     CStructMesh& mesh = *m.mesh;
@@ -198,5 +211,30 @@ TEST(MembraneCalculix, ReferenceMainUnderItsAeroLoadsAgrees)
     for (int i = 0; i < c.N(); ++i) {
         const Point3d ours = m.solved->m_displacedNodes[i] - c.nodes[static_cast<size_t>(i)];
         EXPECT_NEAR((ours - ccx.displacement[static_cast<size_t>(i)]).norm(), 0.0, 0.02 * largest) << "node " << i;
+    }
+}
+
+TEST(MembraneCalculix, MissingCcxFailsTheCrossChecksWhereItIsRequired)
+{
+    // This test program again on one cross-check, with a PATH that holds no ccx: CI sets
+    // QUORR_REQUIRE_CCX, and a cross-check that cannot run must fail the program there.
+    const std::string program = std::filesystem::canonical("/proc/self/exe").string();
+    testsupport::ScratchFolder folder;
+    for (const bool required : {false, true}) {
+        SCOPED_TRACE(required);
+        const std::string output = folder / "run.txt";
+        // Without the sharding of the run around it, which could leave the case out.
+        const std::string command = "/usr/bin/env -u QUORR_REQUIRE_CCX -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX "
+                                    "-u GTEST_OUTPUT PATH=/nonexistent " +
+                                    std::string(required ? "QUORR_REQUIRE_CCX=1 " : "") + "'" + program +
+                                    "' --gtest_filter=MembraneCalculix.UniaxialStripAgrees > '" + output + "' 2>&1";
+        const int status = std::system(command.c_str());
+        const std::string printed = testsupport::ScratchFolder::ReadBytes(output);
+        ASSERT_TRUE(WIFEXITED(status)) << printed;
+        EXPECT_EQ(WEXITSTATUS(status) != 0, required) << printed;
+        EXPECT_NE(printed.find(required ? "[  FAILED  ] MembraneCalculix.UniaxialStripAgrees"
+                                        : "[  SKIPPED ] MembraneCalculix.UniaxialStripAgrees"),
+                  std::string::npos)
+            << printed;
     }
 }

@@ -263,10 +263,10 @@ TEST(StructAnalysis, ConstantPreStressFlagsGiveSigma0ToEveryElement)
     GridWithoutConstants();
     platform::CapturingMessageSink boxes;
     const Material cloth = GridMaterial(1e9, 0.0, 1e-3, 0.0);
-    // Without the library's constants every flag is set and SIGMA0 is (0, 0.01, 0).
-    // That pre-stress is a tension across the strip alone: the wrinkled elements carry
-    // it along their major principal stress, across the pull, and no step finds an
-    // equilibrium. Both runs fail alike, iteration for iteration.
+    // Without the library's constants every flag is set and SIGMA0 is (0, 0.01, 0): a
+    // tension across the strip alone, which wrinkles it across the pull at rest. Pulled,
+    // the strip goes taut and stretches by F L / (E A) = 1000 x 2 / (1e9 x 1e-3) = 2 mm,
+    // the same whether the pre-stress is drawn from the constants or given.
     const auto drawn = GridStrip(cloth);
     const auto given = GridStrip(cloth);
     testing::internal::CaptureStdout();
@@ -275,11 +275,16 @@ TEST(StructAnalysis, ConstantPreStressFlagsGiveSigma0ToEveryElement)
     const std::string drawnErr = testing::internal::GetCapturedStderr();
     const std::string drawnOut = testing::internal::GetCapturedStdout();
     const GridRunResult givenRun = GridRun(*given, 1, GridUniformStress(*given, 0.0, 0.01, 0.0));
-    EXPECT_FALSE(drawnSolved);
-    EXPECT_FALSE(givenRun.solved);
-    EXPECT_NE(drawnErr.find("in newt"), std::string::npos) << drawnErr;
-    EXPECT_EQ(drawnErr, givenRun.err);
+    ASSERT_TRUE(drawnSolved) << drawnErr;
+    ASSERT_TRUE(givenRun.solved) << givenRun.err;
     EXPECT_EQ(drawnOut, givenRun.out);
+    for (const StructAnalysis* strip : {drawn.get(), given.get()}) {
+        const std::vector<double> ux = GridValues(*strip, &StructAnalysis::GetDisplacementX);
+        ASSERT_EQ(ux.size(), 6u);
+        EXPECT_NEAR(ux[2], 2e-3, 2e-5);
+        EXPECT_NEAR(ux[5], 2e-3, 2e-5);
+    }
+    EXPECT_EQ(GridValues(*drawn, &StructAnalysis::GetStress), GridValues(*given, &StructAnalysis::GetStress));
 }
 
 TEST(StructAnalysis, ReadsGravityAndThePreStressFromTheLibrarysConstants)
@@ -439,8 +444,8 @@ TEST(StructAnalysis, AUniaxialPreStressStartsTheElementWrinkledNotTaut)
 TEST(StructAnalysis, WrinkledElementCarriesItsTensionAlongTheMajorPrincipalStress)
 {
     const Material cloth = GridMaterial(1e9, 0.25, 1e-3, 0.0);
-    // At rest the tension is the pre-stress's major value less nu times its minor one,
-    // laid along the major principal direction of the current stress.
+    // At rest the elastic strain is the pre-stress's own: the tension is its major value
+    // less nu times its minor one, laid along its major principal direction.
     struct Case {
         double sx, sy, txy;
         double along[3];  // the stress per unit tension: cos^2, sin^2, cos sin
@@ -473,6 +478,53 @@ TEST(StructAnalysis, WrinkledElementCarriesItsTensionAlongTheMajorPrincipalStres
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(element.GetStress()[k], tension * along[k], 1e-9 * tension)
                 << c.sx << " " << c.sy << " " << c.txy << " component " << k;
+    }
+}
+
+TEST(StructAnalysis, ElementStateFollowsTheCurrentStrainNotTheStressBefore)
+{
+    // The right triangle of the slack test, without pre-stress: its first side stretched
+    // by ex (local x) and its height by ey (local y), no shear. Whatever stress an
+    // earlier update left, the strain alone decides: taut, wrinkled along the stretched
+    // axis with E times its strain, or slack.
+    const double youngs = 1e9;
+    const double poisson = 0.3;
+    const Material cloth = GridMaterial(youngs, poisson, 1e-3, 0.0);
+    enum State { Taut, AlongX, AlongY, Slack };
+    struct Case {
+        double ex, ey;
+        double before[3];
+        State state;
+    };
+    const Case cases[] = {
+        {1e-3, 0.0, {0.0, 1e3, 0.0}, Taut},        // wrinkled across before
+        {1e-3, -5e-4, {0.0, 1e3, 0.0}, AlongX},    // wrinkled across before
+        {-1e-3, 1e-3, {1e3, 0.0, 0.0}, AlongY},    // wrinkled along x before
+        {-1e-3, -1e-3, {1e3, 1e3, 0.0}, Slack},    // taut before
+        {1e-3, 1e-3, {0.0, 0.0, 0.0}, Taut},       // slack before
+    };
+    const double none[3] = {0.0, 0.0, 0.0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ex << " " << c.ey);
+        MembraneTriangle element(Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 0, 1), 0, 1, 2, &cloth, 500.0);
+        const double u[9] = {0, 0, 0, c.ex, 0, 0, 0, 0, c.ey};
+        element.SetStress(c.before);
+        element.Update(u, none);
+        const double* e = element.GetStrain();
+        const double* s = element.GetStress();
+        ASSERT_NEAR(e[2], 0.0, 1e-15);
+        const double factor = youngs / (1.0 - poisson * poisson);
+        double expected[3] = {0.0, 0.0, 0.0};
+        if (c.state == Taut) {
+            expected[0] = factor * (e[0] + poisson * e[1]);
+            expected[1] = factor * (e[1] + poisson * e[0]);
+        } else if (c.state == AlongX) {
+            expected[0] = youngs * e[0];
+        } else if (c.state == AlongY) {
+            expected[1] = youngs * e[1];
+        }
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(s[k], expected[k], 1e-9 * youngs) << k;
     }
 }
 
@@ -574,11 +626,14 @@ TEST(StructAnalysis, IsDeletedWholeThroughItsSolverBase)
     std::unique_ptr<NewtonRaphson> solver = GridStrip(cloth);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    // The default pre-stress lies across the pull: the run fails (see above), and the
-    // grid is still deleted whole.
-    EXPECT_FALSE(static_cast<StructAnalysis&>(*solver).RunAnalysis(1));
-    testing::internal::GetCapturedStderr();
+    // Solved from the default pre-stress across the pull (see above): 2 mm at the leech.
+    const bool solved = static_cast<StructAnalysis&>(*solver).RunAnalysis(1);
+    const std::string err = testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(solved) << err;
+    const std::vector<double> ux = GridValues(static_cast<StructAnalysis&>(*solver), &StructAnalysis::GetDisplacementX);
+    ASSERT_EQ(ux.size(), 6u);
+    EXPECT_NEAR(ux[5], 2e-3, 2e-5);
     solver.reset();
 }
 
