@@ -85,6 +85,10 @@ public:
     CWeightRecord GetTotalSpreadersWeightRecord() const;
     CWeightRecord GetCableWeightRecord(RigCable& cable) const;
     std::vector<CWeightRecord> GetCablesWeightRecord() const;
+    // The rig's weight budget: every mast and its crane, the spreaders and diamonds, and
+    // every wire of the model's list (built or not), with their fittings. The boom, gaff,
+    // yards and jumpers are not in it, so it is not the model's self weight
+    // (CBeamAnalysisBase::GetTotalWeight, in newtons), which weighs every element built.
     CWeightRecord GetTotalWeightRecord() const;
 
 private:

@@ -63,7 +63,9 @@ public:
     // Empties the model and builds every spar and wire of the rig, chords no longer than
     // L metres; with sails, the sails' analyses add their edge nodes and stays carry
     // their headsails' luffs. The mast data and the model's wire list must be set
-    // (Init); no loads are applied.
+    // (Init); no loads are applied. An L shorter than twice the node tolerance (or no
+    // number) leaves the model empty with a build error naming both, so that the
+    // analysis refuses to run.
     void BuildSparsAndCables(double L, bool withSails);
     // Every spar of every mast of the analysis, mast by mast: mast, cranes, then (with
     // the flag) spreaders, diamonds and jumpers, the gaff and its yards, the boom.
@@ -72,7 +74,10 @@ public:
     // shroud offset.
     void BuildCableElements(bool withSails);
     // A stay with nodes where the headsail's luff acts on it: the luff itself with
-    // `wholeLuff`, else the luff nodes carried onto the stay's chord.
+    // `wholeLuff`, else the luff nodes carried onto the stay's chord. Like every wire
+    // build below, what it learns of the wire (element ids, beam data id, polyline) is
+    // written into the wire passed, which should be the model's own list entry: a wire
+    // is known by its place, never looked up again by its name, which two wires may share.
     void BuildFullForestay(RigCable& cable, StructAnalysisFEM* headsail, const CString& name, bool wholeLuff);
 
     // Appends one line per failure recorded while building (a tie that could not be
@@ -208,8 +213,6 @@ protected:
     // --- Wires ----------------------------------------------------------------------------
     // A wire between its two end points; false, nothing kept, when an end found no node.
     bool BuildStraightCable(RigCable& cable);
-    // Writes a wire built from a copy back to its namesake in the model's list.
-    void StoreCable(const RigCable& cable);
     // Removes the nodes appended since the container held `nodeCount`, with the elements
     // on them: a wire left out leaves nothing of itself behind.
     void RemoveNodesFrom(size_t nodeCount);

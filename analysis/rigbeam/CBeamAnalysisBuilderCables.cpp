@@ -8,7 +8,6 @@
 #include "rig/RigCable.h"
 
 #include <algorithm>
-#include <functional>
 #include <set>
 
 namespace {
@@ -154,7 +153,6 @@ bool CBeamAnalysisBuilder::BuildStraightCable(RigCable& cable)
     e.SetNode0Weight(rising ? lower : upper);
     e.SetNode1Weight(rising ? upper : lower);
     cable.setIndex(elements.addElement(e));
-    StoreCable(cable);
     return true;
 }
 
@@ -314,15 +312,4 @@ void CBeamAnalysisBuilder::AddCablePolyline(RigCable& cable, const std::vector<P
     for (const Point3d& p : points)
         polyline.push_back(GeomUtil::FromMeters(p));
     cable.SetPolyline(polyline);
-    StoreCable(cable);
-}
-
-void CBeamAnalysisBuilder::StoreCable(const RigCable& cable)
-{
-    // A wire built where it lies in the model's list is stored already.
-    const std::vector<RigCable>& list = rigCables.getRigCables();
-    const std::less<const RigCable*> before;
-    if (!list.empty() && !before(&cable, list.data()) && before(&cable, list.data() + list.size()))
-        return;
-    rigCables.SetRigCable(cable);
 }

@@ -67,6 +67,21 @@ private:
     RisingPlaces heights;
 };
 
+// Nodes closer than the node tolerance are one node: with chords shorter than twice
+// the tolerance, neighbouring nodes, or a node and an attachment point one chord away,
+// would merge and the model would not be the one asked for. Such a length is refused,
+// never quietly replaced by another.
+constexpr double kShortestSegment = 2.0 * Nodes::NODETOL;
+
+bool SegmentLengthRefused(double L, CString& line)
+{
+    if (L >= kShortestSegment)
+        return false;
+    line.Format("Segment length %g m is shorter than %g m, twice the node tolerance of %g m. \n", L, kShortestSegment,
+                Nodes::NODETOL);
+    return true;
+}
+
 } // namespace
 
 CBeamAnalysisMastData* CBeamAnalysisBuilder::FindMastData(int m)
@@ -95,6 +110,11 @@ void CBeamAnalysisBuilder::BuildSparsAndCables(double L, bool withSails)
     ClearBuildErrors();
     includeSailForces = withSails;
     segmentLength = L;
+    CString refused;
+    if (SegmentLengthRefused(L, refused)) {
+        RecordBuildError(refused);
+        return;
+    }
     SetGaffAngles();
     BuildSolidElements(L, true);
     BuildCableElements(withSails);

@@ -175,8 +175,11 @@ void CBeamAnalysisNew::BuildLuffSagElements(CableProperties props, bool withWeig
     props.SetTuningUseLoad(true);
     props.SetTuningLoad(tuningLoad);
     cable.setCableProperties(props);
+    // The stay is built where it lies in the list, so that what the build learns of it
+    // is its own even when the list holds another wire of its name.
     rigCables.addCable(cable);
-    BuildFullForestay(cable, headsail, GetForestayNodeIDText(k, false), true);
+    BuildFullForestay(rigCables.getRigCable(rigCables.numberRigCables() - 1), headsail,
+                      GetForestayNodeIDText(k, false), true);
     SetElementMaterialProperties();
     CalculateTotalWeights(withWeights);
 }

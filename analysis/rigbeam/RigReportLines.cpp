@@ -44,7 +44,7 @@ void SailingCondition(std::ostream& out, bool weight, double totalWeight, const 
     if (weight) {
         Put(out, "Self Weight   \t");
         PutNumber(out, totalWeight);
-        Put(out, " N \nCentre of Mass\t");
+        Put(out, " N (whole model: every spar, wire and fitting) \nCentre of Mass\t");
         PutNumber(out, centreOfMass.x);
         Put(out, " ");
         PutNumber(out, centreOfMass.y);

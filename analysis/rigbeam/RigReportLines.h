@@ -32,7 +32,9 @@ void PutNumber(std::ostream& out, double value);
 inline double PercentOfLength(double v, double length) { return length > 0.0 ? v * 100.0 / length : 0.0; }
 
 // "Sailing Condition" with, as the flags say, the self weight and centre of mass and
-// the sail load total (N, m).
+// the sail load total (N, m). The self weight is the whole model's, every spar (the boom
+// too when it is modelled), wire and fitting, and its line says so: the rig's weight
+// budget (BeamAnalysisResults::GetTotalWeightRecord) leaves the boom out.
 void SailingCondition(std::ostream& out, bool weight, double totalWeight, const Point3d& centreOfMass, bool sail,
                       double sailLoad);
 // The boom, mast-top and shroud-attachment applied loads, as their lengths (N).

@@ -4,6 +4,7 @@
 #include "DemoJob.h"
 
 #include "DesignViews.h"
+#include "RigReadings.h"
 #include "analysis/aero/AeroElasticAnalysis.h"
 #include "analysis/aero/AeroMeshWriter.h"
 #include "analysis/aero/AeroMultiSail.h"
@@ -43,6 +44,7 @@
 #include "sail/CSailSection.h"
 #include "sail/details/CSailBatten.h"
 #include "settings/Material.h"
+#include "settings/Units.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -825,6 +827,7 @@ void DemoJob::BuildReferenceRigModel()
     CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
     model.Init(nullptr);
     model.SetUsePreBend(false);
+    referencedesigns::GiveRigModelSparWalls(model);
     model.BuildSparsAndCables(0.25, false);
     CString errors;
     if (model.CheckForBuildErrors(errors))
@@ -904,16 +907,28 @@ void DemoJob::SolveReferenceRig()
     const Point3d step = model.GetLoadBase(0);
     std::printf("  mast step load (%s, %s, %s) N\n", Fixed(step.x, 0).c_str(), Fixed(step.y, 0).c_str(),
                 Fixed(step.z, 0).c_str());
-    const double sag = results.GetMaxForestaySagLong(percent, position, 0, false);
-    std::printf("  forestay sag %s mm at %.0f %% of its length\n", Fixed(sag * 1000.0, 1).c_str(), percent);
+    // Both sags: the sideways one is what a genoa's luff is cut to.
+    double sidewaysPercent = 0.0;
+    const double sideways = results.GetMaxForestaySagLat(sidewaysPercent, position, 0, false);
+    const double foreAndAft = results.GetMaxForestaySagLong(percent, position, 0, false);
+    std::printf("  %s\n", referencedesigns::ForestaySagLine(sideways, sidewaysPercent, foreAndAft, percent).c_str());
     const RigCables standing = model.getRigCables().GetRigCablesStandingRigging();
     for (const RigCable& cable : standing.getRigCables())
         std::printf("  %s: %.0f N\n", cable.getName().GetString(), model.GetCableTensionVal(cable));
-    const CWeightRecord total = results.GetTotalWeightRecord();
+    // Two scopes, each named and each in both units: the model's self weight, which the
+    // solve carries, and the rig's weight budget, which leaves the boom out.
+    const double modelWeight = model.GetTotalWeight();
     const Point3d centre = model.GetCenterOfMass();
-    std::printf("  total weight %.1f kg (%.0f N), centre of mass (%s, %s, %s) m\n", total.GetMass(),
-                model.GetTotalWeight(), Fixed(centre.x, 2).c_str(), Fixed(centre.y, 2).c_str(),
-                Fixed(centre.z, 2).c_str());
+    std::printf("  self weight of the whole model (spars with the boom, wires, fittings) %s kg (%s N), "
+                "centre of mass (%s, %s, %s) m\n",
+                Fixed(modelWeight / UnitTables::kGravity, 1).c_str(), Fixed(modelWeight, 0).c_str(), Fixed(centre.x, 2).c_str(),
+                Fixed(centre.y, 2).c_str(), Fixed(centre.z, 2).c_str());
+    const CWeightRecord budget = results.GetTotalWeightRecord();
+    const CWeightRecord mast = results.GetMastWeightRecord(0);
+    std::printf("  weight budget (mast, crane, spreaders, every wire; no boom) %s kg (%s N), of which the mast "
+                "%s kg, %s kg/m\n",
+                Fixed(budget.GetMass(), 1).c_str(), Fixed(budget.GetMass() * UnitTables::kGravity, 0).c_str(),
+                Fixed(mast.GetMass(), 1).c_str(), Fixed(mast.GetMass() / mast.GetLength(), 2).c_str());
 
     // Displacements a hundredfold, so that a bend of centimetres shows.
     const std::string png =

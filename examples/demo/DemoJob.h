@@ -96,6 +96,7 @@ struct SailedRig {
         referencedesigns::RigWithMainsheet(*boat.rig);
         model.Init(nullptr);
         model.SetUsePreBend(false);
+        referencedesigns::GiveRigModelSparWalls(model);
         referencedesigns::TuneRigModelWires(model, 2000.0);
         model.BuildElements(true, true, false, true, 0.25, Point3d(0, 0, 0));
     }

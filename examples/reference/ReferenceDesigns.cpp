@@ -38,6 +38,9 @@ constexpr SpreaderSize kSpreaders[] = {{550000, 85000}, {1000000, 60000}};
 constexpr int kTopsailHead = 100000;
 constexpr int kTopsailLeech = 512000;
 
+// The wall of the reference mast and boom extrusions, metres.
+constexpr double kSparWall = 0.0035;
+
 std::unique_ptr<CBasicSail> Main(CRigData& rig, CHullData& hull)
 {
     // A new sail on a rig takes its luff and foot from the mast and boom.
@@ -241,6 +244,16 @@ void TuneRigModelWires(CBeamAnalysisBase& model, double tuning)
         CableProperties& properties = wires.getRigCable(c).getCableProperties();
         properties.SetTuningUseLoad(true);
         properties.SetTuningLoad(tuning);
+    }
+}
+
+void GiveRigModelSparWalls(CBeamAnalysisBase& model)
+{
+    for (int m = 0; m < model.GetNumMasts(); ++m) {
+        CBeamAnalysisMastData& mast = model.GetMastData(m);
+        for (MastPanel& panel : mast.GetMastPanels())
+            panel.wallThickness.value = kSparWall;
+        mast.GetBoomPanel().wallThickness.value = kSparWall;
     }
 }
 

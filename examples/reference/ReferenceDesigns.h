@@ -41,6 +41,12 @@ std::unique_ptr<CHullData> MakeHull();
 // until the loads have stretched them, and a sailing rig has no stiffness to start from.
 void RigWithMainsheet(CRigData& rig);
 void TuneRigModelWires(CBeamAnalysisBase& model, double tuning);
+// The reference spars are drawn aluminium extrusions, not solid bars: every mast panel
+// and the boom of every mast of the model get a 3.5 mm wall (a 15 m mast of the
+// reference section then weighs about 4.4 kg/m, the boom about 2.9 kg/m). The model's
+// spar panels start solid whenever it takes its mast data from the rig (Init), so call
+// this after each Init; the spreaders and the crane stay solid.
+void GiveRigModelSparWalls(CBeamAnalysisBase& model);
 // A sail of that kind set on the rig and hull, which it does not own: both must
 // outlive it.
 std::unique_ptr<CBasicSail> MakeSail(SailKind kind, CRigData& rig, CHullData& hull);

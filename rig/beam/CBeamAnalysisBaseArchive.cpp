@@ -206,7 +206,8 @@ void CBeamAnalysisBase::Serialize(CArchive& ar)
 void CBeamAnalysisBase::RebuildCableMap()
 {
     for (int i = 0; i < rigCables.numberRigCables(); ++i) {
-        RigCable cable = rigCables.getRigCable(i);
+        // The wire's own entry: two wires may share a name, and each keeps its own map entry.
+        RigCable& cable = rigCables.getRigCable(i);
         const RigCable::CableType type = cable.getCableType();
         if (type != RigCable::ForeStay && type != RigCable::InnerStay && type != RigCable::FishermanStay)
             continue;
@@ -234,7 +235,6 @@ void CBeamAnalysisBase::RebuildCableMap()
             elements.EraseKeyElemPolyline(key);
             cable.SetBeamDataID(cableMap.AddRigCableEntry(nodeIds, elemIds));
         }
-        rigCables.SetRigCable(cable);
     }
 }
 

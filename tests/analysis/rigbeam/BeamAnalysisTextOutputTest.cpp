@@ -330,8 +330,7 @@ TEST(BeamAnalysisTextOutputTest, EachMastsSpreaderLinesReadItsOwnSpreaders)
     spreader->SetLength(60000);
     r.rig->GetMastData(0)->GetSpreaders().push_back(spreader);
     r.rig->SetGeomDirty();
-    r.model.Init(nullptr);
-    r.model.SetUsePreBend(false);
+    r.TakeMastDataFromRig();
     r.model.BuildElements(false, false, false, false, 0.5, Point3d());
     ASSERT_EQ(r.model.GetNumMasts(), 2);
     ASSERT_EQ(r.model.GetMastData(1).GetSpreaderPanels().size(), 1u);
@@ -376,4 +375,23 @@ TEST(BeamAnalysisTextOutputTest, EachMastsSpreaderLinesReadItsOwnSpreaders)
             && (l.find(" W ") != std::string::npos || l.find(" L ") != std::string::npos))
             actual.push_back(l);
     EXPECT_EQ(actual, expected) << out.str();
+}
+
+TEST(BeamAnalysisTextOutputTest, TheSelfWeightLineSaysWhatItWeighs)
+{
+    // The model's own weight, the boom in it when it is modelled; the line names that
+    // scope, which the weight budget (no boom) does not share.
+    double weights[2] = {0.0, 0.0};
+    for (const bool fullBoom : {false, true}) {
+        SolvedReportRig solved(RigKind::Reference, fullBoom);
+        CBeamAnalysisNew& model = solved.rig->model;
+        BeamAnalysisTextOutput report(&model);
+        std::ostringstream out;
+        report.TextOutput(out);
+        CString line;
+        line.Format("Self Weight   \t%g N (whole model: every spar, wire and fitting) ", model.GetTotalWeight());
+        EXPECT_TRUE(ReportHasLine(out.str(), line.GetString())) << out.str();
+        weights[fullBoom ? 1 : 0] = model.GetTotalWeight();
+    }
+    EXPECT_GT(weights[1], weights[0]);
 }

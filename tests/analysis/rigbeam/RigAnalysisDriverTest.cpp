@@ -203,8 +203,9 @@ TEST(RigAnalysisDriver, ChecksAppendTheirLinesAndNeverClear)
     model.AddStraightMast(0, {0.0, 4.0, 8.0});
     RigCable stay(Point3i(-400000, 0, 0), Point3i(0, 0, 800000), RigCable::ForeStay, RigCable::Hull, RigCable::Mast);
     model.getRigCables().addCable(stay);
-    model.AddCablePolyline(stay, {Point3d(-4, 0, 0), Point3d(-2, 0, 4), Point3d(0, 0, 8)}, "FORESTAY");
-    ASSERT_GT(stay.GetBeamDataID(), 0);
+    RigCable& listed = model.getRigCables().getRigCable(0);
+    model.AddCablePolyline(listed, {Point3d(-4, 0, 0), Point3d(-2, 0, 4), Point3d(0, 0, 8)}, "FORESTAY");
+    ASSERT_GT(listed.GetBeamDataID(), 0);
 
     CString messages = "Earlier. \n";
     EXPECT_FALSE(model.CheckForSailErrors(messages)); // sail forces off
@@ -301,4 +302,44 @@ TEST(RigAnalysisDriver, TheLuffSagModelIsTheStayThroughTheLuffNodes)
     EXPECT_EQ(results.GetMaxForestaySagLat(percent, position, 3, true), 0.0);
     EXPECT_EQ(percent, -7);
     EXPECT_EQ(position, -7);
+}
+
+TEST(RigAnalysisDriver, TheLuffSagStayKeepsItsOwnResultsBesideAWireOfItsName)
+{
+    CRigData rig;
+    RigTestSail genoa(1, "Genoa", 0, false, true, -3.0, 0.5, 8.5, 5);
+    CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{&genoa}, &rig);
+    // The model already holds the rig's forestay, as one that took its wires from the
+    // rig does: the stay through the luff is appended beside a wire of its own name.
+    RigCable namesake;
+    ASSERT_TRUE(rig.rigCables(true, nullptr).GetRigCable(namesake, RigCable::ForeStay, 0,
+                                                         RigCable::PositionUnspecified));
+    const std::vector<Point3i> ownPolyline = {namesake.getEndPoint0(), namesake.getEndPoint1()};
+    namesake.SetPolyline(ownPolyline);
+    namesake.SetBeamDataID(0);
+    model.getRigCables().addCable(namesake);
+
+    // Built twice, as a rebuilt luff-sag model is: each build's stay is the last wire.
+    for (int build = 1; build <= 2; ++build) {
+        SCOPED_TRACE(build);
+        model.BuildLuffSagElements(CableProperties(), false, 1500.0 * build);
+        const RigCables& wires = model.getRigCables();
+        ASSERT_EQ(wires.numberRigCables(), 1 + build);
+        const RigCable& first = wires.getRigCable(0);
+        const RigCable& stay = wires.getRigCable(wires.numberRigCables() - 1);
+        ASSERT_EQ(stay.getName(), first.getName());
+        // The wire that was not built keeps what it held.
+        EXPECT_EQ(first.GetBeamDataID(), 0);
+        EXPECT_EQ(first.GetPolyline(), ownPolyline);
+        EXPECT_EQ(first.getCableProperties().GetTuningLoad().value, namesake.getCableProperties().GetTuningLoad().value);
+        // The stay built holds the map entry of this build, through the five luff nodes.
+        ASSERT_EQ(stay.GetBeamDataID(), build);
+        EXPECT_EQ(stay.GetPolyline().size(), 5u);
+        const std::vector<int> ids = model.getRigCableNodeElemData().GetCableNodePolyline(stay.GetBeamDataID());
+        ASSERT_EQ(ids.size(), 5u);
+        Node top;
+        ASSERT_TRUE(model.getNodes().getNode(ids.back(), top));
+        EXPECT_EQ(top.getPosition(), Point3d(-3.0, 0, 8.5));
+        EXPECT_EQ(stay.getCableProperties().GetTuningLoad().value, 1500.0 * build);
+    }
 }

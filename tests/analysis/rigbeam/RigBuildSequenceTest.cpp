@@ -88,8 +88,7 @@ struct SailingSloop {
     SailingSloop()
     {
         referencedesigns::RigWithMainsheet(*r.rig);
-        r.model.Init(nullptr);
-        r.model.SetUsePreBend(false);
+        r.TakeMastDataFromRig();
         referencedesigns::TuneRigModelWires(r.model, 2000.0);
     }
 };
@@ -226,4 +225,35 @@ TEST(RigBuildSequence, TheReferenceSloopSolvesUnderItsSails)
         if (wire.getCableType() == RigCable::Sheet) {
             EXPECT_GT(s.r.model.GetCableTensionVal(wire), 0.0);
         }
+}
+
+// The reference spars are extrusions: a 15 m aluminium mast of its section weighs 3 to
+// 5 kg/m and the whole sailing rig, boom and wires with it, well under 150 kg. Their
+// stiffness follows from the same walls, so the bends the solve reports are a real
+// mast's.
+TEST(RigBuildSequence, TheReferenceRigWeighsWhatItsExtrusionsDo)
+{
+    SailingSloop s;
+    s.r.model.BuildElements(true, true, false, true, 0.5, Point3d(0, 0, 0));
+    BeamAnalysisResults results(&s.r.model);
+    const CWeightRecord mast = results.GetMastWeightRecord(0);
+    ASSERT_GT(mast.GetLength(), 14.9);
+    EXPECT_GT(mast.GetMass() / mast.GetLength(), 3.0);
+    EXPECT_LT(mast.GetMass() / mast.GetLength(), 5.0);
+    double boomMass = 0.0;
+    double boomLength = 0.0;
+    for (const auto& [id, e] : s.r.model.getElements().getElements())
+        if (e.type == BeamElem::Boom && e.mastIndex == 0) {
+            BeamElem boom = e;
+            boomMass += s.r.model.GetElementMass(boom);
+            boomLength += s.r.model.GetElementLength(e);
+        }
+    ASSERT_GT(boomLength, 4.9);
+    EXPECT_GT(boomMass / boomLength, 2.0);
+    EXPECT_LT(boomMass / boomLength, 4.0);
+    // Both totals, each of its own scope: the model's self weight carries the boom, the
+    // weight budget does not.
+    EXPECT_LT(s.r.model.GetTotalWeight() / 9.81, 150.0);
+    EXPECT_LT(results.GetTotalWeightRecord().GetMass(), 150.0);
+    EXPECT_GT(s.r.model.GetTotalWeight() / 9.81, results.GetTotalWeightRecord().GetMass() + 0.9 * boomMass);
 }

@@ -49,6 +49,7 @@ RefinedAnswer SolveRefined(RefinedSloop& sloop, double segment)
     CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{sloop.mainFem.get(), sloop.genoaFem.get()},
                            sloop.boat.rig.get());
     model.Init(nullptr);
+    referencedesigns::GiveRigModelSparWalls(model);
     referencedesigns::TuneRigModelWires(model, 2000.0);
     model.BuildElements(true, true, false, true, segment, Point3d(0, -6, 0));
     CBeamAnalysisNew::ThreadSharedData d;
@@ -100,4 +101,35 @@ TEST(RigMeshRefinement, ASoftBoomRollDoesNotHoldBackTheRestOfTheRig)
     ASSERT_TRUE(a.solved) << "solver word " << a.solverWord;
     EXPECT_EQ(a.figures.loadSteps, a.loadSteps);
     EXPECT_LE(a.figures.iterations, 6 * a.loadSteps);
+}
+
+// Nodes within the node tolerance merge: a segment shorter than twice it would build
+// another model than the one asked for, so the build says so and the solve refuses.
+TEST(RigMeshRefinement, ASegmentShorterThanTwiceTheNodeToleranceIsRefused)
+{
+    RefinedSloop sloop;
+    struct Case {
+        double segment;
+        const char* named;
+    } cases[] = {{0.005, "Segment length 0.005 m"},
+                 {0.0199, "Segment length 0.0199 m"},
+                 {0.0, "Segment length 0 m"},
+                 {-0.25, "Segment length -0.25 m"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.segment);
+        CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{sloop.mainFem.get(), sloop.genoaFem.get()},
+                               sloop.boat.rig.get());
+        model.Init(nullptr);
+        model.BuildElements(true, true, false, true, c.segment, Point3d(0, -6, 0));
+        CString errors;
+        ASSERT_TRUE(model.CheckForBuildErrors(errors));
+        const std::string text = errors.GetString();
+        EXPECT_NE(text.find(c.named), std::string::npos) << text;
+        EXPECT_NE(text.find("0.02 m, twice the node tolerance of 0.01 m"), std::string::npos) << text;
+        EXPECT_TRUE(model.getElements().getElements().empty());
+        CBeamAnalysisNew::ThreadSharedData d;
+        EXPECT_FALSE(model.RunAnalysis(&d));
+        EXPECT_EQ(d.ReadSolverWord(), kMastBeamBadInput);
+    }
+    // Twice the tolerance itself builds: the refinement test above solves at 0.02 m.
 }

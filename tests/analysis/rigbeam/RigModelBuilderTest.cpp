@@ -399,16 +399,17 @@ TEST(RigModelBuilder, AWireThroughAPolylineSharesItsTuningLengthByLength)
     props.SetUpperAttachWeight(5.0);
     wire.setCableProperties(props);
     b.model.getRigCables().addCable(wire);
+    RigCable& listed = b.model.getRigCables().getRigCable(0);
     // From the deck at x = 3 up to the mast node at 10 m, through a point 3 m then 1 m
     // from the ends: the deck end is a support, the mast end the mast's own node.
     const Point3d deck(3, 0, 0);
     const Point3d bend = deck + (Point3d(0, 0, 10) - deck) * 0.75;
-    b.model.AddCablePolyline(wire, {deck, bend, Point3d(0, 0, 10)}, "BACKSTAY");
-    const std::vector<int> ids = b.model.getRigCableNodeElemData().GetCableNodePolyline(wire.GetBeamDataID());
+    b.model.AddCablePolyline(listed, {deck, bend, Point3d(0, 0, 10)}, "BACKSTAY");
+    const std::vector<int> ids = b.model.getRigCableNodeElemData().GetCableNodePolyline(listed.GetBeamDataID());
     ASSERT_EQ(ids.size(), 3u);
     EXPECT_TRUE(b.model.NodeOf(ids[0]).getIsSupported());
     EXPECT_EQ(ids[2], b.mast[2]);
-    const std::vector<int> elems = b.model.getRigCableNodeElemData().GetCableElemPolyline(wire.GetBeamDataID());
+    const std::vector<int> elems = b.model.getRigCableNodeElemData().GetCableElemPolyline(listed.GetBeamDataID());
     ASSERT_EQ(elems.size(), 2u);
     BeamElem lower;
     BeamElem upper;

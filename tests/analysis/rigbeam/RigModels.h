@@ -52,7 +52,8 @@ inline std::unique_ptr<CRigData> MakeRig(RigKind kind)
     }
 }
 
-// A rig and its model: mast data and wires from the rig, straight (maximum-bend) masts.
+// A rig and its model: mast data and wires from the rig, straight (maximum-bend) masts,
+// the spars' walls the reference extrusions'.
 struct RigModel {
     std::unique_ptr<CRigData> rig;
     RigModelProbe model;
@@ -61,9 +62,17 @@ struct RigModel {
         : rig(MakeRig(kind)), model(std::move(sails), rig.get())
     {
         model.SetUsePreBend(false);
+        TakeMastDataFromRig();
+        model.SetIncludeGaff(kind == RigKind::Gaff);
+    }
+
+    // Mast data and wires taken from the rig again (after the rig changed): Init leaves
+    // the spar panels solid, so the walls are given again.
+    void TakeMastDataFromRig()
+    {
         model.Init(nullptr);
         model.SetUsePreBend(false);
-        model.SetIncludeGaff(kind == RigKind::Gaff);
+        referencedesigns::GiveRigModelSparWalls(model);
     }
 
     void Build(double L, bool withSails) { model.BuildSparsAndCables(L, withSails); }

@@ -124,14 +124,12 @@ TEST(RigWholeModelGolden, ARigChangedBetweenBuildsGivesTheChangedModel)
             reused.Build(1.0, false);
             const std::string before = DumpWholeModel(reused.model);
             change.apply(*reused.rig);
-            reused.model.Init(nullptr);
-            reused.model.SetUsePreBend(false);
+            reused.TakeMastDataFromRig();
             reused.Build(1.0, false);
 
             RigModel fresh(kind);
             change.apply(*fresh.rig);
-            fresh.model.Init(nullptr);
-            fresh.model.SetUsePreBend(false);
+            fresh.TakeMastDataFromRig();
             fresh.Build(1.0, false);
             const std::string changed = DumpWholeModel(fresh.model);
             EXPECT_NE(changed, before) << change.what;

@@ -22,13 +22,13 @@ namespace beambasetest {
 
 // The parts every fixture shares: a forestay keyed in the nodes and elements the way
 // older models keyed it, a second inner stay found only by its end points, and a
-// shroud that no map entry is made for.
+// shroud that no map entry is made for. The inner stay may be given the forestay's name.
 struct StayParts {
     Nodes nodes;
     Elements elements;
     RigCables cables;
 
-    StayParts()
+    explicit StayParts(const char* innerName = "Inner")
     {
         std::vector<int> fore;
         std::vector<int> inner;
@@ -56,7 +56,7 @@ struct StayParts {
         forestay.setName("Forestay");
         RigCable innerStay(Point3i(50000, 0, 100000), Point3i(50000, 0, 600000), RigCable::InnerStay,
                            RigCable::Hull, RigCable::Mast);
-        innerStay.setName("Inner");
+        innerStay.setName(innerName);
         innerStay.SetPolyline({Point3i(50000, 0, 100000), Point3i(50000, 0, 600000)});
         RigCable shroud(Point3i(0, 50000, 0), Point3i(0, 0, 900000), RigCable::Straight, RigCable::Port,
                         RigCable::Hull, RigCable::Mast);
@@ -77,10 +77,10 @@ CBeamAnalysisMastData MastEntry(int index)
 
 // A model of schema 16 to 28 written field by field in the stored order, with values
 // that tell each field apart.
-std::vector<BYTE> CurrentFormFixture(UINT schema)
+std::vector<BYTE> CurrentFormFixture(UINT schema, const char* innerName = "Inner")
 {
     return testsupport::StoreWith([&](CArchive& ar) {
-        StayParts parts;
+        StayParts parts(innerName);
         testsupport::WriteClassRecord(ar, "CBeamAnalysisBase", schema);
         parts.nodes.Serialize(ar);
         parts.elements.Serialize(ar);
@@ -395,6 +395,21 @@ TEST(CBeamAnalysisBaseTest, OlderSchemasRebuildTheCableMapFromTheStayPolylines)
     EXPECT_EQ(m.getRigCableNodeElemData().GetCableNodePolyline(1), (std::vector<int>{7, 8}));
     EXPECT_TRUE(m.getNodes().GetHasKeyNodePolyline("FORESTAY"));
     EXPECT_EQ(m.getRigCables().getRigCable(0).GetBeamDataID(), 0);
+}
+
+TEST(CBeamAnalysisBaseTest, TwoStaysOfOneNameEachKeepTheirOwnRebuiltMapEntry)
+{
+    // The inner stay carries the forestay's name: each stay's entry is written to the
+    // stay itself, not to the first wire of that name.
+    CBeamAnalysisBase m;
+    testsupport::Load(m, CurrentFormFixture(22, "Forestay"));
+    const RigCables& cables = m.getRigCables();
+    ASSERT_EQ(cables.getRigCable(1).getName(), cables.getRigCable(0).getName());
+    EXPECT_EQ(cables.getRigCable(0).GetBeamDataID(), 1);
+    EXPECT_EQ(cables.getRigCable(1).GetBeamDataID(), 2);
+    EXPECT_EQ(cables.getRigCable(0).getCableType(), RigCable::ForeStay);
+    EXPECT_EQ(cables.getRigCable(1).getCableType(), RigCable::InnerStay);
+    EXPECT_EQ(m.getRigCableNodeElemData().GetCableNodePolyline(2), (std::vector<int>{3, 4}));
 }
 
 TEST(CBeamAnalysisBaseTest, OlderFormGivesOneMainMastEntry)
