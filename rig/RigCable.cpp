@@ -384,6 +384,15 @@ bool RigCables::GetRigCable(RigCable& out, RigCable::CableType type, int n, RigC
     return true;
 }
 
+RigCable* RigCables::FindRigCable(RigCable::CableType type, int n, RigCable::CablePosition position)
+{
+    // The search reads the list only; the wire it finds is ours to change.
+    const RigCable* found = NthByHeight(
+        m_cables, n, [&](const RigCable& c) { return c.getCableType() == type && c.getCablePosition() == position; },
+        HeightComparator);
+    return const_cast<RigCable*>(found);
+}
+
 const RigCable* RigCables::FindRigCable(RigCable::CableType type, int n, RigCable::CablePosition position,
                                         int mast) const
 {

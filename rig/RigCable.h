@@ -237,6 +237,9 @@ public:
                      int mast) const;
     // The same wire in place, or null: valid until the list changes.
     const RigCable* FindRigCable(RigCable::CableType type, int n, RigCable::CablePosition position, int mast) const;
+    // The n-th wire of that type and side in place, to change it where it lies (a wire
+    // written back by name would land on its first namesake); null when there is none.
+    RigCable* FindRigCable(RigCable::CableType type, int n, RigCable::CablePosition position);
     bool GetRigCableBySymmetricIndex(RigCable& out, RigCable::CableType type, int cableIndex,
                                      RigCable::CablePosition position) const;
     // As above with both mast indices equal to mast.

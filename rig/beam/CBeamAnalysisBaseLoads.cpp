@@ -477,33 +477,29 @@ bool CBeamAnalysisBase::GetCableExists(RigCable::CableType type, int index, RigC
 void CBeamAnalysisBase::SetRigCableEnabled(bool enabled, RigCable::CableType type, int index,
                                            RigCable::CablePosition position)
 {
-    RigCable c;
-    if (!rigCables.GetRigCable(c, type, index, position))
-        return;
-    c.setIsEnabled(enabled);
-    rigCables.SetRigCable(c);
+    // Changed where it lies: two wires may share a name, and each keeps its own state.
+    if (RigCable* c = rigCables.FindRigCable(type, index, position))
+        c->setIsEnabled(enabled);
 }
 
 bool CBeamAnalysisBase::SetCableProperties(const CableProperties& props, RigCable::CableType type, int index,
                                            RigCable::CablePosition position)
 {
-    RigCable c;
-    if (!rigCables.GetRigCable(c, type, index, position))
+    RigCable* c = rigCables.FindRigCable(type, index, position);
+    if (c == nullptr)
         return false;
-    c.setCableProperties(props);
-    rigCables.SetRigCable(c);
+    c->setCableProperties(props);
     return true;
 }
 
 bool CBeamAnalysisBase::SetCableProperties(const CableProperties& props, int externalIndex, RigCable::CableType type,
                                            int index, RigCable::CablePosition position)
 {
-    RigCable c;
-    if (!rigCables.GetRigCable(c, type, index, position))
+    RigCable* c = rigCables.FindRigCable(type, index, position);
+    if (c == nullptr)
         return false;
-    c.setCableProperties(props);
-    c.setIndex(externalIndex);
-    rigCables.SetRigCable(c);
+    c->setCableProperties(props);
+    c->setIndex(externalIndex);
     return true;
 }
 

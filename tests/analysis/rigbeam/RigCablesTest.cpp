@@ -123,6 +123,33 @@ TEST(RigCables, WiresOfOneNameEachKeepTheirOwnEndsAndElement)
     EXPECT_EQ(w.Element(list[1].getExternalIndex()).node1Id, w.mast[2]);
 }
 
+TEST(RigCables, AWireChangedByKindAndSideIsChangedWhereItLiesNotOnItsFirstNamesake)
+{
+    WiredMast w;
+    // A pair of shrouds a rig file names alike: a change asked of the starboard one by
+    // kind, place and side lands on it, never on the port one of the same name.
+    w.Add("Twin", RigCable::Straight, Point3d(0, 1, 0), Point3d(0, 0, 10), RigCable::Hull, RigCable::Mast,
+          RigCable::Port);
+    w.Add("Twin", RigCable::Straight, Point3d(0, -1, 0), Point3d(0, 0, 10), RigCable::Hull, RigCable::Mast,
+          RigCable::Starboard);
+    CableProperties thick;
+    thick.SetDiameterMM(12.0);
+    EXPECT_TRUE(w.model.SetCableProperties(thick, RigCable::Straight, 0, RigCable::Starboard));
+    w.model.SetRigCableEnabled(false, RigCable::Straight, 0, RigCable::Starboard);
+    EXPECT_TRUE(w.model.SetCableProperties(thick, 7, RigCable::Straight, 0, RigCable::Starboard));
+
+    const std::vector<RigCable>& list = w.model.getRigCables().getRigCables();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_TRUE(list[0].isCablePositionPort());
+    EXPECT_NEAR(list[0].getCableProperties().GetDiameterMM(), CableProperties::kDefaultDiameter * 1000.0, 1e-9);
+    EXPECT_TRUE(list[0].isEnabled());
+    EXPECT_NE(list[0].getExternalIndex(), 7);
+    EXPECT_NEAR(list[1].getCableProperties().GetDiameterMM(), 12.0, 1e-9);
+    EXPECT_FALSE(list[1].isEnabled());
+    EXPECT_EQ(list[1].getExternalIndex(), 7);
+    EXPECT_FALSE(w.model.SetCableProperties(thick, RigCable::Straight, 1, RigCable::Starboard));
+}
+
 TEST(RigCables, AWireEndWithNothingToHangOnLeavesTheWireOutAndIsReported)
 {
     struct Case {
