@@ -1,9 +1,9 @@
 // The suite's demonstration job: starts the core library and drives it on the bundled
 // example data (a cloth library, a mainsail luff, an IGES file of two sail panels) and
 // on the reference boat's sails, printing what a sailmaker would ask of each step and
-// drawing each sail's plan into a PNG file. A failure names its step and ends the job
-// with exit status 1. The steps are in demo/, a file for each part of the job; this
-// file runs them in order.
+// writing its pictures and files into the output folder. A failure names its step and
+// ends the job with exit status 1. The steps are in demo/, a file for each part of the
+// job; this file runs them in order.
 #include "demo/DemoJob.h"
 
 #include "analysis/core/LibQuorr.h"
@@ -35,9 +35,10 @@ using quorrdemo::StepFailed;
 
 int main(int argc, char** argv)
 {
-    const char* const usage = "usage: quorr_demo [DATA [PICTURES]]\n"
+    const char* const usage = "usage: quorr_demo [DATA [OUTPUT]]\n"
                               "  runs the demonstration job on the example data in DATA (examples/data) and\n"
-                              "  writes its pictures and files into PICTURES (build/demo-sails)\n";
+                              "  writes its pictures, drawings, meshes, reports and documents into the output\n"
+                              "  folder OUTPUT (build/demo-sails)\n";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(usage, stdout);
@@ -53,9 +54,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string dataDir = argc > 1 ? argv[1] : "examples/data";
-    const std::string pictures = argc > 2 ? argv[2] : "build/demo-sails";
-    std::printf("Quorr demo (example data in %s, pictures into %s)\n", dataDir.c_str(), pictures.c_str());
-    DemoJob job(dataDir, pictures);
+    const std::string output = argc > 2 ? argv[2] : "build/demo-sails";
+    std::printf("Quorr demo (example data in %s, output into %s)\n", dataDir.c_str(), output.c_str());
+    DemoJob job(dataDir, output);
     const struct {
         const char* title;
         void (DemoJob::*run)();

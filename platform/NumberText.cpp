@@ -18,4 +18,12 @@ std::string FixedText(double value, int decimals)
     return text;
 }
 
+std::string CountText(long long count, const char* noun, const char* plural)
+{
+    std::string text = std::to_string(count) + " ";
+    if (count == 1)
+        return text + noun;
+    return plural != nullptr ? text + plural : text + noun + "s";
+}
+
 } // namespace platform

@@ -901,9 +901,11 @@ public:
     int DrawGirthGL(double fraction);
     // The sail's blocks through the writer, the sail placed on its rig by the writer's
     // transform (no setback, no reef): the same elements as DrawGL, each in a block of
-    // its own, and always a "sheets" block. The writer is left with no transform,
-    // offset or rotation.
-    void DrawMesh(MeshWriter& w);
+    // its own, and always a "sheets" block. Each block stands on the layer of its kind
+    // ("surface", ...) and is named so; with a sail name, which several sails in one
+    // file need, it is named "<sailName>_<kind>" ("main_surface"). The writer is left
+    // with no transform, offset or rotation.
+    void DrawMesh(MeshWriter& w, const CString& sailName = CString());
     // The details through the writer, without a block of their own.
     void DrawDetailsMesh(MeshWriter& w);
     // The Cunningham mark: the first two steps of the cut across the surface at percent

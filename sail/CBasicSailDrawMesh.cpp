@@ -31,14 +31,26 @@ using modelunits::kPi;
 
 namespace {
 
-// One named block: its layer is its name, and it has no base or insertion point.
-void Block(MeshWriter& w, const char* name, const std::function<void()>& contents)
-{
-    const Point3d zero(0.0, 0.0, 0.0);
-    w.StartBlock(name, name, zero, zero);
-    contents();
-    w.EndBlock(name);
-}
+// One block of a kind of element, on the kind's layer, with no base or insertion
+// point. Named after the kind alone, or after the sail and the kind when the file holds
+// several sails: a block name stands once in a file, while one layer a kind keeps every
+// sail's surfaces (or sections...) switched together.
+class SailBlocks {
+public:
+    SailBlocks(MeshWriter& w, const CString& sailName) : m_w(w), m_sailName(sailName) {}
+    void operator()(const char* kind, const std::function<void()>& contents)
+    {
+        const Point3d zero(0.0, 0.0, 0.0);
+        const CString name = m_sailName.IsEmpty() ? CString(kind) : m_sailName + "_" + kind;
+        m_w.StartBlock(name, kind, zero, zero);
+        contents();
+        m_w.EndBlock(name);
+    }
+
+private:
+    MeshWriter& m_w;
+    CString m_sailName;
+};
 
 void Line(MeshWriter& w, const Point3i& a, const Point3i& b) { w.WriteLine(Point3d(a), Point3d(b)); }
 
@@ -78,8 +90,9 @@ void WriteSpinnakerLines(MeshWriter& w, CBasicSail& sail, CRigData& rig)
 
 } // namespace
 
-void CBasicSail::DrawMesh(MeshWriter& w)
+void CBasicSail::DrawMesh(MeshWriter& w, const CString& sailName)
 {
+    SailBlocks block(w, sailName);
     if (m_geomDirty)
         rebuild_surface();
     // The exported sail is the whole sail on its rig tack: no setback, no reef.
@@ -88,9 +101,9 @@ void CBasicSail::DrawMesh(MeshWriter& w)
     w.SetTransform(GetSailAlignmentGL(true, clew, tack, true));
 
     if (m_showSurface || m_showMesh)
-        Block(w, "surface", [&] { m_surface.Render(w, m_showSurface, m_showMesh); });
+        block("surface", [&] { m_surface.Render(w, m_showSurface, m_showMesh); });
     if (m_showSections)
-        Block(w, "sections", [&] {
+        block("sections", [&] {
             for (CSailSection* s : m_sections) {
                 s->DrawMesh(w);
                 if (m_showChords)
@@ -98,32 +111,32 @@ void CBasicSail::DrawMesh(MeshWriter& w)
             }
         });
     if (m_showVerticals)
-        Block(w, "verticals", [&] {
+        block("verticals", [&] {
             m_luffCurve->DrawMesh(w);
             m_maxCurve->DrawMesh(w);
             m_leechCurve->DrawMesh(w);
         });
     if (m_showPanels && m_cuttingPattern != nullptr)
-        Block(w, "panels", [&] { CSailRender(m_cuttingPattern).DrawSailMesh(w); });
+        block("panels", [&] { CSailRender(m_cuttingPattern).DrawSailMesh(w); });
     if (m_showSeams && m_cuttingPattern != nullptr)
-        Block(w, "seams", [&] { m_cuttingPattern->GetRootZone().DrawMesh(w); });
+        block("seams", [&] { m_cuttingPattern->GetRootZone().DrawMesh(w); });
     if (m_showBattens)
-        Block(w, "battens", [&] {
+        block("battens", [&] {
             for (CSailBatten* batten : m_battens)
                 batten->DrawMesh(w);
         });
     if (m_showDetails) {
-        Block(w, "details", [&] { DrawDetailsMesh(w); });
+        block("details", [&] { DrawDetailsMesh(w); });
         if (IsCorvinCustomDetailEnabled())
-            Block(w, "line_attach", [&] { m_corvinData.DrawMesh(w, this); });
+            block("line_attach", [&] { m_corvinData.DrawMesh(w, this); });
     }
     if (m_showPatches)
-        Block(w, "patches", [&] {
+        block("patches", [&] {
             for (CSailPatch* patch : m_patches)
                 patch->DrawMesh(w);
             CSailRender(m_cuttingPattern).DrawUVCoversMesh(w, this);
         });
-    Block(w, "sheets", [&] {
+    block("sheets", [&] {
         if ((m_sailType == Genoa || m_sailType == Asym) && m_showSheetLines) {
             // Only the lead's extension below the clew, in sail coordinates.
             const Point3i C = GetClewSurface();

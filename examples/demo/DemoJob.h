@@ -118,12 +118,12 @@ private:
     }
 };
 
-// The job: the example data's folder, the folder its pictures and files go to, and
-// what one step leaves for later ones. Each step prints what it found and throws
-// StepFailed when it cannot go on.
+// The job: the example data's folder, the output folder its pictures and files go to
+// (m_pictures), and what one step leaves for later ones. Each step prints what it found
+// and throws StepFailed when it cannot go on.
 class DemoJob {
 public:
-    DemoJob(std::string folder, std::string pictures) : m_folder(std::move(folder)), m_pictures(std::move(pictures)) {}
+    DemoJob(std::string folder, std::string output) : m_folder(std::move(folder)), m_pictures(std::move(output)) {}
 
     // Design and cutting (DesignAndCutting.cpp).
     void StartLibrary();

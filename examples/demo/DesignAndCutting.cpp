@@ -470,8 +470,8 @@ void DemoJob::DrawMainCamberEditor()
     if (!canvas.SavePng(png.c_str(), &error))
         throw StepFailed("cannot write " + png + ": " + error);
     const Point3d joint = editor.GetLowerCurve().GetControlPoint(3);
-    std::printf("  camber turns at %.1f %% of the luff (%s), drawn in %s\n", joint.x, Fixed(joint.y, 2).c_str(),
-                png.c_str());
+    std::printf("  camber turns at %.1f %% of the luff, at a camber of %s %% of the chord, drawn in %s\n", joint.x,
+                Fixed(joint.y, 2).c_str(), png.c_str());
 }
 
 // Alternate cloths of the main in a cream and a light blue material; the panels carry

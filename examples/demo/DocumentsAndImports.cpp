@@ -79,8 +79,8 @@ void DemoJob::ReadImportedModel()
                     platform::DisplayText(names[i].GetString()).c_str(), curves[i].size(),
                     Fixed(curves[i].front().x, 2).c_str(), Fixed(curves[i].front().y, 2).c_str(),
                     Fixed(curves[i].back().x, 2).c_str(), Fixed(curves[i].back().y, 2).c_str());
-    std::printf("  %d battens, %d mould sections\n", m_imported->GetCountOfBattens(),
-                m_imported->GetCountOfMouldCurves());
+    std::printf("  %s, %s\n", platform::CountText(m_imported->GetCountOfBattens(), "batten").c_str(),
+                platform::CountText(m_imported->GetCountOfMouldCurves(), "mould section").c_str());
 }
 
 // A main designed elsewhere and drawn as named polylines in a 3DM file: a main of
@@ -100,9 +100,11 @@ void DemoJob::FitImportedMain()
     CRireVavuruImport3DM* design = import.release();
     sail->CreateDesign(design, CBasicSail::Main);
     sail->rebuild_surface();
-    std::printf("  %s: %zu sections, %zu battens, %zu reef lines, %zu seams drawn\n", path.c_str(),
-                design->GetSection3DM().size(), design->GetBattens3DM().size(),
-                design->GetReefLines3DM().size(), design->GetSeams3DM().size());
+    std::printf("  %s: %s, %s, %s, %s drawn\n", path.c_str(),
+                platform::CountText(static_cast<long long>(design->GetSection3DM().size()), "section").c_str(),
+                platform::CountText(static_cast<long long>(design->GetBattens3DM().size()), "batten").c_str(),
+                platform::CountText(static_cast<long long>(design->GetReefLines3DM().size()), "reef line").c_str(),
+                platform::CountText(static_cast<long long>(design->GetSeams3DM().size()), "seam").c_str());
     const std::string report = design->GetErrorReport(*sail);
     for (size_t start = 0; start < report.size();) {
         const size_t end = report.find('\n', start);
@@ -190,9 +192,12 @@ void DemoJob::SaveDesignDocument()
     } freeDesigns{back};
     if (!opened)
         throw StepFailed("cannot read " + path + " back");
-    std::printf("%s: %zu sails, %zu hulls, %zu rigs, %zu operating sets; next free id %d\n", path.c_str(),
-                back.GetSailList().size(), back.GetHullList().size(), back.GetRigList().size(),
-                back.GetOpSetList().size(), back.GetFreeID());
+    std::printf("%s: %s, %s, %s, %s; next free id %d\n", path.c_str(),
+                platform::CountText(static_cast<long long>(back.GetSailList().size()), "sail").c_str(),
+                platform::CountText(static_cast<long long>(back.GetHullList().size()), "hull").c_str(),
+                platform::CountText(static_cast<long long>(back.GetRigList().size()), "rig").c_str(),
+                platform::CountText(static_cast<long long>(back.GetOpSetList().size()), "operating set").c_str(),
+                back.GetFreeID());
     for (CQBSailRecord* sail : back.GetSailList())
         for (CRireVavuruRecord* design : *sail)
             std::printf("  sail %-10s %s  id %d%s\n", sail->GetSailName().GetString(),

@@ -14,6 +14,7 @@
 #include "exchange/VTKData.h"
 #include "geometry/Box2d.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/ReportedAngle.h"
 #include "hull/CHullData.h"
 #include "output/DXFSailMold.h"
 #include "output/imports/DXFFiberGroup.h"
@@ -435,12 +436,15 @@ void DemoJob::WriteExchangeFiles()
     const int mastOutlines = CountDxfEntities(mast, "POLYLINE");
     if (mastOutlines == 0)
         throw StepFailed("no mast outline was written to " + mast);
-    std::printf("  the mast's technical drawings as %d lines and %d polylines in %s\n",
-                CountDxfEntities(mast, "LINE"), mastOutlines, mast.c_str());
-    std::printf("  rig and hull in %d blocks, %d 3D faces and %d polylines in %s\n", blocks,
-                CountDxfEntities(drawing, "3DFACE"), CountDxfEntities(drawing, "POLYLINE"), drawing.c_str());
+    std::printf("  the mast's technical drawings as %s and %s in %s\n",
+                platform::CountText(CountDxfEntities(mast, "LINE"), "line").c_str(),
+                platform::CountText(mastOutlines, "polyline").c_str(), mast.c_str());
+    std::printf("  rig and hull in %s, %s and %s in %s\n", platform::CountText(blocks, "block").c_str(),
+                platform::CountText(CountDxfEntities(drawing, "3DFACE"), "3D face").c_str(),
+                platform::CountText(CountDxfEntities(drawing, "POLYLINE"), "polyline").c_str(), drawing.c_str());
 
-    // The whole boat: the sails place themselves in the rig as they export.
+    // The whole boat: the sails place themselves in the rig as they export, each
+    // naming its blocks after itself, since a block name stands once in a file.
     const std::string boat = platform::JoinPath(m_pictures.c_str(), "boat.dxf").str();
     std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
     for (CBasicSail* sail : {m_main->sail.get(), genoa.get()}) {
@@ -451,8 +455,8 @@ void DemoJob::WriteExchangeFiles()
     CDXFRenderer boatDxf(boat.c_str());
     boatDxf.StartDocument();
     DrawRigAndHull(boatDxf);
-    m_main->sail->DrawMesh(boatDxf);
-    genoa->DrawMesh(boatDxf);
+    m_main->sail->DrawMesh(boatDxf, "main");
+    genoa->DrawMesh(boatDxf, "genoa");
     boatDxf.EndDocument();
     const int boatBlocks = CountDxfEntities(boat, "BLOCK");
     if (boatBlocks <= blocks)
@@ -546,9 +550,11 @@ void DemoJob::ShowMainCfdResult()
     CBasicSail& main = *m_main->sail;
     cfd.AdjustToRig(Point3d(main.GetOrigin(MAST_MAX_BEND)) / kMetre, Point3d(main.GetHead(true, MAST_MAX_BEND)) / kMetre);
     const Point3d force = cfd.GetTotalForce();
+    // A heel stored as 359.4 deg reads -0.6 deg: a slight heel to the other side.
+    const double heel = modelunits::halfTurnDegrees(cfd.GetHeel() * modelunits::kDegreesPerRadian);
     std::printf("  CFD result: %d cells in %d rows, total force (%s, %s, %s) N, heel %s deg, sheeted %s deg\n",
                 cfd.GetNumCells(), cfd.GetRowCount(), Fixed(force.x, 1).c_str(), Fixed(force.y, 1).c_str(),
-                Fixed(force.z, 1).c_str(), Fixed(cfd.GetHeel() * modelunits::kDegreesPerRadian, 1).c_str(),
+                Fixed(force.z, 1).c_str(), Fixed(heel, 1).c_str(),
                 Fixed(cfd.GetSheet() * modelunits::kDegreesPerRadian, 1).c_str());
 
     // Framed on the sail where it now stands, seen from abeam (x to the right, z up),

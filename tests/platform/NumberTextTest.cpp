@@ -1,5 +1,5 @@
-// Fixed-decimal numbers for people: rounded to the decimals asked for, the "C"
-// locale's point under any locale, and no minus sign on a value that prints as zero.
+// Numbers for people: fixed decimals rounded as asked, the "C" locale's point under any
+// locale, and no minus sign on a value that prints as zero; counts singular for one.
 #include "platform/NumberText.h"
 
 #include <gtest/gtest.h>
@@ -32,4 +32,21 @@ TEST(NumberTextTest, ThePointIsThePointUnderADecimalCommaLocale)
     const std::string text = platform::FixedText(-1.25, 2);
     std::setlocale(LC_NUMERIC, before.c_str());
     EXPECT_EQ(text, "-1.25");
+}
+
+TEST(NumberTextTest, ACountIsSingularForOneAndPluralOtherwise)
+{
+    const struct {
+        long long count;
+        const char* noun;
+        const char* plural;
+        const char* text;
+    } cases[] = {
+        {1, "batten", nullptr, "1 batten"},         {0, "batten", nullptr, "0 battens"},
+        {2, "operating set", nullptr, "2 operating sets"}, {1, "operating set", nullptr, "1 operating set"},
+        {3, "batch", "batches", "3 batches"},
+        {1, "batch", "batches", "1 batch"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::CountText(c.count, c.noun, c.plural), c.text) << c.count << " " << c.noun;
 }

@@ -1,13 +1,17 @@
 // The sail written through a geometry writer on the reference boat: the blocks the
-// display flags choose, in order, the placement handed to the writer, the sheet lines
-// of each kind, and the writer left without placement.
+// display flags choose, in order, named after the sail when several share a file, the
+// placement handed to the writer, the sheet lines of each kind, and the writer left
+// without placement.
 #include "sail/CBasicSail.h"
 
 #include "BuiltReferenceSail.h"
 #include "ReferenceDesigns.h"
+#include "exchange/CDXFRenderer.h"
 #include "rig/CRigData.h"
 #include "sail/details/CSailReefPoint.h"
+#include "support/FileReaders.h"
 #include "support/RecordingMeshWriter.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +118,75 @@ TEST(CBasicSailDrawMeshTest, FlagsChooseTheBlocksInTheirOrder)
     PlacingWriter w;
     spinnaker->DrawMesh(w);
     EXPECT_EQ(w.BlockNames(), (std::vector<std::string>{"details", "line_attach", "sheets"}));
+}
+
+// Two sails in one DXF file, as the boat is written: every block name stands once, each
+// on the layer of its kind, inserted once; ezdxf audits the file clean and finds under
+// each sail's names the very blocks that sail writes into a file of its own.
+TEST(CBasicSailDrawMeshTest, SailsSharingAFileNameTheirBlocksAfterTheSail)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = testsails::BuiltReferenceSail(boat, SailKind::Main);
+    std::unique_ptr<CBasicSail> genoa = testsails::BuiltReferenceSail(boat, SailKind::Genoa);
+    testsupport::ScratchFolder folder;
+    const auto write = [&](const std::string& name, const std::vector<std::pair<CBasicSail*, CString>>& sails) {
+        CDXFRenderer w((folder / name).c_str());
+        w.StartDocument();
+        for (const auto& [sail, sailName] : sails)
+            sail->DrawMesh(w, sailName);
+        w.EndDocument();
+    };
+    for (CBasicSail* sail : {main.get(), genoa.get()}) {
+        sail->ShowSurface(true);
+        sail->ShowSections(true);
+        sail->ShowVerticals(true);
+        sail->ShowBattens(true);
+        sail->ShowDetails(true);
+    }
+    write("boat.dxf", {{main.get(), "main"}, {genoa.get(), "genoa"}});
+    write("main.dxf", {{main.get(), ""}});
+    write("genoa.dxf", {{genoa.get(), ""}});
+    EXPECT_TRUE(testsupport::EzdxfAccepts(folder / "boat.dxf"));
+
+    const std::string script = R"(import os, sys, ezdxf
+folder = sys.argv[1]
+def named(path, kind):
+    lines = [l.strip() for l in open(path)]
+    return [lines[i + 3] for i in range(len(lines) - 3) if lines[i:i + 3] == ["0", kind, "2"]]
+def contents(block):
+    out = []
+    for e in block:
+        t = e.dxftype()
+        if t == "POLYLINE":
+            points = [tuple(v.dxf.location) for v in e.vertices]
+        elif t == "3DFACE":
+            points = [tuple(e.dxf.get("vtx%d" % i)) for i in range(4)]
+        elif t == "LINE":
+            points = [tuple(e.dxf.start), tuple(e.dxf.end)]
+        else:
+            points = []
+        out.append((t, e.dxf.layer, points))
+    return out
+boat = os.path.join(folder, "boat.dxf")
+blocks = named(boat, "BLOCK")
+if len(set(blocks)) != len(blocks): print("blocks named twice:", blocks)
+if sorted(named(boat, "INSERT")) != sorted(blocks): print("inserts", named(boat, "INSERT"), "blocks", blocks)
+doc = ezdxf.readfile(boat)
+layers = {e.dxf.name: e.dxf.layer for e in doc.modelspace() if e.dxftype() == "INSERT"}
+for sail in ("main", "genoa"):
+    alone = ezdxf.readfile(os.path.join(folder, sail + ".dxf"))
+    kinds = [b.name for b in alone.blocks if not b.name.startswith("*")]
+    if not {"surface", "sections", "verticals", "battens", "details", "sheets"} <= set(kinds): print(sail, kinds)
+    for kind in kinds:
+        name = sail + "_" + kind
+        if name not in doc.blocks: print(name, "missing"); continue
+        if contents(doc.blocks.get(name)) != contents(alone.blocks.get(kind)): print(name, "is not the block", kind, "of the", sail)
+        if layers.get(name) != kind: print(name, "inserted on layer", layers.get(name))
+if contents(doc.blocks.get("main_surface")) == contents(doc.blocks.get("genoa_surface")): print("one surface twice")
+)";
+    std::string output;
+    EXPECT_EQ(testsupport::RunSystemPython(script, folder.Path(), output), 0) << output;
+    EXPECT_EQ(output, "");
 }
 
 // Every element is written under the sail's placement on its rig, without setback or

@@ -57,7 +57,8 @@ TEST(ProgramCommandLineTest, HelpAndVersionAnswerOnStandardOutputWithoutAWindow)
         {"viewer/Sailglance", "-h", "usage:"},
         {"viewer/Sailglance", "--version", "Version"},
         {"viewer/sailglance_demo_project", "--help", "usage: sailglance_demo_project PROJECT.KLD"},
-        {"examples/quorr_demo", "--help", "usage: quorr_demo [DATA [PICTURES]]"},
+        {"examples/quorr_demo", "--help", "usage: quorr_demo [DATA [OUTPUT]]"},
+        {"examples/quorr_demo", "--help", "into the output\n  folder OUTPUT"},
     };
     for (const auto& c : cases) {
         const ProgramAnswer answer = RunBuiltProgram(folder, c.program, c.arguments);
@@ -84,7 +85,8 @@ TEST(ProgramCommandLineTest, ABadCommandLineSaysWhatIsWrongAndFails)
         {"viewer/Sailglance", "a.KLD b.KLD", "one project at a time: \"b.KLD\" is one too many"},
         {"viewer/Sailglance", "--fullscreen a.KLD", "unknown option --fullscreen"},
         {"viewer/sailglance_demo_project", "--force", "unknown option --force"},
-        {"viewer/sailglance_demo_project", "", "usage:"},
+        {"viewer/sailglance_demo_project", "", "sailglance_demo_project: a project file name is needed\nusage:"},
+        {"viewer/sailglance_demo_project", "a.KLD b.KLD", "sailglance_demo_project: one project file, 2 given\nusage:"},
         {"examples/quorr_demo", "--fast", "unknown option --fast"},
     };
     for (const auto& c : cases) {
@@ -93,6 +95,30 @@ TEST(ProgramCommandLineTest, ABadCommandLineSaysWhatIsWrongAndFails)
         EXPECT_NE(answer.status, -1) << c.program << " " << c.arguments;
         EXPECT_NE(answer.err.find(c.says), std::string::npos) << c.program << " " << c.arguments << ": " << answer.err;
     }
+    // Nothing is written for a command line refused.
+    EXPECT_FALSE(std::filesystem::exists(folder / "a.KLD"));
+}
+
+// A project that cannot be written is said once, in the program's own words, with the
+// reason a user can act on; the folder asked for is not made.
+TEST(ProgramCommandLineTest, TheProjectWriterSaysOnceWhyItCannotWrite)
+{
+    testsupport::ScratchFolder folder;
+    const std::string missing = folder / "no/such";
+    const std::string project = missing + "/x.KLD";
+    const ProgramAnswer answer = RunBuiltProgram(folder, "viewer/sailglance_demo_project", "'" + project + "'");
+    EXPECT_EQ(answer.status, 1);
+    EXPECT_EQ(answer.err, "sailglance_demo_project: cannot write " + project + ": the folder " + missing +
+                              " does not exist\n");
+    EXPECT_EQ(answer.out, "");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    // A folder where the file should be is named as what it is.
+    const std::string taken = folder / "taken.KLD";
+    std::filesystem::create_directory(taken);
+    const ProgramAnswer onFolder = RunBuiltProgram(folder, "viewer/sailglance_demo_project", "'" + taken + "'");
+    EXPECT_EQ(onFolder.status, 1);
+    EXPECT_EQ(onFolder.err, "sailglance_demo_project: cannot write " + taken + ": " + taken + " is a folder, not a file.\n");
 }
 
 } // namespace
