@@ -5,8 +5,10 @@
 #include "exchange/detail/LuffAlignment.h"
 #include "geometry/StoredVectors.h"
 #include "platform/Archive.h"
+#include "platform/MessageSink.h"
 #include "platform/StreamNumbers.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -16,8 +18,7 @@ namespace {
 
 constexpr int kValuesPerRow = 6;
 
-// The next number of the table, blanks and line ends before it skipped; false when
-// there is none.
+// The next number of the row's line, blanks before it skipped; false when there is none.
 bool NextNumber(const char*& p, const char* end, double& value)
 {
     while (p != end && platform::IsStreamBlank(*p))
@@ -27,18 +28,22 @@ bool NextNumber(const char*& p, const char* end, double& value)
     return ok;
 }
 
-// Values past the sixth on a row's line (another comma after it) are not the table's:
-// skipped to the line end, so the next row still starts at its own x.
-void SkipRestOfRow(const char*& p, const char* end)
+// A row is one line: six numbers, each of the first five followed by whatever stands
+// before the next comma of the line. What follows the sixth on its line is not the
+// table's. False when the line does not hold six numbers so separated.
+bool ReadRowLine(const char* p, const char* end, double (&values)[kValuesPerRow])
 {
-    const char* q = p;
-    while (q != end && (*q == ' ' || *q == '\t'))
-        ++q;
-    if (q == end || *q != ',')
-        return;
-    while (q != end && *q != '\n')
-        ++q;
-    p = q;
+    for (int i = 0; i < kValuesPerRow; ++i) {
+        if (!NextNumber(p, end, values[i]))
+            return false;
+        if (i + 1 < kValuesPerRow) {
+            p = std::find(p, end, ',');
+            if (p == end)
+                return false;
+            ++p;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -55,25 +60,24 @@ bool CCSVLoadData::LoadCSVFile(const CString& name, const CString& path)
 
 void CCSVLoadData::ReadTable(const std::string& text)
 {
-    const size_t header = text.find('\n');
-    if (header == std::string::npos)
-        return;
-    const char* p = text.data() + header + 1;
-    const char* end = text.data() + text.size();
-    for (;;) {
+    const char* const end = text.data() + text.size();
+    const char* lineEnd = std::find(text.data(), end, '\n');
+    int line = 1; // the header
+    while (lineEnd != end) {
+        const char* const p = lineEnd + 1;
+        lineEnd = std::find(p, end, '\n');
+        ++line;
+        if (std::all_of(p, lineEnd, platform::IsStreamBlank))
+            continue;
         double v[kValuesPerRow] = {};
-        for (int i = 0; i < kValuesPerRow; ++i) {
-            if (!NextNumber(p, end, v[i]))
-                return;
-            if (i + 1 < kValuesPerRow) {
-                while (p != end && *p != ',')
-                    ++p;
-                if (p == end)
-                    return;
-                ++p;
-            }
+        if (!ReadRowLine(p, lineEnd, v)) {
+            CString message;
+            message.Format("Line %d of the load table does not hold six numbers separated by commas: the table is "
+                           "read up to the line before it.",
+                           line);
+            MessageBoxA(nullptr, message.GetString(), "Error", MB_OK | MB_ICONERROR);
+            return;
         }
-        SkipRestOfRow(p, end);
         m_points.emplace_back(-v[0], -v[1], v[2]);
         m_forces.emplace_back(-v[3], -v[4], v[5]);
     }

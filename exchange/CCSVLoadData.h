@@ -21,10 +21,10 @@ public:
     ~CCSVLoadData() override = default;
 
     // Stores the name and appends the rows of the table at path: a header line, then
-    // x, y, z, Fx, Fy, Fz per row, x and y of both turned to the sail's frame. Further
-    // values on a row's line are skipped. Reading stops at the first row that cannot be
-    // read whole. False when the file cannot be
-    // opened.
+    // one row a line, x, y, z, Fx, Fy, Fz separated by commas, x and y of both turned to
+    // the sail's frame. Further values on a row's line are skipped, and blank lines.
+    // Reading stops at the first line that is not a whole row, which is reported by
+    // its number; the rows before it stay. False when the file cannot be opened.
     bool LoadCSVFile(const CString& name, const CString& path);
     // Reads the rows as LoadCSVFile does from text already in memory.
     void ReadTable(const std::string& text);

@@ -72,16 +72,6 @@ void VTKData::PostProcessGrid()
         m_shear = std::move(t);
     }
 
-    // The rows are walked in pairs of triangles: an odd last cell has no partner and
-    // is dropped with its results.
-    if (half % 2 == 1 && half > 2) {
-        kept.pop_back();
-        keptCells.pop_back();
-        if (!m_pressures.empty())
-            m_pressures.pop_back();
-        if (!m_shear.empty())
-            m_shear.pop_back();
-    }
     m_centres = std::move(kept);
     m_cells = std::move(keptCells);
 
@@ -96,11 +86,14 @@ void VTKData::PostProcessGrid()
 
 void VTKData::OrderCentresIntoRows()
 {
-    const int n = static_cast<int>(m_centres.size());
+    // The rows are walked in pairs of triangles (the two of one quad): an odd last cell
+    // has no partner and stands alone, after every row, with its results.
+    const bool lone = m_centres.size() >= 3 && m_centres.size() % 2 == 1;
+    const int n = static_cast<int>(m_centres.size()) - (lone ? 1 : 0);
     std::vector<std::vector<CellCentre>> rows;
     std::vector<CellCentre> work;
     if (n < 3) {
-        rows.push_back(m_centres);
+        rows.emplace_back(m_centres.begin(), m_centres.begin() + n);
     } else {
         enum class Walk { Rows, Gather, Distribute, Tail } state = Walk::Rows;
         Point3d prev = m_centres[0].pos;
@@ -175,6 +168,8 @@ void VTKData::OrderCentresIntoRows()
     ordered.reserve(m_centres.size());
     for (const std::vector<CellCentre>& r : rows)
         ordered.insert(ordered.end(), r.begin(), r.end());
+    if (lone)
+        ordered.push_back(m_centres.back());
     m_centres = std::move(ordered);
     m_rowCount = static_cast<int>(rows.size());
     m_rowLength = static_cast<int>(rows.front().size());

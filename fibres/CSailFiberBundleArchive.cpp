@@ -10,6 +10,7 @@
 #include "platform/StoredRange.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+#include "settings/LibraryResolve.h"
 
 #include <memory>
 
@@ -258,7 +259,7 @@ void CSailFiberBundle::read_head_config(CArchive& ar)
         }
     }
     const CString name = read->GetName();
-    lib.Add(read.release());
+    libraryresolve::JoinForTheRead(ar, lib, std::move(read));
     if (const CFiberHeadConfig* named = lib.FindByName(name))
         headConfig = named->GetId();
 }

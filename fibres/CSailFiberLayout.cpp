@@ -16,6 +16,7 @@
 #include "settings/FiberMaterial.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+#include "settings/LibraryResolve.h"
 #include "settings/LibraryTemplate.h"
 #include "settings/MaterialLib.h"
 
@@ -502,7 +503,7 @@ int CSailFiberLayout::Serialize(CArchive& ar, bool storePaths, bool storeMachine
             machine->Serialize(ar);
             LibraryTemplate<CFiberMachine>& library = settings.GetFiberMachineLib();
             if (!library.Find(system))
-                library.Add(machine.release());
+                libraryresolve::JoinForTheRead(ar, library, std::move(machine));
         }
     }
     if (schema >= 4) {
@@ -525,9 +526,9 @@ int CSailFiberLayout::Serialize(CArchive& ar, bool storePaths, bool storeMachine
         scrim.Serialize(ar);
         film.Serialize(ar);
         glue.Serialize(ar);
-        settings.GetScrimMatLib().CheckSavedMaterial(scrim);
-        settings.GetFilmMatLib().CheckSavedMaterial(film);
-        settings.GetGlueMatLib().CheckSavedMaterial(glue);
+        settings.GetScrimMatLib().CheckSavedMaterial(ar, scrim);
+        settings.GetFilmMatLib().CheckSavedMaterial(ar, film);
+        settings.GetGlueMatLib().CheckSavedMaterial(ar, glue);
     }
     if (schema >= 7)
         savedKeyPoints.Serialize(ar);

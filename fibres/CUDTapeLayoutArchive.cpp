@@ -10,6 +10,7 @@
 #include "platform/ObjectList.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+#include "settings/LibraryResolve.h"
 
 #include <memory>
 
@@ -90,11 +91,8 @@ void CUDTapeLayout::Serialize(CArchive& ar)
     Append(distances, distanceMeasures);
     Append(densities, densityMeasures);
     // The user's own machine of that id wins; a machine the library lacks joins it,
-    // under a free id.
-    if (machine && !library.Find(machineId)) {
-        CUDTapeMachine* added = machine.release();
-        library.Add(added);
-        machineId = added->GetId();
-    }
+    // under a free id, for as long as the read this record is part of holds.
+    if (machine && !library.Find(machineId))
+        machineId = libraryresolve::JoinForTheRead(ar, library, std::move(machine))->GetId();
     nextLinkId = readNextLinkId;
 }

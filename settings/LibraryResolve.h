@@ -54,6 +54,23 @@ void JoinForTheRead(CArchive& ar, LibraryTemplateStr<T>& library, std::unique_pt
     });
 }
 
+// The same for a library keyed by id: the stored entry joins under its id or, where
+// that is taken, the next free one (the entry's id follows it), so it displaces no
+// entry, and leaves again when the archive's reading breaks off. The joined entry is
+// returned, for the id it took.
+template <class T>
+T* JoinForTheRead(CArchive& ar, LibraryTemplate<T>& library, std::unique_ptr<T> entry)
+{
+    T* joined = entry.release();
+    library.Add(joined);
+    const int id = joined->GetId();
+    platform::WhenReadingBreaksOff(ar, [&library, joined, id] {
+        if (library.Find(id) == joined)
+            library.erase(id);
+    });
+    return joined;
+}
+
 // Loads a new T from the archive (its class record first) and makes `into` a copy of
 // the library's entry of the loaded name, or of the loaded entry, which the library
 // then keeps, unless `unnamed` says otherwise for an unnamed one or its name cannot

@@ -1,10 +1,12 @@
 // The cloth material libraries: ownership, look-up and the library text file.
 #include "settings/MaterialLib.h"
 
+#include "platform/ArchiveTakeBack.h"
 #include "platform/NumericLocale.h"
 #include "platform/TextFile.h"
 #include "settings/LibraryTextFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <iterator>
@@ -187,7 +189,7 @@ bool MaterialLib::WriteToTextFile(const char* path, bool user) const
     return writer.Commit();
 }
 
-void MaterialLib::CheckSavedMaterial(Material& m)
+void MaterialLib::CheckSavedMaterial(CArchive& ar, Material& m)
 {
     if (const Material* known = Find(m.GetName())) {
         m = *known;
@@ -198,4 +200,11 @@ void MaterialLib::CheckSavedMaterial(Material& m)
     auto* copy = new Material(m);
     copy->SetUserFlag(true);
     m_materials.push_back(copy);
+    platform::WhenReadingBreaksOff(ar, [this, copy] {
+        const auto at = std::find(m_materials.begin(), m_materials.end(), copy);
+        if (at == m_materials.end())
+            return;
+        m_materials.erase(at);
+        delete copy;
+    });
 }

@@ -7,6 +7,8 @@
 
 #include <list>
 
+class CArchive;
+
 class MaterialLib {
 public:
     using list_type = std::list<Material*>;
@@ -50,8 +52,8 @@ public:
 
     // A material just read from a document takes the values of the library's
     // material of its name; a named material the library lacks is added to it as
-    // the user's.
-    void CheckSavedMaterial(Material& m);
+    // the user's, and leaves it again when the archive's reading breaks off.
+    void CheckSavedMaterial(CArchive& ar, Material& m);
 
     // One line of the file, without its line end, and its reading.
     CString FormatLine(const Material& m) const;

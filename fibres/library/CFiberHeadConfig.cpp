@@ -9,6 +9,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
+#include "settings/LibraryResolve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -307,7 +308,7 @@ void CFiberHeadConfig::Serialize(CArchive& ar)
         material->Serialize(ar);
         if (!lib.Find(material->GetId())) {
             material->SetUserData(true);
-            lib.Add(material.release());
+            libraryresolve::JoinForTheRead(ar, lib, std::move(material));
         }
     }
     ar >> colour.r >> colour.g >> colour.b >> colour.a;

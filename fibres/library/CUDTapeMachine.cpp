@@ -7,6 +7,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
+#include "settings/LibraryResolve.h"
 
 #include <algorithm>
 #include <climits>
@@ -293,7 +294,7 @@ void CUDTapeMachine::ReadRecord(CArchive& ar, bool x7mp, UINT schema)
         if (!library || library->Find(material->GetId()))
             continue; // the library's own entry wins
         material->SetUserData(true);
-        library->Add(material.release());
+        libraryresolve::JoinForTheRead(ar, *library, std::move(material));
     }
 }
 

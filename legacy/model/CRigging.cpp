@@ -108,12 +108,14 @@ CString CRigging::FormatText() const
     text.AppendFormat("%s %6.3f %6.3f %6.3f %6.3f %6.3f %6.3f\n", "foretriangle", foretriangle[0], foretriangle[1],
                       foretriangle[2], foretriangle[3], foretriangle[4], foretriangle[5]);
     text.AppendFormat("%s %6.3f %6.3f %6.3f\n", "backstay", backstay[0], backstay[1], backstay[2]);
-    // Every spreader up to the highest that holds a value is written: the lowest reads
-    // with height 0, so with both other values 0 it holds none, yet it is a spreader,
-    // and leaving its line out would make the next one the lowest on reading.
+    // Every spreader the rig has is written, and every one up to the highest that holds
+    // a value: the lowest reads with height 0, so with both other values 0 it holds
+    // none, yet it is a spreader, and leaving its line out would lose it, or make the
+    // next one the lowest on reading.
     int written = kSpreaders;
     while (written > 0 && spreaders[written - 1].IsZero())
         --written;
+    written = std::max(written, std::clamp(spreaderCount, 0, kSpreaders));
     for (int i = 0; i < written; ++i)
         text.AppendFormat("%s %6.3f %6.3f %6.3f\n", "spreader", spreaders[i].height * rigScale, spreaders[i].value2,
                           spreaders[i].value3);
@@ -192,8 +194,13 @@ void CRigging::ReadText(const char* text, size_t length)
     // A spreader read from a line is one even when its values are all 0; the empty ones
     // go last.
     std::pair<Spreader, bool> held[kSpreaders];
-    for (int i = 0; i < kSpreaders; ++i)
-        held[i] = {spreaders[i], i < spreadersRead || !spreaders[i].IsZero()};
+    const int counted = std::max(spreadersRead, spreaderCount);
+    spreaderCount = 0;
+    for (int i = 0; i < kSpreaders; ++i) {
+        held[i] = {spreaders[i], i < counted || !spreaders[i].IsZero()};
+        if (held[i].second)
+            ++spreaderCount;
+    }
     std::stable_sort(std::begin(held), std::end(held), [](const auto& a, const auto& b) {
         if (a.second != b.second)
             return a.second;
@@ -219,6 +226,7 @@ void CRigging::Copy(const CRigging& other)
     std::copy(std::begin(other.foretriangle), std::end(other.foretriangle), foretriangle);
     std::copy(std::begin(other.backstay), std::end(other.backstay), backstay);
     std::copy(std::begin(other.spreaders), std::end(other.spreaders), spreaders);
+    spreaderCount = other.spreaderCount;
     spreaderTop = other.spreaderTop;
     std::copy(std::begin(other.jumper), std::end(other.jumper), jumper);
     std::copy(std::begin(other.trackHeight), std::end(other.trackHeight), trackHeight);

@@ -35,9 +35,10 @@ public:
     // matching keyword of the sixteen winning; missing values keep their old ones.
     // The spreaders of the first copy only are taken (the rig document wrote the text
     // twice, so reading stops at a second "mast" line); they are sorted by height,
-    // empty ones last (one read from a line is not empty, whatever its values), the
-    // lowest height forced to 0, the others and the jumper
-    // heights divided by the rig scale. Damage ends the reading with the values read.
+    // empty ones last (one read from a line is not empty, whatever its values, and
+    // counts among the spreaders written back), the lowest height forced to 0, the
+    // others and the jumper heights divided by the rig scale. Damage ends the reading
+    // with the values read.
     void Serialize(CArchive& ar) override;
 
     // The text as Serialize writes it.
@@ -63,6 +64,9 @@ public:
     double foretriangle[6] = {}; // value 4 the forestay height I, values 5 and 6 the base J
     double backstay[3] = {};
     Spreader spreaders[kSpreaders];
+    // How many of the spreaders, from the first, the rig has: one read from a line is
+    // a spreader whatever its values, and each is written back with its line.
+    int spreaderCount = 0;
     double spreaderTop = 1.0;
     double jumper[5] = {}; // values 1, 4 and 5 heights (fractions of the rig scale)
     double trackHeight[2] = {};

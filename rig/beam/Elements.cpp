@@ -152,4 +152,7 @@ void Elements::Serialize(CArchive& ar)
     SerializeMap(ar, keyElemIds);
     SerializeMap(ar, keyElemPolylines);
     idManager.Serialize(ar);
+    if (ar.IsLoading())
+        for (const auto& [id, element] : elements)
+            idManager.RequireStoredID(ar, id);
 }

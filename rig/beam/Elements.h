@@ -85,7 +85,8 @@ public:
     bool MastHasElemType(BeamElem::Type type, int mastIndex) const;
 
     // The elements (count, then id and record each), the key ids and polylines, then
-    // the id manager: the reverse of the node container's order.
+    // the id manager: the reverse of the node container's order. A record holding an
+    // element under an id its manager does not hold is damaged (bad index).
     void Serialize(CArchive& ar) override;
 
 private:

@@ -136,3 +136,9 @@ void IDManager::Serialize(CArchive& ar)
     // that none is handed out twice.
     highestID = std::max(highestID, readHighest);
 }
+
+void IDManager::RequireStoredID(const CArchive& ar, int id) const
+{
+    if (!isID(id))
+        throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+}

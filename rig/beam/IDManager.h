@@ -51,6 +51,10 @@ public:
     // to those held and never lowers the highest id; a highest id below -1, below an id of the record or at the int
     // limit raises the archive exception and leaves the manager as it was.
     void Serialize(CArchive& ar) override;
+    // Raises the archive's bad-index exception unless the manager holds the id: a
+    // stored node or element under an id its manager lacks would see that id handed
+    // out again to a new one.
+    void RequireStoredID(const CArchive& ar, int id) const;
 
 private:
     // Ascending, each once. Ids are handed out in increasing order, so taking one is an

@@ -327,7 +327,10 @@ void Nodes::Serialize(CArchive& ar)
         // Each node read is indexed at once, while its id is still in cache, after
         // the nodes held already; a load cut short leaves every whole node indexed.
         BuildIndexMap();
-        SerializeVector(ar, nodes, [this](const Node& n, size_t slot) { IndexNode(n.getNodeID(), static_cast<int>(slot)); });
+        SerializeVector(ar, nodes, [this, &ar](const Node& n, size_t slot) {
+            IndexNode(n.getNodeID(), static_cast<int>(slot));
+            idManager.RequireStoredID(ar, n.getNodeID());
+        });
     }
     SerializeMap(ar, keyNodeIds);
     SerializeMap(ar, keyNodePolylines);

@@ -4,6 +4,7 @@
 #include "geometry/ModelRounding.h"
 #include "geometry/MyMatrix.h"
 #include "platform/Archive.h"
+#include "platform/CapturingMessageSink.h"
 #include "support/ArchiveBytes.h"
 #include "support/LittleEndianBytes.h"
 #include "support/ScratchFolder.h"
@@ -70,8 +71,46 @@ TEST(CCSVLoadDataTest, RowsAfterTheHeaderTurnXAndYAndStopAtTheFirstBrokenRow)
         EXPECT_EQ(wide.points[1], Point3d(-8, -9, 10)) << text;
         EXPECT_EQ(wide.forces[1], Point3d(-11, -12, 13)) << text;
     }
-    // A row whose numbers run over two lines still reads as one.
-    EXPECT_EQ(CsvLoadReadText("h\n1,2,3,\n4,5,6\n7,8,9,10,11,12\n").points.size(), 2u);
+
+    // A row is one line: a line short of six values, or holding a word in their place,
+    // ends the reading there and is reported by its number; values never run on across
+    // a line end, and a seventh value after a blank or a tab is not the next row's x.
+    struct LineCase {
+        const char* what;
+        const char* text;
+        size_t rows;
+        int refusedLine; // 0: none
+    };
+    for (const LineCase c : {
+             LineCase{"five values, then a row", "h\n1,2,3,4,5\n6,7,8,9,10,11\n", 0, 2},
+             LineCase{"numbers over two lines", "h\n1,2,3,4,5,6\n1,2,3,\n4,5,6\n7,8,9,10,11,12\n", 1, 3},
+             LineCase{"a word in place of a value", "h\n1,2,3,4,5,6\n1,2,x,4,5,6\n1,2,3,4,5,6\n", 1, 3},
+             LineCase{"a short last line without a line end", "h\r\n1,2,3,4,5,6\r\n1,2,3", 1, 3},
+             LineCase{"a seventh value after a blank", "h\n1,2,3,4,5,6 7\n8,9,10,11,12,13\n", 2, 0},
+             LineCase{"a seventh value after a tab", "h\n1,2,3,4,5,6\t7\n8,9,10,11,12,13\n", 2, 0},
+             LineCase{"blank lines between rows", "h\n1,2,3,4,5,6\n\n \t\r\n8,9,10,11,12,13\n\n", 2, 0},
+         }) {
+        SCOPED_TRACE(c.what);
+        platform::CapturingMessageSink boxes;
+        const CsvLoadRead read = CsvLoadReadText(c.text);
+        ASSERT_EQ(read.points.size(), c.rows);
+        ASSERT_EQ(read.forces.size(), c.rows);
+        if (c.rows > 0) {
+            EXPECT_EQ(read.points[0], Point3d(-1, -2, 3));
+            EXPECT_EQ(read.forces[0], Point3d(-4, -5, 6));
+        }
+        if (c.rows > 1) {
+            EXPECT_EQ(read.points[1], Point3d(-8, -9, 10));
+            EXPECT_EQ(read.forces[1], Point3d(-11, -12, 13));
+        }
+        if (c.refusedLine == 0) {
+            EXPECT_EQ(boxes.Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(boxes.Count(), 1);
+        const std::string text = boxes.Last().text.GetString();
+        EXPECT_NE(text.find("Line " + std::to_string(c.refusedLine) + " "), std::string::npos) << text;
+    }
 
     const testsupport::ScratchFolder folder;
     CCSVLoadData file;

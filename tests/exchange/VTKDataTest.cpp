@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <locale>
@@ -298,18 +299,47 @@ TEST(VTKData, GridsWithoutASecondPartOrWithAnOddCellCountStayConsistent)
     EXPECT_DOUBLE_EQ(onePart.GetPressures()[1], 1.225 * 5.0);
     EXPECT_DOUBLE_EQ(onePart.GetShearVectors()[1].x, 22.0);
 
-    // Three triangles per side: the rows take pairs, so the last goes with its results,
-    // and the forces stay one per kept cell.
+    // Three triangles per side: the rows take pairs, and the last stands alone after
+    // them with its results, so the forces stay one per kept cell.
     const std::string sixTriangles = "CELLS 6 24\n3 0 1 2\n3 0 2 3\n3 1 4 5\n3 2 1 0\n3 5 6 7\n3 4 5 6\n";
     VTKData odd;
     ASSERT_TRUE(VtkReadText(odd, VtkGrid(kVtkEightPoints, sixTriangles,
                                          "CELL_DATA 6\nFIELD f 1\np 1 6 double\n1 1 1 2 2 2\n")));
     EXPECT_EQ(odd.GetFirstPartSize(), 3);
-    EXPECT_EQ(odd.GetNumCells(), 2);
-    EXPECT_EQ(odd.GetCellCentres().size(), 2u);
-    EXPECT_EQ(odd.GetPressures().size(), 2u);
+    EXPECT_EQ(odd.GetNumCells(), 3);
+    ASSERT_EQ(odd.GetCellCentres().size(), 3u);
+    EXPECT_EQ(odd.GetCellCentres().back().cell, 2);
+    EXPECT_EQ(odd.GetRowCount(), 1);
+    EXPECT_EQ(odd.GetRowLength(), 2);
+    EXPECT_EQ(odd.GetPressures().size(), 3u);
     std::unique_ptr<Point3d[]> forces(odd.GetForceVectors());
     EXPECT_NE(forces, nullptr);
+}
+
+// A side of 25 triangles, as meshio writes it: the last has no partner in the row walk
+// and stands alone after the rows, keeping its pressure, its shear and its force. The
+// total force is the fixture script's own sum over the file's 25 side-A cells.
+TEST(VTKData, AnOddLastCellStandsAloneWithItsResults)
+{
+    VTKData data;
+    ASSERT_TRUE(VtkReadFixture(data, "side-of-25.vtk"));
+    EXPECT_EQ(data.GetFirstPartSize(), 25);
+    EXPECT_EQ(data.GetSecondPartSize(), 0);
+    EXPECT_EQ(data.GetNumCells(), 25);
+    ASSERT_EQ(data.GetCellCentres().size(), 25u);
+    ASSERT_EQ(data.GetPressures().size(), 25u);
+    ASSERT_EQ(data.GetShearVectors().size(), 25u);
+    std::vector<int> cells;
+    for (const VTKData::CellCentre& centre : data.GetCellCentres())
+        cells.push_back(centre.cell);
+    EXPECT_EQ(cells.back(), 24);
+    std::sort(cells.begin(), cells.end());
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ(cells[static_cast<size_t>(i)], i);
+    EXPECT_NEAR(data.GetPressures()[24], 1.225 * ((2.0 + 0.05 * 24) - (-1.0 - 0.1 * 24)), 1e-12);
+    EXPECT_NEAR(data.GetShearVectors()[24].z, 0.048, 1e-12);
+    EXPECT_EQ(data.GetPoints().size(), 26u);
+    ExpectVtkNear(data.GetTotalForce(), Point3d(-16.118261654932613, 114.63721596737474, 25.06779471195194), 1e-9);
 }
 
 TEST(VTKData, ForcesFollowTheCellNormalAreaAndPressure)

@@ -112,24 +112,46 @@ TEST(CRiggingTest, TextWrittenTwiceReadsItsSpreadersOnce)
     EXPECT_TRUE(rigging.spreaders[2].IsZero());
 }
 
-// The lowest spreader reads with height 0; with both its other values 0 it still
-// writes its line, so one write and read keeps all six and the text settles at once.
-TEST(CRiggingTest, SixSpreadersTheLowestWithZerosSurviveOneRoundTrip)
+// The lowest spreader reads with height 0; with both its other values 0 it is still a
+// spreader and writes its line, so one write and read keeps every spreader read and
+// the text settles at once.
+TEST(CRiggingTest, EverySpreaderReadSurvivesOneRoundTrip)
 {
-    CRigging rigging;
-    RiggingRead(rigging, "mast 600 200 10 12 3\nforetriangle 1 2 3 550 180 190\n"
-                         "spreader 100 0 0\nspreader 200 2 2\nspreader 300 3 3\nspreader 400 4 4\n"
-                         "spreader 500 5 5\nspreader 600 6 6\n");
-    const std::string written = RiggingWritten(rigging);
-    CRigging back;
-    RiggingRead(back, written);
-    for (int i = 0; i < CRigging::kSpreaders; ++i) {
-        EXPECT_EQ(back.spreaders[i].value2, i == 0 ? 0 : i + 1) << i;
-        EXPECT_NEAR(back.spreaders[i].height * back.rigScale, i == 0 ? 0 : 100 * (i + 1), 1e-3) << i;
+    const struct {
+        const char* what;
+        const char* spreaderLines;
+        int count;
+        const char* writtenLines;
+    } cases[] = {
+        {"none", "", 0, "backstay  0.000  0.000  0.000\nspreadertop"},
+        {"a lone spreader", "spreader 150 0 0\n", 1, "spreader  0.000  0.000  0.000\nspreadertop"},
+        {"two, the higher of zeros but its height", "spreader 100 0 0\nspreader 200 0 0\n", 2,
+         "spreader  0.000  0.000  0.000\nspreader 200.000  0.000  0.000\nspreadertop"},
+        {"six, the lowest of zeros",
+         "spreader 100 0 0\nspreader 200 2 2\nspreader 300 3 3\nspreader 400 4 4\n"
+         "spreader 500 5 5\nspreader 600 6 6\n",
+         6, "spreader  0.000  0.000  0.000\nspreader 200.000  2.000  2.000\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRigging rigging;
+        RiggingRead(rigging, std::string("mast 600 200 10 12 3\nforetriangle 1 2 3 550 180 190\n") + c.spreaderLines);
+        EXPECT_EQ(rigging.spreaderCount, c.count);
+        const std::string written = RiggingWritten(rigging);
+        CRigging back;
+        RiggingRead(back, written);
+        EXPECT_EQ(back.spreaderCount, c.count);
+        for (int i = 0; i < CRigging::kSpreaders; ++i) {
+            EXPECT_EQ(back.spreaders[i].value2, rigging.spreaders[i].value2) << i;
+            EXPECT_NEAR(back.spreaders[i].height, rigging.spreaders[i].height, 1e-6) << i;
+        }
+        EXPECT_EQ(RiggingWritten(back), written);
+        size_t lines = 0;
+        for (size_t at = written.find("spreader "); at != std::string::npos; at = written.find("spreader ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, static_cast<size_t>(c.count)) << written;
+        EXPECT_NE(written.find(c.writtenLines), std::string::npos) << written;
     }
-    EXPECT_EQ(RiggingWritten(back), written);
-    EXPECT_NE(written.find("spreader  0.000  0.000  0.000\nspreader 200.000  2.000  2.000\n"), std::string::npos)
-        << written;
 }
 
 TEST(CRiggingTest, KeywordsMatchByPrefixInAnyCaseTheLastWinning)

@@ -128,32 +128,40 @@ TEST(MaterialLibTest, PositionsOutsideTheListGiveNothingAndChangeNothing)
     EXPECT_EQ(lib.Find("B"), nullptr);
 }
 
-TEST(MaterialLibTest, DocumentMaterialTakesTheLibrarysOrJoinsItAsTheUsers)
+TEST(MaterialLibTest, DocumentMaterialTakesTheLibrarysOrJoinsItAsTheUsersWhileTheReadHolds)
 {
     MaterialLib lib = library(Material::LAYER);
     lib.Add(cloth("Scrim 1", 30, 0.05, 0.1, 5000));
+    const BYTE nothing[1] = {0};
+    CMemFile mem(nothing, 0);
+    CArchive ar(&mem, CArchive::load);
 
     Material known;
     known.SetName("Scrim 1");
     known.SetWeightGSM(99);
-    lib.CheckSavedMaterial(known);
+    lib.CheckSavedMaterial(ar, known);
     EXPECT_EQ(known.GetWeightGSM(), 30.0);
     EXPECT_EQ(lib.size(), 1);
 
     Material unnamed;
     unnamed.SetWeightGSM(12);
-    lib.CheckSavedMaterial(unnamed);
+    lib.CheckSavedMaterial(ar, unnamed);
     EXPECT_EQ(unnamed.GetWeightGSM(), 12.0);
     EXPECT_EQ(lib.size(), 1);
 
     Material fresh;
     fresh.SetName("Scrim 2");
     fresh.SetWeightGSM(40);
-    lib.CheckSavedMaterial(fresh);
+    lib.CheckSavedMaterial(ar, fresh);
     ASSERT_EQ(lib.size(), 2);
     EXPECT_TRUE(lib.at(1)->GetUserFlag());
     EXPECT_FALSE(fresh.GetUserFlag());
     EXPECT_NE(lib.at(1), &fresh);
+
+    // A read that breaks off takes the joined material out again.
+    ar.Abort();
+    ASSERT_EQ(lib.size(), 1);
+    EXPECT_EQ(lib.Find("Scrim 2"), nullptr);
 }
 
 TEST(MaterialLibTest, CopiesOwnTheirMaterials)

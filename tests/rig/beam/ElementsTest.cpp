@@ -189,6 +189,54 @@ TEST(ElementsTest, AnElementPastTheLastIdIsRefusedAndReported)
     EXPECT_THROW(testsupport::Load(damaged, withHighest(INT_MAX)), CArchiveException);
 }
 
+// A record holding elements under ids its own manager does not hold reads as damaged:
+// the manager would hand those ids out again to new elements, which the container then
+// could not store under them.
+TEST(ElementsTest, ElementsUnderIdsTheirManagerLacksAreRefused)
+{
+    Elements three;
+    for (int i = 0; i < 3; ++i) {
+        BeamElem e = Member(BeamElem::MastSegment, i, i + 1);
+        three.addElement(e);
+    }
+    const std::vector<BYTE> bytes = testsupport::Store(three);
+    rigfixture::Bytes tail;
+    tail.Class("IDManager", 1).Int(3).Ints({0, 1, 2}).Int(2);
+    ASSERT_TRUE(std::equal(tail.Get().rbegin(), tail.Get().rend(), bytes.rbegin()));
+    auto withManager = [&](std::initializer_list<int> ids, int highest) {
+        std::vector<BYTE> b(bytes.begin(), bytes.end() - static_cast<long>(tail.Get().size()));
+        rigfixture::Bytes manager;
+        manager.Class("IDManager", 1).Int(static_cast<int>(ids.size())).Ints(ids).Int(highest);
+        b.insert(b.end(), manager.Get().begin(), manager.Get().end());
+        return b;
+    };
+    const struct {
+        const char* what;
+        std::vector<BYTE> bytes;
+    } damaged[] = {
+        {"ids above the manager's highest", withManager({0}, 0)},
+        {"an id below the highest that the manager does not hold", withManager({0, 2}, 2)},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        Elements read;
+        EXPECT_THROW(testsupport::Load(read, c.bytes), CArchiveException);
+    }
+
+    // The sound record, then three adds: each id returned holds the element added.
+    Elements read;
+    testsupport::Load(read, bytes);
+    for (int i = 0; i < 3; ++i) {
+        BeamElem e = Member(BeamElem::Cable, 10 + i, 20 + i);
+        const int id = read.addElement(e);
+        EXPECT_EQ(id, 3 + i);
+        BeamElem stored;
+        ASSERT_TRUE(read.getElement(id, stored));
+        EXPECT_EQ(stored.node0Id, 10 + i);
+    }
+    EXPECT_EQ(read.getElements().size(), 6u);
+}
+
 TEST(ElementsTest, ConstraintsOfEverySchemaAndALenientClassRecord)
 {
     InternalConstraints c;

@@ -281,11 +281,12 @@ TEST(NodesTest, ContainerReadsBackAddsToWhatItHoldsAndStoresItsIdsFirst)
     // A load cut inside its third node, into a container already looked up in: the
     // two whole nodes it appended are found by their ids.
     Nodes other;
-    for (int i = 0; i < 3; ++i) {
-        Node node = At(i, 0, 0);
+    for (int i = 0; i < 13; ++i) {
+        Node node = At(i - 10, 0, 0);
         other.addNode(node);
-        other.getNodes().back().setNodeID(10 + i);
     }
+    for (int id = 0; id < 10; ++id)
+        other.removeNode(id);
     std::vector<BYTE> cut = testsupport::Store(other);
     cut.resize(cut.size() - 2 * sizeof(int) - 5); // no key names, then 5 bytes of the node
     Nodes held = Mast();
@@ -295,6 +296,47 @@ TEST(NodesTest, ContainerReadsBackAddsToWhatItHoldsAndStoresItsIdsFirst)
     EXPECT_EQ(held.getNodeIndexFromID(10), 4);
     EXPECT_EQ(held.getNodeIndexFromID(11), 5);
     EXPECT_EQ(held.getNodeIndexFromID(12), -1);
+}
+
+// A record holding nodes under ids its own manager does not hold reads as damaged:
+// the manager would hand those ids out again, and two nodes would share each.
+TEST(NodesTest, NodesUnderIdsTheirManagerLacksAreRefused)
+{
+    Nodes mast = Mast();
+    const std::vector<BYTE> bytes = testsupport::Store(mast);
+    rigfixture::Bytes head;
+    head.Class("Nodes", 1).Class("IDManager", 1).Int(4).Ints({0, 1, 2, 3}).Int(3);
+    ASSERT_TRUE(std::equal(head.Get().begin(), head.Get().end(), bytes.begin()));
+    auto withManager = [&](std::initializer_list<int> ids, int highest) {
+        rigfixture::Bytes b;
+        b.Class("Nodes", 1).Class("IDManager", 1).Int(static_cast<int>(ids.size())).Ints(ids).Int(highest);
+        std::vector<BYTE> record = b.Get();
+        record.insert(record.end(), bytes.begin() + static_cast<long>(head.Get().size()), bytes.end());
+        return record;
+    };
+    const struct {
+        const char* what;
+        std::vector<BYTE> bytes;
+    } damaged[] = {
+        {"ids above the manager's highest", withManager({0}, 0)},
+        {"an id below the highest that the manager does not hold", withManager({0, 1, 3}, 3)},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        Nodes read;
+        EXPECT_THROW(testsupport::Load(read, c.bytes), CArchiveException);
+    }
+
+    // The sound record, then three adds: each new node is the one found by its id.
+    Nodes read;
+    testsupport::Load(read, bytes);
+    for (int i = 0; i < 3; ++i) {
+        Node n = At(7, 7, i);
+        const int id = read.addNode(n);
+        EXPECT_EQ(id, 4 + i);
+        EXPECT_EQ(read.getNodeIndexFromID(id), 4 + i);
+    }
+    EXPECT_EQ(read.getNodes().size(), 7u);
 }
 
 // Every value of a node distinct, so that any two swapped in the stored record show;

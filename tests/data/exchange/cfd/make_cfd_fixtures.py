@@ -105,3 +105,34 @@ def walk_grid(name, quads):
 foot = [(0.0, 0.0), (1.0, 0.0), (2.0, 0.0), (0.0, 20.0), (1.0, 20.0), (2.0, 20.0)]
 walk_grid("walk-gather.vtk", foot + [(0.0, 5.0), (0.9, 5.0)])
 walk_grid("walk-distribute.vtk", foot + [(0.0, 5.0), (3.0, 5.0)])
+
+
+# A side of 25 triangles: three rows of quads, then one triangle at the head with no
+# partner. One part; its expected total force (each side-A cell's unit normal
+# (C - A) x (B - A) times its area and 1.225 times side B's pressure less side A's) is
+# printed for the reader's test.
+lone_rows = range(0, 3)
+head = len(points)
+lone_points = points + [point(3.5, 0.5)]
+lone_side = side_a(lone_rows) + [(index(3, 0), index(3, 1), head)]
+lone_cells = lone_side + [(c, b, a) for (a, b, c) in lone_side]
+lone_pressure = [(-1.0 - 0.1 * k) for k in range(len(lone_side))] + [(2.0 + 0.05 * k) for k in range(len(lone_side))]
+lone_shear = [(0.01, 0.0, 0.001 * k) for k in range(len(lone_side))] * 2
+meshio.vtk.write(
+    "side-of-25.vtk",
+    meshio.Mesh(
+        np.array(lone_points),
+        [("triangle", np.array(lone_cells))],
+        cell_data={"p": [np.array(lone_pressure)], "tauw": [np.array(lone_shear)]},
+    ),
+    fmt_version="4.2",
+    binary=False,
+)
+total = np.zeros(3)
+for k, (a, b, c) in enumerate(lone_side):
+    A, B, C = (np.array(lone_points[i]) for i in (a, b, c))
+    normal = np.cross(C - A, B - A)
+    area = 0.5 * np.linalg.norm(np.cross(B - A, C - A))
+    p = 1.225 * (lone_pressure[k + len(lone_side)] - lone_pressure[k])
+    total += normal / np.linalg.norm(normal) * area * p
+print("side-of-25.vtk total force: %.17g %.17g %.17g" % tuple(total))
