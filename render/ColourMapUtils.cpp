@@ -48,6 +48,15 @@ int BandCount(int count)
     return std::clamp(GetGlobalSettings()->GetColourMapDiscreteChunks(), 1, std::max(count, 1));
 }
 
+// A row worked out in doubles, kept within low .. high before it becomes an int: a
+// value beyond the int's range, or NaN (which takes low), has no defined conversion.
+int ClampedRow(double row, int low, int high)
+{
+    if (!(row > low))
+        return low;
+    return row >= high ? high : static_cast<int>(row);
+}
+
 COLORREF EntryColour(const unsigned char* rgb) { return RGB(rgb[0], rgb[1], rgb[2]); }
 
 void Text(CDC* dc, int x, int y, double value)
@@ -87,19 +96,27 @@ ColourMapUtils::color_map::color_map(const unsigned char* t, int n, double low, 
     scale = count / (maximum - minimum);
 }
 
+// An empty or reversed range has no scale to speak of, and a range with an end that is
+// not finite (a stored result of infinity, or a double range narrowed to float) or too
+// wide for a double has none either: such a map draws everything in entry 0, banded or
+// not.
+bool ColourMapUtils::color_map::Scaled() const
+{
+    return maximum > minimum && std::isfinite(minimum) && std::isfinite(maximum) && std::isfinite(scale) &&
+           scale > 0.0 && count >= 1;
+}
+
 int ColourMapUtils::color_map::ContinuousIndex(double value) const
 {
-    // An empty or reversed range has no scale to speak of: everything is entry 0.
-    if (!(value >= minimum) || !(maximum > minimum) || !std::isfinite(scale) || count < 1)
+    if (!Scaled() || !(value >= minimum))
         return 0;
-    const double index = std::floor((value + offset) * scale + 0.5);
-    return index >= count - 1 ? count - 1 : static_cast<int>(std::max(index, 0.0));
+    return ClampedRow(std::floor((value + offset) * scale + 0.5), 0, count - 1);
 }
 
 const unsigned char* ColourMapUtils::color_map::GetRGB(double value) const
 {
     int index = ContinuousIndex(value);
-    if (value >= minimum && GetGlobalSettings()->GetUseDiscreteColourMap()) {
+    if (Scaled() && value >= minimum && GetGlobalSettings()->GetUseDiscreteColourMap()) {
         const int step = count / BandCount(count);
         index = std::min(index - index % step + step / 2, count - 1);
     }
@@ -124,7 +141,9 @@ void ColourMapUtils::color_map::Draw(CDC* dc, int x, int y, Point2d unused) cons
     Text(dc, x + kLegendTextX, y, minimum);
     Text(dc, x + kLegendTextX, y + 2 * count - 20, maximum);
     if (minimum != 0.0) {
-        const int zeroRow = static_cast<int>(std::floor(offset * scale + 0.5));
+        // The row may lie off the bar (a range wholly above 0); one far off is kept a
+        // bar's length away, where the text is out of sight all the same.
+        const int zeroRow = ClampedRow(std::floor(offset * scale + 0.5), -count, 2 * count);
         dc->TextOut(x + kLegendTextX, y + 2 * zeroRow - 10, "0.0", 3);
     }
 }

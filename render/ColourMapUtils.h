@@ -28,8 +28,9 @@ public:
         color_map(const unsigned char* table, int count, double minimum, double maximum, bool fromZero);
 
         // The entry's three bytes: entry 0 below the minimum, for a value that does
-        // not compare and for an empty range; in the settings' banded mode the middle
-        // entry of the value's band.
+        // not compare, and for every value of an empty range or of one with an end
+        // that is not finite; otherwise, in the settings' banded mode, the middle entry
+        // of the value's band.
         const unsigned char* GetRGB(double value) const;
         // The same without bands, and entry 0 above the maximum too.
         const unsigned char* GetRGBInRange(double value) const;
@@ -47,6 +48,7 @@ public:
         double scale;
 
     private:
+        bool Scaled() const;
         int ContinuousIndex(double value) const;
         const unsigned char* Entry(int index) const { return table + 3 * index; }
     };

@@ -65,22 +65,36 @@ std::optional<FanEnd> CrossFan(const Point3i& corner, const Point3i& along, doub
 // The mirror of a seam coordinate across its edge; 0 (no end there) stays 0.
 double Mirror(double v) { return v != 0.0 ? 100.0 - v : 0.0; }
 
-// The limit c on the combined scale (0 to 100 along the top edge, above 100 down the
-// side edge opposite the fan), read on the seam's own copy of its ends. A seam on
-// neither edge leaves the previous decision standing.
+// Where a seam lies on the combined scale of the limit: 0 to 100 along the top edge
+// from the fan's side, above 100 down the side edge opposite the fan. The fans from the
+// upper corner end on the bottom edge, measured from the same end as the top edge, so
+// their ends count there alike. Nothing for a seam on neither edge.
+std::optional<double> OnLimitScale(const CSailRadialCut& seam, bool forward)
+{
+    const double along = seam.GetBot() > 0.0 ? seam.GetBot() : seam.GetTop();
+    if (along > 0.0)
+        return forward ? 100.0 - along : along;
+    const double side = forward ? seam.GetLeft() : seam.GetRight();
+    if (side > 0.0)
+        return 200.0 - side;
+    return std::nullopt;
+}
+
+// Whether the seam lies short of the limit c, read on the seam's own copy of its ends.
+// A seam on neither edge leaves the previous decision standing.
 bool PassesLimit(const CSailRadialCut& seam, double c, bool forward, bool& keep)
 {
-    if (c > 100.0) {
-        const double side = forward ? seam.GetLeft() : seam.GetRight();
-        if (side > 0.0)
-            keep = side > 200.0 - c;
-        return keep;
-    }
-    // The fans from the upper corner end on the bottom edge, measured from the same end
-    // as the top edge, so the limit point counts there alike.
-    const double along = seam.GetBot() > 0.0 ? seam.GetBot() : seam.GetTop();
-    keep = forward ? along > 100.0 - c : c > along;
+    if (const std::optional<double> at = OnLimitScale(seam, forward))
+        keep = *at < c;
     return keep;
+}
+
+// A fan by width that lays nothing, or stops short, says why, naming the width.
+void TellRadialWidth(const char* format, double width, double more = 0.0)
+{
+    CString text;
+    text.Format(format, width / kModelUnitsPerMm, more);
+    MessageBoxA(nullptr, text.GetString(), "Radial seams", MB_OK | MB_ICONWARNING);
 }
 
 } // namespace
@@ -462,14 +476,13 @@ void CSailZoneContents::LayRadialByWidth(CSailZone* zone, bool forward, bool top
     // A width whose first seam fits nowhere is refused aloud rather than leaving the zone
     // whole with no word.
     if (seam == nullptr && !topsail && width > 0.0) {
-        CString text;
-        text.Format("No radial seam can be laid %.1f mm wide in this zone: the first seam would lie past the "
-                    "zone's far side. Give a narrower width.",
-                    width / kModelUnitsPerMm);
-        MessageBoxA(nullptr, text.GetString(), "Radial seams", MB_OK | MB_ICONWARNING);
+        TellRadialWidth("No radial seam can be laid %.1f mm wide in this zone: the first seam would lie past the "
+                        "zone's far side. Give a narrower width.",
+                        width);
         return;
     }
-    for (int made = 0; seam != nullptr && made < kMaxRadialSeams && (count < 1 || made < count - 1); ++made) {
+    int made = 0;
+    for (; seam != nullptr && made < kMaxRadialSeams && (count < 1 || made < count - 1); ++made) {
         const bool kept = endSeam != nullptr ? beforeEnd(*seam) : PassesLimit(*seam, limit, forward, keep);
         if (!kept || !seam->IsValid())
             break;
@@ -479,6 +492,18 @@ void CSailZoneContents::LayRadialByWidth(CSailZone* zone, bool forward, bool top
             m_cuts.push_back(std::move(seam));
         seam.reset(next());
     }
+    // The first seam already lies past the limit: the zone stays whole.
+    if (made == 0 && seam != nullptr && !topsail && endSeam == nullptr && !keep)
+        TellRadialWidth("No radial seam can be laid %.1f mm wide in this zone: the first seam would lie past the "
+                        "limit (%.0f). Give a narrower width or a further limit.",
+                        width, limit);
+    // The next panel leaves no room between its seam allowances: the rest of the zone
+    // stays one panel, however wide.
+    if (seam == nullptr && made > 0 && generator.RadialStepWithinSeams())
+        TellRadialWidth("Radial panels %.1f mm wide leave no room between their seam allowances (%.1f mm "
+                        "together): the fan stops after its first seams, the rest of the zone one panel. Give a "
+                        "wider width.",
+                        generator.GetRadialStep(), 2.0 * m_radialSeamWidth / kModelUnitsPerMm);
 }
 
 // ---- The corner spread.

@@ -1848,7 +1848,7 @@ bool VerticalPanelGenerator::StepRadial(double& top, double& left, double& right
             top -= m_topStep / m_top.length * 100.0;
     }
     const bool moved = top != m_prevTop || left != m_prevLeft || right != m_prevRight;
-    if (!moved || (top == 0.0 && left <= 0.0 && right <= 0.0) || 2 * m_seamWidth >= m_topStep)
+    if (!moved || (top == 0.0 && left <= 0.0 && right <= 0.0) || RadialStepWithinSeams())
         return false;
     // A zone closing at a point has no side to go on round to past the top's end.
     if ((m_luffFirst && top > 100.0 && m_leech.length <= 0.0) || (!m_luffFirst && top < 0.0 && m_luff.length <= 0.0))
@@ -2179,7 +2179,7 @@ bool VerticalPanelGenerator::StepTopsail(bool aft, double& left, double& bot, do
             return false;
         up += side.length > 0.0 ? m_topStep / side.length * 100.0 : 0.0;
     }
-    return 2 * m_seamWidth < m_topStep;
+    return !RadialStepWithinSeams();
 }
 
 CSailRadialCut* VerticalPanelGenerator::FirstTopsail(bool aft, double width, Point2d previousTopLeft,

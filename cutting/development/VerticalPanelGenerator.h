@@ -74,6 +74,10 @@ public:
     CSailRadialCut* GetFirstCutRadialTopsailFwd(double width, Point2d previousTopLeft, Point2d previousBottomRight,
                                                 double topFactor, double);
     CSailRadialCut* GetNextCutRadialTopsailFwd();
+    // The width the next radial panel was to take (model units), and whether it leaves
+    // no room between the seam allowances on its two sides: the radial layouts end there.
+    int GetRadialStep() const { return m_topStep; }
+    bool RadialStepWithinSeams() const { return 2 * m_seamWidth >= m_topStep; }
     // A topsail seam's polyline from the head down to its lower end.
     std::vector<Point3i> get_cut_points_topsail(const CSailRadialCut& seam) const;
     // The panel's width from one topsail seam (head first) to the next, with the seam

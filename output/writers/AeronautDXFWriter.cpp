@@ -160,8 +160,11 @@ int AeronautDXFWriter::EndOutline()
     return 1;
 }
 
+// An outline the caller left open is closed with its block: a polyline without its
+// SEQEND swallows whatever follows it.
 int AeronautDXFWriter::EndPattern()
 {
+    EndOutline();
     file.Write("0\nENDBLK\n");
     return 0;
 }

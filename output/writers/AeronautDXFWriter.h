@@ -30,6 +30,7 @@ public:
     int StartPattern(Point2d origin, double angle, char* name, Point2d yRange) override;
     // Ends the panel's joined cut outline; answers 1.
     int EndOutline() override;
+    // Ends an outline left open, then the block.
     int EndPattern() override;
     // Lines of fewer than 2 points are dropped. A cut line continues the panel's
     // outline, leaving out the point it shares with the cut line before it.

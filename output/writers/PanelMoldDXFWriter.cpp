@@ -15,7 +15,11 @@ int PanelMoldDXFWriter::StartPattern(Point2d origin, double angle_, char*, Point
     return 0;
 }
 
-int PanelMoldDXFWriter::EndPattern() { return 0; }
+int PanelMoldDXFWriter::EndPattern()
+{
+    EndOutline();
+    return 0;
+}
 
 int PanelMoldDXFWriter::StartMoldBlock()
 {

@@ -11,6 +11,7 @@ public:
 
     // Only the placement; no block is opened.
     int StartPattern(Point2d origin, double angle, char* name, Point2d yRange) override;
+    // Ends an outline left open; the mold block stays open.
     int EndPattern() override;
     int StartMoldBlock() override;
     int EndMoldBlock() override;

@@ -18,6 +18,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cm2mesh_archive_test {
@@ -383,36 +384,45 @@ TEST(CM2MeshArchiveTest, LegacyBattensFromSegmentTables)
     }
 }
 
+// The rectangle as schema 12 to 16 stored it: a Cunningham, halyard and batten, and
+// what each schema adds (fixed points, fibre paths and groups, head configurations,
+// the batten ratio).
+LittleEndianBytes LaterSchemaRecord(int schema)
+{
+    LittleEndianBytes b = Head(schema);
+    b.I32(2); // Cunningham
+    b.U8(1).U8(1);
+    Elements(b, {}, schema > 13, [&](LittleEndianBytes& e) {
+        if (schema > 13) {
+            e.I32(1);
+            Fibre(e, 0, true);
+        }
+    });
+    Connectivity(b);
+    Inputs(b);
+    b.I32(0); // colours
+    b.I32(0); // fibre materials
+    b.I32(1); // halyard
+    b.I32(1).NewClass("MeshBatten", 2).F64(1e9).F64(0.01).F64(0.04).F64(0.0).I32(1).I32(2).I32(2).I32(1).I32(2);
+    b.F64(0.04).F64(0.01).F64(0.0);
+    if (schema > 12) {
+        b.NewClass("MeshFixedPoints", 1).I32(1).NewClass("MeshFixedPoint", 1);
+        Pt(b, 0, 0, 3).Str("HalyardPoint").I32(3).I32(3);
+    }
+    if (schema > 13)
+        b.I32(1).Str("Bundle");
+    if (schema > 15)
+        b.I32(1).Str("Head config");
+    if (schema > 14)
+        b.F64(0.4).F64(0.02);
+    return b;
+}
+
 TEST(CM2MeshArchiveTest, LaterSchemasAddBattensPointsGroupsAndPaths)
 {
     for (int schema : {12, 14, 16}) {
         SCOPED_TRACE(schema);
-        LittleEndianBytes b = Head(schema);
-        b.I32(2); // Cunningham
-        b.U8(1).U8(1);
-        Elements(b, {}, schema > 13, [&](LittleEndianBytes& e) {
-            if (schema > 13) {
-                e.I32(1);
-                Fibre(e, 0, true);
-            }
-        });
-        Connectivity(b);
-        Inputs(b);
-        b.I32(0); // colours
-        b.I32(0); // fibre materials
-        b.I32(1); // halyard
-        b.I32(1).NewClass("MeshBatten", 2).F64(1e9).F64(0.01).F64(0.04).F64(0.0).I32(1).I32(2).I32(2).I32(1).I32(2);
-        b.F64(0.04).F64(0.01).F64(0.0);
-        if (schema > 12) {
-            b.NewClass("MeshFixedPoints", 1).I32(1).NewClass("MeshFixedPoint", 1);
-            Pt(b, 0, 0, 3).Str("HalyardPoint").I32(3).I32(3);
-        }
-        if (schema > 13)
-            b.I32(1).Str("Bundle");
-        if (schema > 15)
-            b.I32(1).Str("Head config");
-        if (schema > 14)
-            b.F64(0.4).F64(0.02);
+        const LittleEndianBytes b = LaterSchemaRecord(schema);
         CM2Mesh read;
         testsupport::Load(read, b.b);
         ExpectRectangle(read);
@@ -427,6 +437,32 @@ TEST(CM2MeshArchiveTest, LaterSchemasAddBattensPointsGroupsAndPaths)
         EXPECT_EQ(read.GetFiberGroupConfigs().size(), schema > 15 ? 1u : 0u);
         EXPECT_EQ(read.GetBattenRatio(), schema > 14 ? 0.4 : 0.0);
         EXPECT_EQ(read.GetFixedPoints().FindPointsIndex("HalyardPoint"), schema > 12 ? 3 : -1);
+    }
+}
+
+// A mesh of an older schema keeps its element records as read until they are asked for;
+// stored again untouched it writes them in the current schema all the same, the record
+// it would write had its elements been made, and that record reads back whole.
+TEST(CM2MeshArchiveTest, AnOlderMeshStoredAgainUntouchedReadsBackWhole)
+{
+    for (int schema : {12, 14, 16}) {
+        SCOPED_TRACE(schema);
+        const std::vector<BYTE> stored = LaterSchemaRecord(schema).b;
+        CM2Mesh touched;
+        testsupport::Load(touched, stored);
+        ASSERT_NE(std::as_const(touched).GetElems(), nullptr);
+        const std::vector<BYTE> want = testsupport::Store(touched);
+
+        CM2Mesh untouched;
+        testsupport::Load(untouched, stored);
+        const std::vector<BYTE> got = testsupport::Store(untouched);
+        EXPECT_TRUE(got == want) << got.size() << " bytes against " << want.size();
+        CM2Mesh again;
+        testsupport::Load(again, got);
+        ExpectRectangle(again);
+        EXPECT_EQ(again.GetElems()[0].fibrePaths.size(), schema > 13 ? 1u : 0u);
+        EXPECT_EQ(again.GetMeshBattens().size(), 1u);
+        EXPECT_EQ(again.GetBattenRatio(), schema > 14 ? 0.4 : 0.0);
     }
 }
 

@@ -8,12 +8,15 @@
 #include "output/writers/GeminiDXFWriter.h"
 #include "output/writers/GenericDXFWriter.h"
 #include "output/writers/PanelMoldDXFWriter.h"
+#include "support/FileReaders.h"
 #include "support/SettingScope.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -357,4 +360,68 @@ TEST(AeronautDXFWriterTest, PanelMoldOpensOneBlockPerMoldBlock)
     EXPECT_NE(text.find("0\nINSERT\n2\nPanel1\n8\n0\n10\n0\n20\n0\n30\n0\n0\nINSERT\n2\nPanel2\n"), std::string::npos);
     EXPECT_EQ(Occurrences(text, "0\nINSERT\n"), 2);
     EXPECT_NE(text.find("10\n200.0000\n20\n0.0000\n"), std::string::npos) << "the caller's placement";
+}
+
+// A caller may end a pattern with its cut outline still open: every block dialect closes
+// it before the block's end (the panel mold before the next pattern of its mold block),
+// so that ezdxf reads each outline whole, with its own vertices and closed.
+TEST(AeronautDXFWriterTest, AnOutlineLeftOpenIsClosedByTheEndOfItsPattern)
+{
+    using Make = std::function<std::unique_ptr<AeronautDXFWriter>(const std::string&)>;
+    const auto make = [](auto* kind) -> Make {
+        using W = std::remove_pointer_t<decltype(kind)>;
+        return [](const std::string& p) { return std::make_unique<W>(CString(p.c_str()), CString("job"), false); };
+    };
+    struct Dialect {
+        const char* name;
+        Make writer;
+        bool moldBlock;
+    };
+    const Dialect dialects[] = {
+        {"Aeronaut", make(static_cast<AeronautDXFWriter*>(nullptr)), false},
+        {"Generic", make(static_cast<GenericDXFWriter*>(nullptr)), false},
+        {"Gemini", make(static_cast<GeminiDXFWriter*>(nullptr)), false},
+        {"CORVIN", make(static_cast<CORVINDxfWriter*>(nullptr)), false},
+        {"panel mold", make(static_cast<PanelMoldDXFWriter*>(nullptr)), true},
+    };
+    // Each block's polylines: its name, whether closed, and the vertex count.
+    const std::string script = "import sys, ezdxf\n"
+                               "doc = ezdxf.readfile(sys.argv[1])\n"
+                               "auditor = doc.audit()\n"
+                               "for e in auditor.errors: print(e.message)\n"
+                               "for b in sorted(doc.blocks, key=lambda b: b.name):\n"
+                               "    if b.name.startswith(\"Panel\"):\n"
+                               "        for e in b.query(\"POLYLINE\"):\n"
+                               "            print(b.name, e.is_closed, len(e.vertices))\n";
+    for (const Dialect& d : dialects) {
+        SCOPED_TRACE(d.name);
+        testsupport::ScratchFolder dir;
+        const std::string path = dir / "open.dxf";
+        {
+            const std::unique_ptr<AeronautDXFWriter> w = d.writer(path);
+            w->StartDocument(0);
+            Chars name("P"), cut("cut");
+            if (d.moldBlock)
+                w->StartMoldBlock();
+            for (int pattern = 0; pattern < 2; ++pattern) {
+                w->StartPattern(Point2d(pattern * 1000.0, 0.0), 0.0, name, Point2d(0.0, 0.0));
+                Point2d a[] = {{0.0, 0.0}, {100.0, 0.0}, {100.0, 100.0}};
+                Point2d b[] = {{100.0, 100.0}, {0.0, 100.0}, {0.0, 0.0}};
+                w->WritePolyLine(cut, 1, 1, a, 3, false);
+                w->WritePolyLine(cut, 1, 2, b, 3, false);
+                w->EndPattern();
+            }
+            if (d.moldBlock)
+                w->EndMoldBlock();
+            w->EndDocument();
+        }
+        const std::string text = TextOf(path);
+        EXPECT_EQ(Occurrences(text, "0\nPOLYLINE\n"), 2) << text;
+        EXPECT_EQ(Occurrences(text, "0\nSEQEND\n"), 2) << text;
+        EXPECT_NE(text.find("0\nSEQEND\n0\nENDBLK\n"), std::string::npos) << text;
+        EXPECT_TRUE(testsupport::EzdxfAccepts(path));
+        std::string output;
+        ASSERT_EQ(testsupport::RunSystemPython(script, path, output), 0) << output;
+        EXPECT_EQ(output, d.moldBlock ? "Panel1 True 5\nPanel1 True 5\n" : "Panel1 True 5\nPanel2 True 5\n");
+    }
 }

@@ -114,6 +114,55 @@ TEST(ColourMapUtilsTest, MapsFromZeroAndEmptyRanges)
         EXPECT_EQ(EntryOf(empty.GetRGB(v)), 0) << v;
 }
 
+// A stored result of infinity reaches the map as its value and as an end of its range
+// (a double range narrowed to float goes the same way): a range that is not finite draws
+// every value in entry 0, banded or not, and values that are not finite in a sound range
+// take the ends; the legend of such a range is drawn all the same.
+TEST(ColourMapUtilsTest, RangesAndValuesThatAreNotFiniteDrawInOneColour)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const float finf = std::numeric_limits<float>::infinity();
+    const std::vector<double> values = {-inf, -1e300, -1.0, 0.0, 1.0, 1e300, inf, nan};
+    struct Range {
+        Map map;
+        const char* what;
+    };
+    const Range ranges[] = {
+        {ColourMapUtils::GetDefaultColorMap(0.0f, finf), "0 .. inf"},
+        {ColourMapUtils::GetDefaultColorMap(-finf, 5.0f), "-inf .. 5"},
+        {ColourMapUtils::GetDefaultColorMap(-finf, finf), "-inf .. inf"},
+        {ColourMapUtils::GetDefaultColorMap(static_cast<float>(-1e300), static_cast<float>(1e300)), "narrowed"},
+        {Map(&ColourMapUtils::color_palette[0][0], 128, -1e308, 1e308, false), "span beyond the doubles"},
+        {Map(&ColourMapUtils::color_palette[0][0], 128, 0.0, nan, true), "0 .. NaN"},
+    };
+    for (const bool banded : {false, true}) {
+        ColourMapBands bands(banded, 8);
+        for (const Range& r : ranges)
+            for (double v : values) {
+                EXPECT_EQ(EntryOf(r.map.GetRGB(v)), 0) << r.what << ", value " << v << (banded ? ", banded" : "");
+                EXPECT_EQ(EntryOf(r.map.GetRGBInRange(v)), 0) << r.what << ", value " << v;
+            }
+    }
+
+    ColourMapBands continuous(false, 8);
+    const Map sound = ColourMapUtils::GetDefaultColorMap(-5.0f, 5.0f);
+    EXPECT_EQ(EntryOf(sound.GetRGB(inf)), 127);
+    EXPECT_EQ(EntryOf(sound.GetRGB(-inf)), 0);
+    EXPECT_EQ(EntryOf(sound.GetRGB(nan)), 0);
+    float rgb[3];
+    ColourMapUtils::GetRGB(finf, 0.0f, finf, rgb);
+    EXPECT_EQ(std::vector<float>({rgb[0], rgb[1], rgb[2]}), std::vector<float>({0, 0, 131}));
+
+    Canvas canvas;
+    CDC dc(&canvas);
+    for (const Range& r : ranges) {
+        canvas.Reset();
+        r.map.Draw(&dc, 0, 0, Point2d());
+        EXPECT_EQ(canvas.OfKind(Canvas::Kind::FillRectangle).size(), 128u) << r.what;
+    }
+}
+
 TEST(ColourMapUtilsTest, LegendsWriteTheRangeAndTheZeroRow)
 {
     ColourMapBands continuous(false, 8);

@@ -388,21 +388,25 @@ TEST(StructMeshMaterials, ThicknessAndSurfaceDensityOfEachModel)
 
 TEST(StructMeshMaterials, PlyBeyondTheMaterialListIsRefusedBeforeAnyEntryIsRead)
 {
-    // Older archives hold 4 materials while the mesh numbers 10: a ply of material 5
-    // lies beyond the list, whatever the mesh's count says.
-    StructHandMesh mesh = SmmOneElement();
-    mesh.SetMaterialCount(10);
-    mesh.Elem(0).plies.push_back({0.0, 1});
-    mesh.Elem(0).plies.push_back({0.0, 5});
-    const std::vector<Material> four(4, SmmCloth(2e9, 1e9, 0.25, 5e8, 0.3, 250.0));
-    EXPECT_EQ(std::unique_ptr<float[]>(mesh.GetElementThickness(four, STRUCT_ORTHOTROPIC)), nullptr);
-    EXPECT_EQ(std::unique_ptr<double[]>(mesh.GetElementSurfaceDensity(four, STRUCT_ORTHOTROPIC)), nullptr);
-    EXPECT_EQ(mesh.GetSailWeight(four, STRUCT_ORTHOTROPIC), 0.0);
-    // The whole list reads both plies.
-    const std::vector<Material> ten(10, SmmCloth(2e9, 1e9, 0.25, 5e8, 0.3, 250.0));
-    const std::unique_ptr<float[]> t(mesh.GetElementThickness(ten, STRUCT_ORTHOTROPIC));
-    ASSERT_TRUE(t);
-    EXPECT_FLOAT_EQ(t[0], 0.0006f);
+    // Older archives hold 4 materials while the mesh numbers 10: a ply of material 4
+    // (the list's length, one past its last entry) or 5 lies beyond the list, whatever
+    // the mesh's count says.
+    for (const int beyond : {4, 5}) {
+        SCOPED_TRACE(beyond);
+        StructHandMesh mesh = SmmOneElement();
+        mesh.SetMaterialCount(10);
+        mesh.Elem(0).plies.push_back({0.0, 1});
+        mesh.Elem(0).plies.push_back({0.0, beyond});
+        const std::vector<Material> four(4, SmmCloth(2e9, 1e9, 0.25, 5e8, 0.3, 250.0));
+        EXPECT_EQ(std::unique_ptr<float[]>(mesh.GetElementThickness(four, STRUCT_ORTHOTROPIC)), nullptr);
+        EXPECT_EQ(std::unique_ptr<double[]>(mesh.GetElementSurfaceDensity(four, STRUCT_ORTHOTROPIC)), nullptr);
+        EXPECT_EQ(mesh.GetSailWeight(four, STRUCT_ORTHOTROPIC), 0.0);
+        // The whole list reads both plies.
+        const std::vector<Material> ten(10, SmmCloth(2e9, 1e9, 0.25, 5e8, 0.3, 250.0));
+        const std::unique_ptr<float[]> t(mesh.GetElementThickness(ten, STRUCT_ORTHOTROPIC));
+        ASSERT_TRUE(t);
+        EXPECT_FLOAT_EQ(t[0], 0.0006f);
+    }
 }
 
 TEST(StructMeshMaterials, WeightOfTwoTenthsOfAKilogramPerSquareMetreOnTenSquareMetres)

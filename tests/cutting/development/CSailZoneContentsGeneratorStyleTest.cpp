@@ -258,6 +258,77 @@ TEST(CSailZoneContentsGeneratorStyleTest, AFanByWidthMovesOnPastTheHeadOrRefuses
     }
 }
 
+// A limit holds a plain fan by width short of a place on the combined scale (over the
+// top, then down the side opposite the fan): a seam is judged by where it lies, also
+// when it went round onto the side. A fan the limit leaves without a seam says so, and
+// so does a width the seam allowances (20 mm each) leave no room in.
+TEST(CSailZoneContentsGeneratorStyleTest, AFanByWidthStopsAtItsLimitWhereverItsSeamsLieAndSaysWhyItStops)
+{
+    using P = PanelEnums;
+    const auto onScale = [](const CSailRadialCut& seam, bool forward) {
+        if (seam.GetTop() != 0.0)
+            return forward ? 100.0 - seam.GetTop() : seam.GetTop();
+        return 200.0 - (forward ? seam.GetLeft() : seam.GetRight());
+    };
+    const auto lay = [](StyledRootSail& s, bool forward, double width, double limit) {
+        if (forward)
+            s.Contents().AddRadialPanelsFwd(&s.root, 0, width, P::SEAM_CALC_WIDTH, 1.0, limit, -1, -1,
+                                            P::MATERIAL_ALIGNMENT_0);
+        else
+            s.Contents().AddRadialPanelsAft(&s.root, 0, width, P::SEAM_CALC_WIDTH, 1.0, limit, -1, -1,
+                                            P::MATERIAL_ALIGNMENT_0);
+    };
+    struct Case {
+        bool forward;
+        double width; // model units
+        double limit;
+        bool laysSome;
+    };
+    // The head is 153 mm: the 400 mm and 1,370 mm fans go round onto the side at once.
+    const Case cases[] = {
+        {true, 40000.0, 100.0, false}, {true, 137000.0, 100.0, false}, {false, 40000.0, 50.0, false},
+        {false, 40000.0, 100.0, false}, {true, 40000.0, 150.0, true}, {false, 40000.0, 150.0, true},
+        {true, 6000.0, 50.0, true},    {false, 6000.0, 50.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.forward ? "forward, " : "aft, ") << c.width / 100.0 << " mm, limit "
+                                        << c.limit);
+        platform::CapturingMessageSink boxes;
+        StyledRootSail s(SailKind::Main);
+        lay(s, c.forward, c.width, c.limit);
+        const int n = s.Contents().GetNumCuts();
+        for (int i = 0; i < n; ++i)
+            EXPECT_LT(onScale(*s.Contents().GetCut(i), c.forward), c.limit) << "seam " << i;
+        if (c.laysSome) {
+            EXPECT_GE(n, 1);
+            EXPECT_EQ(boxes.Count(), 0);
+        } else {
+            EXPECT_EQ(n, 0);
+            EXPECT_EQ(boxes.Count(), 1);
+            if (boxes.Count() == 0)
+                continue;
+            const std::string text = boxes.Last().text.GetString();
+            EXPECT_NE(text.find(testing::PrintToString(c.width / 100.0) + ".0 mm"), std::string::npos) << text;
+            EXPECT_NE(text.find("limit"), std::string::npos) << text;
+        }
+    }
+
+    // 30 mm panels between 20 mm allowances: one seam, then the fan says why it stops.
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "forward, 30 mm" : "aft, 30 mm");
+        platform::CapturingMessageSink boxes;
+        StyledRootSail s(SailKind::Main);
+        lay(s, forward, 3000.0, 200.0);
+        EXPECT_EQ(s.Contents().GetNumCuts(), 1);
+        EXPECT_EQ(boxes.Count(), 1);
+        if (boxes.Count() == 0)
+            continue;
+        const std::string text = boxes.Last().text.GetString();
+        EXPECT_NE(text.find("30.0 mm"), std::string::npos) << text;
+        EXPECT_NE(text.find("40.0 mm"), std::string::npos) << text;
+    }
+}
+
 // Seams from luff to leech on a zone set back to vertical are refused; the
 // message names the style they were laid in, which the zone needs to develop
 // them.
