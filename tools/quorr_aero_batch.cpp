@@ -34,6 +34,7 @@
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 #include "platform/File.h"
+#include "platform/NumberText.h"
 #include "platform/TextFile.h"
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
@@ -65,7 +66,7 @@ struct Failure {
 // "1 case", "2 cases".
 std::string Counted(long long n, const char* one, const char* many)
 {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+    return platform::CountText(n, one, many);
 }
 
 // A case as the progress and the summary name it: by its number, as --case and the row

@@ -5,6 +5,7 @@
 #include "analysis/aero/CBatchEntryParser.h"
 #include "geometry/GeomUtil.h"
 #include "platform/Archive.h"
+#include "platform/NumberText.h"
 #include "platform/NumericLocale.h"
 #include "platform/TextFile.h"
 
@@ -303,7 +304,7 @@ namespace {
 // The words a fault says a count in: "1 case", "2 cases".
 std::string CountedConfigWord(long n, const char* one, const char* many)
 {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+    return platform::CountText(n, one, many);
 }
 
 // What a case line's field k is, in the help's words, and whether the reader takes it
