@@ -104,8 +104,8 @@ void CRireVavuruImport3DM::FitSections(CBasicSail& sail)
     if (sections.empty())
         return;
     sections.front()->SetDraft(kFootDraft);
-    // The head is the head: below it the highest drawn section's shape goes on up, with
-    // no roach; its twist is the leech's at the head, which the roach's fit sets.
+    // The head is the head: above the highest drawn section its shape goes on up, with
+    // no roach; a main's roach fit then turns it to the drawn leech's end at the head.
     if (sections.size() >= 2 && sections.back()->GetPosition() < 1.0) {
         auto top = std::make_unique<CSailSection>(*sections.back());
         top->SetPosition(1.0);
