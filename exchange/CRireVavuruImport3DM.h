@@ -9,6 +9,7 @@
 #include "geometry/curves/BezierCurve.h"
 #include "geometry/Point3i.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,7 +145,8 @@ public:
     // with a seam at each imported seam that lies between foot and head.
     void FitCrossCutPanelSeams(CBasicSail& sail);
     // Each section between foot and head reaches out to the imported leech: its roach
-    // along its chord, its twist across.
+    // along its chord, its twist across; where the built leech still strays from the
+    // drawn one between sections, a section is put in there and fitted the same way.
     void FitRoach(CBasicSail& sail);
     // The foot section's two curves: split at the fraction f of the foot chord on the
     // first call (the foot thinned first), the same curves on every later call.
@@ -175,6 +177,13 @@ private:
     bool CheckLuffAndLeech(std::vector<Point3i>& points, double tolerance) const;
     // Whether a batten's last point reaches the luff (within 5 mm).
     bool IsFullBatten(const Polyline3DM& batten) const;
+    // The relative height on the luff chord of the section through p: where a line
+    // parallel to the foot through p, toward the luff (-1) or the leech (1), crosses
+    // both chords; nothing when it misses one.
+    std::optional<double> FootParallelHeight(const Point3i& p, double toward) const;
+    // The section's roach and twist that put its leech end on the imported leech;
+    // false when its side plane misses the leech.
+    bool FitSectionToLeech(CSailSection& section) const;
     void CalculateFootBezierCurves(std::vector<Point3i> points, double f);
 
     static std::vector<const Polyline3DM*> Pointers(const std::vector<Polyline3DM>& lines)

@@ -5,6 +5,7 @@
 #include "platform/CairoCanvas.h"
 
 #include <algorithm>
+#include <array>
 
 namespace resultpicture {
 
@@ -23,6 +24,56 @@ Box2d Extent(const std::vector<Face>& faces)
     return all.empty() ? Box2d() : Box2d(all.data(), static_cast<int>(all.size()));
 }
 
+// A key's swatch and the gap to its name; between its lines.
+constexpr int kSwatch = 24;
+constexpr int kSwatchGap = 6;
+constexpr int kKeyLineGap = 4;
+
+bool HasBar(const Labels& labels) { return !labels.quantity.empty() || !labels.legend.bands.empty(); }
+
+CSize TextExtent(CDC& dc, const std::string& text)
+{
+    return dc.GetTextExtent(text.c_str(), static_cast<int>(text.size()));
+}
+
+int KeyLineHeight(CDC& dc) { return std::max(static_cast<int>(TextExtent(dc, "Ag").cy), 14) + kKeyLineGap; }
+
+CSize KeyExtent(CDC& dc, const std::vector<KeyEntry>& key)
+{
+    if (key.empty())
+        return CSize(0, 0);
+    int names = 0;
+    for (const KeyEntry& entry : key)
+        names = std::max(names, static_cast<int>(TextExtent(dc, entry.name).cx));
+    return CSize(kSwatch + kSwatchGap + names, static_cast<int>(key.size()) * KeyLineHeight(dc) - kKeyLineGap);
+}
+
+void DrawKey(CDC& dc, const std::vector<KeyEntry>& key, CPoint at)
+{
+    const int line = KeyLineHeight(dc), text = static_cast<int>(TextExtent(dc, "Ag").cy);
+    for (const KeyEntry& entry : key) {
+        const int middle = at.y + (line - kKeyLineGap) / 2;
+        if (entry.line) {
+            CPen pen(PS_SOLID, 3, entry.colour);
+            CPen* old = dc.SelectObject(&pen);
+            dc.MoveTo(at.x, middle);
+            dc.LineTo(at.x + kSwatch, middle);
+            dc.SelectObject(old);
+        } else {
+            CBrush brush(entry.colour);
+            CPen pen(PS_SOLID, 1, RGB(60, 60, 60));
+            CBrush* oldBrush = dc.SelectObject(&brush);
+            CPen* oldPen = dc.SelectObject(&pen);
+            dc.Rectangle(at.x, middle - 7, at.x + kSwatch, middle + 7);
+            dc.SelectObject(oldBrush);
+            dc.SelectObject(oldPen);
+        }
+        dc.TextOut(at.x + kSwatch + kSwatchGap, middle - text / 2, entry.name.c_str(),
+                   static_cast<int>(entry.name.size()));
+        at.y += line;
+    }
+}
+
 } // namespace
 
 Layout Lay(CDC& dc, const Labels& labels, double aspect, int plotHeight)
@@ -35,10 +86,15 @@ Layout Lay(CDC& dc, const Labels& labels, double aspect, int plotHeight)
     layout.plot = CRect(kMargin, top, kMargin + plotWidth, top + plotHeight);
     // The bar runs over half the plot's height, or all of a short plot.
     layout.barHeight = std::max(std::min(plotHeight, 200), plotHeight / 2);
-    const CSize legend = colourlegend::Extent(dc, labels.legend, labels.quantity, layout.barHeight);
+    const CSize legend =
+        HasBar(labels) ? colourlegend::Extent(dc, labels.legend, labels.quantity, layout.barHeight) : CSize(0, 0);
     layout.legend = CPoint(layout.plot.right + kGap, top);
-    const int right = std::max(static_cast<int>(layout.legend.x + legend.cx), kMargin + static_cast<int>(titleSize.cx));
-    const int bottom = std::max(static_cast<int>(layout.plot.bottom), static_cast<int>(top + legend.cy));
+    const CSize key = KeyExtent(dc, labels.key);
+    layout.key = CPoint(layout.legend.x, top + (legend.cy > 0 ? static_cast<int>(legend.cy) + kGap : 0));
+    const int right = std::max({static_cast<int>(layout.legend.x + legend.cx), static_cast<int>(layout.key.x + key.cx),
+                                kMargin + static_cast<int>(titleSize.cx)});
+    const int bottom = std::max({static_cast<int>(layout.plot.bottom), static_cast<int>(top + legend.cy),
+                                 static_cast<int>(layout.key.y + key.cy)});
     layout.size = CSize(right + kMargin, bottom + kMargin);
     return layout;
 }
@@ -50,7 +106,9 @@ void Draw(CDC& dc, const Labels& labels, const Layout& layout, const std::functi
     dc.SetTextColor(RGB(0, 0, 0));
     dc.SetBkMode(TRANSPARENT);
     dc.TextOut(layout.title.x, layout.title.y, labels.title.c_str(), static_cast<int>(labels.title.size()));
-    colourlegend::Draw(dc, labels.legend, labels.quantity, layout.legend.x, layout.legend.y, layout.barHeight);
+    if (HasBar(labels))
+        colourlegend::Draw(dc, labels.legend, labels.quantity, layout.legend.x, layout.legend.y, layout.barHeight);
+    DrawKey(dc, labels.key, layout.key);
 }
 
 bool SavePng(const char* path, const Labels& labels, double aspect, int plotHeight,
@@ -67,6 +125,46 @@ bool SavePng(const char* path, const Labels& labels, double aspect, int plotHeig
             plot(dc, box);
     });
     return canvas.SavePng(path, error);
+}
+
+CRect DrawnPart(const platform::RgbaImage& image)
+{
+    if (image.IsEmpty())
+        return CRect(0, 0, 0, 0);
+    const auto pixel = [&](int x, int y) {
+        const std::uint8_t* p = image.pixels.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+        return std::array<std::uint8_t, 4>{p[0], p[1], p[2], p[3]};
+    };
+    const std::array<std::uint8_t, 4> ground = pixel(0, 0);
+    int left = image.width, top = image.height, right = 0, bottom = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (pixel(x, y) != ground) {
+                left = std::min(left, x), right = std::max(right, x + 1);
+                top = std::min(top, y), bottom = std::max(bottom, y + 1);
+            }
+    return left < right ? CRect(left, top, right, bottom) : CRect(0, 0, 0, 0);
+}
+
+bool SaveRenderedPng(const char* path, const Labels& labels, const platform::RgbaImage& rendered, std::string* error)
+{
+    const CRect drawn = DrawnPart(rendered);
+    // Nothing drawn: the picture stays whole, so that its emptiness shows.
+    const CRect part = drawn.Width() > 0 ? drawn : CRect(0, 0, rendered.width, rendered.height);
+    platform::RgbaImage cut(std::max(1, static_cast<int>(part.Width())), std::max(1, static_cast<int>(part.Height())));
+    for (int y = 0; y < cut.height; ++y)
+        std::copy_n(rendered.pixels.data() + (static_cast<size_t>(y + part.top) * rendered.width + part.left) * 4,
+                    static_cast<size_t>(cut.width) * 4, cut.pixels.data() + static_cast<size_t>(y) * cut.width * 4);
+    // Drawn one to one: the plot's box is the cut's size.
+    const double aspect = (cut.width + 0.5) / cut.height;
+    return SavePng(
+        path, labels, aspect, cut.height,
+        [&cut](CDC& dc, const CRect& box) {
+            dc.GetCanvas()->DrawImage(cut, platform::RectD{static_cast<double>(box.left), static_cast<double>(box.top),
+                                                           static_cast<double>(cut.width),
+                                                           static_cast<double>(cut.height)});
+        },
+        error);
 }
 
 double Aspect(const std::vector<Face>& faces)

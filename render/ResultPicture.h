@@ -1,10 +1,12 @@
 // An analysis result drawn flat for a report: the result seen from the side, fitted into
 // the picture with a margin, a title line above it (the sail and the load case) and the
-// colour legend to its right (the quantity, its unit and its range, highest at the top).
+// colour legend to its right (the quantity, its unit and its range, highest at the top),
+// or a key of what each colour stands for, or both, the key below the legend.
 #pragma once
 
 #include "geometry/Point2d.h"
 #include "platform/Dc.h"
+#include "platform/RgbaImage.h"
 #include "render/ColourLegend.h"
 
 #include <functional>
@@ -13,12 +15,21 @@
 
 namespace resultpicture {
 
+// One line of a key: a swatch of the colour (a short stroke for a line) and its meaning.
+struct KeyEntry {
+    std::string name;
+    COLORREF colour;
+    bool line = false;
+};
+
 struct Labels {
     // The sail's name and the load case.
     std::string title;
-    // The quantity and its unit, above the legend's bar.
+    // The quantity and its unit, above the legend's bar; a picture with neither these
+    // nor bands draws no bar.
     std::string quantity;
     colourlegend::Legend legend;
+    std::vector<KeyEntry> key{};
 };
 
 // One face of the result in model units, x to the right and z up, with its colours.
@@ -35,6 +46,7 @@ struct Layout {
     CRect plot;
     CPoint legend;
     int barHeight = 0;
+    CPoint key;
     CSize size;
 };
 
@@ -49,6 +61,14 @@ void Draw(CDC& dc, const Labels& labels, const Layout& layout, const std::functi
 // the file cannot be written.
 bool SavePng(const char* path, const Labels& labels, double aspect, int plotHeight,
              const std::function<void(CDC&, const CRect&)>& plot, std::string* error);
+
+// A rendered picture (a 3D view) cut to what is drawn on its background, with a margin,
+// and written with the labels' title, legend and key beside it as SavePng lays them out.
+bool SaveRenderedPng(const char* path, const Labels& labels, const platform::RgbaImage& rendered,
+                     std::string* error);
+// The box of the pixels that differ from the top-left one (the background); empty for
+// a picture of background alone.
+CRect DrawnPart(const platform::RgbaImage& image);
 
 // The faces' extent as width over height (1 for nothing to measure).
 double Aspect(const std::vector<Face>& faces);

@@ -24,14 +24,20 @@ namespace {
 
 constexpr int kFrontView = 1;
 constexpr int kSideView = 2;
-// The GDI+ luff labels stand this far left of their points.
-constexpr int kLuffLabelShift = 60;
+// The GDI+ luff labels stand this far left of their points, clear of a mast drawn
+// there with the unit named.
+constexpr int kLuffLabelShift = 80;
 
+// A length in the display unit, the unit named: a bare number on a drawing reads as
+// any unit.
 CString LengthLabel(double modelLength)
 {
     const GlobalSettings* s = GetGlobalSettings();
     CString t;
-    t.Format("%.4f", s != nullptr ? s->ToUiUnits(modelLength) : modelLength);
+    if (s != nullptr)
+        t.Format("%.4f %s", s->ToUiUnits(modelLength), s->GetUiUnitStr().GetString());
+    else
+        t.Format("%.4f", modelLength);
     return t;
 }
 

@@ -43,6 +43,7 @@
 #include "rig/CRigData.h"
 #include "sail/CSailSection.h"
 #include "sail/details/CSailBatten.h"
+#include "settings/GlobalSettings.h"
 #include "settings/Material.h"
 #include "settings/Units.h"
 
@@ -97,6 +98,22 @@ void SaveResultPicture(const std::string& path, const resultpicture::Labels& lab
                                 [&faces](CDC& dc, const CRect& box) { resultpicture::DrawFaces(dc, faces, box); },
                                 &error))
         throw StepFailed("cannot write " + path + ": " + error);
+}
+
+// A drawing or a rendered view (on its own background) cut to what it shows and written
+// with its title line and key beside it, as the result pictures are.
+void SaveTitledPicture(const std::string& path, const resultpicture::Labels& labels,
+                       const platform::RgbaImage& picture)
+{
+    std::string error;
+    if (!resultpicture::SaveRenderedPng(path.c_str(), labels, picture, &error))
+        throw StepFailed("cannot write " + path + ": " + error);
+}
+
+COLORREF Rgb(const colourRef& c)
+{
+    const auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return RGB(byte(c.r), byte(c.g), byte(c.b));
 }
 
 } // namespace
@@ -267,9 +284,7 @@ void DemoJob::MeshReferenceMain()
             continue;
         const int cloth = elem.plies[0].material;
         ++byCloth[cloth];
-        const colourRef& c = mesh.GetMaterialColour(cloth);
-        CBrush brush(RGB(static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f),
-                         static_cast<int>(c.b * 255.0f + 0.5f)));
+        CBrush brush(Rgb(mesh.GetMaterialColour(cloth)));
         dc.SelectObject(&brush);
         const CPoint corners[3] = {at(elem.nodes[0]), at(elem.nodes[1]), at(elem.nodes[2])};
         dc.Polygon(corners, 3);
@@ -314,9 +329,13 @@ void DemoJob::MeshReferenceMain()
         dc.LineTo(q.x, q.y);
     }
     const std::string path = platform::JoinPath(m_pictures.c_str(), "main-mesh.png").str();
-    std::string error;
-    if (!canvas.SavePng(path.c_str(), &error))
-        throw StepFailed("cannot write " + path + ": " + error);
+    resultpicture::Labels labels{"Reference main's structural mesh in the sail plane", "", {}, {}};
+    for (const auto& [cloth, count] : byCloth)
+        labels.key.push_back({"cloth " + std::to_string(cloth) + " (" + std::to_string(count) + " elements)",
+                              Rgb(mesh.GetMaterialColour(cloth))});
+    labels.key.push_back({"element edges", RGB(0, 0, 160), true});
+    labels.key.push_back({"seams and battens", RGB(200, 40, 0), true});
+    SaveTitledPicture(path, labels, canvas.ToImage());
     std::printf("  drawn in the sail plane in %s\n", path.c_str());
 }
 
@@ -402,13 +421,15 @@ void DemoJob::DrawPressureView(AeroMultiSail& pair)
     pair.Initalise(false);
     if (!pair.DoAnalysis())
         throw StepFailed("the main and genoa's lattice analysis failed");
+    // Seen from to leeward and ahead, so that the force's arrow (its display scale makes
+    // it several times the sails' height) runs away from the eye and stays in the view.
     const platform::RgbaImage picture = RenderAnalysisScene(
         kBoatPictureWidth, kBoatPictureHeight,
         [this, &pair](QV3DRenderSystem& system, QV3DSceneManagerMesh& scene, QV3DCADCamera& camera) {
             camera.m_pan[2] = -4.0;
             camera.m_zoom = 1.5f;
             camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.35f) *
-                                Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 2.3f);
+                                Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), -0.35f);
             camera.UpdateViewMatrices();
             scene.UpdateMaterials(m_main->boat.hull.get());
             const Point3i middle(static_cast<int>(-kBoatHeight * 0.1), 0, static_cast<int>(-kBoatHeight * 0.45));
@@ -428,10 +449,18 @@ void DemoJob::DrawPressureView(AeroMultiSail& pair)
             const unsigned font = face.empty() ? 0 : system.AddFont(CString(face.c_str()), 14);
             scene.RebuildOverlaysAero(font, pair, MeshConsts::AeroPressure, camera);
         });
+    // Framed on what is drawn; the view must hold all of it, the force's arrow too
+    // (checked once written, so that the picture shows what runs off).
     const std::string file = platform::JoinPath(m_pictures.c_str(), "boat-pressure.png").str();
-    std::string error;
-    if (!platform::SaveImageFile(file.c_str(), picture, &error))
-        throw StepFailed("cannot write " + file + ": " + error);
+    SaveTitledPicture(file,
+                      {"Reference main and genoa together, 8 m/s at 30\xB0: pressures, centre of effort and force",
+                       "",
+                       {},
+                       {{"total force from the centre of effort", RGB(20, 90, 20), true}}},
+                      picture);
+    const CRect drawn = resultpicture::DrawnPart(picture);
+    if (drawn.left <= 0 || drawn.top <= 0 || drawn.right >= picture.width || drawn.bottom >= picture.height)
+        throw StepFailed("the pressure view runs off its picture");
     const Point3d force = pair.GetForce();
     std::printf("  main and genoa together: pressures %s to %s Pa, force (%s, %s, %s) N, drawn with the legend in %s\n",
                 Fixed(pair.GetMinPressure(), 1).c_str(), Fixed(pair.GetMaxPressure(), 1).c_str(),
@@ -719,7 +748,9 @@ void DemoJob::ShowReferenceMainFlyingShape(StructAnalysisFEM& analysis)
     constexpr int kWidth = 900, kMargin = 20;
     const double scale = (kWidth - 2.0 * kMargin) / std::max(maxX - minX, 1e-9);
     const int height = static_cast<int>((maxY - minY) * scale) + 2 * kMargin;
-    platform::CairoCanvas canvas(kWidth, height, platform::Rgba{255, 255, 255, 255});
+    // Room to the right for the heights written at the cuts' aft ends.
+    constexpr int kHeightRoom = 60;
+    platform::CairoCanvas canvas(kWidth + kHeightRoom, height, platform::Rgba{255, 255, 255, 255});
     CDC dc(&canvas);
     auto drawCuts = [&](const std::vector<std::vector<Point3d>>& cuts, COLORREF colour) {
         CPen pen(PS_SOLID, 2, colour);
@@ -736,10 +767,28 @@ void DemoJob::ShowReferenceMainFlyingShape(StructAnalysisFEM& analysis)
     };
     drawCuts(designCuts, RGB(0, 0, 0));
     drawCuts(flyingCuts, RGB(255, 0, 0));
+    // Each flying cut's height up the luff at its aft end, where the cuts part.
+    dc.SetTextColor(RGB(160, 0, 0));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_LEFT | TA_BOTTOM);
+    for (size_t k = 0; k < flyingCuts.size() && k < flying.size(); ++k) {
+        if (flyingCuts[k].empty())
+            continue;
+        const Point3d& end = flyingCuts[k].back();
+        const std::string up = Fixed(flying[k]->GetPosition() * 100.0, 0) + " %";
+        dc.TextOut(kMargin + static_cast<int>((end.x - minX) * scale) + 4,
+                   height - kMargin - static_cast<int>((end.y - minY) * scale) - 2, up.c_str(),
+                   static_cast<int>(up.size()));
+    }
     const std::string png = platform::JoinPath(m_pictures.c_str(), "main-flying.png").str();
-    std::string error;
-    if (!canvas.SavePng(png.c_str(), &error))
-        throw StepFailed("cannot write " + png + ": " + error);
+    SaveTitledPicture(png,
+                      {"Reference main's sections seen from above, design and flying",
+                       "",
+                       {},
+                       {{"design", RGB(0, 0, 0), true},
+                        {"flying", RGB(255, 0, 0), true},
+                        {"% : the section's height up the luff", RGB(160, 0, 0), true}}},
+                      canvas.ToImage());
     std::printf("  design (black) and flying (red) sections drawn in %s\n", png.c_str());
 
     const std::string runFolder = platform::JoinPath(m_pictures.c_str(), "analysis").str();
@@ -850,6 +899,9 @@ void DemoJob::BuildReferenceRigModel()
 
 // The solved rig as the analysis display's deformed-rig view shows it from abeam,
 // displacements twentyfold, into a file of the pictures folder; returns its path.
+// The rig's displacements are drawn this many times their size.
+constexpr double kDeformedRigScale = 20.0;
+
 std::string DemoJob::DrawDeformedRig(CBeamAnalysisNew& model, const char* name)
 {
     constexpr int kWidth = 320;
@@ -874,12 +926,17 @@ std::string DemoJob::DrawDeformedRig(CBeamAnalysisNew& model, const char* name)
             scene.SetAnalysisMeshTransforms(*m_sailedRig->boat.rig, MeshConsts::RigView20, 0.0, Point3d());
             const std::string face = FontFaceFile("sans-serif", 400, false);
             const unsigned font = face.empty() ? 0 : system.AddFont(CString(face.c_str()), 12);
-            scene.RebuildRigAnalysisDeformedRig(&model, 20.0, true, font);
+            scene.RebuildRigAnalysisDeformedRig(&model, kDeformedRigScale, true, font);
         });
     const std::string png = platform::JoinPath(m_pictures.c_str(), name).str();
-    std::string error;
-    if (!platform::SaveImageFile(png.c_str(), picture, &error))
-        throw StepFailed("cannot write " + png + ": " + error);
+    const COLORREF wires = Rgb(GetGlobalSettings()->Get3DWiresColour());
+    SaveTitledPicture(png,
+                      {"Reference rig sailing, from abeam: displacements drawn " + Fixed(kDeformedRigScale, 0) +
+                           " times their size",
+                       "",
+                       {},
+                       {{"wires", wires, true}, {"wires in compression", RGB(255, 0, 0), true}}},
+                      picture);
     return png;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/NumericLocale.h"
 #include "platform/TextFile.h"
 #include "render/FramedPicture.h"
+#include "render/ResultPicture.h"
 #include "render/UiUtils.h"
 #include "sail/CFlyingRireVavuru.h"
 #include "sail/CSailSection.h"
@@ -465,9 +466,27 @@ void DemoJob::DrawMainCamberEditor()
     editor.DrawCurve(g, kEditorWidth, kEditorHeight, &handles);
     for (selectPoint* p : handles)
         delete p;
+    // What the axes measure, at their ends.
+    {
+        CDC dc(&canvas);
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.SetBkMode(TRANSPARENT);
+        const char* up = "camber (% of the chord)";
+        const char* along = "height up the luff (%)";
+        dc.SetTextAlign(TA_LEFT | TA_BOTTOM);
+        dc.TextOut(10, 40, up, static_cast<int>(std::strlen(up)));
+        dc.SetTextAlign(TA_RIGHT | TA_TOP);
+        dc.TextOut(kEditorWidth - 10, kEditorHeight - 30, along, static_cast<int>(std::strlen(along)));
+    }
     const std::string png = platform::JoinPath(m_pictures.c_str(), "main-camber-editor.png").str();
     std::string error;
-    if (!canvas.SavePng(png.c_str(), &error))
+    if (!resultpicture::SaveRenderedPng(png.c_str(),
+                                        {"Reference main's camber in the quick editor",
+                                         "",
+                                         {},
+                                         {{"camber up the luff", RGB(0, 0, 255), true},
+                                          {"handle legs", RGB(255, 128, 128), true}}},
+                                        canvas.ToImage(), &error))
         throw StepFailed("cannot write " + png + ": " + error);
     const Point3d joint = editor.GetLowerCurve().GetControlPoint(3);
     std::printf("  camber turns at %.1f %% of the luff, at a camber of %s %% of the chord, drawn in %s\n", joint.x,

@@ -10,6 +10,7 @@
 #include "render/UiUtils.h"
 #include "rig/beam/CBeamAnalysisBase.h"
 #include "sail/CBasicSail.h"
+#include "settings/GlobalSettings.h"
 #include "settings/ViewOptions.h"
 
 #include <GL/gl.h>
@@ -100,6 +101,31 @@ void DrawCamberPlot(CDC* dc, CBasicSail& sail, int width, int height)
     std::list<selectPoint*> picks;
     sail.DrawCamber(dc, width, height, &picks);
     Free(picks);
+    // The plot's own scales carry numbers only: above it the title and which curve
+    // reads off which scale, below it what runs along.
+    const GlobalSettings* settings = GetGlobalSettings();
+    const COLORREF camber = settings != nullptr ? settings->GetParamColour().GetRGB() : RGB(0, 0, 0);
+    const COLORREF depth = settings != nullptr ? settings->GetDataColour().GetRGB() : RGB(0, 0, 0);
+    const std::string unit = settings != nullptr ? settings->GetUiUnitStr().GetString() : "model units";
+    dc->SetTextColor(RGB(0, 0, 0));
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextAlign(TA_LEFT | TA_TOP);
+    Write(*dc, 0, -64, kCamberPlotTitle);
+    const std::string keys[] = {"camber (% of the chord), left scale", "maximum depth (" + unit + "), right scale"};
+    const COLORREF colours[] = {camber, depth};
+    int x = 0;
+    for (int k = 0; k < 2; ++k) {
+        CPen pen(PS_SOLID, 3, colours[k]);
+        CPen* old = dc->SelectObject(&pen);
+        dc->MoveTo(x, -32);
+        dc->LineTo(x + 30, -32);
+        dc->SelectObject(old);
+        Write(*dc, x + 38, -40, keys[k].c_str());
+        x += 38 + static_cast<int>(dc->GetTextExtent(keys[k].c_str(), static_cast<int>(keys[k].size())).cx) + 40;
+    }
+    dc->SetTextAlign(TA_CENTER | TA_TOP);
+    Write(*dc, width / 2, height + 12, kCamberPlotAlong);
+    dc->SetTextAlign(TA_LEFT | TA_TOP);
 }
 
 void DrawSailPlan(platform::Canvas& canvas, CBasicSail& sail, const std::vector<PlanCorner>& corners,
@@ -153,26 +179,55 @@ void DrawSailPlan(platform::Canvas& canvas, CBasicSail& sail, const std::vector<
         cx += c.point.x, cz += c.point.z;
     cx /= static_cast<double>(corners.size());
     cz /= static_cast<double>(corners.size());
-    // Corners that fall within a label's height of each other (a head and its aft end)
-    // share one label, so that their names do not print over each other.
+    // Corners that fall within a label's height of each other, or whose names would
+    // print over each other (a head and its aft end, both named to the left), share one
+    // label: the first corner's, its names joined.
     constexpr int kNear = 16;
-    std::vector<std::pair<const PlanCorner*, std::string>> labels;
-    for (const PlanCorner& c : corners) {
-        const CPoint at = screen(c.point);
-        auto near = std::find_if(labels.begin(), labels.end(), [&](const auto& l) {
-            const CPoint other = screen(l.first->point);
-            return std::abs(other.x - at.x) < kNear && std::abs(other.y - at.y) < kNear;
-        });
-        if (near != labels.end())
-            near->second += ", " + c.name;
-        else
-            labels.emplace_back(&c, c.name);
+    struct Label {
+        const PlanCorner* corner;
+        std::string text;
+    };
+    const auto anchor = [&](const PlanCorner& c) { return screen(c.point); };
+    const auto alignment = [&](const PlanCorner& c) {
+        return ((c.point.x < cx ? TA_RIGHT : TA_LEFT) | (c.point.z < cz ? TA_TOP : TA_BOTTOM));
+    };
+    // The box the label's text covers, a pixel wider each way so that touching counts.
+    const auto box = [&](const Label& l) {
+        const CPoint at = anchor(*l.corner);
+        const UINT align = alignment(*l.corner);
+        const CSize size = dc.GetTextExtent(l.text.c_str(), static_cast<int>(l.text.size()));
+        const int x = at.x + ((align & TA_RIGHT) ? -6 : 6), y = at.y + ((align & TA_BOTTOM) ? -4 : 4);
+        const int left = (align & TA_RIGHT) ? x - static_cast<int>(size.cx) : x;
+        const int top = (align & TA_BOTTOM) ? y - static_cast<int>(size.cy) : y;
+        return CRect(left - 1, top - 1, left + static_cast<int>(size.cx) + 1, top + static_cast<int>(size.cy) + 1);
+    };
+    const auto clash = [&](const Label& a, const Label& b) {
+        const CPoint p = anchor(*a.corner), q = anchor(*b.corner);
+        if (std::abs(p.x - q.x) < kNear && std::abs(p.y - q.y) < kNear)
+            return true;
+        CRect both;
+        const CRect ra = box(a), rb = box(b);
+        return both.IntersectRect(&ra, &rb) != 0;
+    };
+    std::vector<Label> labels;
+    for (const PlanCorner& c : corners)
+        labels.push_back({&c, c.name});
+    // A joined label is longer: it is checked again until no two clash.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < labels.size() && !joined; ++i)
+            for (size_t j = i + 1; j < labels.size() && !joined; ++j)
+                if (clash(labels[i], labels[j])) {
+                    labels[i].text += ", " + labels[j].text;
+                    labels.erase(labels.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                }
     }
-    for (const auto& [corner, name] : labels) {
-        const CPoint at = screen(corner->point);
-        const bool left = corner->point.x < cx, below = corner->point.z < cz;
-        dc.SetTextAlign((left ? TA_RIGHT : TA_LEFT) | (below ? TA_TOP : TA_BOTTOM));
-        Write(dc, at.x + (left ? -6 : 6), at.y + (below ? 4 : -4), name.c_str());
+    for (const Label& l : labels) {
+        const CPoint at = anchor(*l.corner);
+        const UINT align = alignment(*l.corner);
+        dc.SetTextAlign(align);
+        Write(dc, at.x + ((align & TA_RIGHT) ? -6 : 6), at.y + ((align & TA_BOTTOM) ? -4 : 4), l.text.c_str());
     }
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     // Below the foot.

@@ -26,7 +26,11 @@ namespace referencedesigns {
 // Fits the design view to width x height and draws every layer of the side view.
 void DrawDesignView(Gdiplus::Graphics& g, CBasicSail& sail, int width, int height);
 
-// The camber plot with its data curve (the maximum-depth curve).
+// The camber plot with its data curve (the maximum-depth curve), its title and key of
+// the two curves above it and the name of what runs along below it: drawn past the
+// frame it is given, so a picture frames it on what it draws.
+constexpr const char* kCamberPlotTitle = "Camber and maximum depth up the luff";
+constexpr const char* kCamberPlotAlong = "height up the luff (%)";
 void DrawCamberPlot(CDC* dc, CBasicSail& sail, int width, int height);
 
 // A sail's plan from the side as a sailmaker labels it: the outline through its corners

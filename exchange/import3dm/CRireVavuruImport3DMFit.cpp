@@ -9,6 +9,7 @@
 #include "geometry/curves/SectionSmoothing.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
+#include "sail/measure/CSailMeasure.h"
 #include "sail/details/CSailBatten.h"
 #include "sail/details/CSailDraftStrip.h"
 #include "sail/details/CSailReefPoint.h"
@@ -27,6 +28,8 @@ constexpr double kOnEdge = 100.0;
 constexpr double kFootDraft = 35.8;
 // The foot is thinned to points this far apart (1 mm) before it is split.
 constexpr double kFootThinning = 100.0;
+// A highest section drawn this near the head (relative height) is the head's.
+constexpr double kHeadReach = 0.001;
 
 Point3i Rounded(const Point3d& p)
 {
@@ -73,15 +76,16 @@ void CRireVavuruImport3DM::FitSections(CBasicSail& sail)
         const std::vector<Point3i>& points = g == 0 ? m_footPoints : m_sections[g].points;
         if (points.size() < 2)
             continue;
+        // Every drawn section above the foot keeps the height it is drawn at, the highest
+        // too: one drawn below the head and fitted there would carry its shape and twist up
+        // to the head and leave the leech between them off the drawing. A chord the
+        // section does not meet counts with height 0.
         double h = 0.0;
-        if (g == 0) {
-            h = 0.0;
-        } else if (g == n - 1) {
-            h = 1.0;
-        } else {
-            // A chord the section does not meet counts with height 0.
+        if (g > 0) {
             const std::optional<Point3i> crossing = ChordCrossing(tack, head, points.front(), points.back());
             h = RelativeHeight(Point3i(0, 0, crossing ? crossing->z : 0));
+            if (g == n - 1 && h >= 1.0 - kHeadReach)
+                h = 1.0;
         }
         m_sections[g].value = h;
         auto section = std::make_unique<CSailSection>(sail);
@@ -96,8 +100,18 @@ void CRireVavuruImport3DM::FitSections(CBasicSail& sail)
         }
         sail.GetSections().push_back(section.release());
     }
-    if (!sail.GetSections().empty())
-        sail.GetSections().front()->SetDraft(kFootDraft);
+    std::vector<CSailSection*>& sections = sail.GetSections();
+    if (sections.empty())
+        return;
+    sections.front()->SetDraft(kFootDraft);
+    // The head is the head: above the highest drawn section its shape goes on up, with
+    // no roach; a main's roach fit then turns it to the drawn leech's end at the head.
+    if (sections.size() >= 2 && sections.back()->GetPosition() < 1.0) {
+        auto top = std::make_unique<CSailSection>(*sections.back());
+        top->SetPosition(1.0);
+        top->SetRoach(0);
+        sections.push_back(top.release());
+    }
 }
 
 void CRireVavuruImport3DM::FitLuffCurves(CBasicSail& sail, CEditableCurve* luff, CEditableCurve* lateral)
@@ -313,30 +327,31 @@ bool CRireVavuruImport3DM::IsFullBatten(const Polyline3DM& batten) const
     return !batten.points.empty() && CheckLuff(batten.points.back(), kFullBattenReach);
 }
 
-void CRireVavuruImport3DM::AddBattenSections(CBasicSail& sail)
+std::optional<double> CRireVavuruImport3DM::FootParallelHeight(const Point3i& p, double toward) const
 {
     const Point3i tack = GetTackFinal(), clew = GetClewFinal();
     const Point3i headFwd = GetHeadFwdFinal(), headAft = GetHeadAftFinal();
     const double theta = std::atan2(static_cast<double>(clew.z) - tack.z, static_cast<double>(clew.x) - tack.x);
     const double F = GetFootChordLength();
     const Point2d D(std::cos(theta) * F, std::sin(theta) * F);
-    // The luff chord's relative height where a line parallel to the foot through p
-    // crosses both chords.
-    const auto height = [&](const Point3i& p, double toward) -> std::optional<double> {
-        const Point2d a(p.x, p.z), b(p.x + toward * D.x, p.z + toward * D.y);
-        Point3i atLeech, atLuff;
-        if (!GeomUtil::LinePlaneIntersect(clew, headAft, a, b, atLeech) ||
-            !GeomUtil::LinePlaneIntersect(tack, headFwd, a, b, atLuff))
-            return std::nullopt;
-        return RelativeHeight(atLuff);
-    };
+    const Point2d a(p.x, p.z), b(p.x + toward * D.x, p.z + toward * D.y);
+    Point3i atLeech, atLuff;
+    if (!GeomUtil::LinePlaneIntersect(clew, headAft, a, b, atLeech) ||
+        !GeomUtil::LinePlaneIntersect(tack, headFwd, a, b, atLuff))
+        return std::nullopt;
+    return RelativeHeight(atLuff);
+}
+
+void CRireVavuruImport3DM::AddBattenSections(CBasicSail& sail)
+{
     for (const Polyline3DM& batten : m_battens) {
         if (batten.points.empty())
             continue;
-        if (const std::optional<double> h = height(batten.points.front(), -1.0); h && *h < kTopSectionHeight)
+        if (const std::optional<double> h = FootParallelHeight(batten.points.front(), -1.0);
+            h && *h < kTopSectionHeight)
             sail.InsertSectionAtPosition(*h, kSectionGap);
         if (IsFullBatten(batten))
-            if (const std::optional<double> h = height(batten.points.back(), 1.0))
+            if (const std::optional<double> h = FootParallelHeight(batten.points.back(), 1.0))
                 sail.InsertSectionAtPosition(*h, kSectionGap);
     }
 }
@@ -354,43 +369,84 @@ void CRireVavuruImport3DM::AddBattens(CBasicSail& sail)
                      [&](const CSailBatten* a, const CSailBatten* b) { return key(a) < key(b); });
 }
 
+namespace {
+
+// The twist that turns a section from its luff end S towards X across; the twist keeps
+// the fitted sections' convention, its size in degrees.
+void TurnTowards(CSailSection& section, const Point3i& S, const Point3i& X)
+{
+    const double dx = static_cast<double>(X.x) - S.x;
+    const double dy = static_cast<double>(X.y) - S.y;
+    section.SetTwist(std::fabs(std::atan2(dy, dx)) * modelunits::kDegreesPerRadian);
+}
+
+// The built leech may stray this far (5 mm) from the drawn one before a section is put
+// in where it strays most; at most this many are put in.
+constexpr double kLeechStray = 500.0;
+constexpr int kMaxLeechSections = 12;
+
+} // namespace
+
+bool CRireVavuruImport3DM::FitSectionToLeech(CSailSection& section) const
+{
+    // Measured from the leech end the section has without roach.
+    section.SetRoach(0);
+    const Point3i S = section.GetLuffPos();
+    const Point3i E = section.GetLeechPos();
+    const Point3d chord = Point3d(E) - Point3d(S);
+    const double len = chord.norm();
+    if (!(len > 0.0))
+        return false;
+    std::vector<Point3i> pts(m_leechPoints);
+    Point3i X;
+    if (!GeomUtil::PolylinePlaneIntersect(pts.data(), static_cast<int>(pts.size()), E, SidePlaneNormal(S, E), X))
+        return false;
+    section.SetRoach(modelunits::truncate((Point3d(X) - Point3d(E)).dot(chord / len)));
+    TurnTowards(section, S, X);
+    return true;
+}
+
 void CRireVavuruImport3DM::FitRoach(CBasicSail& sail)
 {
     std::vector<CSailSection*>& sections = sail.GetSections();
-    if (m_leechPoints.size() < 2)
+    if (m_leechPoints.size() < 2 || sections.size() < 2)
         return;
     // Across, a section turns so that its leech end stands where the imported leech
     // does: a section the fit put in (a batten's) has only an interpolated twist, which
-    // would leave the leech between the drawn one and the sections. The twist keeps the
-    // fitted sections' convention, its size in degrees.
-    const auto turnTowards = [](CSailSection& section, const Point3i& S, const Point3i& X) {
-        const double dx = static_cast<double>(X.x) - S.x;
-        const double dy = static_cast<double>(X.y) - S.y;
-        section.SetTwist(std::fabs(std::atan2(dy, dx)) * modelunits::kDegreesPerRadian);
-    };
-    for (size_t i = 1; i + 1 < sections.size(); ++i) {
-        const Point3i S = sections[i]->GetLuffPos();
-        const Point3i E = sections[i]->GetLeechPos();
-        const Point3d chord = Point3d(E) - Point3d(S);
-        const double len = chord.norm();
-        if (!(len > 0.0))
-            continue;
-        std::vector<Point3i> pts(m_leechPoints);
-        Point3i X;
-        if (!GeomUtil::PolylinePlaneIntersect(pts.data(), static_cast<int>(pts.size()), E, SidePlaneNormal(S, E), X))
-            continue;
-        sections[i]->SetRoach(modelunits::truncate((Point3d(X) - Point3d(E)).dot(chord / len)));
-        turnTowards(*sections[i], S, X);
-    }
+    // would leave the leech between the drawn one and the sections.
+    for (size_t i = 1; i + 1 < sections.size(); ++i)
+        FitSectionToLeech(*sections[i]);
     // The head section has no roach to fit, but its twist decides where the head's aft
     // corner stands across: on the imported leech's end at the head.
-    if (sections.size() >= 2) {
-        CSailSection& head = *sections.back();
-        const Point3d E(head.GetLeechPos());
-        const Point3i& X = (Point3d(m_leechPoints.front()) - E).norm() <= (Point3d(m_leechPoints.back()) - E).norm()
-                               ? m_leechPoints.front()
-                               : m_leechPoints.back();
-        turnTowards(head, head.GetLuffPos(), X);
+    CSailSection& head = *sections.back();
+    const Point3d E(head.GetLeechPos());
+    const Point3i& X = (Point3d(m_leechPoints.front()) - E).norm() <= (Point3d(m_leechPoints.back()) - E).norm()
+                           ? m_leechPoints.front()
+                           : m_leechPoints.back();
+    TurnTowards(head, head.GetLuffPos(), X);
+    // Between sections the leech follows curves through their ends, which overshoot a
+    // drawn leech that bends sharply (one turning in to the head a short way above the
+    // highest section): a section where the built leech strays most pins it there.
+    for (int added = 0; added < kMaxLeechSections; ++added) {
+        sail.rebuild_surface();
+        int n = 0;
+        const Point3i* built = sail.GetMeasure().GetLeechPoints(n);
+        double worst = kLeechStray;
+        std::optional<Point3i> at;
+        for (int k = 0; k < n; ++k)
+            if (const double d = MeanDistance({Point3d(built[k])}, m_leechPoints); d > worst) {
+                worst = d;
+                at = built[k];
+            }
+        if (!at)
+            break;
+        const std::optional<double> h = FootParallelHeight(*at, -1.0);
+        if (!h || !sail.InsertSectionAtPosition(*h, kSectionGap))
+            break;
+        const auto inserted = std::find_if(sections.begin(), sections.end(),
+                                           [&](const CSailSection* s) { return s->GetPosition() == *h; });
+        if (inserted == sections.end() || !FitSectionToLeech(**inserted))
+            break;
     }
 }
 

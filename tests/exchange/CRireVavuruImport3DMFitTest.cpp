@@ -67,18 +67,21 @@ TEST(CRireVavuruImport3DMFitTest, SectionsAreTheFootThenTheImportedOnesAtTheirHe
     CBasicSail& sail = ImportFitSail(owner);
     CRireVavuruImport3DM import;
     ImportFitEdges(import);
-    // The first imported section is replaced by the foot; the second sits where its
-    // chord meets the luff chord (0.4); the last at 1, wherever it lies.
+    // The first imported section is replaced by the foot; the others sit where their
+    // chords meet the luff chord (0.4 and 0.8), each with its own twist, and the head
+    // is the head: a drawn section below it is not moved up there.
     import.GetSections().push_back({0.0, ImportFitSection(100000, 390000, 30000, 0)});
     import.GetSections().push_back({0.0, ImportFitSection(400000, 250000, 30000, 0)});
     import.GetSections().push_back({0.0, ImportFitSection(800000, 100000, 10000, 20000)});
     import.FitSections(sail);
     std::vector<CSailSection*>& sections = sail.GetSections();
-    ASSERT_EQ(sections.size(), 3u);
+    ASSERT_EQ(sections.size(), 4u);
     EXPECT_EQ(sections[0]->GetPosition(), 0.0);
     EXPECT_DOUBLE_EQ(sections[1]->GetPosition(), 0.4);
-    EXPECT_EQ(sections[2]->GetPosition(), 1.0);
+    EXPECT_DOUBLE_EQ(sections[2]->GetPosition(), 0.8);
+    EXPECT_EQ(sections[3]->GetPosition(), 1.0);
     EXPECT_DOUBLE_EQ(import.GetSection3DM()[1]->value, 0.4);
+    EXPECT_DOUBLE_EQ(import.GetSection3DM()[2]->value, 0.8);
     EXPECT_EQ(sections[0]->GetDraft(), 35.8);
     EXPECT_EQ(sections[1]->GetTwist(), 0.0) << "a chord along x in plan";
     EXPECT_NEAR(sections[2]->GetTwist(), std::atan2(20000.0, 100000.0) * 180 / 3.14159265358979, 1e-9);
@@ -184,9 +187,10 @@ TEST(CRireVavuruImport3DMFitTest, LuffCurveDepthIsSignedByTheSideOfTheChord)
     import.FitSections(sail);
     CEditableCurve luff, lateral;
     import.FitLuffCurves(sail, &luff, &lateral);
-    ASSERT_EQ(luff.GetNumPoints(), 3);
+    // The tack, the sections at half and 90 % height, the head.
+    ASSERT_EQ(luff.GetNumPoints(), 4);
     EXPECT_EQ(luff.GetPoint(0), Point2d(0, 0));
-    EXPECT_EQ(luff.GetPoint(2), Point2d(1000000, 0));
+    EXPECT_EQ(luff.GetPoint(3), Point2d(1000000, 0));
     EXPECT_DOUBLE_EQ(luff.GetPoint(1).x, 500000);
     EXPECT_NEAR(luff.GetPoint(1).y, -std::hypot(5000.0, 1000.0), 1.0) << "forward of the chord: negative";
     EXPECT_EQ(lateral.GetPoint(1), Point2d(500000, 1000));
@@ -263,8 +267,9 @@ TEST(CRireVavuruImport3DMFitTest, BattensAndTheSectionsAtTheirEnds)
     std::vector<double> positions;
     for (CSailSection* s : sail.GetSections())
         positions.push_back(s->GetPosition());
-    // Foot, 30 %, 60 % (both ends of the full batten at one height), the head.
-    ASSERT_EQ(positions.size(), 4u);
+    // Foot, 30 %, 60 % (both ends of the full batten at one height), the drawn section
+    // at 90 %, the head.
+    ASSERT_EQ(positions.size(), 5u);
     EXPECT_NEAR(positions[1], 0.3, 1e-6);
     EXPECT_NEAR(positions[2], 0.6, 1e-6);
 
@@ -397,9 +402,12 @@ TEST(CRireVavuruImport3DMFitTest, AMainFromTheWritersModel)
     EXPECT_EQ(sail.GetBattenList().size(), 2u);
     // Foot, the batten ends (40 % and 65 %), the two inner sections, the head.
     EXPECT_GE(sail.GetSections().size(), 4u);
-    // The foot section takes the import's foot curves, made from the aligned foot.
+    // The foot section's own build takes the import's foot curves, made from the aligned
+    // foot (the fit builds the sail, whose build then lays the section's leech end on
+    // the leech curve: built again on its own, it shows what it takes).
+    sail.GetSections().front()->SetDirty(true);
     BezierCurve fwd, aft;
-    import->GetFootSectionBezierCurves(0.5, fwd, aft);
+    import->GetFootSectionBezierCurves(sail.GetSections().front()->GetDraft() / 100.0, fwd, aft);
     EXPECT_EQ(fwd.GetControlPoint(0), import->GetFootPointsFinal().front());
     EXPECT_EQ(aft.GetControlPoint(3), import->GetFootPointsFinal().back());
     ASSERT_EQ(sail.GetSections().front()->GetPosition(), 0.0);
@@ -419,8 +427,8 @@ TEST(CRireVavuruImport3DMFitTest, AGenoaFromTheWritersModel)
     sail.CreateDesign(import, CBasicSail::Genoa);
     EXPECT_EQ(sail.GetLuffLength(), import->GetLuffChordLength());
     EXPECT_DOUBLE_EQ(sail.GetHeadBoardAngle(), 12.0) << "no head angle for a headsail";
-    // The four imported ones and, the luff leaning, three at the pockets' ends.
-    EXPECT_EQ(sail.GetSections().size(), 4u + 3u);
+    // The four imported ones, the head and, the luff leaning, three at the pockets' ends.
+    EXPECT_EQ(sail.GetSections().size(), 4u + 1u + 3u);
     int n = 0;
     sail.GetLuffCurveData()->GetPoints(n);
     EXPECT_EQ(n, static_cast<int>(sail.GetSections().size()));

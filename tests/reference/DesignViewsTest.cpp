@@ -128,7 +128,8 @@ TEST(DesignViewsTest, PicturesFramedOnTheirDrawingTouchNoEdge)
              CDC dc(&c);
              referencedesigns::DrawCamberPlot(&dc, *main, 1200, 900);
          },
-         {}},
+         {referencedesigns::kCamberPlotTitle, "camber (% of the chord), left scale", "maximum depth (m), right scale",
+          referencedesigns::kCamberPlotAlong}},
         {"design view", 1200, 900,
          [&](platform::Canvas& c) {
              Gdiplus::Graphics g(&c);
@@ -157,6 +158,42 @@ TEST(DesignViewsTest, PicturesFramedOnTheirDrawingTouchNoEdge)
         for (const std::string& want : k.texts)
             EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
     }
+}
+
+// Corner names whose text would print over each other share one label: a head and its
+// aft end 5 cm apart, both named to the left of them, once printed "heahead aft".
+TEST(DesignViewsTest, PlanCornerNamesThatWouldOverlapShareOneLabel)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
+    main->rebuild_surface();
+    const std::vector<referencedesigns::PlanCorner> corners = {{"tack", Point3i(0, 0, 0)},
+                                                               {"clew", Point3i(400000, 0, 50000)},
+                                                               {"head aft", Point3i(50000, 0, 1000000)},
+                                                               {"head", Point3i(0, 0, 1000000)}};
+    platform::RecordingCanvas canvas(600, 800);
+    referencedesigns::DrawSailPlan(canvas, *main, corners, {}, "Plan", 600, 800, 40);
+    struct Box {
+        std::string text;
+        double left, top, right, bottom;
+    };
+    std::vector<Box> boxes;
+    for (const auto& p : canvas.OfKind(Kind::Text)) {
+        const platform::TextExtent size = canvas.MeasureText(p.text, p.font);
+        boxes.push_back({p.text, p.points[0].x, p.points[0].y, p.points[0].x + size.width,
+                         p.points[0].y + size.Height()});
+    }
+    std::vector<std::string> texts;
+    for (const Box& b : boxes)
+        texts.push_back(b.text);
+    for (const char* want : {"tack", "clew", "head aft, head"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box &a = boxes[i], &b = boxes[j];
+            EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                << "\"" << a.text << "\" over \"" << b.text << "\"";
+        }
 }
 
 } // namespace designviewstest

@@ -7,7 +7,10 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include "platform/CairoCanvas.h"
+#include "platform/ImageFile.h"
 #include "support/DrawnExtent.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +43,7 @@ TEST(ResultPictureTest, TitleLegendAndFacesAreDrawnClearOfTheEdges)
     const bool wasDiscrete = settings.GetUseDiscreteColourMap();
     settings.SetUseDiscreteColourMap(false);
     const resultpicture::Labels labels{"Reference main, 8 m/s at 30 degrees", "Von Mises stress (Pa)",
-                                       colourlegend::Make(0.0, 2.5e6)};
+                                       colourlegend::Make(0.0, 2.5e6), {}};
     struct Case {
         const char* name;
         std::vector<Point2d> corners;
@@ -116,6 +119,69 @@ TEST(ResultPictureTest, ABandedLegendLabelsEveryBandFromTheTop)
     EXPECT_LE(drawn.bottom, box.bottom + 0.5);
     settings.SetUseDiscreteColourMap(wasDiscrete);
     settings.SetColourMapDiscreteChunks(wasChunks);
+}
+
+// A drawing or a rendered view with a key and no colour bar: its title above, each key
+// line's swatch and name beside the plot, nothing on the picture's edge; a rendered
+// view is cut to what it draws on its background and laid out one to one.
+TEST(ResultPictureTest, AKeyNamesEachColourAndARenderedViewIsCutToItsDrawing)
+{
+    const resultpicture::Labels labels{"Reference main's sections seen from above",
+                                       "",
+                                       {},
+                                       {{"design", RGB(0, 0, 0), true}, {"cloth 1", RGB(150, 200, 240)}}};
+    platform::RecordingCanvas probe;
+    CDC probeDc(&probe);
+    const resultpicture::Layout layout = resultpicture::Lay(probeDc, labels, 2.0, 200);
+    platform::RecordingCanvas canvas(layout.size.cx, layout.size.cy);
+    CDC dc(&canvas);
+    resultpicture::Draw(dc, labels, layout, [&](const CRect& box) { dc.Rectangle(box); });
+    const std::vector<std::string> texts = TextsOf(canvas);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Reference main's sections seen from above", "design", "cloth 1"}))
+        << "no bar, no values";
+    EXPECT_GT(layout.key.x, layout.plot.right) << "beside the plot";
+    EXPECT_EQ(layout.key.y, layout.plot.top);
+    const auto strokes = canvas.OfKind(Kind::Polyline);
+    EXPECT_EQ(std::count_if(strokes.begin(), strokes.end(), [](const auto& p) { return !p.closed; }), 1)
+        << "the line's stroke";
+    // The plot's box and the cloth's swatch.
+    const auto boxes = canvas.OfKind(Kind::FillRectangle);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].brush.colour, (platform::Rgba{150, 200, 240, 255}));
+    const testsupport::DrawnBox drawn = testsupport::DrawnExtent(canvas);
+    EXPECT_TRUE(drawn.ClearOfEdges(layout.size.cx, layout.size.cy, 10.0))
+        << drawn.left << " " << drawn.top << " " << drawn.right << " " << drawn.bottom << " in " << layout.size.cx
+        << " x " << layout.size.cy;
+
+    // A view 300 by 200 on grey with a red block from (40, 30) to (90, 150).
+    platform::RgbaImage view(300, 200);
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x) {
+            const bool block = x >= 40 && x < 90 && y >= 30 && y < 150;
+            std::uint8_t* p = view.pixels.data() + (static_cast<size_t>(y) * view.width + x) * 4;
+            p[0] = block ? 220 : 200, p[1] = block ? 0 : 200, p[2] = block ? 0 : 200, p[3] = 255;
+        }
+    const CRect part = resultpicture::DrawnPart(view);
+    EXPECT_EQ(part, CRect(40, 30, 90, 150));
+    EXPECT_EQ(resultpicture::DrawnPart(platform::RgbaImage(3, 3)), CRect(0, 0, 0, 0)) << "nothing drawn";
+    testsupport::ScratchFolder folder;
+    const std::string path = folder / "view.png";
+    std::string error;
+    ASSERT_TRUE(resultpicture::SaveRenderedPng(path.c_str(), labels, view, &error)) << error;
+    platform::RgbaImage written;
+    ASSERT_TRUE(platform::LoadImageFile(path.c_str(), written, &error)) << error;
+    // The cut lies one to one below the title, the margin to its left: its block's
+    // first row is red, the picture's corners white.
+    // Laid out in the font it is written in.
+    platform::CairoCanvas measure(1, 1);
+    CDC measureDc(&measure);
+    const resultpicture::Layout cut = resultpicture::Lay(measureDc, labels, 50.5 / 120.0, 120);
+    EXPECT_EQ(cut.plot.Width(), 50);
+    EXPECT_EQ(written.height, cut.size.cy);
+    const auto at = [&](int x, int y) { return written.pixels[(static_cast<size_t>(y) * written.width + x) * 4 + 1]; };
+    EXPECT_EQ(at(cut.plot.left + 25, cut.plot.top + 60), 0) << "the block";
+    EXPECT_EQ(at(0, 0), 255);
+    EXPECT_EQ(at(written.width - 1, written.height - 1), 255);
 }
 
 } // namespace resultpicturetest

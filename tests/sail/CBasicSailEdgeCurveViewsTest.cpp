@@ -1,5 +1,5 @@
 // The luff and leech in the design view with the batten spacing labels: the device
-// labels raised by half the first gap, the GDI+ labels 60 pixels left of their
+// labels raised by half the first gap, the GDI+ labels 80 pixels left of their
 // midpoints and mirrored with the view, the absolute labels lowered by twice the tack
 // height, and no labels on a symmetric spinnaker's leech.
 #include "sail/CBasicSail.h"
@@ -26,10 +26,12 @@ constexpr ViewAxisType_t kEdgeSide = static_cast<ViewAxisType_t>(2);
 
 int EdgeRound(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
+// A spacing as the views write it: in the display unit, the unit named.
 std::string EdgeLabel(double modelLength)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.4f", GetGlobalSettings()->ToUiUnits(modelLength));
+    std::snprintf(text, sizeof text, "%.4f %s", GetGlobalSettings()->ToUiUnits(modelLength),
+                  GetGlobalSettings()->GetUiUnitStr().GetString());
     return text;
 }
 
@@ -88,7 +90,7 @@ TEST_F(EdgeCurveViews, DeviceLuffLabelsSitAboveTheirLowerPoints)
     EXPECT_FALSE(canvas.OfKind(EdgeKind::Polyline).empty());
 }
 
-// GDI+ relative labels stand 60 pixels left of the gap's midpoint and move with the
+// GDI+ relative labels stand 80 pixels left of the gap's midpoint and move with the
 // mirror; absolute labels sum the gaps and stand twice the tack height lower.
 TEST_F(EdgeCurveViews, GdiPlusLuffLabelsRelativeAndAbsolute)
 {
@@ -112,9 +114,9 @@ TEST_F(EdgeCurveViews, GdiPlusLuffLabelsRelativeAndAbsolute)
     EXPECT_EQ(plain[0].text, EdgeLabel((L[0] - O).norm()));
     for (std::size_t k = 0; k <= L.size(); ++k) {
         SCOPED_TRACE(k);
-        // Both sit 60 pixels left of their (mirrored) midpoints, the same height.
-        EXPECT_NEAR(plain[k].points[0].x + mirrored[k].points[0].x, 2 * (o.x - 60) + 2 * (plain[0].points[0].x -
-                                                                                         (o.x - 60 + EdgeRound(m0.x * s))),
+        // Both sit 80 pixels left of their (mirrored) midpoints, the same height.
+        EXPECT_NEAR(plain[k].points[0].x + mirrored[k].points[0].x, 2 * (o.x - 80) + 2 * (plain[0].points[0].x -
+                                                                                         (o.x - 80 + EdgeRound(m0.x * s))),
                     1.0);
         EXPECT_EQ(plain[k].points[0].y, mirrored[k].points[0].y);
         EXPECT_EQ(plain[k].text, mirrored[k].text);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -22,10 +23,10 @@ namespace sailimport3dmtest {
 // 1 mm in model units.
 constexpr double kImportMm = 100.0;
 
-std::unique_ptr<CRireVavuruImport3DM> LoadImportedMain()
+std::unique_ptr<CRireVavuruImport3DM> LoadImportedMain(const char* name = "design_main_v8.3dm")
 {
     auto import = std::make_unique<CRireVavuruImport3DM>();
-    EXPECT_TRUE(import->Load(CString(testsupport::GoldenPath("exchange/3dm/design_main_v8.3dm").c_str())));
+    EXPECT_TRUE(import->Load(CString(testsupport::GoldenPath(std::string("exchange/3dm/") + name).c_str())));
     import->InitPostLoad();
     return import;
 }
@@ -35,9 +36,9 @@ struct ImportedMain {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
     CRireVavuruImport3DM* import = nullptr;
-    ImportedMain()
+    explicit ImportedMain(const char* name = "design_main_v8.3dm")
     {
-        import = LoadImportedMain().release();
+        import = LoadImportedMain(name).release();
         sail->CreateDesign(import, CBasicSail::Main);
         sail->rebuild_surface();
     }
@@ -125,35 +126,49 @@ std::optional<Point3d> LeechAtHeight(const std::vector<Point3i>& line, double z)
 // on the leech's chord, up to 290 mm inside the drawn roach; with the roach alone the
 // battens' sections kept an interpolated twist, up to 28 mm off across. The head
 // section's twist places the head's aft corner: left as the sections' fit gave it, the
-// leech ran out 15.5 mm across at the head.
+// leech ran out 15.5 mm across at the head. The 12 m main's highest section is drawn
+// 0.4 m below the head with its leech 0.10 m across: fitted as the head, with the
+// head's twist, it left the leech 52.8 mm off the drawing; it keeps its own height.
 TEST(CBasicSailImport3DMTest, TheFittedLeechLiesOnTheImportedLeech)
 {
-    ImportedMain main;
-    CBasicSail& sail = *main.sail;
-    int n = 0;
-    const Point3i* fitted = sail.GetMeasure().GetLeechPoints(n);
-    ASSERT_GT(n, 1);
-    const std::vector<Point3i> fittedLeech(fitted, fitted + n);
-    const std::vector<Point3i> drawn = main.import->GetLeechPointsFinal();
-    const double tack = main.import->GetTackFinal().z, head = main.import->GetHeadFwdFinal().z;
-    std::vector<double> heights;
-    for (const double f : {0.25, 0.5, 0.75})
-        heights.push_back(tack + f * (head - tack));
-    const std::vector<const CRireVavuruImport3DM::Polyline3DM*> battens = main.import->GetBattens3DM();
-    ASSERT_EQ(battens.size(), 2u);
-    for (const auto* batten : battens)
-        heights.push_back(batten->points.front().z);
-    for (const double z : heights) {
-        const std::optional<Point3d> a = LeechAtHeight(fittedLeech, z), b = LeechAtHeight(drawn, z);
-        ASSERT_TRUE(a && b) << z;
-        EXPECT_LE((*a - *b).norm(), 10 * kImportMm) << "at height " << z;
+    const struct {
+        const char* file;
+        size_t battens;
+        double highest; // the highest drawn section's height over the luff's (0 if at the head)
+    } drawings[] = {{"design_main_v8.3dm", 2, 0.0}, {"design_main12_v8.3dm", 3, 11.6 / 12.0}};
+    for (const auto& drawing : drawings) {
+        SCOPED_TRACE(drawing.file);
+        ImportedMain main(drawing.file);
+        CBasicSail& sail = *main.sail;
+        int n = 0;
+        const Point3i* fitted = sail.GetMeasure().GetLeechPoints(n);
+        ASSERT_GT(n, 1);
+        const std::vector<Point3i> fittedLeech(fitted, fitted + n);
+        const std::vector<Point3i> drawn = main.import->GetLeechPointsFinal();
+        const double tack = main.import->GetTackFinal().z, head = main.import->GetHeadFwdFinal().z;
+        std::vector<double> heights;
+        for (const double f : {0.25, 0.5, 0.75})
+            heights.push_back(tack + f * (head - tack));
+        const std::vector<const CRireVavuruImport3DM::Polyline3DM*> battens = main.import->GetBattens3DM();
+        ASSERT_EQ(battens.size(), drawing.battens);
+        for (const auto* batten : battens)
+            heights.push_back(batten->points.front().z);
+        for (const double z : heights) {
+            const std::optional<Point3d> a = LeechAtHeight(fittedLeech, z), b = LeechAtHeight(drawn, z);
+            ASSERT_TRUE(a && b) << z;
+            EXPECT_LE((*a - *b).norm(), 10 * kImportMm) << "at height " << z;
+        }
+        const std::vector<CSailSection*>& sections = sail.GetSections();
+        ASSERT_GT(sections.size(), 4u);
+        for (size_t i = 1; i < sections.size(); ++i)
+            EXPECT_LE(FarthestFrom({sections[i]->GetLeechPos()}, drawn), 10 * kImportMm)
+                << "section at " << sections[i]->GetPosition();
+        EXPECT_LE(FarthestFrom(fittedLeech, drawn), 10 * kImportMm) << "along the whole leech";
+        EXPECT_EQ(sections.back()->GetPosition(), 1.0) << "the head is the head";
+        if (drawing.highest > 0.0) {
+            EXPECT_NEAR(sections[sections.size() - 2]->GetPosition(), drawing.highest, 0.005);
+        }
     }
-    const std::vector<CSailSection*>& sections = sail.GetSections();
-    ASSERT_GT(sections.size(), 4u);
-    for (size_t i = 1; i < sections.size(); ++i)
-        EXPECT_LE(FarthestFrom({sections[i]->GetLeechPos()}, drawn), 10 * kImportMm)
-            << "section at " << sections[i]->GetPosition();
-    EXPECT_LE(FarthestFrom(fittedLeech, drawn), 10 * kImportMm) << "along the whole leech";
 }
 
 } // namespace sailimport3dmtest

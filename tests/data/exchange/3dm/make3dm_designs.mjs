@@ -46,15 +46,23 @@ function section(luff, leech, z, depth, twist) {
     return out;
 }
 
-// The main's sections: height, depth and twist (how far the leech end stands across).
-const mainSections = [[0.6, 0.2, 0], [3.5, 0.35, 0.05], [7, 0.3, 0.15], [9.7, 0.05, 0.02]];
-// The main's battens, at the heights where its leech bends.
-const mainBattens = [4, 6.5];
+// The mains: luff height, sections (height, depth and twist: how far the leech end
+// stands across), battens at the heights where the leech bends, and the leech's
+// corners in the side view (clew, one at each batten, head). The 10 m one is the demo's;
+// the 12 m one's highest section stands 0.4 m below the head with its leech 0.10 m
+// across, so that a fit taking it for the head shows.
+const mains = {
+    main: {height: 10, sections: [[0.6, 0.2, 0], [3.5, 0.35, 0.05], [7, 0.3, 0.15], [9.7, 0.05, 0.02]],
+           battens: [4, 6.5], leech: [[4, 0, 0.5], [2.98, 0, 4], [2.1, 0, 6.5], [0.5, 0, 10]]},
+    main12: {height: 12,
+             sections: [[0.5, 0.2, 0], [3.5, 0.35, 0.04], [6.5, 0.3, 0.08], [9.5, 0.2, 0.1], [11.6, 0.08, 0.1]],
+             battens: [3, 6, 9], leech: [[4.6, 0, 0.5], [3.86, 0, 3], [2.84, 0, 6], [1.72, 0, 9], [0.5, 0, 12]]},
+};
 
 // A battened main's leech: straight in the side view from the clew to each batten and
 // on to the head, and standing across as its sections twist, so that every section
 // ends on it.
-function mainLeech(corners, height) {
+function mainLeech(corners, height, mainSections) {
     const twistAt = (z) => {
         const pts = [[corners[0][2], 0], ...mainSections.map(([h, , t]) => [h, t]), [height, 0]];
         return atHeight(pts.map(([h, t]) => [0, t, h]), z)[1];
@@ -81,12 +89,13 @@ function design(kind) {
         doc.objects().add(new rh.PolylineCurve(points.map(file)), a);
     };
 
-    const main = kind === 'main';
-    const height = 10;
-    const luff = main ? [[0, 0, 0], [-0.05, 0, 2.5], [-0.07, 0, 5], [-0.05, 0, 7.5], [0, 0, height]]
+    const main = kind !== 'genoa';
+    const shape = mains[main ? kind : 'main'];
+    const {height, sections: mainSections, battens: mainBattens} = shape;
+    const q = height / 4;
+    const luff = main ? [[0, 0, 0], [-0.05, 0, q], [-0.07, 0, 2 * q], [-0.05, 0, 3 * q], [0, 0, height]]
                       : [[0, 0, 0], [1, 0, 3.3], [2, 0, 6.6], [3, 0, height]];
-    const leech = main ? mainLeech([[4, 0, 0.5], [2.98, 0, mainBattens[0]], [2.1, 0, mainBattens[1]], [0.5, 0, height]],
-                                   height)
+    const leech = main ? mainLeech(shape.leech, height, mainSections)
                        : [[5, 0, 0.4], [4.4, 0, 3.5], [3.7, 0, 7], [3.05, 0, height]];
     const head = main ? [[0, 0, height], [0.5, 0, height]] : [[3, 0, height], [3.05, 0, height]];
     const clew = leech[0];
@@ -104,11 +113,11 @@ function design(kind) {
     // twisted off it.
     mainSections.forEach(([z, depth, twist], i) =>
         add(`mould section ${i}`, section(luff, leech, z, depth, main ? 0 : twist)));
-    // A short pocket from the leech, and a full one that reaches the luff.
-    const [b0, b1] = mainBattens;
-    const p0 = atHeight(leech, b0), p1 = atHeight(leech, b1), l1 = atHeight(luff, b1);
-    add('Pocket 0', [p0, [p0[0] - 1.2, 0, b0]]);
-    add('Pocket 1', [p1, [(p1[0] + l1[0]) / 2, 0, b1], l1]);
+    // Short pockets from the leech, the second a full one that reaches the luff.
+    mainBattens.forEach((b, i) => {
+        const p = atHeight(leech, b), l = atHeight(luff, b);
+        add(`Pocket ${i}`, i === 1 ? [p, [(p[0] + l[0]) / 2, 0, b], l] : [p, [p[0] - 1.2, 0, b]]);
+    });
     // Reefs: one drawn leech to luff, one luff to leech.
     add('Reef_1', [atHeight(leech, 1.5), atHeight(luff, 1.2)]);
     add('Reef_2', [atHeight(luff, 2.6), atHeight(leech, 3)]);
@@ -135,3 +144,4 @@ const main = design('main');
 writeFileSync(join(here, 'design_main_v8.3dm'), main);
 writeFileSync(join(here, '..', '..', '..', '..', 'examples', 'data', 'imported_main.3dm'), main);
 writeFileSync(join(here, 'design_genoa_v8.3dm'), design('genoa'));
+writeFileSync(join(here, 'design_main12_v8.3dm'), design('main12'));
