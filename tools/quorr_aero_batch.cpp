@@ -19,7 +19,7 @@
 // that cannot be written; 4 for `all` a case that did not solve (named on stderr, its
 // row written without results); for `run` a case that did not solve gives 10 plus its
 // AeroMultiSail::RunStatus (12 no sails, 13 not initialised, 14 sails that differ,
-// 15 no apparent wind, 16 singular), its row written all the same.
+// 15 no apparent wind, 16 singular, 17 sails that cross), its row written all the same.
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/aero/BatchAeroPool.h"
 #include "analysis/aero/CBatchAero.h"
@@ -120,6 +120,8 @@ std::string WhyNotSolved(AeroMultiSail::RunStatus status)
     case AeroMultiSail::RunStatus::NoApparentWind: return "no apparent wind (the first sail's apparent wind speed is 0)";
     case AeroMultiSail::RunStatus::Singular:
         return "the system could not be solved (singular, or a value in the lattice that is not a number)";
+    case AeroMultiSail::RunStatus::SailsCross:
+        return "two sails' lattices cross each other (the sails are not sheeted apart)";
     case AeroMultiSail::RunStatus::NotRun: break;
     }
     return "the case stopped with an error before it solved";

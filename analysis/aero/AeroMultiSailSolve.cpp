@@ -6,6 +6,7 @@
 #include "analysis/core/Constants.h"
 #include "analysis/aero/detail/DebugDump.h"
 #include "analysis/aero/detail/DenseLU.h"
+#include "platform/MessageSink.h"
 #include "platform/NumericLocale.h"
 #include "platform/TextFile.h"
 
@@ -231,7 +232,15 @@ bool AeroMultiSail::DoAnalysis(Workspace& workspace)
 {
     m_nSails = GetNumSails();
     m_gamma.clear();
+    m_crossing = Crossing();
     m_runStatus = CheckSails();
+    if (m_runStatus == RunStatus::Solved) {
+        m_crossing = FindCrossing();
+        if (m_crossing.first >= 0) {
+            m_runStatus = RunStatus::SailsCross;
+            MessageBoxA(nullptr, GetRunMessage(), "AeroMultiSail", MB_OK | MB_ICONWARNING);
+        }
+    }
     bool solved = m_runStatus == RunStatus::Solved && Run(m_debugFile, *workspace.m_buffers);
     if (solved)
         WarnOfWakeNearLattice();
