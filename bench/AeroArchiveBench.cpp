@@ -106,14 +106,17 @@ struct AeroArchiveBench_Iteration {
         cloth.SetThicknessSI(3e-4);
         for (int k = 0; k < 2; ++k) {
             CAeroSailData* lattice = settings.GetNewAeroMesh(list, boat.rig.get(), k);
+            // Sheeted into their sailing position: flown as designed, the genoa's leech
+            // lies through the main and the analysis is refused.
+            lattice->SetSheetingAngle(k == 0 ? 8.0 : 20.0);
             lattice->SetWindAngle(30);
             lattice->SetWindSpeed(8);
             aero.AddSail(lattice);
             auto* mesh = new CStructMesh();
             mesh->BuildMesh(list[static_cast<size_t>(k)], 15, false, true, 0.01, 1.0, false, false, false, false,
                             false, nullptr, 0, 0.0, 1, MeshReefingOptions(), 1.0, false, 0.3, false);
-            auto* fem = new StructAnalysisFEM(mesh, k == 0 ? "Main" : "Genoa",
-                                              list[static_cast<size_t>(k)]->GetSheetingAngle(), 0, false);
+            auto* fem =
+                new StructAnalysisFEM(mesh, k == 0 ? "Main" : "Genoa", lattice->GetSheetingAngle(), 0, false);
             for (int g : {StructAnalysisFEM::GROUP_LUFF, StructAnalysisFEM::GROUP_CLEW, StructAnalysisFEM::GROUP_TACK}) {
                 AppliedLoadDisplacement hold;
                 hold.SetConstraint(Point3i(1, 1, 1));
@@ -124,6 +127,7 @@ struct AeroArchiveBench_Iteration {
                                         0.01f, true);
             membranes.push_back(fem);
         }
+        aero.Initalise(true);
         loop = std::make_unique<AeroElasticAnalysis>(&aero, &membranes, boat.rig.get());
         loop->RunAeroElasticFEM(&shared);
     }

@@ -19,7 +19,8 @@
 // that cannot be written; 4 for `all` a case that did not solve (named on stderr, its
 // row written without results); for `run` a case that did not solve gives 10 plus its
 // AeroMultiSail::RunStatus (10 stopped with an error, 12 no sails, 13 not initialised,
-// 14 sails that differ, 15 no apparent wind, 16 singular), its row written all the same.
+// 14 sails that differ, 15 no apparent wind, 16 singular, 17 sails that cross), its row
+// written all the same.
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/aero/BatchAeroPool.h"
 #include "analysis/aero/CBatchAero.h"
@@ -132,7 +133,8 @@ void Help()
         "Exit status: 0 done; 2 wrong arguments; 3 an input that cannot be read or an\n"
         "output that cannot be written; 4 (all) some case did not solve; for run 10 plus\n"
         "why the case did not solve (10 it stopped with an error, 12 no sails, 13 a sail\n"
-        "without lattice, 14 sails that differ, 15 no apparent wind, 16 singular).\n",
+        "without lattice, 14 sails that differ, 15 no apparent wind, 16 singular, 17\n"
+        "sails that cross).\n",
         kUsageLines);
 }
 
@@ -147,6 +149,8 @@ std::string WhyNotSolved(AeroMultiSail::RunStatus status)
     case AeroMultiSail::RunStatus::NoApparentWind: return "no apparent wind (the first sail's apparent wind speed is 0)";
     case AeroMultiSail::RunStatus::Singular:
         return "the system could not be solved (singular, or a value in the lattice that is not a number)";
+    case AeroMultiSail::RunStatus::SailsCross:
+        return "two sails' lattices cross each other (the sails are not sheeted apart)";
     case AeroMultiSail::RunStatus::NotRun: break;
     }
     return "the case stopped with an error before it solved";

@@ -101,7 +101,9 @@ public:
 
     // ---- Membrane path: one iteration a call, on the caller's worker thread (null
     // ---- shared: a block of the call's own, with no window). Converged when no sail
-    // ---- moved by the tolerance or more in it. A list shorter than the sails raises
+    // ---- moved by the tolerance or more in it and, after a run's first iteration, no
+    // ---- sail's aerodynamic force changed from the iteration before by the force
+    // ---- tolerance or more. A list shorter than the sails raises
     // ---- std::out_of_range. Failed: no sails or no membrane list, no sail taking
     // ---- part, a membrane without a mesh, an aerodynamic run that failed (the
     // ---- iteration then runs no structure) or a structural run that gave no result
@@ -132,6 +134,12 @@ public:
     double GetUMax() const { return m_uMax; }
     int GetNIters() const { return m_nIters; }
     double GetTolerance() const { return m_tolerance; }
+    // Membrane path: the largest change of a sail's aerodynamic force in the last
+    // iteration, as a share of that sail's force before it (0 after a run's first
+    // iteration, 1.0 when a later one had nothing to compare with), and the share below
+    // which the forces count as settled.
+    double GetForceChange() const { return m_forceChange; }
+    static constexpr double GetForceTolerance() { return kForceTolerance; }
     int GetIterationCap() const { return m_maxIters; }
 
     // Each node's accumulated displacement length over the in-file iterations: a new
@@ -214,4 +222,10 @@ private:
     std::vector<double> m_loadShare;
     double m_tolerance = 0.01;
     int m_maxIters = 10;
+    // A sail moving less than the tolerance can still carry loads that change from one
+    // iteration to the next (the genoa's lift by 7 % while the main moved 8 mm): the
+    // answer is the forces, so they must have settled too.
+    static constexpr double kForceTolerance = 0.005;
+    // The in-file path does not measure it: 0 leaves its test to the movement.
+    double m_forceChange = 0.0;
 };

@@ -201,6 +201,7 @@ private:
 AeroElasticOutcome AeroElasticAnalysis::RunAeroElastic()
 {
     m_uMax = 1.0;
+    m_forceChange = 0.0;
     m_displacedNodes.clear();
     m_stresses.clear();
     m_dispTotal.clear();
@@ -249,7 +250,8 @@ AeroElasticOutcome AeroElasticAnalysis::Outcome() const
 {
     if (m_failed)
         return AeroElasticOutcome::kFailed;
-    return m_tolerance > m_uMax ? AeroElasticOutcome::kConverged : AeroElasticOutcome::kGoingOn;
+    return m_tolerance > m_uMax && m_forceChange < kForceTolerance ? AeroElasticOutcome::kConverged
+                                                                    : AeroElasticOutcome::kGoingOn;
 }
 
 int AeroElasticAnalysis::InFileLoop()
@@ -341,6 +343,7 @@ bool AeroElasticAnalysis::InFileIteration()
 AeroElasticOutcome AeroElasticAnalysis::RunAeroElasticFEM(AEThreadSharedData* shared)
 {
     m_uMax = 1.0;
+    m_forceChange = 0.0;
     m_nIters = 0;
     m_shared = shared;
     auto list = std::make_unique<std::vector<StructAnalysisFEM*>>();
@@ -471,8 +474,28 @@ void AeroElasticAnalysis::MembraneIteration()
         if (target && target != source)
             CopyFlowSetUp(*source, *target);
     }
+    // The forces the last iteration's lattices carried, to tell whether this one's settled.
+    // A run's first iteration has none: its membranes take their loads whole (no
+    // relaxation), so a movement below the tolerance leaves the next forces where these
+    // are, and the movement alone decides.
+    const bool first = m_nIters == 0;
+    std::vector<Point3d> lastForces;
+    if (previous && !first)
+        for (int k = 0; k < sails; ++k)
+            lastForces.push_back(previous->GetSail(k) ? previous->GetSail(k)->GetForce() : Point3d());
     current.Initalise(false);
     const bool solved = current.DoAnalysis();
+    m_forceChange = first ? 0.0 : 1.0;
+    if (solved && !first && static_cast<int>(lastForces.size()) == sails) {
+        m_forceChange = 0.0;
+        for (int k = 0; k < sails; ++k) {
+            const CAeroSailData* sail = current.GetSail(k);
+            const double before = lastForces[static_cast<size_t>(k)].norm();
+            const double change =
+                sail && before > 0.0 ? (sail->GetForce() - lastForces[static_cast<size_t>(k)]).norm() / before : 1.0;
+            m_forceChange = std::max(m_forceChange, std::isfinite(change) ? change : 1.0);
+        }
+    }
     if (fresh) {
         m_finalAeroMulti = fresh.release();
         if (previous && previous != m_finalAeroMulti)

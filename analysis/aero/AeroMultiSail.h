@@ -35,6 +35,28 @@ public:
         NoApparentWind,
         // The system could not be factored or solved, or gave circulations that are not finite.
         Singular,
+        // Two sails' lattices pass through each other, or one's leech lies on the
+        // wrong side of the sail it overlaps (GetCrossing tells where): the flow
+        // between them is no flow at all, so the run is refused.
+        SailsCross,
+    };
+
+    // Where two sails were found crossing: their indices and the heights (metres, the
+    // lattice's z) of the lowest and highest point found, and how.
+    struct Crossing {
+        enum class Kind {
+            // Cells of one pass through the other's.
+            Through,
+            // Where they overlap, the forward sail lies to leeward of the one behind it:
+            // the leech of `first` lies on the other side of `second`.
+            LeechToWindward,
+            LeechToLeeward,
+        };
+        int first = -1;
+        int second = -1;
+        double lowest = 0.0;
+        double highest = 0.0;
+        Kind kind = Kind::Through;
     };
 
     AeroMultiSail();
@@ -89,6 +111,13 @@ public:
     // The same in the buffers of `workspace`.
     bool DoAnalysis(Workspace& workspace);
     RunStatus GetRunStatus() const { return m_runStatus; }
+    // The crossing the last run was refused for (first -1 when none).
+    const Crossing& GetCrossing() const { return m_crossing; }
+    // Why the last run gave no results, in a sentence; empty after a solved run.
+    CString GetRunMessage() const;
+    // The first pair of sails, as they now lie in the flow (after Initalise), whose
+    // lattices cross; first -1 when none does.
+    Crossing FindCrossing() const;
 
     // The settings this analysis copied (core radii in metres, time step in seconds).
     double GetCoreMin() const { return m_rmin; }
@@ -233,6 +262,7 @@ private:
     int m_curCells = 0;
     int m_curCellsPerRow = 0;
     RunStatus m_runStatus = RunStatus::NotRun;
+    Crossing m_crossing;
     std::vector<double> m_gamma;
 };
 

@@ -6,6 +6,7 @@
 #include "analysis/core/Constants.h"
 #include "analysis/aero/detail/DebugDump.h"
 #include "analysis/aero/detail/DenseLU.h"
+#include "platform/MessageSink.h"
 #include "platform/NumericLocale.h"
 #include "platform/TextFile.h"
 
@@ -231,7 +232,15 @@ bool AeroMultiSail::DoAnalysis(Workspace& workspace)
 {
     m_nSails = GetNumSails();
     m_gamma.clear();
-    const RunStatus checked = CheckSails();
+    m_crossing = Crossing();
+    RunStatus checked = CheckSails();
+    if (checked == RunStatus::Solved) {
+        m_crossing = FindCrossing();
+        if (m_crossing.first >= 0) {
+            checked = m_runStatus = RunStatus::SailsCross;  // the message names the status
+            MessageBoxA(nullptr, GetRunMessage(), "AeroMultiSail", MB_OK | MB_ICONWARNING);
+        }
+    }
     // Not run until the run ends: one that stops with an error (out of memory) leaves
     // no status a result writer could take for solved.
     m_runStatus = RunStatus::NotRun;

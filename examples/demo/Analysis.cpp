@@ -116,9 +116,37 @@ COLORREF Rgb(const colourRef& c)
     return RGB(byte(c.r), byte(c.g), byte(c.b));
 }
 
+// The sailing position the aero steps fly the pair in: sheeted as the batch's first
+// case sheets them. Flown as designed (unsheeted) the genoa's lower leech lies on the
+// main's windward side and the analysis refuses them.
+constexpr double kMainSheeting = 8.0;
+constexpr double kGenoaSheeting = 20.0;
+// The flow of the single and paired analyses.
+constexpr double kWindAngle = 30.0;
+constexpr double kWindSpeed = 8.0;
+
+// The force's drive: its component forward, along -x (no leeway).
+double Drive(const Point3d& force) { return -force.x; }
+
+// Each sail's lift coefficient, force and drive, then the pair's force and drive.
+void PrintSailForces(const AeroMultiSail& aero, const char* indent)
+{
+    for (int k = 0; k < aero.GetNumSails(); ++k) {
+        const CAeroSailData& sail = *aero.GetSail(k);
+        std::printf("%s%s (sheeted %s degrees): lift coefficient %s, force %s N, drive %s N\n", indent,
+                    Text(sail.GetSailName()).c_str(), Fixed(sail.GetSheetingAngle(), 0).c_str(),
+                    Fixed(sail.GetCLift(), 3).c_str(), Fixed(sail.GetForce().norm(), 0).c_str(),
+                    Fixed(Drive(sail.GetForce()), 0).c_str());
+    }
+    const Point3d force = aero.GetForce();
+    std::printf("%sboth together: force %s N, drive %s N\n", indent, Fixed(force.norm(), 0).c_str(),
+                Fixed(Drive(force), 0).c_str());
+}
+
 } // namespace
 
-// The main's and the genoa's vortex lattices as the default mesh settings choose them.
+// The main's and the genoa's vortex lattices as the default mesh settings choose them,
+// named and sheeted into their sailing position.
 std::vector<std::unique_ptr<CAeroSailData>> DemoJob::ReferenceLattices()
 {
     if (!m_main)
@@ -132,6 +160,8 @@ std::vector<std::unique_ptr<CAeroSailData>> DemoJob::ReferenceLattices()
         lattices.emplace_back(settings.GetNewAeroMesh(sails, m_main->boat.rig.get(), k));
         if (!lattices.back())
             throw StepFailed(std::string("the ") + (k == 0 ? "main" : "genoa") + " gave no aero lattice");
+        lattices.back()->SetSailName(k == 0 ? "Main" : "Genoa");
+        lattices.back()->SetSheetingAngle(k == 0 ? kMainSheeting : kGenoaSheeting);
     }
     return lattices;
 }
@@ -340,9 +370,9 @@ void DemoJob::MeshReferenceMain()
 }
 
 // The main's and the genoa's vortex lattices as the default mesh settings choose
-// them, written as STL (one centre solid each), and the main analysed on its own:
-// its lattice seen from the side, each cell filled with the colour of its pressure
-// coefficient.
+// them, in their sailing position, written as STL (one centre solid each), and the
+// main analysed on its own: its lattice seen from the side, each cell filled with the
+// colour of its pressure coefficient.
 void DemoJob::AnalyseReferenceSailsAero()
 {
     const char* names[] = {"main", "genoa"};
@@ -352,7 +382,7 @@ void DemoJob::AnalyseReferenceSailsAero()
     std::vector<std::unique_ptr<CAeroSailData>> lattices = ReferenceLattices();
     for (int k = 0; k < 2; ++k) {
         std::unique_ptr<CAeroSailData> lattice = std::move(lattices[static_cast<size_t>(k)]);
-        lattice->Initalise(Point3d(), false);
+        lattice->Initalise(Point3d(), true);
         const std::string path =
             platform::JoinPath(m_pictures.c_str(), (std::string(names[k]) + "-lattice.stl").c_str()).str();
         AeroMeshWriter(Point3d(), names[k], *lattice, 0).WriteMesh(path.c_str(), false, 0.0, true);
@@ -361,19 +391,23 @@ void DemoJob::AnalyseReferenceSailsAero()
         int perRow = 0;
         int rows = 0;
         lattice->GetInputMesh(perRow, rows);
-        std::printf("  the %s's lattice of %d by %d nodes in %s\n", names[k], perRow, rows, path.c_str());
+        std::printf("  the %s's lattice of %d by %d nodes, sheeted %s degrees, in %s\n", names[k], perRow, rows,
+                    Fixed(lattice->GetSheetingAngle(), 0).c_str(), path.c_str());
         pair.AddSail(new CAeroSailData(*lattice));
         if (k == 0)
             analysis.AddSail(lattice.release());
     }
     CAeroSailData* main = analysis.GetSail(0);
-    main->SetWindAngle(30);
-    main->SetWindSpeed(8);
-    analysis.Initalise(false);
+    main->SetWindAngle(kWindAngle);
+    main->SetWindSpeed(kWindSpeed);
+    analysis.Initalise(true);
     if (!analysis.DoAnalysis())
-        throw StepFailed("the main's lattice analysis failed");
-    std::printf("  the main alone at 30 degrees and 8 m/s: lift coefficient %s, drag coefficient %s\n",
-                Fixed(main->GetCLift(), 3).c_str(), Fixed(main->GetCDrag(), 3).c_str());
+        throw StepFailed("the main's lattice analysis failed: " + Text(analysis.GetRunMessage()));
+    std::printf("  the main alone, sheeted %s degrees, at %s degrees and %s m/s: lift coefficient %s, drag "
+                "coefficient %s, force %s N, drive %s N\n",
+                Fixed(main->GetSheetingAngle(), 0).c_str(), Fixed(kWindAngle, 0).c_str(),
+                Fixed(kWindSpeed, 0).c_str(), Fixed(main->GetCLift(), 3).c_str(), Fixed(main->GetCDrag(), 3).c_str(),
+                Fixed(main->GetForce().norm(), 0).c_str(), Fixed(Drive(main->GetForce()), 0).c_str());
     int cells = 0;
     const double* cp = main->GetCp(&cells);
     int perRow = 0;
@@ -402,25 +436,26 @@ void DemoJob::AnalyseReferenceSailsAero()
         }
     const std::string path = platform::JoinPath(m_pictures.c_str(), "main-cp.png").str();
     SaveResultPicture(path,
-                      {"Reference main alone, 8 m/s at 30\xB0", "Pressure coefficient Cp", colourlegend::Make(lo, hi)},
+                      {"Reference main alone, sheeted 8\xB0, 8 m/s at 30\xB0", "Pressure coefficient Cp",
+                       colourlegend::Make(lo, hi)},
                       faces, 860);
     std::printf("  its cells coloured by pressure coefficient (%s to %s) in %s\n", Fixed(lo, 3).c_str(),
                 Fixed(hi, 3).c_str(), path.c_str());
     DrawPressureView(pair);
 }
 
-// The main and the genoa analysed together, shown as the analysis display's pressure
-// view (view 27) on the OpenGL 3.3 path: each sail's pressures as a texture, the
-// centre of effort and the force, and the legend.
+// The main and the genoa analysed together in their sailing position, shown as the
+// analysis display's pressure view (view 27) on the OpenGL 3.3 path: each sail's
+// pressures as a texture, the centre of effort and the force, and the legend.
 void DemoJob::DrawPressureView(AeroMultiSail& pair)
 {
     for (int k = 0; k < pair.GetNumSails(); ++k) {
-        pair.GetSail(k)->SetWindAngle(30);
-        pair.GetSail(k)->SetWindSpeed(8);
+        pair.GetSail(k)->SetWindAngle(kWindAngle);
+        pair.GetSail(k)->SetWindSpeed(kWindSpeed);
     }
-    pair.Initalise(false);
+    pair.Initalise(true);
     if (!pair.DoAnalysis())
-        throw StepFailed("the main and genoa's lattice analysis failed");
+        throw StepFailed("the main and genoa's lattice analysis failed: " + Text(pair.GetRunMessage()));
     // Seen from to leeward and ahead, so that the force's arrow (its display scale makes
     // it several times the sails' height) runs away from the eye and stays in the view.
     const platform::RgbaImage picture = RenderAnalysisScene(
@@ -462,9 +497,12 @@ void DemoJob::DrawPressureView(AeroMultiSail& pair)
     if (drawn.left <= 0 || drawn.top <= 0 || drawn.right >= picture.width || drawn.bottom >= picture.height)
         throw StepFailed("the pressure view runs off its picture");
     const Point3d force = pair.GetForce();
-    std::printf("  main and genoa together: pressures %s to %s Pa, force (%s, %s, %s) N, drawn with the legend in %s\n",
-                Fixed(pair.GetMinPressure(), 1).c_str(), Fixed(pair.GetMaxPressure(), 1).c_str(),
-                Fixed(force.x, 0).c_str(), Fixed(force.y, 0).c_str(), Fixed(force.z, 0).c_str(), file.c_str());
+    std::printf("  main and genoa together at %s degrees and %s m/s: pressures %s to %s Pa, force (%s, %s, %s) N, "
+                "drawn with the legend in %s\n",
+                Fixed(kWindAngle, 0).c_str(), Fixed(kWindSpeed, 0).c_str(), Fixed(pair.GetMinPressure(), 1).c_str(),
+                Fixed(pair.GetMaxPressure(), 1).c_str(), Fixed(force.x, 0).c_str(), Fixed(force.y, 0).c_str(),
+                Fixed(force.z, 0).c_str(), file.c_str());
+    PrintSailForces(pair, "    ");
 }
 
 // A 12-case batch of the main and the genoa (sheeting 8:10:2 and 20, heel 0:20:10,
@@ -474,10 +512,8 @@ void DemoJob::DrawPressureView(AeroMultiSail& pair)
 void DemoJob::RunReferenceAeroBatch()
 {
     AeroMultiSail base;
-    for (std::unique_ptr<CAeroSailData>& lattice : ReferenceLattices()) {
-        lattice->SetSailName(base.GetNumSails() == 0 ? "Main" : "Genoa");
+    for (std::unique_ptr<CAeroSailData>& lattice : ReferenceLattices())
         base.AddSail(lattice.release());
-    }
     CBatchAero batch(&base);
     batch.SetWriteConfigLog(false); // the demo's working folder is the caller's
     const CString sheeting[] = {"8:10:2", "20"};
@@ -608,8 +644,8 @@ void DemoJob::SolveReferenceMainGrid()
 }
 
 // The reference main's analysis mesh as a membrane of the demo cloth under the
-// pressures of its own aerodynamic analysis (the main beside the genoa at 30 degrees
-// and 8 m/s, as in the pressure view) mapped onto its nodes, held at its luff, tack
+// pressures of its own aerodynamic analysis (the main beside the genoa, both sheeted,
+// at 30 degrees and 8 m/s, as in the pressure view) mapped onto its nodes, held at its luff, tack
 // and clew, solved by our membrane solver: the applied force beside the aero force,
 // the largest displacement and von Mises stress, the three corner tensions, and the
 // deformed mesh coloured by von Mises stress in main-stress.png.
@@ -626,15 +662,17 @@ void DemoJob::AnalyseReferenceMainStress()
     const double smallestAngle = mesh->SmallestAngleDegrees();
     AeroMultiSail pair;
     for (std::unique_ptr<CAeroSailData>& lattice : ReferenceLattices()) {
-        lattice->SetWindAngle(30);
-        lattice->SetWindSpeed(8);
+        lattice->SetWindAngle(kWindAngle);
+        lattice->SetWindSpeed(kWindSpeed);
         pair.AddSail(lattice.release());
     }
-    pair.Initalise(false);
+    pair.Initalise(true);
     if (!pair.DoAnalysis())
-        throw StepFailed("the main and genoa's lattice analysis failed");
+        throw StepFailed("the main and genoa's lattice analysis failed: " + Text(pair.GetRunMessage()));
     const CAeroSailData& aero = *pair.GetSail(0);
-    const double sheeting = m_main->sail->GetSheetingAngle();
+    // The membrane lies in the design's frame: the loads are turned back by the
+    // sheeting the lattice flew with.
+    const double sheeting = aero.GetSheetingAngle();
     Point3d* loads = AeroElasticAnalysis::MembraneLoads(aero, *mesh, sheeting);
     if (!loads)
         throw StepFailed("the main's lattice gave no pressures");
@@ -663,8 +701,9 @@ void DemoJob::AnalyseReferenceMainStress()
     std::printf("main membrane: %d nodes, %d elements (smallest angle %.1f degrees), the main's aero pressures, "
                 "isotropic %s, wrinkling on\n",
                 n, sailMesh.GetNumElems(), smallestAngle, Text(cloth.GetName()).c_str());
-    std::printf("  applied force %.1f N beside the aero force %.1f N it came from (%.2f %% apart)\n",
-                applied.norm(), aeroForce, gap * 100.0);
+    std::printf("  applied force %.1f N beside the aero force %.1f N it came from (%.2f %% apart), the main sheeted %s "
+                "degrees\n",
+                applied.norm(), aeroForce, gap * 100.0, Fixed(sheeting, 0).c_str());
     if (gap > 0.01)
         throw StepFailed("the mapped pressures lost the aero force");
     const Point3d at = analysis.GetMaxDisplacementPosition();
@@ -695,7 +734,7 @@ void DemoJob::AnalyseReferenceMainStress()
     const std::string path = platform::JoinPath(m_pictures.c_str(), "main-stress.png").str();
     // Megapascals: the legend's values stay short.
     SaveResultPicture(path,
-                      {"Reference main on its membrane, main and genoa's pressures at 8 m/s and 30\xB0",
+                      {"Reference main on its membrane, sheeted main and genoa's pressures at 8 m/s and 30\xB0",
                        "Von Mises stress (MPa)", colourlegend::Make(0.0, analysis.GetMaxStress() / 1e6)},
                       faces, 960);
     std::printf("  drawn coloured by von Mises stress in %s\n", path.c_str());
@@ -810,8 +849,8 @@ void DemoJob::ShowReferenceMainFlyingShape(StructAnalysisFEM& analysis)
     std::printf("  every section's camber lies on the design's side\n");
 }
 
-// Two aero-elastic iterations of the main and the genoa at 30 degrees and 8 m/s:
-// each membrane held along its luff and at tack and clew, sheeted as its lattice.
+// Two aero-elastic iterations of the main and the genoa, sheeted, at 30 degrees and
+// 8 m/s: each membrane held along its luff and at tack and clew, sheeted as its lattice.
 void DemoJob::IterateReferenceSailsAeroElastic()
 {
     if (!m_main)
@@ -826,14 +865,14 @@ void DemoJob::IterateReferenceSailsAeroElastic()
     std::vector<std::unique_ptr<StructAnalysisFEM>> owned;
     std::vector<StructAnalysisFEM*> membranes;
     for (size_t k = 0; k < 2; ++k) {
-        lattices[k]->SetWindAngle(30);
-        lattices[k]->SetWindSpeed(8);
+        lattices[k]->SetWindAngle(kWindAngle);
+        lattices[k]->SetWindSpeed(kWindSpeed);
+        const double sheeting = lattices[k]->GetSheetingAngle();
         aero.AddSail(lattices[k].release());
         auto* mesh = new CStructMesh();
         mesh->BuildMesh(sails[k], 15, false, true, 0.01, 1.0, false, false, false, false, false, nullptr, 0, 0.0, 1,
                         MeshReefingOptions(), 1.0, false, 0.3, false);
-        owned.push_back(std::make_unique<StructAnalysisFEM>(mesh, k == 0 ? "Main" : "Genoa",
-                                                            sails[k]->GetSheetingAngle(), 0, false));
+        owned.push_back(std::make_unique<StructAnalysisFEM>(mesh, k == 0 ? "Main" : "Genoa", sheeting, 0, false));
         StructAnalysisFEM& fem = *owned.back();
         for (int g : {StructAnalysisFEM::GROUP_LUFF, StructAnalysisFEM::GROUP_CLEW, StructAnalysisFEM::GROUP_TACK}) {
             AppliedLoadDisplacement hold;
@@ -852,19 +891,27 @@ void DemoJob::IterateReferenceSailsAeroElastic()
             throw StepFailed(std::string("the ") + (k == 0 ? "main" : "genoa") + "'s membrane run failed (status " +
                              std::to_string(first.status.load()) + ")");
     }
+    // The loop builds each iteration's lattices from the last ones' nodes: they start
+    // in their sailing position.
+    aero.Initalise(true);
     AeroElasticAnalysis loop(&aero, &membranes, m_main->boat.rig.get());
     AeroElasticAnalysis::AEThreadSharedData shared;
     for (int i = 0; i < 2; ++i) {
-        if (i == 0)
-            loop.RunAeroElasticFEM(&shared);
-        else
-            loop.ContinueAeroElasticFEM(false);
+        const AeroElasticOutcome outcome = i == 0 ? loop.RunAeroElasticFEM(&shared) : loop.ContinueAeroElasticFEM(false);
         AeroMultiSail* final = loop.GetFinalAeroMulti();
         if (!final || final->GetNumSails() != 2)
             throw StepFailed("the aero-elastic loop kept no lattices");
-        std::printf("  iteration %d: lift coefficient main %s, genoa %s; largest movement %.3f m\n",
-                    loop.GetNIters(), Fixed(final->GetSail(0)->GetCLift(), 3).c_str(),
-                    Fixed(final->GetSail(1)->GetCLift(), 3).c_str(), loop.GetUMax());
+        if (outcome.Failed()) {
+            const std::string why = Text(final->GetRunMessage());
+            throw StepFailed("the aero-elastic loop failed at iteration " + std::to_string(loop.GetNIters()) + ": " +
+                             (why.empty() ? std::string("a membrane run gave no result") : why));
+        }
+        if (i == 0)
+            std::printf("  iteration %d: largest movement %.3f m\n", loop.GetNIters(), loop.GetUMax());
+        else
+            std::printf("  iteration %d: largest movement %.3f m, largest change of a sail's force %s %%\n",
+                        loop.GetNIters(), loop.GetUMax(), Fixed(loop.GetForceChange() * 100.0, 1).c_str());
+        PrintSailForces(*final, "    ");
     }
 }
 

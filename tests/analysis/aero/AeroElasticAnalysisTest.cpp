@@ -296,12 +296,17 @@ TEST(AeroElasticAnalysisTest, AFailedAerodynamicRunEndsTheIterationWithoutStruct
 TEST(AeroElasticAnalysisTest, AMembraneLoopThatCannotGoOnFailsSoThatACallerContinuingUntilDoneStops)
 {
     platform::CapturingMessageSink boxes;
-    enum Fault { kNoSails, kNoMesh, kNoWind, kRunFails, kNoMembranes };
-    for (Fault fault : {kNoSails, kNoMesh, kNoWind, kRunFails, kNoMembranes}) {
+    enum Fault { kNoSails, kNoMesh, kNoWind, kRunFails, kNoMembranes, kSailsCross };
+    for (Fault fault : {kNoSails, kNoMesh, kNoWind, kRunFails, kNoMembranes, kSailsCross}) {
         ElasticLoop_SolverScope solver({0.001, 0.001}, fault == kRunFails ? 1 : -1);
         ElasticLoop_TwoSails inputs;
         AeroMultiSail empty;
-        AeroMultiSail* aero = fault == kNoSails ? &empty : &inputs.aero;
+        // The jib half a metre behind the main's luff passes through it: the
+        // aerodynamic run is refused.
+        AeroMultiSail crossing;
+        crossing.AddSail(ElasticLoop_Sail("Main", 0));
+        crossing.AddSail(ElasticLoop_Sail("Jib", 0.5));
+        AeroMultiSail* aero = fault == kNoSails ? &empty : (fault == kSailsCross ? &crossing : &inputs.aero);
         if (fault == kNoWind)
             inputs.aero.GetSail(0)->SetWindSpeed(0);
         if (fault == kNoMesh) {
@@ -320,6 +325,10 @@ TEST(AeroElasticAnalysisTest, AMembraneLoopThatCannotGoOnFailsSoThatACallerConti
         EXPECT_EQ(continued, 0) << fault;
         EXPECT_TRUE(loop.ContinueAeroElasticFEM(false).Failed()) << fault;
         EXPECT_EQ(loop.GetUMax(), 1.0) << fault;
+        if (fault == kSailsCross) {
+            ASSERT_NE(loop.GetFinalAeroMulti(), nullptr);
+            EXPECT_EQ(loop.GetFinalAeroMulti()->GetRunStatus(), AeroMultiSail::RunStatus::SailsCross);
+        }
     }
 }
 

@@ -23,12 +23,13 @@
 
 namespace {
 
-// The two sails in the flow at 30 degrees and 8 m/s, each membrane of a polyester
-// cloth held along its luff and at tack and clew and run once on its own first, as
-// the demonstration job sets the loop up; the main's foot is held on its boom too. A
-// free foot lies in the genoa's backwind, where the pressure across the cloth is next
-// to nothing and the slack foot takes either side: it snaps across by up to 0.4 m
-// between iterations and no relaxation of the loads settles it.
+// The two sails in the flow at 30 degrees and 8 m/s, sheeted into their sailing
+// position (the main 8 degrees, the genoa 20), each membrane of a polyester cloth held
+// along its luff and at tack and clew (and the main's foot on its boom when asked) and
+// run once on its own first, as the demonstration job sets the loop up. Flown
+// unsheeted, the genoa's leech lay through the main and the main's free foot in its
+// backwind snapped from side to side; sheeted, the free foot settles as the held one
+// does, at the same iteration.
 struct ReferenceLoop_Pair {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::vector<std::unique_ptr<CBasicSail>> sails;
@@ -37,8 +38,9 @@ struct ReferenceLoop_Pair {
     std::vector<StructAnalysisFEM*> membranes;
     bool ready = false;
 
-    ReferenceLoop_Pair()
+    explicit ReferenceLoop_Pair(bool holdFoot = true, double mainSheeting = 8.0, double genoaSheeting = 20.0)
     {
+        const double sheeting[] = {mainSheeting, genoaSheeting};
         for (auto kind : {referencedesigns::SailKind::Main, referencedesigns::SailKind::Genoa}) {
             sails.push_back(boat.Sail(kind));
             sails.back()->rebuild_surface();
@@ -53,19 +55,18 @@ struct ReferenceLoop_Pair {
             CAeroSailData* lattice = settings.GetNewAeroMesh(list, boat.rig.get(), k);
             if (!lattice)
                 return;
+            lattice->SetSheetingAngle(sheeting[k]);
             lattice->SetWindAngle(30);
             lattice->SetWindSpeed(8);
             aero.AddSail(lattice);
             auto* mesh = new CStructMesh();
             mesh->BuildMesh(list[static_cast<size_t>(k)], 10, false, true, 0.01, 1.0, false, false, false, false,
                             false, nullptr, 0, 0.0, 1, MeshReefingOptions(), 1.0, false, 0.3, false);
-            owned.push_back(std::make_unique<StructAnalysisFEM>(mesh, k == 0 ? "Main" : "Genoa",
-                                                                list[static_cast<size_t>(k)]->GetSheetingAngle(), 0,
-                                                                false));
+            owned.push_back(std::make_unique<StructAnalysisFEM>(mesh, k == 0 ? "Main" : "Genoa", sheeting[k], 0, false));
             StructAnalysisFEM& fem = *owned.back();
             std::vector<int> groups = {StructAnalysisFEM::GROUP_LUFF, StructAnalysisFEM::GROUP_CLEW,
                                        StructAnalysisFEM::GROUP_TACK};
-            if (k == 0)
+            if (k == 0 && holdFoot)
                 groups.push_back(StructAnalysisFEM::GROUP_FOOT);
             for (int g : groups) {
                 AppliedLoadDisplacement hold;
@@ -81,6 +82,7 @@ struct ReferenceLoop_Pair {
                 return;
             membranes.push_back(&fem);
         }
+        aero.Initalise(true);
         ready = true;
     }
 };
@@ -89,26 +91,51 @@ struct ReferenceLoop_Pair {
 
 TEST(AeroElasticReference, TheMainAndGenoaSettleWithinTheCapAndTheirLatticesStoreTheirForces)
 {
-    ReferenceLoop_Pair pair;
+    // The main's foot free: the harder case.
+    ReferenceLoop_Pair pair(false);
     ASSERT_TRUE(pair.ready);
     AeroElasticAnalysis loop(&pair.aero, &pair.membranes, pair.boat.rig.get());
     AeroElasticAnalysis::AEThreadSharedData shared;
     std::vector<double> movements;
+    std::vector<std::vector<Point3d>> forces;
+    auto record = [&] {
+        movements.push_back(loop.GetUMax());
+        forces.emplace_back();
+        if (AeroMultiSail* now = loop.GetFinalAeroMulti())
+            for (int k = 0; k < now->GetNumSails(); ++k)
+                forces.back().push_back(now->GetSail(k)->GetForce());
+    };
     AeroElasticOutcome outcome = loop.RunAeroElasticFEM(&shared);
-    movements.push_back(loop.GetUMax());
+    record();
+    EXPECT_FALSE(outcome);
     while (!outcome && static_cast<int>(movements.size()) < loop.GetIterationCap()) {
         outcome = loop.ContinueAeroElasticFEM(false);
-        movements.push_back(loop.GetUMax());
+        record();
     }
     std::string trace;
-    for (double m : movements)
-        trace += " " + std::to_string(m);
-    ASSERT_TRUE(outcome.Converged()) << "movements (m):" << trace;
+    for (size_t i = 0; i < movements.size(); ++i) {
+        trace += "\n  " + std::to_string(i + 1) + ": moved " + std::to_string(movements[i]) + " m, forces";
+        for (const Point3d& f : forces[i])
+            trace += " " + std::to_string(f.norm());
+    }
+    ASSERT_TRUE(outcome.Converged()) << trace;
+    ASSERT_GE(movements.size(), 2u) << trace;
     EXPECT_LT(movements.back(), loop.GetTolerance());
     // The first iteration moves the sails from their design; none after it moves them
     // back as far.
     for (size_t i = 1; i < movements.size(); ++i)
-        EXPECT_LT(movements[i], 0.5 * movements.front()) << "iteration " << i + 1 << ", movements (m):" << trace;
+        EXPECT_LT(movements[i], 0.5 * movements.front()) << "iteration " << i + 1 << trace;
+    // The forces have settled too: each sail's changed in the last iteration by less
+    // than the loop's force tolerance of itself (the loop stopped once on movement
+    // alone while the genoa's still changed by 1.7 %).
+    const std::vector<Point3d>& end = forces.back();
+    const std::vector<Point3d>& before = forces[forces.size() - 2];
+    ASSERT_EQ(end.size(), 2u);
+    ASSERT_EQ(before.size(), 2u);
+    for (size_t k = 0; k < 2; ++k)
+        EXPECT_LT((end[k] - before[k]).norm(), AeroElasticAnalysis::GetForceTolerance() * before[k].norm())
+            << "sail " << k << trace;
+    EXPECT_LT(loop.GetForceChange(), AeroElasticAnalysis::GetForceTolerance());
 
     AeroMultiSail* last = loop.GetFinalAeroMulti();
     ASSERT_NE(last, nullptr);
@@ -129,3 +156,4 @@ TEST(AeroElasticReference, TheMainAndGenoaSettleWithinTheCapAndTheirLatticesStor
                     1e-9 * last->GetSail(k)->GetForce().norm())
             << "sail " << k;
 }
+
