@@ -205,7 +205,7 @@ platform::RgbaImage DemoJob::RenderAnalysisScene(int width, int height, Setup se
 }
 
 // A rig picture from abeam on the legacy OpenGL path, drawn by draw into a file of
-// the pictures folder; returns its path.
+// the output folder; returns its path.
 template <class Draw>
 std::string DemoJob::DrawRigPicture(const char* name, Draw draw, const char* caption)
 {
@@ -215,7 +215,7 @@ std::string DemoJob::DrawRigPicture(const char* name, Draw draw, const char* cap
     if (!context.IsValid())
         throw StepFailed("no OpenGL context: " + context.Error());
     draw();
-    const std::string png = platform::JoinPath(m_pictures.c_str(), name).str();
+    const std::string png = platform::JoinPath(m_output.c_str(), name).str();
     std::string error;
     if (caption == nullptr) {
         if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
@@ -358,7 +358,7 @@ void DemoJob::MeshReferenceMain()
         dc.MoveTo(p.x, p.y);
         dc.LineTo(q.x, q.y);
     }
-    const std::string path = platform::JoinPath(m_pictures.c_str(), "main-mesh.png").str();
+    const std::string path = platform::JoinPath(m_output.c_str(), "main-mesh.png").str();
     resultpicture::Labels labels{"Reference main's structural mesh in the sail plane", "", {}, {}};
     for (const auto& [cloth, count] : byCloth)
         labels.key.push_back({"cloth " + std::to_string(cloth) + " (" + std::to_string(count) + " elements)",
@@ -384,7 +384,7 @@ void DemoJob::AnalyseReferenceSailsAero()
         std::unique_ptr<CAeroSailData> lattice = std::move(lattices[static_cast<size_t>(k)]);
         lattice->Initalise(Point3d(), true);
         const std::string path =
-            platform::JoinPath(m_pictures.c_str(), (std::string(names[k]) + "-lattice.stl").c_str()).str();
+            platform::JoinPath(m_output.c_str(), (std::string(names[k]) + "-lattice.stl").c_str()).str();
         AeroMeshWriter(Point3d(), names[k], *lattice, 0).WriteMesh(path.c_str(), false, 0.0, true);
         if (!platform::FileExists(path.c_str()))
             throw StepFailed("no lattice STL was written to " + path);
@@ -434,7 +434,7 @@ void DemoJob::AnalyseReferenceSailsAero()
                 corners.emplace_back(nodes[node].x, nodes[node].z);
             faces.push_back({corners, RGB(rgb[0], rgb[1], rgb[2]), RGB(60, 60, 60)});
         }
-    const std::string path = platform::JoinPath(m_pictures.c_str(), "main-cp.png").str();
+    const std::string path = platform::JoinPath(m_output.c_str(), "main-cp.png").str();
     SaveResultPicture(path,
                       {"Reference main alone, sheeted 8\xB0, 8 m/s at 30\xB0", "Pressure coefficient Cp",
                        colourlegend::Make(lo, hi)},
@@ -486,7 +486,7 @@ void DemoJob::DrawPressureView(AeroMultiSail& pair)
         });
     // Framed on what is drawn; the view must hold all of it, the force's arrow too
     // (checked once written, so that the picture shows what runs off).
-    const std::string file = platform::JoinPath(m_pictures.c_str(), "boat-pressure.png").str();
+    const std::string file = platform::JoinPath(m_output.c_str(), "boat-pressure.png").str();
     SaveTitledPicture(file,
                       {"Reference main and genoa together, 8 m/s at 30\xB0: pressures, centre of effort and force",
                        "",
@@ -530,8 +530,8 @@ void DemoJob::RunReferenceAeroBatch()
     const std::vector<AeroMultiSail::RunStatus> status = BatchAeroPool::Run(*list, {});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto solved = std::count(status.begin(), status.end(), AeroMultiSail::RunStatus::Solved);
-    const std::string table = platform::JoinPath(m_pictures.c_str(), "batch-default.csv").str();
-    const std::string polar = platform::JoinPath(m_pictures.c_str(), "batch-polar.txt").str();
+    const std::string table = platform::JoinPath(m_output.c_str(), "batch-default.csv").str();
+    const std::string polar = platform::JoinPath(m_output.c_str(), "batch-polar.txt").str();
     if (!batch.SaveBatchResultsDefault(table.c_str()) || !batch.SaveBatchResultsDunrell(polar.c_str(), false))
         throw StepFailed("cannot write " + table + " and " + polar);
     std::printf("  %zu cases, %d solved by %d workers in %.2f s: %s and %s\n", list->size(),
@@ -539,9 +539,9 @@ void DemoJob::RunReferenceAeroBatch()
 
     // The same batch as files: the base analysis stored, its configurations as a
     // configuration file (heel before leeway), and case 0 run by the program.
-    const std::string basePath = platform::JoinPath(m_pictures.c_str(), "batch-base.bin").str();
-    const std::string configPath = platform::JoinPath(m_pictures.c_str(), "batch-configs.txt").str();
-    const std::string rows = platform::JoinPath(m_pictures.c_str(), "batch-rows").str();
+    const std::string basePath = platform::JoinPath(m_output.c_str(), "batch-base.bin").str();
+    const std::string configPath = platform::JoinPath(m_output.c_str(), "batch-configs.txt").str();
+    const std::string rows = platform::JoinPath(m_output.c_str(), "batch-rows").str();
     {
         CFile file(basePath.c_str(), CFile::modeCreate | CFile::modeWrite);
         CArchive ar(&file, CArchive::store);
@@ -610,7 +610,7 @@ void DemoJob::SolveReferenceMainGrid()
     for (int e = 0; e < analysis.GetNumElements(); ++e)
         preStress.insert(preStress.end(), {1e6, 1e6, 0.0});
 
-    const std::string log = platform::JoinPath(m_pictures.c_str(), "main-grid-newton.log").str();
+    const std::string log = platform::JoinPath(m_output.c_str(), "main-grid-newton.log").str();
     bool solved = false;
     {
         std::fflush(stdout);
@@ -731,7 +731,7 @@ void DemoJob::AnalyseReferenceMainStress()
                          RGB(rgb[0], rgb[1], rgb[2]),
                          RGB(rgb[0], rgb[1], rgb[2])});
     }
-    const std::string path = platform::JoinPath(m_pictures.c_str(), "main-stress.png").str();
+    const std::string path = platform::JoinPath(m_output.c_str(), "main-stress.png").str();
     // Megapascals: the legend's values stay short.
     SaveResultPicture(path,
                       {"Reference main on its membrane, sheeted main and genoa's pressures at 8 m/s and 30\xB0",
@@ -819,7 +819,7 @@ void DemoJob::ShowReferenceMainFlyingShape(StructAnalysisFEM& analysis)
                    height - kMargin - static_cast<int>((end.y - minY) * scale) - 2, up.c_str(),
                    static_cast<int>(up.size()));
     }
-    const std::string png = platform::JoinPath(m_pictures.c_str(), "main-flying.png").str();
+    const std::string png = platform::JoinPath(m_output.c_str(), "main-flying.png").str();
     SaveTitledPicture(png,
                       {"Reference main's sections seen from above, design and flying",
                        "",
@@ -830,7 +830,7 @@ void DemoJob::ShowReferenceMainFlyingShape(StructAnalysisFEM& analysis)
                       canvas.ToImage());
     std::printf("  design (black) and flying (red) sections drawn in %s\n", png.c_str());
 
-    const std::string runFolder = platform::JoinPath(m_pictures.c_str(), "analysis").str();
+    const std::string runFolder = platform::JoinPath(m_output.c_str(), "analysis").str();
     if (!platform::CreateFolder(runFolder.c_str()))
         throw StepFailed("cannot make " + runFolder);
     const std::filesystem::path previous = std::filesystem::current_path();
@@ -945,7 +945,7 @@ void DemoJob::BuildReferenceRigModel()
 }
 
 // The solved rig as the analysis display's deformed-rig view shows it from abeam,
-// displacements twentyfold, into a file of the pictures folder; returns its path.
+// displacements twentyfold, into a file of the output folder; returns its path.
 // The rig's displacements are drawn this many times their size.
 constexpr double kDeformedRigScale = 20.0;
 
@@ -975,7 +975,7 @@ std::string DemoJob::DrawDeformedRig(CBeamAnalysisNew& model, const char* name)
             const unsigned font = face.empty() ? 0 : system.AddFont(CString(face.c_str()), 12);
             scene.RebuildRigAnalysisDeformedRig(&model, kDeformedRigScale, true, font);
         });
-    const std::string png = platform::JoinPath(m_pictures.c_str(), name).str();
+    const std::string png = platform::JoinPath(m_output.c_str(), name).str();
     const COLORREF wires = Rgb(GetGlobalSettings()->Get3DWiresColour());
     SaveTitledPicture(png,
                       {"Reference rig sailing, from abeam: displacements drawn " + Fixed(kDeformedRigScale, 0) +
@@ -1052,7 +1052,7 @@ void DemoJob::WriteReferenceRigReports()
     CBeamAnalysisNew& model = m_sailedRig->model;
     BeamAnalysisTextOutput report(&model);
     for (const char* name : {"rig-report.csv", "rig-report.txt"}) {
-        const std::string path = platform::JoinPath(m_pictures.c_str(), name).str();
+        const std::string path = platform::JoinPath(m_output.c_str(), name).str();
         const bool csv = std::string(name).ends_with(".csv");
         if (!(csv ? report.TextOutputCSV(path.c_str()) : report.TextOutput(path.c_str())))
             throw StepFailed("cannot write " + path);

@@ -119,11 +119,11 @@ private:
 };
 
 // The job: the example data's folder, the output folder its pictures and files go to
-// (m_pictures), and what one step leaves for later ones. Each step prints what it found
+// (m_output), and what one step leaves for later ones. Each step prints what it found
 // and throws StepFailed when it cannot go on.
 class DemoJob {
 public:
-    DemoJob(std::string folder, std::string output) : m_folder(std::move(folder)), m_pictures(std::move(output)) {}
+    DemoJob(std::string folder, std::string output) : m_folder(std::move(folder)), m_output(std::move(output)) {}
 
     // Design and cutting (DesignAndCutting.cpp).
     void StartLibrary();
@@ -194,7 +194,7 @@ private:
     static int CountStepEntities(const std::string& path, const char* kind);
 
     std::string m_folder;
-    std::string m_pictures;
+    std::string m_output;
     std::vector<Point3i> m_points;
     std::unique_ptr<SimpleLuffCurve> m_luff;
     std::unique_ptr<ReferenceMain> m_main;

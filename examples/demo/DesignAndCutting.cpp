@@ -212,9 +212,9 @@ void DemoJob::DesignReferenceSails()
 {
     const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::error_code made;
-    std::filesystem::create_directories(m_pictures, made);
+    std::filesystem::create_directories(m_output, made);
     if (made)
-        throw StepFailed("cannot make the picture folder " + m_pictures + ": " + made.message());
+        throw StepFailed("cannot make the output folder " + m_output + ": " + made.message());
     std::printf("Reference rig: mast %s, forestay base %s, boom %s, %zu spreaders\n",
                 Length(boat.rig->GetMastHeight(0)).c_str(), Length(boat.rig->GetForestayBase(0)).c_str(),
                 Length(boat.rig->GetBoomLength(0)).c_str(), boat.rig->GetSpreaders().size());
@@ -234,12 +234,12 @@ void DemoJob::DesignReferenceSails()
         for (const Corner& c : corners)
             std::printf("  %-8s x %s  y %s  z %s\n", c.name, Length(c.point.x).c_str(), Length(c.point.y).c_str(),
                         Length(c.point.z).c_str());
-        const std::string plan = platform::JoinPath(m_pictures.c_str(), (std::string(name) + ".png").c_str()).str();
+        const std::string plan = platform::JoinPath(m_output.c_str(), (std::string(name) + ".png").c_str()).str();
         DrawPlan(*sail, corners, plan, std::string("Reference ") + name);
         std::printf("  plan drawn in %s\n", plan.c_str());
         if (kind == SailKind::Spinnaker || kind == SailKind::Asym) {
             const std::string plots =
-                platform::JoinPath(m_pictures.c_str(), (std::string(name) + "-quick.png").c_str()).str();
+                platform::JoinPath(m_output.c_str(), (std::string(name) + "-quick.png").c_str()).str();
             DrawQuickDesign(*sail, plots, std::string("Reference ") + name);
             std::printf("  quick-design girth and vertical camber plots drawn in %s\n", plots.c_str());
         }
@@ -351,7 +351,7 @@ void DemoJob::DevelopReferenceMainPanels()
     platform::CairoCanvas canvas(sheet.size.cx, sheet.size.cy, platform::Rgba{255, 255, 255, 255});
     CDC dc(&canvas);
     referencedesigns::DrawPanelSheet(dc, drawn, sheet);
-    const std::string path = platform::JoinPath(m_pictures.c_str(), "main-panels.png").str();
+    const std::string path = platform::JoinPath(m_output.c_str(), "main-panels.png").str();
     std::string error;
     if (!canvas.SavePng(path.c_str(), &error))
         throw StepFailed("cannot write " + path + ": " + error);
@@ -371,7 +371,7 @@ void DemoJob::WriteDesignDataAndCalibrateCamera()
 {
     if (!m_main)
         throw StepFailed("the reference main was not designed");
-    const std::string path = platform::JoinPath(m_pictures.c_str(), "main-design-data.txt").str();
+    const std::string path = platform::JoinPath(m_output.c_str(), "main-design-data.txt").str();
     std::FILE* file = platform::OpenTextFile(path.c_str(), "w");
     if (!file)
         throw StepFailed("cannot create " + path);
@@ -439,7 +439,7 @@ void DemoJob::DrawReferenceMainDesignViews()
                 referencedesigns::DrawDesignView(g, sail, kViewWidth, kViewHeight);
             }
         };
-        const std::string png = platform::JoinPath(m_pictures.c_str(), picture.name).str();
+        const std::string png = platform::JoinPath(m_output.c_str(), picture.name).str();
         std::string error;
         if (!framedpicture::SavePng(png.c_str(), kViewWidth, kViewHeight, kFrameMargin,
                                     platform::Rgba{255, 255, 255, 255}, draw, &error))
@@ -478,7 +478,7 @@ void DemoJob::DrawMainCamberEditor()
         dc.SetTextAlign(TA_RIGHT | TA_TOP);
         dc.TextOut(kEditorWidth - 10, kEditorHeight - 30, along, static_cast<int>(std::strlen(along)));
     }
-    const std::string png = platform::JoinPath(m_pictures.c_str(), "main-camber-editor.png").str();
+    const std::string png = platform::JoinPath(m_output.c_str(), "main-camber-editor.png").str();
     std::string error;
     if (!resultpicture::SaveRenderedPng(png.c_str(),
                                         {"Reference main's camber in the quick editor",

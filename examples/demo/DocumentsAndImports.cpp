@@ -131,7 +131,7 @@ void DemoJob::FitImportedMain()
     for (CSailSection* s : sail->GetSections())
         std::printf("  fitted section at %.3f: camber %s %%, draft %.2f %%, twist %s deg\n", s->GetPosition(),
                     Fixed(s->GetCamber(), 2).c_str(), s->GetDraft(), Fixed(s->GetTwist(), 2).c_str());
-    const std::string png = platform::JoinPath(m_pictures.c_str(), "import-main.png").str();
+    const std::string png = platform::JoinPath(m_output.c_str(), "import-main.png").str();
     DrawPlan(*sail, Corners(*sail), png, "Main fitted to the imported drawing (blue)",
              {design->GetLuffPointsFinal(), design->GetLeechPointsFinal(), design->GetFootPointsFinal(),
               design->GetHeadPointsFinal()});
@@ -179,7 +179,7 @@ void DemoJob::SaveDesignDocument()
     set->AddRireVavuru(doc.GetSail(referencedesigns::Name(SailKind::Main))->GetMostRecent()->GetID());
     doc.AddOpSet(set, true);
 
-    const std::string path = platform::JoinPath(m_pictures.c_str(), "boat.qdoc").str();
+    const std::string path = platform::JoinPath(m_output.c_str(), "boat.qdoc").str();
     if (!doc.OnSaveDocument(path.c_str()))
         throw StepFailed("cannot write " + path);
     const char* mainName = referencedesigns::Name(SailKind::Main);
@@ -217,20 +217,20 @@ void DemoJob::SaveDesignDocument()
         std::printf(" %d", id);
     std::printf("\n");
 
-    const std::string stl = platform::JoinPath(m_pictures.c_str(), "main-grid.stl").str();
+    const std::string stl = platform::JoinPath(m_output.c_str(), "main-grid.stl").str();
     loadedSet->ExportSTL(stl.c_str(), false, 0.0);
     if (!platform::FileExists(stl.c_str()))
         throw StepFailed("no STL file was written to " + stl);
     std::printf("  the main's grid as STL in %s\n", stl.c_str());
     // The same grid through the record's own writer, placed on the boat, with the
     // structured grid file beside it.
-    const std::string aero = platform::JoinPath(m_pictures.c_str(), "main-aero.stl").str();
+    const std::string aero = platform::JoinPath(m_output.c_str(), "main-aero.stl").str();
     mesh->WriteSTL(aero.c_str(), false, 0.0);
-    const std::string aeroGrid = platform::JoinPath(m_pictures.c_str(), "main-aero.x").str();
+    const std::string aeroGrid = platform::JoinPath(m_output.c_str(), "main-aero.x").str();
     if (!platform::FileExists(aero.c_str()) || !platform::FileExists(aeroGrid.c_str()))
         throw StepFailed("no aero grid was written to " + aero);
     std::printf("  the main's aero grid as %s with its grid file %s\n", aero.c_str(), aeroGrid.c_str());
-    const std::string tfa = platform::JoinPath(m_pictures.c_str(), "upwind.tfa").str();
+    const std::string tfa = platform::JoinPath(m_output.c_str(), "upwind.tfa").str();
     loadedSet->ExportTFA(tfa.c_str());
     std::string tfaText;
     if (!platform::ReadTextFile(tfa.c_str(), tfaText))
@@ -254,8 +254,8 @@ void DemoJob::RoundTripLegacyMain()
     const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
     main->rebuild_surface();
-    const std::string design = platform::JoinPath(m_pictures.c_str(), "legacy-main.mnd").str();
-    const std::string rigFile = platform::JoinPath(m_pictures.c_str(), "legacy-main.rig").str();
+    const std::string design = platform::JoinPath(m_output.c_str(), "legacy-main.mnd").str();
+    const std::string rigFile = platform::JoinPath(m_output.c_str(), "legacy-main.rig").str();
     CMainDoc doc;
     referencedesigns::FillLegacyMain(doc, boat, *main, rigFile);
     if (!doc.DoSave(design.c_str(), TRUE))
@@ -294,7 +294,7 @@ void DemoJob::RoundTripLegacyMain()
     CBrelSailMold mold(design.c_str());
     std::printf("%-10s %14s %14s (measured on the legacy sail)\n", "luff", Length(main->GetLuffLength()).c_str(),
                 Length(mold.GetLuffLength()).c_str());
-    const std::string plan = platform::JoinPath(m_pictures.c_str(), "legacy-main.png").str();
+    const std::string plan = platform::JoinPath(m_output.c_str(), "legacy-main.png").str();
     DrawPlan(*imported, Corners(*imported), plan, "Main imported from the older program's design file");
     std::printf("  plan drawn in %s\n", plan.c_str());
 }

@@ -86,7 +86,7 @@ void DemoJob::PrintReferenceMainSheets()
         throw StepFailed("the reference main has no cutting pattern");
     constexpr int kWidth = 2550, kHeight = 3300, kDpi = 300, kDetailsPerPage = 3;
     CSailRender render(&m_main->pattern);
-    const std::string pdf = platform::JoinPath(m_pictures.c_str(), "main-sheets.pdf").str();
+    const std::string pdf = platform::JoinPath(m_output.c_str(), "main-sheets.pdf").str();
     platform::PdfPageDevice printer(pdf, kWidth, kHeight, kDpi);
     if (printer.StartDoc("Reference main") <= 0)
         throw StepFailed("cannot start " + pdf);
@@ -125,7 +125,7 @@ void DemoJob::PrintReferenceMainSheets()
     canvas.SetDpi(kDpi);
     CDC dc(&canvas);
     render.PrintPanels(&dc, CString("Reference main"), true);
-    const std::string png = platform::JoinPath(m_pictures.c_str(), "main-sheet.png").str();
+    const std::string png = platform::JoinPath(m_output.c_str(), "main-sheet.png").str();
     std::string error;
     if (!canvas.SavePng(png.c_str(), &error))
         throw StepFailed("cannot write " + png + ": " + error);
@@ -146,9 +146,9 @@ void DemoJob::WriteReferenceMainCuttingFiles()
     if (developed.empty())
         pattern.DevelopPanels(false, CSailCuttingPattern::neverConverge, false);
     const CString job("Reference main");
-    const std::string layered = platform::JoinPath(m_pictures.c_str(), "main-layered.dxf").str();
-    const std::string block = platform::JoinPath(m_pictures.c_str(), "main-block.dxf").str();
-    const std::string daz = platform::JoinPath(m_pictures.c_str(), "main.daz").str();
+    const std::string layered = platform::JoinPath(m_output.c_str(), "main-layered.dxf").str();
+    const std::string block = platform::JoinPath(m_output.c_str(), "main-block.dxf").str();
+    const std::string daz = platform::JoinPath(m_output.c_str(), "main.daz").str();
     dxfWriter layeredWriter(CString(layered.c_str()), job, false);
     AeronautDXFWriter blockWriter(CString(block.c_str()), job, false);
     dazWriter dazFile(CString(daz.c_str()), job, false);
@@ -171,14 +171,14 @@ void DemoJob::WriteReferenceMainStlAndNestingJob()
 {
     if (!m_main)
         throw StepFailed("the reference main has no cutting pattern");
-    const std::string stlPath = platform::JoinPath(m_pictures.c_str(), "main.stl").str();
+    const std::string stlPath = platform::JoinPath(m_output.c_str(), "main.stl").str();
     CSTLWriter stl(CString(stlPath.c_str()));
     stl.StartDocument();
     stl.StartBlock(CString("main"), CString("0"), Point3d(0, 0, 0), Point3d(0, 0, 0));
     m_main->sail->GetSurface(0.0).Render(stl, true, false);
     stl.EndBlock(CString("main"));
     stl.EndDocument();
-    const std::string nestPath = platform::JoinPath(m_pictures.c_str(), "main-nest.xml").str();
+    const std::string nestPath = platform::JoinPath(m_output.c_str(), "main-nest.xml").str();
     NestFabXMLWriter nest(CString(nestPath.c_str()), CString("Reference main"), false);
     nest.StartDocument(0);
     m_main->pattern.WritePanels(nest, -1);
@@ -222,7 +222,7 @@ void DemoJob::DrawBoat3D()
         system->ReleaseContext();
         system->DestroyContext(&device);
 
-        const std::string file = platform::JoinPath(m_pictures.c_str(), path.file).str();
+        const std::string file = platform::JoinPath(m_output.c_str(), path.file).str();
         std::string error;
         if (!platform::SaveImageFile(file.c_str(), picture, &error))
             throw StepFailed("cannot write " + file + ": " + error);
@@ -260,7 +260,7 @@ void DemoJob::DrawReefedMainGL()
             ++drawn;
     if (drawn == 0)
         throw StepFailed("the reefed main drew nothing");
-    const std::string file = platform::JoinPath(m_pictures.c_str(), "main-reefed-gl.png").str();
+    const std::string file = platform::JoinPath(m_output.c_str(), "main-reefed-gl.png").str();
     std::string error;
     if (!platform::SaveImageFile(file.c_str(), picture, &error))
         throw StepFailed("cannot write " + file + ": " + error);
@@ -405,7 +405,7 @@ void DemoJob::WriteExchangeFiles()
 {
     if (!m_main)
         throw StepFailed("the reference main has no cutting pattern");
-    const std::string drawing = platform::JoinPath(m_pictures.c_str(), "rig-hull.dxf").str();
+    const std::string drawing = platform::JoinPath(m_output.c_str(), "rig-hull.dxf").str();
     CDXFRenderer dxf(drawing.c_str());
     dxf.StartDocument();
     DrawRigAndHull(dxf);
@@ -416,7 +416,7 @@ void DemoJob::WriteExchangeFiles()
 
     // The mast's technical drawings, side and front view one block each, the front
     // view set off beside the side view by the side view's extents.
-    const std::string mast = platform::JoinPath(m_pictures.c_str(), "mast.dxf").str();
+    const std::string mast = platform::JoinPath(m_output.c_str(), "mast.dxf").str();
     DXFRender2D technical;
     if (!technical.StartDocument(mast.c_str()))
         throw StepFailed("cannot write " + mast);
@@ -445,7 +445,7 @@ void DemoJob::WriteExchangeFiles()
 
     // The whole boat: the sails place themselves in the rig as they export, each
     // naming its blocks after itself, since a block name stands once in a file.
-    const std::string boat = platform::JoinPath(m_pictures.c_str(), "boat.dxf").str();
+    const std::string boat = platform::JoinPath(m_output.c_str(), "boat.dxf").str();
     std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
     for (CBasicSail* sail : {m_main->sail.get(), genoa.get()}) {
         sail->ShowSurface(true);
@@ -463,8 +463,8 @@ void DemoJob::WriteExchangeFiles()
         throw StepFailed("the sails wrote no block to " + boat);
     std::printf("  the boat with its main and genoa in %d blocks in %s\n", boatBlocks, boat.c_str());
 
-    const std::string aama = platform::JoinPath(m_pictures.c_str(), "main-aama.dxf").str();
-    for (const auto& entry : std::filesystem::directory_iterator(m_pictures))
+    const std::string aama = platform::JoinPath(m_output.c_str(), "main-aama.dxf").str();
+    for (const auto& entry : std::filesystem::directory_iterator(m_output))
         if (entry.path().filename().string().rfind("main-aama_", 0) == 0)
             std::filesystem::remove(entry.path());
     AAMAdxfWriter patterns(aama.c_str(), "", false);
@@ -472,13 +472,13 @@ void DemoJob::WriteExchangeFiles()
     m_main->pattern.WritePanels(patterns, -1);
     patterns.EndDocument();
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(m_pictures))
+    for (const auto& entry : std::filesystem::directory_iterator(m_output))
         files += entry.path().filename().string().rfind("main-aama_", 0) == 0 ? 1 : 0;
     if (files == 0)
         throw StepFailed("no AAMA pattern file was written beside " + aama);
     std::printf("  the main's panels as %d AAMA pattern files main-aama_<panel>.dxf\n", files);
 
-    const std::string graphCam = platform::JoinPath(m_pictures.c_str(), "main-graphcam.dxf").str();
+    const std::string graphCam = platform::JoinPath(m_output.c_str(), "main-graphcam.dxf").str();
     GraphCamDXFWriter cutter(graphCam.c_str(), "", false);
     cutter.StartDocument(0);
     m_main->pattern.WritePanels(cutter, -1);
@@ -525,7 +525,7 @@ void DemoJob::WriteStepBoatAndCfd()
         throw StepFailed("the reference main has no cutting pattern");
     // The boat as a STEP file (make run opens it with OpenCASCADE's reader):
     // spars and hull as bounded B-spline faces, wires and lines as curves.
-    const std::string step = platform::JoinPath(m_pictures.c_str(), "boat.step").str();
+    const std::string step = platform::JoinPath(m_output.c_str(), "boat.step").str();
     CSTEPRenderer stepWriter(step.c_str());
     stepWriter.StartDocument();
     DrawRigAndHull(stepWriter);
@@ -573,7 +573,7 @@ void DemoJob::ShowMainCfdResult()
     cfd.DrawPressureGL();
     glFinish();
     const platform::RgbaImage pixels = context.ReadPixels();
-    const std::string png = platform::JoinPath(m_pictures.c_str(), "main-cfd.png").str();
+    const std::string png = platform::JoinPath(m_output.c_str(), "main-cfd.png").str();
     std::string error;
     const resultpicture::Labels labels{"Reference main, CFD result main-cfd.vtk set on its luff",
                                        "Pressure difference (Pa)",
@@ -625,7 +625,7 @@ void DemoJob::BuildDxfMold()
     StartSideView(context, -100000.0, 500000.0, -50000.0, 650000.0, 1e6);
     mold.DrawInputGL();
     glFinish();
-    const std::string png = platform::JoinPath(m_pictures.c_str(), "dxf-mold.png").str();
+    const std::string png = platform::JoinPath(m_output.c_str(), "dxf-mold.png").str();
     std::string error;
     if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
         throw StepFailed("cannot write " + png + ": " + error);
