@@ -391,7 +391,7 @@ std::string ShapeLengthFault(int k, const std::string& field)
     double percent = 0.0;
     in >> percent;
     if (percent < -100.0 || (percent == -100.0 && p != kHeadBoardWidth))
-        return "leaves no length (a length is cut by less than 100 %)";
+        return "leaves no length (a length may be cut by less than 100 %)";
     return {};
 }
 
