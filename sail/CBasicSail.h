@@ -656,6 +656,10 @@ public:
     // The tack; also kept as the cached origin.
     Point3i GetOrigin(ActiveMast mast);
     Point3i GetClew();
+    // The side from the tack that a clew placed by its leech closes the foot and leech
+    // on: the luff, or for a main whose leech is measured from the headboard's aft end,
+    // the tack to that end.
+    double GetClewTriangleSide();
     // The head's luff end, or with luffEnd false its leech end: a main's or genoa's
     // head moved aft by the headboard when the diagonal includes it.
     Point3i GetHead(bool luffEnd, ActiveMast mast);
@@ -1711,6 +1715,7 @@ private:
     Point3i ClewByLeechFromHead(const Point3i& tack, const Point3i& head);
     Point3i GaffClew(const Point3i& tack, const Point3i& luffTop);
     Point3i MainClew(const Point3i& tack);
+    Point3i MainLeechTop();
     Point3i Peak(ActiveMast mast);
     // The rake of the mast that carries the sail, 0 without a rig.
     double MountMastAngle(ActiveMast mast);

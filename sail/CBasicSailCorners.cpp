@@ -185,14 +185,26 @@ Point3i CBasicSail::GaffClew(const Point3i& T, const Point3i& P)
     return T + c0.rotateY(rho);
 }
 
+// The headboard's aft end, without the luff's slope.
+Point3i CBasicSail::MainLeechTop()
+{
+    const Point3i A = GetHead(true, MAST_MAX_BEND);
+    return A + (m_headBoardAngle == 0.0 ? Point3i(m_headBoardWidth, 0, 0)
+                                        : Point3i(m_headBoardWidth, 0, 0).rotateY(kHalfPi - m_headBoardAngle * kDegree));
+}
+
+double CBasicSail::GetClewTriangleSide()
+{
+    if (m_sailType == Main && m_clewByLeech && m_diagIncHeadBoard)
+        return (Point3d(MainLeechTop()) - Point3d(GetOrigin(MAST_MAX_BEND))).norm();
+    return m_luff;
+}
+
 Point3i CBasicSail::MainClew(const Point3i& T)
 {
     const double F = m_foot;
     if (m_clewByLeech && m_diagIncHeadBoard) {
-        Point3i A = GetHead(true, MAST_MAX_BEND);
-        // The headboard's aft end, without the luff's slope.
-        A = A + (m_headBoardAngle == 0.0 ? Point3i(m_headBoardWidth, 0, 0)
-                                         : Point3i(m_headBoardWidth, 0, 0).rotateY(kHalfPi - m_headBoardAngle * kDegree));
+        const Point3i A = MainLeechTop();
         const double Dl = (Point3d(A) - Point3d(T)).norm();
         if (Dl == 0.0)
             return T + Point3i(m_foot, 0, 0);

@@ -377,6 +377,25 @@ std::string CaseFieldFault(const std::string& field, FieldKind kind)
     return begin != end && std::from_chars(begin, end, v).ptr == end ? "is not a finite number" : "is not a number";
 }
 
+// Empty unless field k is a shape record's length percentage that leaves no length: a
+// cut of 100 % or more (a head board may be cut to nothing, not below).
+std::string ShapeLengthFault(int k, const std::string& field)
+{
+    if (k <= kConfigValues)
+        return {};
+    const int p = (k - kConfigValues - 1) % (1 + kShapePercentages);
+    constexpr int kHeadBoardWidth = 5;
+    if (p < kHeadBoardWidth)
+        return {};
+    std::istringstream in(field);
+    in.imbue(std::locale::classic());
+    double percent = 0.0;
+    in >> percent;
+    if (percent < -100.0 || (percent == -100.0 && p != kHeadBoardWidth))
+        return "leaves no length (a length may be cut by less than 100 %)";
+    return {};
+}
+
 } // namespace
 
 std::string CBatchAero::ConfigFileFault(const std::string& path, bool shaped, int* cases)
@@ -416,7 +435,9 @@ std::string CBatchAero::ConfigFileFault(const std::string& path, bool shaped, in
         std::string field;
         for (int f = 0; f < needed && std::getline(fields, field, ','); ++f) {
             field = TrimmedCaseField(field);
-            const std::string fault = CaseFieldFault(field, CaseFieldKind(f));
+            std::string fault = CaseFieldFault(field, CaseFieldKind(f));
+            if (fault.empty() && shaped)
+                fault = ShapeLengthFault(f, field);
             if (!fault.empty())
                 return path + " line " + std::to_string(number) + ": the " + CaseFieldName(f) + " \"" + field +
                        "\" " + fault;

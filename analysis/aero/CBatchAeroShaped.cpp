@@ -14,7 +14,10 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -74,6 +77,43 @@ void ScaleSail(CBasicSail& sail, CRigData& rig, const CBatchAero::ShapeConfig_t&
     }
 }
 
+// A sail whose clew is placed by its leech keeps the angle at its tack between its luff
+// and foot: its leech follows the luff and foot a shape record cuts or stretches, as the
+// boom stays where it was. A leech kept as it was would swing the clew below the boom,
+// or, once the luff and foot together are shorter than the leech, fold the sail onto
+// its luff.
+class TackAngle
+{
+public:
+    explicit TackAngle(CBasicSail& sail)
+        : m_kept((sail.GetSailType() == CBasicSail::Main || sail.GetSailType() == CBasicSail::Genoa) &&
+                 sail.GetClewPosByLeech()),
+          m_side(sail.GetClewTriangleSide()), m_foot(sail.GetFootLength())
+    {
+        const double leech = sail.GetLeechLength();
+        if (m_kept && m_side > 0.0 && m_foot > 0.0)
+            m_cosine = std::clamp((m_side * m_side + m_foot * m_foot - leech * leech) / (2.0 * m_side * m_foot), -1.0, 1.0);
+        else
+            m_kept = false;
+    }
+
+    void Restore(CBasicSail& sail) const
+    {
+        const double side = sail.GetClewTriangleSide();
+        const double foot = sail.GetFootLength();
+        if (!m_kept || (side == m_side && foot == m_foot))
+            return;
+        const double leech = std::sqrt(std::max(0.0, side * side + foot * foot - 2.0 * side * foot * m_cosine));
+        sail.SetLeechLength(modelunits::truncate(leech), true);
+    }
+
+private:
+    bool m_kept;
+    double m_side;
+    double m_foot;
+    double m_cosine = 0.0;
+};
+
 } // namespace
 
 CBatchAero::ShapedSails::ShapedSails() = default;
@@ -98,11 +138,18 @@ CBatchAero::ShapedSails CBatchAero::MakeShapedSails(ShapeConfig_t* const* shapes
 
     if (GlobalSettings* settings = GetGlobalSettings())
         settings->SetCamberLinked(true);
+    std::vector<TackAngle> tacks;
+    for (auto& copy : shaped.sails)
+        tacks.emplace_back(*copy);
     for (size_t j = 0; j < shaped.sails.size(); ++j) {
         // Sails past the shape records keep their shape.
         if (j < static_cast<size_t>(kSlots) && shapes != nullptr && shapes[j] != nullptr)
             ScaleSail(*shaped.sails[j], *shaped.rig, *shapes[j]);
     }
+    // After every sail and the rig are scaled: a forestay or mast moved by a later sail
+    // moves an earlier sail's head too.
+    for (size_t j = 0; j < shaped.sails.size(); ++j)
+        tacks[j].Restore(*shaped.sails[j]);
     return shaped;
 }
 

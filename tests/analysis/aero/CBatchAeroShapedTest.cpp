@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -61,6 +62,49 @@ TEST(CBatchAeroShapedTest, CopiesAreScaledAndFactorsOfSailsOnOneMastMultiply)
     EXPECT_EQ(&b.main->GetRigData(), b.boat.rig.get());
     ASSERT_NE(GetGlobalSettings(), nullptr);
     EXPECT_TRUE(GetGlobalSettings()->GetCamberLinked()); // turned on and left on
+}
+
+// The angle at the tack between the luff (to the head) and the foot (to the clew).
+double ShapedTackAngleDegrees(CBasicSail& sail)
+{
+    const Point3d T(sail.GetOrigin(MAST_MAX_BEND));
+    const Point3d luff = Point3d(sail.GetHead(true, MAST_MAX_BEND)) - T;
+    const Point3d foot = Point3d(sail.GetClew()) - T;
+    return std::acos((luff.x * foot.x + luff.y * foot.y + luff.z * foot.z) / (luff.norm() * foot.norm())) * 180.0 /
+           3.14159265358979;
+}
+
+TEST(CBatchAeroShapedTest, ACutLuffOrFootKeepsTheSailsTackAngleAndItsLeechFollows)
+{
+    const struct {
+        int slot;
+        double luff;
+        double foot;
+    } cuts[] = {{0, 0.7, 1.0}, {0, 1.0, 0.7}, {0, 0.7, 0.7}, {0, 1.2, 1.1},
+                {1, 0.7, 1.0}, {1, 1.0, 0.7}, {1, 0.7, 0.7}};
+    for (const auto& cut : cuts) {
+        ShapedBoat b;
+        batchfixture::OwnedBatch batch(std::vector<CBasicSail*>{b.main.get(), b.genoa.get()});
+        CBasicSail& original = cut.slot == 0 ? *b.main : *b.genoa;
+        CBatchAero::ShapeConfig_t shape;
+        shape.luffLength = cut.luff;
+        shape.footLength = cut.foot;
+        CBatchAero::ShapeConfig_t* shapes[] = {cut.slot == 0 ? &shape : nullptr, cut.slot == 1 ? &shape : nullptr,
+                                               nullptr};
+        const CBatchAero::ShapedSails shaped = batch.MakeShapedSails(shapes);
+        CBasicSail& s = *shaped.sails[cut.slot];
+        const std::string what = "sail " + std::to_string(cut.slot) + " luff " + std::to_string(cut.luff) +
+                                 " foot " + std::to_string(cut.foot);
+        EXPECT_EQ(s.GetLuffLength(), static_cast<int>(cut.luff * original.GetLuffLength())) << what;
+        EXPECT_EQ(s.GetFootLength(), static_cast<int>(cut.foot * original.GetFootLength())) << what;
+        // The boom stays where it was: the clew neither swings below it nor folds onto the luff.
+        EXPECT_NEAR(ShapedTackAngleDegrees(s), ShapedTackAngleDegrees(original), 0.5) << what;
+        const double clewToHead = (Point3d(s.GetHead(false, MAST_MAX_BEND)) - Point3d(s.GetClew())).norm();
+        EXPECT_LT(clewToHead, s.GetLuffLength() + s.GetFootLength()) << what;
+        if (cut.luff < 1.0 && cut.foot < 1.0) {
+            EXPECT_LT(s.GetLeechLength(), original.GetLeechLength()) << what;
+        }
+    }
 }
 
 TEST(CBatchAeroShapedTest, SailsPastTheThreeShapeRecordsKeepTheirShape)

@@ -12,11 +12,15 @@
 #include "examples/reference/ReferenceDesigns.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "sail/CBasicSail.h"
+#include "settings/Units.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -392,6 +396,67 @@ TEST(QuorrAeroBatchProgramTest, AShapeFileGivesARowACaseAndAPercentageMovesItsSa
         EXPECT_EQ(a[k], b[k]) << k;
     EXPECT_GT(std::strtod(b[kTotalForce].c_str(), nullptr), 1.02 * std::strtod(a[kTotalForce].c_str(), nullptr))
         << plain;
+}
+
+// A shape case whose main's luff and foot are given as percentages.
+std::string CutMainCaseLine(const std::string& name, int luff, int foot)
+{
+    std::string line = name + ",8,20,0,0,0,30,12,0,0,3";
+    for (const char* label : {"main", "genoa", "third"}) {
+        line += std::string(",") + label;
+        for (int k = 0; k < 11; ++k) {
+            const bool main = label == std::string("main");
+            line += "," + std::to_string(main && k == 5 ? luff : main && k == 6 ? foot : 0);
+        }
+    }
+    return line + "\n";
+}
+
+TEST(QuorrAeroBatchProgramTest, ACutMainsForceGoesWithItsAreaAndItsCentreStaysBelowItsHead)
+{
+    WorkingFolder folder;
+    StoreBatchDesignDocument(folder / "boat.qdoc");
+    const struct {
+        int luff;
+        int foot;
+    } cuts[] = {{0, 0}, {-30, 0}, {0, -30}, {-30, -30}, {-50, -50}, {20, 10}};
+    std::string text = std::to_string(std::size(cuts)) + "\n";
+    for (const auto& cut : cuts)
+        text += CutMainCaseLine("Cut", cut.luff, cut.foot);
+    folder.Folder().WriteBytes("cuts.txt", text);
+    BatchProgramRun run = RunBatchProgramSaying("all boat.qdoc cuts.txt --quiet --out cuts");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    const std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
+    const double metre = UnitTables::kModelUnitsPerUnit[0];
+    const double tack = main->GetOrigin(MAST_MAX_BEND).z / metre;
+    const double hoist = main->GetHead(true, MAST_MAX_BEND).z / metre - tack;
+    constexpr size_t kTotalForce = 14;
+    constexpr size_t kCentreHeight = 20;
+    double uncut = 0.0;
+    for (size_t k = 0; k < std::size(cuts); ++k) {
+        const std::vector<std::string> row = BatchProgramRowFields(LineOfFile(folder / "cuts/batch-default.csv", 2 + static_cast<int>(k)));
+        ASSERT_GT(row.size(), kCentreHeight) << k;
+        const double force = std::strtod(row[kTotalForce].c_str(), nullptr);
+        const double height = std::strtod(row[kCentreHeight].c_str(), nullptr);
+        if (k == 0)
+            uncut = force;
+        // About the uncut force scaled by the area, which goes with luff times foot.
+        const double area = (1 + cuts[k].luff / 100.0) * (1 + cuts[k].foot / 100.0);
+        EXPECT_GT(force, 0.6 * area * uncut) << "luff " << cuts[k].luff << " foot " << cuts[k].foot;
+        EXPECT_LT(force, 1.4 * area * uncut) << "luff " << cuts[k].luff << " foot " << cuts[k].foot;
+        EXPECT_GT(height, tack) << "luff " << cuts[k].luff << " foot " << cuts[k].foot;
+        EXPECT_LT(height, tack + (1 + cuts[k].luff / 100.0) * hoist * 0.6) << "luff " << cuts[k].luff << " foot " << cuts[k].foot;
+    }
+
+    // A cut of a whole length leaves no sail to build: the file is refused, naming the field.
+    folder.Folder().WriteBytes("away.txt", "1\n" + CutMainCaseLine("Away", 0, -100));
+    BatchProgramRun away = RunBatchProgramSaying("count boat.qdoc away.txt");
+    EXPECT_EQ(away.status, 3);
+    EXPECT_NE(away.err.find("away.txt line 2: the first shape record's foot \"-100\" leaves no length"),
+              std::string::npos)
+        << away.err;
 }
 
 TEST(QuorrAeroBatchProgramTest, AFieldThatIsNotANumberRefusesItsFileNamingTheLineAndTheField)
