@@ -444,6 +444,41 @@ void DemoJob::AnalyseReferenceSailsAero()
     DrawPressureView(pair);
 }
 
+namespace {
+
+// Where the pressure view looks and how much of the scene it holds (model units).
+struct PressureViewFrame {
+    Point3i middle; // the scene's offset: minus the centre of what is drawn
+    double size;    // the largest side of the box round what is drawn
+};
+
+// The box round every sail's lattice and the force's arrow as the display draws it, from
+// the centre of effort to the centre plus 0.01 m a newton.
+PressureViewFrame FrameOfSailsAndForce(AeroMultiSail& pair)
+{
+    constexpr double kArrowMetresPerNewton = 0.01;
+    const Point3d centre = pair.GetCenterOfEffort();
+    Point3d lo = centre;
+    Point3d hi = centre;
+    const auto take = [&](const Point3d& p) {
+        lo = Point3d(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = Point3d(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    };
+    take(centre + pair.GetForce() * kArrowMetresPerNewton);
+    for (int k = 0; k < pair.GetNumSails(); ++k) {
+        int perRow = 0;
+        int rows = 0;
+        if (const Point3d* nodes = pair.GetSail(k)->GetDenseNodes(&perRow, &rows))
+            for (int i = 0; i < perRow * rows; ++i)
+                take(nodes[i]);
+    }
+    const Point3i mid = GeomUtil::FromMeters((lo + hi) * 0.5);
+    const Point3d side = hi - lo;
+    return {Point3i(-mid.x, -mid.y, -mid.z), static_cast<double>(GeomUtil::FromMeters(std::max({side.x, side.y, side.z})))};
+}
+
+} // namespace
+
 // The main and the genoa analysed together in their sailing position, shown as the
 // analysis display's pressure view (view 27) on the OpenGL 3.3 path: each sail's
 // pressures as a texture, the centre of effort and the force, and the legend.
@@ -456,19 +491,21 @@ void DemoJob::DrawPressureView(AeroMultiSail& pair)
     pair.Initalise(true);
     if (!pair.DoAnalysis())
         throw StepFailed("the main and genoa's lattice analysis failed: " + Text(pair.GetRunMessage()));
-    // Seen from to leeward and ahead, so that the force's arrow (its display scale makes
-    // it several times the sails' height) runs away from the eye and stays in the view.
+    // Framed on what the view draws, the force's arrow with the sails: the display draws
+    // it at 0.01 m a newton, several times the sails' height, to leeward and forward.
+    const PressureViewFrame frame = FrameOfSailsAndForce(pair);
     const platform::RgbaImage picture = RenderAnalysisScene(
         kBoatPictureWidth, kBoatPictureHeight,
-        [this, &pair](QV3DRenderSystem& system, QV3DSceneManagerMesh& scene, QV3DCADCamera& camera) {
+        [this, &pair, &frame](QV3DRenderSystem& system, QV3DSceneManagerMesh& scene, QV3DCADCamera& camera) {
             camera.m_pan[2] = -4.0;
-            camera.m_zoom = 1.5f;
+            // Moved left of the middle: the legend stands at the right of the view.
+            camera.m_pan[0] = -0.3;
+            camera.m_zoom = 1.35f;
             camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.35f) *
-                                Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), -0.35f);
+                                Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 2.3f);
             camera.UpdateViewMatrices();
             scene.UpdateMaterials(m_main->boat.hull.get());
-            const Point3i middle(static_cast<int>(-kBoatHeight * 0.1), 0, static_cast<int>(-kBoatHeight * 0.45));
-            scene.SetGlobalOffsetScale(2.0 / kBoatHeight, middle, 0.0);
+            scene.SetGlobalOffsetScale(2.0 / frame.size, frame.middle, 0.0);
             // The centre-of-effort sphere's radius is 0.01 over the scene scale: this
             // one makes it a third of a metre.
             scene.SetGlobalScale(3e-7);
