@@ -4,6 +4,7 @@
 #include "geometry/GeomUtil.h"
 #include "settings/Material.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,18 +50,20 @@ void MembraneTriangle::SetStress(const double* stress)
         m_stress[c] = stress[c];
 }
 
-void MembraneTriangle::AcceptCurrentPositions()
+void MembraneTriangle::Update(const double* u, const double* preStress)
 {
-    for (int c = 0; c < 3; ++c)
-        m_reference[c] = m_current[c];
+    double ue[9];
+    for (int i = 0; i < 9; ++i)
+        ue[i] = u[m_dofs[i]];
+    UpdateFrom(ue, preStress);
 }
 
-void MembraneTriangle::Update(const double* u, const double* preStress)
+void MembraneTriangle::UpdateFrom(const double* ue, const double* preStress)
 {
     for (int c = 0; c < 3; ++c)
         m_preStress[c] = preStress[c];
     for (int i = 0; i < 9; ++i)
-        m_globalDisplacement[i] = u[m_dofs[i]];
+        m_globalDisplacement[i] = ue[i];
     for (int c = 0; c < 3; ++c)
         m_current[c] = m_reference[c] + Point3d(m_globalDisplacement[3 * c], m_globalDisplacement[3 * c + 1],
                                                 m_globalDisplacement[3 * c + 2]);
@@ -227,12 +230,47 @@ void MembraneTriangle::ApplyMaterialLaw(MyMatrix& d)
         m_stress[i] = q(0, i) * tension;
 }
 
+MyMatrix MembraneTriangle::GlobalStiffness() const { return m_rotation * m_stiffness * m_rotation.transpose(); }
+
 void MembraneTriangle::AddGlobalStiffness(MyMatrix& k) const
 {
-    const MyMatrix global = m_rotation * m_stiffness * m_rotation.transpose();
+    const MyMatrix global = GlobalStiffness();
     for (int i = 0; i < 9; ++i) {
         const int row = m_dofs[i];
         for (int j = 0; j < 9; ++j)
             k(row, m_dofs[j]) += global(i, j);
+    }
+}
+
+void MembraneTriangle::AddGlobalTangent(MyMatrix& k) const
+{
+    // Central differences on a copy: the forces are smooth within each state of the
+    // material law, and a step of a millionth of the element's size is far below any
+    // displacement that moves the answer yet well above the rounding of K u.
+    double size = 0.0;
+    for (int c = 0; c < 3; ++c)
+        size = std::max(size, (m_reference[(c + 1) % 3] - m_reference[c]).norm());
+    const double h = 1e-6 * size;
+    auto forces = [&](const double* ue, double* f) {
+        MembraneTriangle moved(*this);
+        moved.UpdateFrom(ue, m_preStress);
+        const MyMatrix global = moved.GlobalStiffness();
+        for (int i = 0; i < 9; ++i) {
+            f[i] = 0.0;
+            for (int j = 0; j < 9; ++j)
+                f[i] += global(i, j) * ue[j];
+        }
+    };
+    for (int j = 0; j < 9; ++j) {
+        double ue[9];
+        double ahead[9];
+        double behind[9];
+        std::copy(m_globalDisplacement, m_globalDisplacement + 9, ue);
+        ue[j] = m_globalDisplacement[j] + h;
+        forces(ue, ahead);
+        ue[j] = m_globalDisplacement[j] - h;
+        forces(ue, behind);
+        for (int i = 0; i < 9; ++i)
+            k(m_dofs[i], m_dofs[j]) += (ahead[i] - behind[i]) / (2.0 * h);
     }
 }

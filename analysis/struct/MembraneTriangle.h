@@ -31,8 +31,11 @@ public:
     // Adds R K R^T (the stiffness in global axes) at the element's degrees of freedom of
     // a square matrix of all degrees of freedom.
     void AddGlobalStiffness(MyMatrix& k) const;
-    // The reference positions become the current ones (after a load step).
-    void AcceptCurrentPositions();
+    // Adds the derivative of the element's nodal forces K u (global axes) with respect to
+    // its nine displacements, about those of the last update, at its degrees of freedom
+    // of k: the tangent whose Newton steps lead to K u = F, which K itself, changing
+    // with u, does not give.
+    void AddGlobalTangent(MyMatrix& k) const;
 
     int GetNode(int corner) const { return m_nodes[corner]; }
     const Point3d& GetReference(int corner) const { return m_reference[corner]; }
@@ -44,7 +47,11 @@ public:
     const MyMatrix& GetStiffness() const { return m_stiffness; }
 
 private:
+    // Update from the element's own nine global displacements.
+    void UpdateFrom(const double* ue, const double* preStress);
     void ApplyMaterialLaw(MyMatrix& d);
+    // R K R^T: the stiffness of the last update in global axes (9 x 9).
+    MyMatrix GlobalStiffness() const;
 
     Point3d m_reference[3];
     Point3d m_current[3];

@@ -163,6 +163,12 @@ bool StructAnalysis::RunAnalysis(int steps, const double* preStresses)
             for (int d = 0; d < 3; ++d)
                 m_displacements[3 * n + d] = m_U0[d];
         m_stresses.assign(preStresses, preStresses + static_cast<std::size_t>(3) * m_T);
+        // Every load step measures its strain from the undeformed grid against the run's
+        // pre-stress: the displacements are totals, so a reference moved to the last
+        // step's shape, or the last step's stress taken as pre-stress, would count what
+        // that step did twice. The steps are then only the path to the equilibrium under
+        // the whole load, which their number does not change.
+        m_stepStresses = m_stresses;
         // Each element holds its pre-stress until its first update.
         for (int e = 0; e < m_T; ++e)
             m_elements[e].SetStress(&m_stresses[3 * e]);
@@ -199,7 +205,6 @@ bool StructAnalysis::RunAnalysis(int steps, const double* preStresses)
 
 void StructAnalysis::do_non_linear()
 {
-    m_stepStresses = m_stresses;
     std::vector<double> x(static_cast<std::size_t>(m_ndof) + 1);
     for (int i = 0; i < m_ndof; ++i)
         x[i + 1] = m_displacements[i];
@@ -213,14 +218,12 @@ void StructAnalysis::do_non_linear()
         m_displacements[i] = x[i + 1];
     std::vector<double> residual(static_cast<std::size_t>(m_ndof) + 1);
     vecfunc(m_ndof, x.data(), residual.data());
-    for (int e = 0; e < m_T; ++e) {
+    for (int e = 0; e < m_T; ++e)
         for (int c = 0; c < 3; ++c)
             m_stresses[3 * e + c] = m_elements[e].GetStress()[c];
-        m_elements[e].AcceptCurrentPositions();
-    }
 }
 
-void StructAnalysis::assemble(const double* u)
+void StructAnalysis::assemble(const double* u, bool tangent)
 {
     if (m_stiffness.rows != m_ndof || m_stiffness.cols != m_ndof)
         m_stiffness = MyMatrix(m_ndof, m_ndof);
@@ -233,7 +236,10 @@ void StructAnalysis::assemble(const double* u)
         m_stepStresses = m_stresses.size() == stressCount ? m_stresses : std::vector<double>(stressCount);
     for (int e = 0; e < m_T; ++e) {
         m_elements[e].Update(u, &m_stepStresses[3 * e]);
-        m_elements[e].AddGlobalStiffness(m_stiffness);
+        if (tangent)
+            m_elements[e].AddGlobalTangent(m_stiffness);
+        else
+            m_elements[e].AddGlobalStiffness(m_stiffness);
     }
     apply_constraints();
 }
@@ -253,7 +259,7 @@ void StructAnalysis::apply_constraints()
 void StructAnalysis::vecfunc(int n, double* x, double* f)
 {
     const double* u = x + 1;
-    assemble(u);
+    assemble(u, false);
     for (int i = 0; i < n; ++i) {
         const double* row = m_stiffness.data + static_cast<std::size_t>(i) * n;
         double sum = 0.0;
@@ -265,7 +271,10 @@ void StructAnalysis::vecfunc(int n, double* x, double* f)
 
 void StructAnalysis::fdjac(int n, double* x, double* /*fvec*/, double** df)
 {
-    assemble(x + 1);
+    // The residual's own derivative: with K, which changes with u, in its place the line
+    // search judges its steps by a slope the residual does not have, gives up short of
+    // the root and newt returns the displacements where it stopped.
+    assemble(x + 1, true);
     for (int i = 0; i < n; ++i) {
         const double* row = m_stiffness.data + static_cast<std::size_t>(i) * n;
         for (int j = 0; j < n; ++j)

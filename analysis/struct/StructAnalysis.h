@@ -117,8 +117,9 @@ private:
     void build_cdof();
     void build_load_forces();
     void do_non_linear();
-    // K at the displacements u (0-based), constrained, into m_stiffness.
-    void assemble(const double* u);
+    // K at the displacements u (0-based), or the tangent of K u there, constrained, into
+    // m_stiffness.
+    void assemble(const double* u, bool tangent);
     void apply_constraints();
     bool HasResults() const;
     template <class Fn>
@@ -145,7 +146,7 @@ private:
     std::vector<MembraneTriangle> m_elements;
     std::vector<int> m_cdof;
     std::vector<double> m_loadVector;
-    // The pre-stresses of the running load step (the stress array as the step began).
+    // The pre-stresses of the run, the same in every load step.
     std::vector<double> m_stepStresses;
     double m_lambda = 0.0;
     StructLoadSourceType m_loadSource = LIGHT_WIND;

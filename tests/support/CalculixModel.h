@@ -59,10 +59,14 @@ inline std::string CalculixNumber(double v)
 // stress) and the step heats the cloth by as much as cancels it (a thermal expansion,
 // an isotropic material only): at the step's end the stress is the strain's alone, and
 // the answer the same elastic equilibrium as without it.
+//
+// `keepStartTension`: the start tension stays, a pre-stress the load acts against (no
+// expansion releases it).
 struct CalculixSteps {
     int increments = 1;
     bool automaticIncrements = false;
     double startTension = 0.0;
+    bool keepStartTension = false;
 };
 
 // The cloth's thermal expansion per kelvin when a start tension is released: any value
@@ -77,7 +81,8 @@ inline std::string CalculixDeck(const MembraneCase& c, const CalculixSteps& step
     const auto num = [](double v) { return CalculixNumber(v); };
     const int increments = steps.increments;
     const bool automaticIncrements = steps.automaticIncrements;
-    const bool released = steps.startTension > 0.0;
+    const bool stressed = steps.startTension > 0.0;
+    const bool released = stressed && !steps.keepStartTension;
     o << "*NODE\n";
     for (int i = 0; i < c.N(); ++i)
         o << i + 1 << ", " << num(c.nodes[i].x) << ", " << num(c.nodes[i].y) << ", " << num(c.nodes[i].z) << "\n";
@@ -90,7 +95,7 @@ inline std::string CalculixDeck(const MembraneCase& c, const CalculixSteps& step
     if (released)
         o << "*EXPANSION, ZERO=0\n" << num(kCalculixReleaseExpansion) << "\n";
     o << "*MEMBRANE SECTION, ELSET=EALL, MATERIAL=CLOTH\n" << num(c.thickness) << "\n";
-    if (released) {
+    if (stressed) {
         // The start stress s (I - n n^T) in global components (xx, yy, zz, xy, xz, yz) at
         // both integration points of the wedge ccx expands each triangle into.
         const double s = steps.startTension * static_cast<double>(c.youngs);
@@ -110,7 +115,8 @@ inline std::string CalculixDeck(const MembraneCase& c, const CalculixSteps& step
                 o << "\n";
             }
         }
-        o << "*INITIAL CONDITIONS, TYPE=TEMPERATURE\nNALL, 0\n";
+        if (released)
+            o << "*INITIAL CONDITIONS, TYPE=TEMPERATURE\nNALL, 0\n";
     }
     // DIRECT: fixed increments, as our solver's load steps. With prescribed
     // displacements the edges are stretched in a step of their own first: a flat

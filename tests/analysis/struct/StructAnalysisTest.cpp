@@ -258,6 +258,44 @@ TEST(StructAnalysis, PreTensionedFlatGridUnderNormalLoadConvergesInTenSteps)
     EXPECT_LT(at.z, 1.5);
 }
 
+TEST(StructAnalysis, NormalLoadGivesTheSameShapeWhateverTheNumberOfLoadSteps)
+{
+    // The pre-tensioned grid of the test above, pressed out of its plane: the load steps
+    // are only the path to the equilibrium under the whole load, so every step count
+    // ends at the same displaced shape.
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(5e8, 0.3, 2e-4, 0.2);
+    const int nc = 5;
+    const int nr = 9;
+    struct Answer {
+        int steps;
+        double largest;
+        std::vector<double> uy;
+    };
+    std::vector<Answer> answers;
+    for (const int steps : {5, 10, 20, 40}) {
+        SCOPED_TRACE(steps);
+        auto* loads = new Point3d[nc * nr];
+        for (int i = 1; i < nr - 1; ++i)
+            for (int k = 1; k < nc - 1; ++k)
+                loads[k + i * nc] = Point3d(0.0, 5.0, 0.0);
+        const auto grid = GridAnalysis(nc, nr, 1.0, 2.0, GridAllHeld(), loads, cloth);
+        const GridRunResult run = GridRun(*grid, steps, GridUniformStress(*grid, 2e6, 2e6, 0.0));
+        ASSERT_TRUE(run.solved) << run.err;
+        answers.push_back({steps, grid->GetMaxDisplacement(), GridValues(*grid, &StructAnalysis::GetDisplacementY)});
+    }
+    // Pressed by 80 Pa against 400 N/m of tension and stiffened by its own stretch: about
+    // a centimetre, where a step that stops short of its equilibrium leaves millimetres.
+    const Answer& finest = answers.back();
+    EXPECT_GT(finest.largest, 0.008);
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.steps);
+        EXPECT_NEAR(a.largest, finest.largest, 1e-4 * finest.largest);
+        for (std::size_t n = 0; n < a.uy.size(); ++n)
+            EXPECT_NEAR(a.uy[n], finest.uy[n], 1e-4 * finest.largest) << "node " << n;
+    }
+}
+
 TEST(StructAnalysis, ConstantPreStressFlagsGiveSigma0ToEveryElement)
 {
     GridWithoutConstants();
