@@ -31,7 +31,8 @@ using modelunits::truncate;
 namespace {
 
 // The basic grid is sampled at a fixed size and only then resampled, so that sampling
-// the surface costs the same whatever size is asked for.
+// the surface costs the same whatever size is asked for; a grid of more rows than that
+// takes the basic grid at its own row count (see GetMesh).
 constexpr int kBasicCols = 50;
 constexpr int kBasicRows = 100;
 constexpr int kGaffCols = 25;
@@ -575,11 +576,16 @@ Point3i* CBasicSail::GetMesh(int nu, int nv, bool smooth, bool localX, MeshReefi
             grid.insert(grid.end(), top.begin() + nu, top.end());
         }
     } else {
-        std::unique_ptr<Point3i[]> basic(GetBasicMesh(kBasicCols, kBasicRows, smooth, localX, reef));
+        // Rows resampled from fewer basic rows lie on the straight pieces between them: a
+        // lattice refined past the basic grid would meet the kinks in the sail's twist and
+        // camber at every basic row, and its answers would follow where its rows fall
+        // among them rather than converge on the sail's.
+        const int basicRows = std::max(kBasicRows, nv);
+        std::unique_ptr<Point3i[]> basic(GetBasicMesh(kBasicCols, basicRows, smooth, localX, reef));
         if (!basic)
             return nullptr;
-        grid = Resample(Grid(basic.get(), basic.get() + static_cast<size_t>(kBasicCols) * kBasicRows), kBasicCols,
-                        kBasicRows, smooth, nu, nv);
+        grid = Resample(Grid(basic.get(), basic.get() + static_cast<size_t>(kBasicCols) * basicRows), kBasicCols,
+                        basicRows, smooth, nu, nv);
         if (grid.empty())
             return nullptr;
         if (wingColumns >= 1 && wingLength > 0) {

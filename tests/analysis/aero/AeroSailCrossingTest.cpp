@@ -160,10 +160,12 @@ TEST(AeroSailCrossing, TheSheetedPairSolvesWithTheMainDrivingAndHoldsAsTheLattic
         lift[run][1] = genoa.GetCLift();
         ++run;
     }
-    // The main's lift coefficient moves 0.9 % from 40 to 60 cells a side (1.037 to
-    // 1.027), the genoa's 1.4 % (0.916 to 0.902). Flown unsheeted, the main's ranged
-    // from 0.10 to 2.72 over lattice sizes.
+    // The main's lift coefficient moves 0.4 % from 40 to 60 cells a side (1.037 to
+    // 1.032), the genoa's 0.8 % (0.916 to 0.908). Resampled from the sail's basic grid
+    // of 100 rows, the 60 cells' 121 rows lay on its straight pieces and the genoa's
+    // moved 1.4 % (to 0.902). Flown unsheeted, the main's ranged from 0.10 to 2.72
+    // over lattice sizes.
     EXPECT_NEAR(lift[1][0], lift[0][0], 0.01 * std::fabs(lift[0][0]));
-    EXPECT_NEAR(lift[1][1], lift[0][1], 0.02 * std::fabs(lift[0][1]));
+    EXPECT_NEAR(lift[1][1], lift[0][1], 0.01 * std::fabs(lift[0][1]));
 }
 
