@@ -31,13 +31,20 @@ constexpr double kEquilibriumFraction = 1e-3;
 // The full Newton steps one load step may take after Newton's own iteration stopped.
 constexpr int kMaxPolishSteps = 10;
 
-// The largest of the nodal magnitudes of a vector of 3 values a node.
-double LargestNodal(const double* v, int nodes)
+// The largest of the nodal magnitudes of a vector of 3 values a node, and its node
+// (the first on ties).
+double LargestNodal(const double* v, int nodes, int* at = nullptr)
 {
     double largest = 0.0;
-    for (int n = 0; n < nodes; ++n)
-        largest = std::max(largest, std::sqrt(v[3 * n] * v[3 * n] + v[3 * n + 1] * v[3 * n + 1] +
-                                              v[3 * n + 2] * v[3 * n + 2]));
+    for (int n = 0; n < nodes; ++n) {
+        const double magnitude =
+            std::sqrt(v[3 * n] * v[3 * n] + v[3 * n + 1] * v[3 * n + 1] + v[3 * n + 2] * v[3 * n + 2]);
+        if (magnitude > largest || n == 0) {
+            largest = magnitude;
+            if (at != nullptr)
+                *at = n;
+        }
+    }
     return largest;
 }
 
@@ -281,12 +288,15 @@ void StructAnalysis::do_non_linear(int step, int steps)
         largestResidual = triedLargest;
     }
     if (!(largestResidual <= allowed)) {
-        char message[200];
+        int worst = 0;
+        LargestNodal(residual.data() + 1, m_N, &worst);
+        char message[240];
         {
             platform::CLocaleScope cLocale;
             std::snprintf(message, sizeof message,
-                          "No equilibrium in load step %d of %d: largest nodal residual %.4g N (allowed %.4g N)",
-                          step, steps, largestResidual, allowed);
+                          "No equilibrium in load step %d of %d: largest nodal residual %.4g N (allowed %.4g N) "
+                          "at node (%d, %d)",
+                          step, steps, largestResidual, allowed, worst % m_nc, worst / m_nc);
         }
         nrerror(message);
     }

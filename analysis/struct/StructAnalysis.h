@@ -51,7 +51,8 @@ public:
     // is below 1 or when the grid has no elements: the results of the last successful
     // run are then kept as they were. A step whose largest nodal residual force is above
     // a thousandth of its largest nodal load has no equilibrium and abandons the run
-    // ("No equilibrium in load step j of n: largest nodal residual ... N (allowed ... N)").
+    // ("No equilibrium in load step j of n: largest nodal residual ... N (allowed ... N) at
+    // node (k, i)").
     bool RunAnalysis(int steps);
     bool RunAnalysis(int steps, const double* preStresses);
     // Why the last run was abandoned (the solver's error line); empty after a run that
