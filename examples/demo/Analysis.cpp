@@ -617,8 +617,9 @@ void DemoJob::RunReferenceAeroBatch()
 
 // The reference main's 13 x 25 surface grid as a membrane held at its luff, foot, clew
 // and head, pre-tensioned to 1 MPa and loaded by its own weight and 10 N a node out
-// of its plane in 10 load steps: the largest displacement and the wrinkled elements.
-// The solver's own lines go to main-grid-newton.log.
+// of its plane in 10 load steps: the largest displacement and the wrinkled elements,
+// or the load step the solver could not balance. The solver's own lines go to
+// main-grid-newton.log.
 void DemoJob::SolveReferenceMainGrid()
 {
     if (!m_main)
