@@ -4,11 +4,14 @@
 #include "analysis/core/Constants.h"
 #include "geometry/GeomUtil.h"
 #include "platform/Archive.h"
+#include "platform/NumericLocale.h"
 #include "platform/Rand.h"
 #include "settings/Material.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <utility>
 
@@ -19,6 +22,31 @@ namespace {
 // A stored grid is refused beyond this many nodes a side: the solver's dense stiffness
 // of 3N x 3N doubles could not be had long before.
 constexpr int kMaxStoredGridSide = 1 << 15;
+
+// A load step is in equilibrium when no node's residual force exceeds this fraction of
+// the largest nodal load of the step (or Newton's own tolerance, for a step without
+// load). Newton may stop because its steps no longer move the displacements, which
+// says nothing about the forces.
+constexpr double kEquilibriumFraction = 1e-3;
+// The full Newton steps one load step may take after Newton's own iteration stopped.
+constexpr int kMaxPolishSteps = 10;
+
+// The largest of the nodal magnitudes of a vector of 3 values a node, and its node
+// (the first on ties).
+double LargestNodal(const double* v, int nodes, int* at = nullptr)
+{
+    double largest = 0.0;
+    for (int n = 0; n < nodes; ++n) {
+        const double magnitude =
+            std::sqrt(v[3 * n] * v[3 * n] + v[3 * n + 1] * v[3 * n + 1] + v[3 * n + 2] * v[3 * n + 2]);
+        if (magnitude > largest || n == 0) {
+            largest = magnitude;
+            if (at != nullptr)
+                *at = n;
+        }
+    }
+    return largest;
+}
 
 void SeedWithTime() { platform::srand(static_cast<unsigned>(std::time(nullptr))); }
 
@@ -157,6 +185,7 @@ bool StructAnalysis::RunAnalysis(int steps, const double* preStresses)
     std::vector<double> displacementsBefore = m_displacements;
     std::vector<double> stressesBefore = m_stresses;
     std::vector<double> loadsBefore = m_loadVector;
+    m_runMessage.Empty();
     try {
         m_displacements.assign(m_ndof, 0.0);
         for (int n = 0; n < m_N; ++n)
@@ -179,7 +208,7 @@ bool StructAnalysis::RunAnalysis(int steps, const double* preStresses)
         m_stiffness = MyMatrix(m_ndof, m_ndof);
         for (int j = 1; j <= steps; ++j) {
             m_lambda = static_cast<double>(j) / steps;
-            do_non_linear();
+            do_non_linear(j, steps);
         }
         for (int e = 0; e < m_T; ++e) {
             m_elements[e].Update(m_displacements.data(), preStresses + 3 * e);
@@ -191,7 +220,8 @@ bool StructAnalysis::RunAnalysis(int steps, const double* preStresses)
             for (double v : *values)
                 if (!std::isfinite(v))
                     throw NewtonRaphsonError("Non-finite result of the grid analysis");
-    } catch (const NewtonRaphsonError&) {
+    } catch (const NewtonRaphsonError& error) {
+        m_runMessage = error.what();
         m_elements = std::move(elementsBefore);
         m_displacements = std::move(displacementsBefore);
         m_stresses = std::move(stressesBefore);
@@ -203,21 +233,77 @@ bool StructAnalysis::RunAnalysis(int steps, const double* preStresses)
     return true;
 }
 
-void StructAnalysis::do_non_linear()
+void StructAnalysis::do_non_linear(int step, int steps)
 {
     std::vector<double> x(static_cast<std::size_t>(m_ndof) + 1);
     for (int i = 0; i < m_ndof; ++i)
         x[i + 1] = m_displacements[i];
+    std::vector<double> stepLoads(m_loadVector);
+    for (double& load : stepLoads)
+        load *= m_lambda;
+    const double allowed = std::max(TOLF, kEquilibriumFraction * LargestNodal(stepLoads.data(), m_N));
     int check = 0;
     newt(x.data(), m_ndof, &check);
     // A line search stuck at a minimum of the residual that is not a root: the step has
     // no equilibrium, and its displacements must not pass for one.
     if (check != 0)
         nrerror("Local minimum that is not a root in newt");
-    for (int i = 0; i < m_ndof; ++i)
-        m_displacements[i] = x[i + 1];
     std::vector<double> residual(static_cast<std::size_t>(m_ndof) + 1);
     vecfunc(m_ndof, x.data(), residual.data());
+    double largestResidual = LargestNodal(residual.data() + 1, m_N);
+    // Newton stops once its steps no longer move the displacements by a millionth of a
+    // metre, and its line search refuses shorter ones; in the membrane's plane a
+    // millionth leaves forces far above the tolerance. Full Newton steps go on from
+    // there while they pay: near the root they need no line search.
+    std::vector<double> jacobian;
+    std::vector<double*> rows;
+    std::vector<int> order;
+    std::vector<double> p;
+    for (int polish = 0; polish < kMaxPolishSteps && !(largestResidual <= allowed); ++polish) {
+        if (jacobian.empty()) {
+            const std::size_t width = static_cast<std::size_t>(m_ndof) + 1;
+            jacobian.assign(static_cast<std::size_t>(m_ndof) * width, 0.0);
+            rows.assign(width, nullptr);
+            for (int i = 1; i <= m_ndof; ++i)
+                rows[i] = jacobian.data() + static_cast<std::size_t>(i - 1) * width;
+            order.assign(width, 0);
+            p.assign(width, 0.0);
+        }
+        fdjac(m_ndof, x.data(), residual.data(), rows.data());
+        for (int i = 1; i <= m_ndof; ++i)
+            p[i] = -residual[i];
+        double parity = 0.0;
+        ludcmp(rows.data(), m_ndof, order.data(), &parity);
+        lubksb(rows.data(), m_ndof, order.data(), p.data());
+        std::vector<double> tried(x);
+        for (int i = 1; i <= m_ndof; ++i)
+            tried[i] += p[i];
+        std::vector<double> triedResidual(residual.size());
+        vecfunc(m_ndof, tried.data(), triedResidual.data());
+        const double triedLargest = LargestNodal(triedResidual.data() + 1, m_N);
+        if (!(triedLargest < largestResidual))
+            break;
+        x = std::move(tried);
+        residual = std::move(triedResidual);
+        largestResidual = triedLargest;
+    }
+    if (!(largestResidual <= allowed)) {
+        int worst = 0;
+        LargestNodal(residual.data() + 1, m_N, &worst);
+        char message[240];
+        {
+            platform::CLocaleScope cLocale;
+            std::snprintf(message, sizeof message,
+                          "No equilibrium in load step %d of %d: largest nodal residual %.4g N (allowed %.4g N) "
+                          "at node (%d, %d)",
+                          step, steps, largestResidual, allowed, worst % m_nc, worst / m_nc);
+        }
+        nrerror(message);
+    }
+    // The elements' stresses are those of the accepted displacements.
+    vecfunc(m_ndof, x.data(), residual.data());
+    for (int i = 0; i < m_ndof; ++i)
+        m_displacements[i] = x[i + 1];
     for (int e = 0; e < m_T; ++e)
         for (int c = 0; c < 3; ++c)
             m_stresses[3 * e + c] = m_elements[e].GetStress()[c];

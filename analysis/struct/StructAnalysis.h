@@ -49,9 +49,15 @@ public:
     // whose constant flag is clear, when not given. True when every step solved; false
     // when a solve was abandoned (the solver's lines are on standard error), when steps
     // is below 1 or when the grid has no elements: the results of the last successful
-    // run are then kept as they were.
+    // run are then kept as they were. A step whose largest nodal residual force is above
+    // a thousandth of its largest nodal load has no equilibrium and abandons the run
+    // ("No equilibrium in load step j of n: largest nodal residual ... N (allowed ... N) at
+    // node (k, i)").
     bool RunAnalysis(int steps);
     bool RunAnalysis(int steps, const double* preStresses);
+    // Why the last run was abandoned (the solver's error line); empty after a run that
+    // solved and before any run.
+    const CString& GetRunMessage() const { return m_runMessage; }
 
     // The residual K(u) u - lambda F and its Jacobian K(u), 1-based (NewtonRaphson).
     void vecfunc(int n, double* x, double* f) override;
@@ -116,7 +122,8 @@ private:
     void build_elements();
     void build_cdof();
     void build_load_forces();
-    void do_non_linear();
+    // Load step `step` of `steps`; abandons the run when the step ends out of equilibrium.
+    void do_non_linear(int step, int steps);
     // K at the displacements u (0-based), or the tangent of K u there, constrained, into
     // m_stiffness.
     void assemble(const double* u, bool tangent);
@@ -163,4 +170,5 @@ private:
     double m_usrMaxStress2;
     // The assembled stiffness of all degrees of freedom, kept between evaluations.
     MyMatrix m_stiffness;
+    CString m_runMessage;
 };

@@ -617,8 +617,9 @@ void DemoJob::RunReferenceAeroBatch()
 
 // The reference main's 13 x 25 surface grid as a membrane held at its luff, foot, clew
 // and head, pre-tensioned to 1 MPa and loaded by its own weight and 10 N a node out
-// of its plane in 10 load steps: the largest displacement and the wrinkled elements.
-// The solver's own lines go to main-grid-newton.log.
+// of its plane in 10 load steps: the largest displacement and the wrinkled elements,
+// or the load step the solver could not balance. The solver's own lines go to
+// main-grid-newton.log.
 void DemoJob::SolveReferenceMainGrid()
 {
     if (!m_main)
@@ -662,8 +663,17 @@ void DemoJob::SolveReferenceMainGrid()
         close(saved);
         std::fclose(logFile);
     }
-    if (!solved)
-        throw StepFailed("the grid solver abandoned the reference main's grid (see " + log + ")");
+    if (!solved) {
+        const std::string why = analysis.GetRunMessage().GetString();
+        // A load step that ends out of equilibrium is the solver's answer on this grid,
+        // said as such; any other abandoned solve is a fault of the step.
+        if (why.rfind("No equilibrium", 0) != 0)
+            throw StepFailed("the grid solver abandoned the reference main's grid (see " + log + ")");
+        std::printf("main grid: %d x %d nodes, %d elements: the grid solver did not reach equilibrium, no "
+                    "displacements to show\n  %s\n",
+                    nc, nr, analysis.GetNumElements(), why.c_str());
+        return;
+    }
     int iterations = 0;
     platform::TextFileReader lines(log.c_str());
     for (std::string line; lines.ReadLine(line);)

@@ -368,6 +368,12 @@ struct ElasticLoop_Grid {
         std::array<bool, StructAnalysis::kFlagCount> held;
         held.fill(true);
         grid = std::make_unique<StructAnalysis>(nodes.data(), 5, 5, held.data(), nullptr, &cloth);
+        // Tensioned before the wind: the loop takes its stresses as the first pre-stress.
+        std::vector<double> tension;
+        for (int e = 0; e < grid->GetNumElements(); ++e)
+            tension.insert(tension.end(), {1e6, 1e6, 0.0});
+        const bool tensioned = grid->RunAnalysis(1, tension.data());
+        EXPECT_TRUE(tensioned) << grid->GetRunMessage().GetString();
         aero.AddSail(ElasticLoop_Sail("Main", 0, 3, 3));
     }
 };
@@ -460,7 +466,13 @@ TEST(AeroElasticAnalysisTest, TheToleranceAndTheCapDecideWhetherTheInFileLoopRun
         const bool first = !loop.RunAeroElastic() && loop.GetNIters() == 1;
         int count = 0;
         const std::unique_ptr<double[]> one(loop.GetFinalStruct()->GetDisplacementTotal(&count));
-        const bool summed = loop.GetDispTotal() == std::vector<double>(one.get(), one.get() + count);
+        // The totals start from the tensioned grid's own movements.
+        int inputCount = 0;
+        const std::unique_ptr<double[]> before(in.grid->GetDisplacementTotal(&inputCount));
+        std::vector<double> expected(one.get(), one.get() + count);
+        for (int n = 0; n < count && n < inputCount; ++n)
+            expected[n] = before[n] + one[n];
+        const bool summed = loop.GetDispTotal() == expected;
         loop.ContinueAeroElastic();
         const bool continued = loop.GetNIters() == 2 && loop.GetDispTotal()[12] > one[12];
         CloseLibQuorr();

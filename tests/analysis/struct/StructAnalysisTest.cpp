@@ -334,13 +334,17 @@ TEST(StructAnalysis, ReadsGravityAndThePreStressFromTheLibrarysConstants)
     constants->SetFEM_SIGMA0(Point3d(2e3, 1e3, 500.0));
     constants->SetFEM_Sigma0XConst(false);
     constants->SetFEM_Sigma0ZConst(false);
-    const auto drawn = GridStrip(cloth);
-    const auto given = GridStrip(cloth);
+    const auto weighed = GridStrip(cloth);
+    // Weightless for the runs: the strip's own weight would press its height together,
+    // which a membrane cannot carry.
+    const Material weightless = GridMaterial(1e9, 0.0, 1e-3, 0.0);
+    const auto drawn = GridStrip(weightless);
+    const auto given = GridStrip(weightless);
     CloseLibQuorr();
     EXPECT_EQ(boxes.Count(), 0);
     // Weight under the constants' g of 9.80665: a third of a 0.5 m^2 element at 1 kg/m^2
     // on the tack.
-    EXPECT_DOUBLE_EQ(drawn->GetLoadVector()[2], -9.80665 * 0.5 / 3.0);
+    EXPECT_DOUBLE_EQ(weighed->GetLoadVector()[2], -9.80665 * 0.5 / 3.0);
 
     // Components whose flag is clear take a random fraction of SIGMA0, element by element.
     platform::srand(77);
@@ -355,8 +359,8 @@ TEST(StructAnalysis, ReadsGravityAndThePreStressFromTheLibrarysConstants)
     const bool drawnSolved = drawn->RunAnalysis(1);
     const bool givenSolved = given->RunAnalysis(1, expected.data());
     testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(drawnSolved);
-    ASSERT_TRUE(givenSolved);
+    ASSERT_TRUE(drawnSolved) << drawn->GetRunMessage().GetString();
+    ASSERT_TRUE(givenSolved) << given->GetRunMessage().GetString();
     EXPECT_EQ(GridValues(*drawn, &StructAnalysis::GetStress), GridValues(*given, &StructAnalysis::GetStress));
 }
 
@@ -573,6 +577,8 @@ class GridCappedAnalysis : public StructAnalysis {
 public:
     using StructAnalysis::StructAnalysis;
     void SetMaxIterations(double maxits) { MAXITS = maxits; }
+    // Newton stops once its steps move the displacements by less than this (relative).
+    void SetSmallestStep(double tolx) { TOLX = tolx; }
 };
 
 } // namespace
@@ -638,6 +644,44 @@ TEST(StructAnalysis, AbandonedSolveReturnsFalseAndKeepsTheLastResults)
     EXPECT_EQ(fresh.GetStress(&count), nullptr);
     EXPECT_EQ(count, 0);
     EXPECT_FALSE(fresh.RunAnalysis(0, pre.data()));
+}
+
+TEST(StructAnalysis, StepThatEndsOutOfEquilibriumFailsTheRunAndSaysWhere)
+{
+    // Newton told to stop after its first step on the pre-tensioned grid under normal
+    // load: it returns without a complaint, with the step's forces far from balanced.
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(5e8, 0.3, 2e-4, 0.2);
+    const int nc = 5;
+    const int nr = 9;
+    auto* loads = new Point3d[nc * nr];
+    for (int i = 1; i < nr - 1; ++i)
+        for (int k = 1; k < nc - 1; ++k)
+            loads[k + i * nc] = Point3d(0.0, 5.0, 0.0);
+    const std::vector<Point3d> nodes = GridNodes(nc, nr, 1.0, 2.0);
+    GridCappedAnalysis grid(nodes.data(), nc, nr, GridAllHeld().data(), loads, &cloth);
+    const std::vector<double> pre = GridUniformStress(grid, 2e6, 2e6, 0.0);
+    grid.SetSmallestStep(1e3);
+    const GridRunResult stopped = GridRun(grid, 10, pre);
+    EXPECT_FALSE(stopped.solved);
+    const std::string said = grid.GetRunMessage().GetString();
+    EXPECT_EQ(said.rfind("No equilibrium in load step 1 of 10: largest nodal residual ", 0), 0u) << said;
+    EXPECT_EQ(stopped.err, "Numerical Recipes run-time error...\n" + said + "\n...now exiting to system...\n");
+    EXPECT_TRUE(GridValues(grid, &StructAnalysis::GetDisplacementTotal).empty());
+
+    // The same grid left to converge solves, and says nothing.
+    grid.SetSmallestStep(1e-5);
+    const GridRunResult solved = GridRun(grid, 10, pre);
+    EXPECT_TRUE(solved.solved) << solved.err;
+    EXPECT_TRUE(grid.GetRunMessage().IsEmpty());
+
+    // A strip under its own weight, held at its foot: the weight presses its height
+    // together, which a membrane cannot carry, and Newton ends far from a balance.
+    const auto heavy = GridStrip(GridMaterial(1e9, 0.0, 1e-3, 1.0));
+    const GridRunResult pressed = GridRun(*heavy, 2, GridUniformStress(*heavy, 1e3, 1e3, 0.0));
+    EXPECT_FALSE(pressed.solved);
+    EXPECT_EQ(std::string(heavy->GetRunMessage().GetString()).rfind("No equilibrium in load step 1 of 2: ", 0), 0u)
+        << heavy->GetRunMessage().GetString();
 }
 
 TEST(StructAnalysis, DegenerateElementFailsTheRunInsteadOfGivingNumbersThatAreNot)
