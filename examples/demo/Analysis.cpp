@@ -651,16 +651,24 @@ void DemoJob::SolveReferenceMainGrid()
     const std::string log = platform::JoinPath(m_output.c_str(), "main-grid-newton.log").str();
     bool solved = false;
     {
+        // The solver writes its Newton log to standard output and its error lines to
+        // standard error: both go to the log, and the step says what they came to.
         std::fflush(stdout);
+        std::fflush(stderr);
         const int saved = dup(1);
+        const int savedErr = dup(2);
         FILE* logFile = std::fopen(log.c_str(), "w");
-        if (logFile == nullptr || saved < 0)
+        if (logFile == nullptr || saved < 0 || savedErr < 0)
             throw StepFailed("cannot write " + log);
         dup2(fileno(logFile), 1);
+        dup2(fileno(logFile), 2);
         solved = analysis.RunAnalysis(10, preStress.data());
         std::fflush(stdout);
+        std::fflush(stderr);
         dup2(saved, 1);
+        dup2(savedErr, 2);
         close(saved);
+        close(savedErr);
         std::fclose(logFile);
     }
     if (!solved) {
