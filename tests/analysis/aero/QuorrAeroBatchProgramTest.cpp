@@ -1,5 +1,6 @@
 // The batch program run as a child process, one case per process as a job array runs
 // it: its rows and its merged table are the pool's bytes.
+#include "analysis/aero/AeroMultiSail.h"
 #include "analysis/aero/BatchAeroPool.h"
 #include "analysis/aero/CBatchAero.h"
 
@@ -337,6 +338,21 @@ TEST(QuorrAeroBatchProgramTest, ADesignDocumentFliesTheSailsOfOneOperatingSetAnd
     ASSERT_EQ(RunBatchProgramSaying("all boat.qdoc shape.txt --quiet --opset Both --out both").status, 0);
     EXPECT_NE(LineOfFile(folder / "both/batch-default.csv", 2).find(",8, 20, -, "), std::string::npos)
         << LineOfFile(folder / "both/batch-default.csv", 2);
+
+    // Flown unsheeted, the reference genoa's leech lies through the main: the case is
+    // refused before it is solved, its row written without results, and run exits 10
+    // plus the analysis's status for sails that cross.
+    std::string unsheeted = "1\nBeat,0,0,0,0,0,30,12,0,0,3";
+    for (const char* label : {"main", "genoa", "third"}) {
+        unsheeted += std::string(",") + label;
+        for (int k = 0; k < 11; ++k)
+            unsheeted += ",0";
+    }
+    folder.Folder().WriteBytes("unsheeted.txt", unsheeted + "\n");
+    BatchProgramRun crossed = RunBatchProgramSaying("run boat.qdoc unsheeted.txt --opset Both --case 0 --out crossed");
+    EXPECT_EQ(crossed.status, 10 + static_cast<int>(AeroMultiSail::RunStatus::SailsCross)) << crossed.err;
+    EXPECT_NE(crossed.err.find("cross"), std::string::npos) << crossed.err;
+    EXPECT_TRUE(std::filesystem::exists(folder / "crossed/case-000000.csv"));
 
     BatchProgramRun missing = RunBatchProgramSaying("count boat.qdoc shape.txt --opset Downwind");
     EXPECT_EQ(missing.status, 2);
