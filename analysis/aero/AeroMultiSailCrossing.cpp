@@ -69,6 +69,15 @@ struct StripsOf {
     }
 };
 
+// Whether x, moved along n onto the plane of triangle p-q-r, lands inside it.
+bool OverTriangle(const Point3d& x, const Point3d& n, const Point3d& p, const Point3d& q, const Point3d& r)
+{
+    const double s1 = (q - p).cross_prod(x - p).dot(n);
+    const double s2 = (r - q).cross_prod(x - q).dot(n);
+    const double s3 = (p - r).cross_prod(x - r).dot(n);
+    return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+}
+
 // Where segment a-b passes through triangle p-q-r (both ends strictly apart from its
 // plane, the crossing inside it); nothing when it does not.
 std::optional<Point3d> SegmentThroughTriangle(const Point3d& a, const Point3d& b, const Point3d& p, const Point3d& q,
@@ -80,22 +89,9 @@ std::optional<Point3d> SegmentThroughTriangle(const Point3d& a, const Point3d& b
     if (!(da * db < 0.0))
         return std::nullopt;
     const Point3d x = a + (b - a) * (da / (da - db));
-    // The crossing inside the triangle: on the inner side of each edge.
-    const double s1 = (q - p).cross_prod(x - p).dot(n);
-    const double s2 = (r - q).cross_prod(x - q).dot(n);
-    const double s3 = (p - r).cross_prod(x - r).dot(n);
-    if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0))
+    if (OverTriangle(x, n, p, q, r))
         return x;
     return std::nullopt;
-}
-
-// Whether x, moved along n onto the plane of triangle p-q-r, lands inside it.
-bool OverTriangle(const Point3d& x, const Point3d& n, const Point3d& p, const Point3d& q, const Point3d& r)
-{
-    const double s1 = (q - p).cross_prod(x - p).dot(n);
-    const double s2 = (r - q).cross_prod(x - q).dot(n);
-    const double s3 = (p - r).cross_prod(x - r).dot(n);
-    return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
 }
 
 // The heights where sail a's cell edges pass through sail b's cells.

@@ -3,6 +3,7 @@
 #include "BatchAeroFixture.h"
 #include "ReferenceDesigns.h"
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
+#include "geometry/ModelRounding.h"
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
@@ -70,8 +71,7 @@ double ShapedTackAngleDegrees(CBasicSail& sail)
     const Point3d T(sail.GetOrigin(MAST_MAX_BEND));
     const Point3d luff = Point3d(sail.GetHead(true, MAST_MAX_BEND)) - T;
     const Point3d foot = Point3d(sail.GetClew()) - T;
-    return std::acos((luff.x * foot.x + luff.y * foot.y + luff.z * foot.z) / (luff.norm() * foot.norm())) * 180.0 /
-           3.14159265358979;
+    return std::acos(luff.dot(foot) / (luff.norm() * foot.norm())) * modelunits::kDegreesPerRadian;
 }
 
 TEST(CBatchAeroShapedTest, ACutLuffOrFootKeepsTheSailsTackAngleAndItsLeechFollows)

@@ -24,6 +24,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -297,18 +298,38 @@ void StoreBatchDesignDocument(const std::string& path)
     DeleteRecords(doc);
 }
 
+namespace {
+
+// A shape file's case line as the help gives it: the case's name and sheeting angles
+// (its other case values as a beat at 30 degrees, 12 m/s), three wake points, then a
+// record of a label and eleven percentages for each of three sails: the main's given by
+// their place in its record (0 camber, 5 luff, 6 foot), every other one 0.
+std::string BatchShapeCaseLine(const std::string& name, const std::vector<std::pair<int, std::string>>& main = {},
+                               const std::string& sheeting = "8,20")
+{
+    std::string line = name + "," + sheeting + ",0,0,0,30,12,0,0,3";
+    for (const char* label : {"main", "genoa", "third"}) {
+        line += std::string(",") + label;
+        for (int k = 0; k < 11; ++k) {
+            std::string value = "0";
+            if (label == std::string("main"))
+                for (const auto& [place, given] : main)
+                    if (place == k)
+                        value = given;
+            line += "," + value;
+        }
+    }
+    return line + "\n";
+}
+
+} // namespace
+
 TEST(QuorrAeroBatchProgramTest, ADesignDocumentFliesTheSailsOfOneOperatingSetAndEachFileKindIsChecked)
 {
     WorkingFolder folder;
     StoreBatchDesignDocument(folder / "boat.qdoc");
     StoreBatchBase(folder / "base.bin", 1);
-    std::string shape = "1\nBeat,8,20,0,0,0,30,12,0,0,3";
-    for (const char* label : {"main", "genoa", "third"}) {
-        shape += std::string(",") + label;
-        for (int k = 0; k < 11; ++k)
-            shape += ",0";
-    }
-    folder.Folder().WriteBytes("shape.txt", shape + "\n");
+    folder.Folder().WriteBytes("shape.txt", "1\n" + BatchShapeCaseLine("Beat"));
     folder.Folder().WriteBytes("configs.txt", "1\nBeat,8,20,0,0,0,30,12,0,0\n");
 
     // Each kind of configuration file is refused for the other kind of base.
@@ -342,13 +363,7 @@ TEST(QuorrAeroBatchProgramTest, ADesignDocumentFliesTheSailsOfOneOperatingSetAnd
     // Flown unsheeted, the reference genoa's leech lies through the main: the case is
     // refused before it is solved, its row written without results, and run exits 10
     // plus the analysis's status for sails that cross.
-    std::string unsheeted = "1\nBeat,0,0,0,0,0,30,12,0,0,3";
-    for (const char* label : {"main", "genoa", "third"}) {
-        unsheeted += std::string(",") + label;
-        for (int k = 0; k < 11; ++k)
-            unsheeted += ",0";
-    }
-    folder.Folder().WriteBytes("unsheeted.txt", unsheeted + "\n");
+    folder.Folder().WriteBytes("unsheeted.txt", "1\n" + BatchShapeCaseLine("Beat", {}, "0,0"));
     BatchProgramRun crossed = RunBatchProgramSaying("run boat.qdoc unsheeted.txt --opset Both --case 0 --out crossed");
     EXPECT_EQ(crossed.status, 10 + static_cast<int>(AeroMultiSail::RunStatus::SailsCross)) << crossed.err;
     EXPECT_NE(crossed.err.find("cross"), std::string::npos) << crossed.err;
@@ -366,13 +381,7 @@ TEST(QuorrAeroBatchProgramTest, ADesignDocumentFliesTheSailsOfOneOperatingSetAnd
 // camber percentage as given.
 std::string ShapeCaseLine(const std::string& name, const std::string& mainCamber)
 {
-    std::string line = name + ",8,20,0,0,0,30,12,0,0,3";
-    for (const char* label : {"main", "genoa", "third"}) {
-        line += std::string(",") + label;
-        for (int k = 0; k < 11; ++k)
-            line += "," + (k == 0 && label == std::string("main") ? mainCamber : std::string("0"));
-    }
-    return line + "\n";
+    return BatchShapeCaseLine(name, {{0, mainCamber}});
 }
 
 // The comma-separated fields of a table line.
@@ -417,15 +426,7 @@ TEST(QuorrAeroBatchProgramTest, AShapeFileGivesARowACaseAndAPercentageMovesItsSa
 // A shape case whose main's luff and foot are given as percentages.
 std::string CutMainCaseLine(const std::string& name, int luff, int foot)
 {
-    std::string line = name + ",8,20,0,0,0,30,12,0,0,3";
-    for (const char* label : {"main", "genoa", "third"}) {
-        line += std::string(",") + label;
-        for (int k = 0; k < 11; ++k) {
-            const bool main = label == std::string("main");
-            line += "," + std::to_string(main && k == 5 ? luff : main && k == 6 ? foot : 0);
-        }
-    }
-    return line + "\n";
+    return BatchShapeCaseLine(name, {{5, std::to_string(luff)}, {6, std::to_string(foot)}});
 }
 
 TEST(QuorrAeroBatchProgramTest, ACutMainsForceGoesWithItsAreaAndItsCentreStaysBelowItsHead)

@@ -117,6 +117,17 @@ GridFlags GridStripFlags()
                      {SA::HEAD, 1}, {SA::LEECH, 1}});
 }
 
+// `load` newtons across the grid at every node off its edges, none on the edges: a new
+// array the analysis takes.
+Point3d* GridInteriorNormalLoads(int nc, int nr, double load)
+{
+    auto* loads = new Point3d[nc * nr];
+    for (int i = 1; i < nr - 1; ++i)
+        for (int k = 1; k < nc - 1; ++k)
+            loads[k + i * nc] = Point3d(0.0, load, 0.0);
+    return loads;
+}
+
 Point3d* GridStripLoads()
 {
     auto* loads = new Point3d[6];
@@ -236,10 +247,7 @@ TEST(StructAnalysis, PreTensionedFlatGridUnderNormalLoadConvergesInTenSteps)
     const Material cloth = GridMaterial(5e8, 0.3, 2e-4, 0.2);
     const int nc = 5;
     const int nr = 9;
-    auto* loads = new Point3d[nc * nr];
-    for (int i = 1; i < nr - 1; ++i)
-        for (int k = 1; k < nc - 1; ++k)
-            loads[k + i * nc] = Point3d(0.0, 5.0, 0.0);
+    auto* loads = GridInteriorNormalLoads(nc, nr, 5.0);
     const auto grid = GridAnalysis(nc, nr, 1.0, 2.0, GridAllHeld(), loads, cloth);
     const GridRunResult run = GridRun(*grid, 10, GridUniformStress(*grid, 2e6, 2e6, 0.0));
     ASSERT_TRUE(run.solved) << run.err;
@@ -275,10 +283,7 @@ TEST(StructAnalysis, NormalLoadGivesTheSameShapeWhateverTheNumberOfLoadSteps)
     std::vector<Answer> answers;
     for (const int steps : {5, 10, 20, 40}) {
         SCOPED_TRACE(steps);
-        auto* loads = new Point3d[nc * nr];
-        for (int i = 1; i < nr - 1; ++i)
-            for (int k = 1; k < nc - 1; ++k)
-                loads[k + i * nc] = Point3d(0.0, 5.0, 0.0);
+        auto* loads = GridInteriorNormalLoads(nc, nr, 5.0);
         const auto grid = GridAnalysis(nc, nr, 1.0, 2.0, GridAllHeld(), loads, cloth);
         const GridRunResult run = GridRun(*grid, steps, GridUniformStress(*grid, 2e6, 2e6, 0.0));
         ASSERT_TRUE(run.solved) << run.err;
@@ -654,10 +659,7 @@ TEST(StructAnalysis, StepThatEndsOutOfEquilibriumFailsTheRunAndSaysWhere)
     const Material cloth = GridMaterial(5e8, 0.3, 2e-4, 0.2);
     const int nc = 5;
     const int nr = 9;
-    auto* loads = new Point3d[nc * nr];
-    for (int i = 1; i < nr - 1; ++i)
-        for (int k = 1; k < nc - 1; ++k)
-            loads[k + i * nc] = Point3d(0.0, 5.0, 0.0);
+    auto* loads = GridInteriorNormalLoads(nc, nr, 5.0);
     const std::vector<Point3d> nodes = GridNodes(nc, nr, 1.0, 2.0);
     GridCappedAnalysis grid(nodes.data(), nc, nr, GridAllHeld().data(), loads, &cloth);
     const std::vector<double> pre = GridUniformStress(grid, 2e6, 2e6, 0.0);
