@@ -64,11 +64,6 @@ struct Failure {
     std::string message;
 };
 
-// "1 case", "2 cases".
-std::string Counted(long long n, const char* one, const char* many)
-{
-    return platform::CountText(n, one, many);
-}
 
 // A case as the progress and the summary name it: by its number, as --case and the row
 // files have it (from 0), and by its place among the cases, as a user counts them:
@@ -241,7 +236,7 @@ public:
         // A reader that parts from the form just checked loses cases without a word.
         const int read = static_cast<int>(m_batch->GetConfigs().size());
         if (read != counted)
-            throw Failure{kInput, configPath + " counts " + Counted(counted, "case", "cases") +
+            throw Failure{kInput, configPath + " counts " + platform::CountText(counted, "case") +
                                       " on its first line, and " + std::to_string(read) + " " +
                                       (read == 1 ? "was" : "were") + " read"};
         if (read == 0)
@@ -473,10 +468,10 @@ long long RowFileFields(const std::string& path, const std::string& text)
     const std::string form = path + " is not a case row: a row is one line of " + std::to_string(fewest) + " to " +
                              std::to_string(most) + " comma-separated fields (one more a sail past the first), and it ";
     if (lines != 1)
-        throw Failure{kInput, form + "holds " + Counted(lines, "line", "lines")};
+        throw Failure{kInput, form + "holds " + platform::CountText(lines, "line")};
     const long long held = TableLineFields(text.substr(0, text.find('\n')));
     if (held < fewest || held > most)
-        throw Failure{kInput, form + "holds " + Counted(held, "field", "fields")};
+        throw Failure{kInput, form + "holds " + platform::CountText(held, "field")};
     return held;
 }
 
@@ -515,13 +510,13 @@ int Merge(const std::string& dir)
     for (const auto& [k, row] : rows)
         if (row.fields != first.fields)
             throw Failure{kInput, row.path + " is not a row of this batch: it holds " +
-                                      Counted(row.fields, "field", "fields") + ", and " + first.path + " holds " +
+                                      platform::CountText(row.fields, "field") + ", and " + first.path + " holds " +
                                       std::to_string(first.fields)};
     std::string table = CBatchAero::DefaultTableHeader();
     for (const auto& [k, row] : rows)
         table += row.text;
     WriteOrFail((std::filesystem::path(dir) / "batch-default.csv").string(), table);
-    std::printf("%s merged into %s\n", Counted(static_cast<long long>(rows.size()), "row", "rows").c_str(),
+    std::printf("%s merged into %s\n", platform::CountText(static_cast<long long>(rows.size()), "row").c_str(),
                 (std::filesystem::path(dir) / "batch-default.csv").c_str());
     return 0;
 }
@@ -563,13 +558,13 @@ int RunAll(const Arguments& a)
             failed += "\n  " + CaseName(static_cast<int>(k), total) + ": " + WhyNotSolved(status[k]);
     }
     const int workers = BatchAeroPool::Workers(options.threads, static_cast<int>(status.size()));
-    std::printf("%d of %s solved on %s; %s, %s\n", solved, Counted(total, "case", "cases").c_str(),
-                Counted(workers, "worker", "workers").c_str(), table.c_str(), polar.c_str());
+    std::printf("%d of %s solved on %s; %s, %s\n", solved, platform::CountText(total, "case").c_str(),
+                platform::CountText(workers, "worker").c_str(), table.c_str(), polar.c_str());
     if (failed.empty())
         return 0;
     const int unsolved = total - solved;
     std::fprintf(stderr, "quorr_aero_batch: %d of %s did not solve; %s in %s %s no results:%s\n", unsolved,
-                 Counted(total, "case", "cases").c_str(), unsolved == 1 ? "its row" : "their rows", table.c_str(),
+                 platform::CountText(total, "case").c_str(), unsolved == 1 ? "its row" : "their rows", table.c_str(),
                  unsolved == 1 ? "holds" : "hold", failed.c_str());
     return kSomeFailed;
 }
@@ -631,7 +626,7 @@ int Main(int argc, char** argv)
     const size_t wanted = withConfig ? 2 : 1;
     if (a.positional.size() != wanted)
         throw Failure{kUsage, a.mode + (withConfig ? " takes BASE and CONFIG" : " takes DIR") + ", given " +
-                                  Counted(static_cast<long long>(a.positional.size()), "name", "names")};
+                                  platform::CountText(static_cast<long long>(a.positional.size()), "name")};
     auto refuse = [&](bool given, const char* option) {
         if (given)
             throw Failure{kUsage, a.mode + " takes no " + option};

@@ -301,12 +301,6 @@ void CBatchAero::LoadBatchShapeConfig(CString path, CMeshCreateUtilsBase* mesher
 
 namespace {
 
-// The words a fault says a count in: "1 case", "2 cases".
-std::string CountedConfigWord(long n, const char* one, const char* many)
-{
-    return platform::CountText(n, one, many);
-}
-
 // What a case line's field k is, in the help's words, and whether the reader takes it
 // as a whole number (an integer read stops at a point or an exponent, so "1.5" or
 // "1e3" would be read as 1), a number, or any text (the name and the record labels).
@@ -423,13 +417,13 @@ std::string CBatchAero::ConfigFileFault(const std::string& path, bool shaped, in
         do {
             if (!std::getline(lines, line))
                 return path + " is not a " + kind + ": its first line counts " +
-                       CountedConfigWord(count, "case", "cases") + " and it holds " + std::to_string(k);
+                       platform::CountText(count, "case") + " and it holds " + std::to_string(k);
             ++number;
         } while (BlankLine(line));
         const int values = CaseLineValues(line);
         if (values != needed)
             return path + " is not a " + kind + ": line " + std::to_string(number) + " holds " +
-                   CountedConfigWord(values, "value", "values") + (values == other ? ", " + otherKind + " case" : "") +
+                   platform::CountText(values, "value") + (values == other ? ", " + otherKind + " case" : "") +
                    " (" + form + ")";
         std::istringstream fields(line);
         std::string field;
