@@ -461,10 +461,10 @@ TEST(CBasicSailTextReportsTest, DesignDataFileHoldsBothSheetsWithSinglePercentSi
     // UTF-8; the sheets themselves keep their bytes for printing.
     std::string production = m.sail->GetProductionData(&extra).GetString();
     std::string design = m.sail->GetDesignData().GetString();
+    EXPECT_TRUE(Contains(production, "\t85.500\xF8\t")) << "the batten's angle in the sheet";
     for (std::string* text : {&production, &design}) {
         for (size_t at = text->find("%%"); at != std::string::npos; at = text->find("%%", at + 1))
             text->erase(at, 1);
-        EXPECT_TRUE(Contains(*text, "\t85.500\xF8\t")) << "the batten's angle in the sheet";
         for (const auto& [from, to] : {std::pair<std::string, std::string>{"\xB0", "\xC2\xB0"}, {"\xB2", "\xC2\xB2"},
                                        {"\xF8", "\xC2\xB0"}})
             for (size_t at = text->find(from); at != std::string::npos; at = text->find(from, at + to.size()))

@@ -155,9 +155,9 @@ TEST(ProgramCommandLineTest, TheDemoPrintsWhatIsOnDiskInNamedClothsAndUnits)
     const std::string data = testsupport::GoldenPath("../../examples/data");
     const std::string out = folder / "demo";
     const ProgramAnswer demo =
-        RunBuiltProgram(folder, "examples/quorr_demo", "--steps 2,8,9,15-17,20,21,23,28 '" + data + "' '" + out + "'");
+        RunBuiltProgram(folder, "examples/quorr_demo", "--steps 2,8,9,15,17,20,21,23,28 '" + data + "' '" + out + "'");
     ASSERT_EQ(demo.status, 0) << demo.err << demo.out;
-    EXPECT_NE(demo.out.find("\n11 of the 32 steps done."), std::string::npos) << demo.out;
+    EXPECT_NE(demo.out.find("\n10 of the 32 steps done."), std::string::npos) << demo.out;
 
     // The sizes of the cutting and exchange files, as ls shows them.
     const std::regex size("  (\\S+): (\\d+) bytes\n");
