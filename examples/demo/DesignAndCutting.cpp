@@ -362,8 +362,8 @@ void DemoJob::WriteDesignDataAndCalibrateCamera()
     flying.RunCalibration(1200, 800);
     const Point3d p = flying.GetCameraPosition();
     const Point3d d = flying.GetCameraDirection();
-    std::printf("  camera recovered from head, clew and tack on a 1200 x 800 picture: eye (%s, %s, %s), "
-                "looking at (%s, %s, %s), roll %s deg, error %.3g px^2 (true eye (%s, %s, %s))\n",
+    std::printf("  camera recovered from head, clew and tack on a 1200 x 800 pixel picture: eye (%s, %s, %s) m, "
+                "looking at (%s, %s, %s) m, roll %s deg, error %.3g px\u00b2 (true eye (%s, %s, %s) m)\n",
                 Fixed(p.x, 4).c_str(), Fixed(p.y, 4).c_str(), Fixed(p.z, 4).c_str(), Fixed(d.x, 4).c_str(),
                 Fixed(d.y, 4).c_str(), Fixed(d.z, 4).c_str(),
                 Fixed(flying.GetCameraRoll() * modelunits::kDegreesPerRadian, 3).c_str(),

@@ -185,6 +185,7 @@ TEST(ProgramCommandLineTest, TheDemoPrintsWhatIsOnDiskInNamedClothsAndUnits)
         {" m2", false},
         {"g/m2", false},
         {"errors in mm, lengths in m", true},
+        {") m, looking at (", true},
         {"no setting rows (the operating set holds no aerodynamic results)", true},
         {"0 setting rows", false},
         {"the same mesh", true},
