@@ -622,6 +622,15 @@ TEST(QuorrAeroBatchProgramTest, MergeTakesRowsOfOneToThreeSailsAndReadsEveryValu
     const std::string table = FileBytes(folder / "rows2/batch-default.csv");
     const std::string solved = FileBytes(folder / "rows2/case-000000.csv");
     const std::string failed = FileBytes(folder / "rows2/case-000001.csv");
+    // A true wind's case that did not solve leaves its apparent wind blank too.
+    std::string trueWind = failed;
+    for (const auto& [k, text] : {std::pair{0, ""}, {1, ""}, {4, "30"}, {5, "12"}, {6, "3"}})
+        trueWind = RowWithFieldGiven(trueWind, k, text);
+    folder.Folder().WriteBytes("rows2/case-000001.csv", trueWind);
+    BatchProgramRun twisted = RunBatchProgramSaying("merge rows2");
+    EXPECT_EQ(twisted.status, 0) << trueWind << twisted.err;
+    folder.Folder().WriteBytes("rows2/case-000001.csv", failed);
+    ASSERT_EQ(RunBatchProgram("merge rows2"), 0);
     const struct {
         const std::string& row;
         int field;
@@ -636,6 +645,7 @@ TEST(QuorrAeroBatchProgramTest, MergeTakesRowsOfOneToThreeSailsAndReadsEveryValu
         {solved, 10, "x", "field 11 \"x\" is not blank"},
         {failed, 7, "1O", "field 8 (Sheet1) \"1O\" is not a number"},
         {failed, 14, "0", "field 15 (Ftotal) \"0\" is not blank"},
+        {failed, 0, "", "field 1 (AWA) \"\" is not a number"}, // an apparent wind is an input
     };
     for (const auto& d : damages) {
         const std::string name = &d.row == &solved ? "rows2/case-000000.csv" : "rows2/case-000001.csv";
