@@ -41,11 +41,13 @@
 #include "sail/CBasicSail.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -100,38 +102,45 @@ void Help()
         "  a design document (.qdoc): every case flies the sails of one of its operating\n"
         "  sets (--opset NAME, the first set by default; count lists them), each on the\n"
         "  rig the set names, scaled and meshed anew by CONFIG, a shape configuration file.\n"
-        "CONFIG holds the number of cases alone on its first line, then a case a line.\n"
+        "  --opset is refused with a stored analysis, which flies the sails it holds.\n"
+        "CONFIG holds the number of cases alone on its first line, then that many cases,\n"
+        "a case a line, and nothing after them.\n"
         "  A batch configuration case is ten comma-separated values:\n"
         "    name, sheeting 1, sheeting 2, sheeting 3, heel, leeway, wind angle,\n"
         "    wind speed, boat speed, twisted\n"
-        "  (degrees and knots; twisted 1: true wind and boat speed, 0: apparent wind).\n"
+        "  (degrees and knots; the wind speed above 0, the boat speed 0 or more; twisted\n"
+        "  a whole number: 0 an apparent wind, any other a true wind and boat speed).\n"
         "  A shape configuration case is those ten, the wake points a wake line, then\n"
         "  three shape records, for the set's first, second and third sail, of a label\n"
         "  and eleven percentages each (camber, draft, twist, roach, head board width,\n"
         "  luff, foot, luff perpendicular, mast height, forestay height, forestay base):\n"
         "  47 values. A main's or genoa's leech follows its cut or stretched luff and\n"
         "  foot, so the sail keeps the angle at its tack; a length cut by 100 %% or\n"
-        "  more is refused (a head board may be cut to nothing).\n"
+        "  more is refused (a head board may be cut to nothing); a case whose record\n"
+        "  leaves a sail too small to mesh does not solve, and says what it left.\n"
         "  Every value but the name and the labels is a number (the twisted flag and the\n"
         "  wake points whole numbers): a file holding one that is not is refused.\n"
         "\n"
         "count  prints the number of cases.\n"
-        "run    solves case K alone (cases are numbered from 0) into DIR/case-NNNNNN.csv\n"
-        "       (K in six digits: case 3 writes case-000003.csv), as one task of a job\n"
-        "       array; merge joins those rows into DIR/batch-default.csv\n"
-        "       (a file named as a row that is not one is refused).\n"
-        "all    solves every case on a thread pool (--threads T: T workers; by default\n"
-        "       one a CPU the process may run on, as taskset or a scheduler allows) into\n"
-        "       DIR/batch-default.csv and DIR/batch-polar.txt, logging the cases in\n"
-        "       DIR/aeroConfigs.txt; a line a finished case on stderr unless --quiet.\n"
-        "DIR is made when it does not exist. The row of a case that did not solve keeps\n"
-        "its input columns and leaves every computed value empty.\n"
+        "run    solves case K alone (K 0 or more: cases are numbered from 0) into\n"
+        "       DIR/case-NNNNNN.csv (K in six digits: case 3 writes case-000003.csv), as\n"
+        "       one task of a job array; merge joins those rows into DIR/batch-default.csv\n"
+        "       (a file named as a row that is not one, or a row whose value is no\n"
+        "       number, is refused, naming the file and the field, and nothing written).\n"
+        "all    solves every case on a thread pool (--threads T: T workers, 1 or more;\n"
+        "       by default one a CPU the process may run on, as taskset or a scheduler\n"
+        "       allows) into DIR/batch-default.csv and DIR/batch-polar.txt, logging the\n"
+        "       cases in DIR/aeroConfigs.txt; a line a finished case on stderr unless\n"
+        "       --quiet.\n"
+        "DIR is made when it does not exist, once BASE and CONFIG are read and judged: a\n"
+        "command refused before leaves no folder behind. The row of a case that did not\n"
+        "solve keeps its input columns and leaves every computed value empty.\n"
         "\n"
         "Exit status: 0 done; 2 wrong arguments; 3 an input that cannot be read or an\n"
-        "output that cannot be written; 4 (all) some case did not solve; for run 10 plus\n"
-        "why the case did not solve (10 it stopped with an error, 12 no sails, 13 a sail\n"
-        "without lattice, 14 sails that differ, 15 no apparent wind, 16 singular, 17\n"
-        "sails that cross).\n",
+        "output that cannot be written (the system's reason given); 4 (all) some case\n"
+        "did not solve; for run 10 plus why the case did not solve (10 it stopped with\n"
+        "an error, 12 no sails, 13 a sail without lattice, 14 sails that differ, 15 no\n"
+        "apparent wind, 16 singular, 17 sails that cross).\n",
         kUsageLines);
 }
 
@@ -153,15 +162,29 @@ std::string WhyNotSolved(AeroMultiSail::RunStatus status)
     return "the case stopped with an error before it solved";
 }
 
-// A whole non-negative number, or -1.
-int Count(const char* text)
+// Why the case at a place of the batch list did not solve: what its build found first.
+std::string WhyNotSolved(const CBatchAero& batch, int position, AeroMultiSail::RunStatus status)
+{
+    const std::string fault = batch.CaseFault(position);
+    return fault.empty() ? WhyNotSolved(status) : fault;
+}
+
+// An option's whole number, `least` or more.
+int WholeNumber(const std::string& option, const char* text, int least)
 {
     char* end = nullptr;
+    errno = 0;
     const long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || v < 0 || v > 1000000000)
-        return -1;
+    if (end == text || *end != '\0' || errno == ERANGE || v > 1000000000 || v < -1000000000)
+        throw Failure{kUsage, option + " needs a whole number, given \"" + text + "\""};
+    if (v < least)
+        throw Failure{kUsage, option + " must be " + std::to_string(least) + " or more, given " + text};
     return static_cast<int>(v);
 }
+
+// The system's reason for the call that failed last, as " (reason)"; empty when it
+// gave none. The caller clears errno before the call.
+std::string SystemReason(int error) { return error != 0 ? " (" + std::string(std::strerror(error)) + ")" : ""; }
 
 std::string CaseFile(const std::string& dir, int k)
 {
@@ -170,13 +193,16 @@ std::string CaseFile(const std::string& dir, int k)
     return (std::filesystem::path(dir) / name).string();
 }
 
-// The output folder, made when it is missing, before any case is solved.
+// The output folder, made when it is missing, once the input is read and judged and
+// before any case is solved: a command refused before leaves no empty folder behind.
 void MakeOutputFolder(const std::string& dir)
 {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir))
-        throw Failure{kInput, "cannot make the folder " + dir + (ec ? " (" + ec.message() + ")" : "")};
+        throw Failure{kInput, "cannot make the folder " + dir +
+                                  (ec ? " (" + ec.message() + ")"
+                                      : std::filesystem::exists(dir) ? " (a file stands in its place)" : "")};
 }
 
 // A design document whose design objects go with it.
@@ -194,7 +220,6 @@ public:
     struct Choice {
         std::string opset; // a design document's operating set by name; empty: the first
         bool buildShaped = false; // the shaped batch list built (every case meshed)
-        std::string logFolder;    // where the configuration log goes; empty: none
         bool listSets = false;    // a design document's operating sets listed on stderr
     };
 
@@ -207,6 +232,9 @@ public:
         const bool shaped = kind == "CquorrbaseDoc";
         if (kind != "AeroMultiSail" && !shaped)
             throw Failure{kInput, basePath + " holds neither a multi-sail analysis nor a design document"};
+        if (!shaped && !choice.opset.empty())
+            throw Failure{kUsage, "--opset names an operating set of a design document, and " + basePath +
+                                      " holds a multi-sail analysis, which flies the sails it holds"};
         // The configuration's kind is the base's: a file of the other kind is refused
         // before anything is built from it.
         int counted = 0;
@@ -221,7 +249,8 @@ public:
             m_base = std::make_unique<AeroMultiSail>();
             m_base->Serialize(ar);
             m_batch = std::make_unique<CBatchAero>(m_base.get());
-            SetLog(choice.logFolder);
+            // The log is the caller's to write, once it has made the folder for it.
+            m_batch->SetWriteConfigLog(false);
             m_batch->LoadBatchConfig(configPath.c_str());
         } else {
             m_document = std::make_unique<LoadedDocument>();
@@ -229,7 +258,7 @@ public:
             if (choice.listSets)
                 ListOperatingSets(basePath, choice.opset);
             m_batch = std::make_unique<CBatchAero>(DesignSails(basePath, choice.opset));
-            SetLog(choice.logFolder);
+            m_batch->SetWriteConfigLog(false);
             m_batch->LoadBatchShapeConfig(configPath.c_str(), choice.buildShaped ? &m_mesher : nullptr);
             m_shaped = true;
         }
@@ -241,8 +270,6 @@ public:
                                       (read == 1 ? "was" : "were") + " read"};
         if (read == 0)
             throw Failure{kInput, "no configuration in " + configPath};
-        if (!choice.logFolder.empty() && m_batch->ConfigLogFailed())
-            throw Failure{kInput, "cannot write " + (std::filesystem::path(choice.logFolder) / "aeroConfigs.txt").string()};
     }
 
     CBatchAero& Batch() { return *m_batch; }
@@ -268,12 +295,6 @@ public:
     }
 
 private:
-    void SetLog(const std::string& folder)
-    {
-        m_batch->SetWriteConfigLog(!folder.empty());
-        m_batch->SetConfigLogFolder(folder);
-    }
-
     static bool ReadAll(const std::string& path, std::vector<BYTE>& bytes)
     {
         if (std::filesystem::is_directory(path))
@@ -395,19 +416,41 @@ private:
     bool m_shaped = false;
 };
 
-void WriteOrFail(const std::string& path, const std::string& text)
+// Writes a file through `write`, which gives whether the file is in place; refused
+// with the system's reason.
+template <class Write>
+void WriteOrFail(const std::string& path, Write write)
 {
-    if (!platform::WriteTextFile(path.c_str(), text))
-        throw Failure{kInput, "cannot write " + path};
+    errno = 0;
+    if (!write())
+        throw Failure{kInput, "cannot write " + path + SystemReason(errno)};
 }
 
-// Tried before anything is read or solved, so that an output that cannot be written
-// (its folder takes no file, or a folder stands in its place) costs no solving.
+void WriteOrFail(const std::string& path, const std::string& text)
+{
+    WriteOrFail(path, [&] { return platform::WriteTextFile(path.c_str(), text); });
+}
+
+// Tried before any case is solved, so that an output that cannot be written (its
+// folder takes no file, or a folder stands in its place) costs no solving.
 void ProbeOutput(const std::string& path)
 {
+    if (std::filesystem::is_directory(path))
+        throw Failure{kInput, "cannot write " + path + SystemReason(EISDIR)};
     platform::TextFileWriter probe; // never committed: nothing stays
-    if (std::filesystem::is_directory(path) || !probe.Open(path.c_str()))
-        throw Failure{kInput, "cannot write " + path};
+    WriteOrFail(path, [&] { return probe.Open(path.c_str()); });
+}
+
+// Outputs in a folder that stands already are tried before anything is read; a
+// folder still to be made holds nothing in their way.
+void ProbeStandingOutputs(const std::string& dir, std::initializer_list<std::string> paths)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(dir, ec))
+        return;
+    MakeOutputFolder(dir); // refuses a file standing in the folder's place
+    for (const std::string& path : paths)
+        ProbeOutput(path);
 }
 
 struct Arguments {
@@ -425,10 +468,9 @@ int RunOne(const Arguments& a)
 {
     const std::string& out = a.out;
     const int k = a.k;
-    MakeOutputFolder(out);
     const std::string file = CaseFile(out, k);
-    ProbeOutput(file);
-    BatchInput input(a.positional[0], a.positional[1], {a.opset, false, "", false});
+    ProbeStandingOutputs(out, {file});
+    BatchInput input(a.positional[0], a.positional[1], {a.opset, false, false});
     if (k < 0 || k >= input.Cases())
         throw Failure{kUsage, "case " + std::to_string(k) + " is not " +
                                   (input.Cases() == 1 ? std::string("the one case, case 0")
@@ -437,6 +479,8 @@ int RunOne(const Arguments& a)
     AeroMultiSail* analysis = input.Case(k);
     if (analysis == nullptr)
         throw Failure{kInput, "case " + std::to_string(k) + " gave no analysis"};
+    MakeOutputFolder(out);
+    ProbeOutput(file);
     // Through the pool, one worker: OpenBLAS then runs on one thread as it does for the
     // pool's cases, so the processes of a job array share the cores without
     // oversubscribing them.
@@ -449,7 +493,7 @@ int RunOne(const Arguments& a)
     if (status == AeroMultiSail::RunStatus::Solved)
         return 0;
     std::fprintf(stderr, "quorr_aero_batch: case %d did not solve: %s; its row in %s holds no results\n", k,
-                 WhyNotSolved(status).c_str(), file.c_str());
+                 WhyNotSolved(input.Batch(), 0, status).c_str(), file.c_str());
     return kCaseFailed + static_cast<int>(status);
 }
 
@@ -512,6 +556,12 @@ int Merge(const std::string& dir)
             throw Failure{kInput, row.path + " is not a row of this batch: it holds " +
                                       platform::CountText(row.fields, "field") + ", and " + first.path + " holds " +
                                       std::to_string(first.fields)};
+    // Every value is read as the number it must be: a damaged one would pass into the
+    // table as though a case had computed it.
+    for (const auto& [k, row] : rows)
+        if (const std::string fault = CBatchAero::DefaultTableRowFault(row.text.substr(0, row.text.find('\n')));
+            !fault.empty())
+            throw Failure{kInput, row.path + " is not a case row as run writes it: its " + fault};
     std::string table = CBatchAero::DefaultTableHeader();
     for (const auto& [k, row] : rows)
         table += row.text;
@@ -524,38 +574,40 @@ int Merge(const std::string& dir)
 int RunAll(const Arguments& a)
 {
     const std::string& out = a.out;
-    MakeOutputFolder(out);
     const std::string table = (std::filesystem::path(out) / "batch-default.csv").string();
     const std::string polar = (std::filesystem::path(out) / "batch-polar.txt").string();
-    ProbeOutput(table);
-    ProbeOutput(polar);
-    BatchInput input(a.positional[0], a.positional[1], {a.opset, true, out, false});
+    ProbeStandingOutputs(out, {table, polar});
+    BatchInput input(a.positional[0], a.positional[1], {a.opset, true, false});
     CBatchAero& batch = input.Batch();
     if (batch.GetBatchList() == nullptr)
         throw Failure{kInput, "the batch gave no analyses"};
+    MakeOutputFolder(out);
+    ProbeOutput(table);
+    ProbeOutput(polar);
+    batch.SetConfigLogFolder(out);
+    WriteOrFail((std::filesystem::path(out) / "aeroConfigs.txt").string(), [&] { return batch.WriteConfigLog(); });
     BatchAeroPool::Options options;
     options.threads = a.threads;
     const int total = input.Cases();
     if (!a.quiet)
-        options.finished = [total](int k, AeroMultiSail::RunStatus status, double seconds) {
+        options.finished = [total, &batch](int k, AeroMultiSail::RunStatus status, double seconds) {
             if (status == AeroMultiSail::RunStatus::Solved)
                 std::fprintf(stderr, "%s solved in %.1f s\n", CaseName(k, total).c_str(), seconds);
             else
                 std::fprintf(stderr, "%s failed in %.1f s: %s\n", CaseName(k, total).c_str(), seconds,
-                             WhyNotSolved(status).c_str());
+                             WhyNotSolved(batch, k, status).c_str());
         };
     const std::vector<AeroMultiSail::RunStatus> status = BatchAeroPool::Run(*batch.GetBatchList(), options);
-    if (!batch.SaveBatchResultsDefault(table.c_str()))
-        throw Failure{kInput, "cannot write " + table};
-    if (!batch.SaveBatchResultsDunrell(polar.c_str(), false))
-        throw Failure{kInput, "cannot write " + polar};
+    WriteOrFail(table, [&] { return batch.SaveBatchResultsDefault(table.c_str()); });
+    WriteOrFail(polar, [&] { return batch.SaveBatchResultsDunrell(polar.c_str(), false); });
     std::string failed;
     int solved = 0;
     for (size_t k = 0; k < status.size(); ++k) {
         if (status[k] == AeroMultiSail::RunStatus::Solved)
             ++solved;
         else
-            failed += "\n  " + CaseName(static_cast<int>(k), total) + ": " + WhyNotSolved(status[k]);
+            failed += "\n  " + CaseName(static_cast<int>(k), total) + ": " +
+                      WhyNotSolved(batch, static_cast<int>(k), status[k]);
     }
     const int workers = BatchAeroPool::Workers(options.threads, static_cast<int>(status.size()));
     std::printf("%d of %s solved on %s; %s, %s\n", solved, platform::CountText(total, "case").c_str(),
@@ -598,10 +650,8 @@ Arguments Parse(int argc, char** argv)
                 if (*value == '\0')
                     throw Failure{kUsage, arg + " needs a value"};
             } else {
-                const int v = Count(value);
-                if (v < 0)
-                    throw Failure{kUsage, arg + " needs a whole number"};
-                (arg == "--case" ? a.k : a.threads) = v;
+                // Cases are numbered from 0; a pool has a worker at least.
+                (arg == "--case" ? a.k : a.threads) = WholeNumber(arg, value, arg == "--case" ? 0 : 1);
                 a.threadsGiven = a.threadsGiven || arg == "--threads";
             }
         } else if (arg.rfind("--", 0) == 0) {
@@ -641,7 +691,7 @@ int Main(int argc, char** argv)
     if (a.mode == "run" && a.k < 0)
         throw Failure{kUsage, "run needs --case K, the case it solves (numbered from 0)"};
     if (a.mode == "count") {
-        BatchInput input(a.positional[0], a.positional[1], {a.opset, false, "", true});
+        BatchInput input(a.positional[0], a.positional[1], {a.opset, false, true});
         std::printf("%d\n", input.Cases());
         return 0;
     }

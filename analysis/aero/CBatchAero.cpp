@@ -371,6 +371,16 @@ std::string CaseFieldFault(const std::string& field, FieldKind kind)
     return begin != end && std::from_chars(begin, end, v).ptr == end ? "is not a finite number" : "is not a number";
 }
 
+// A field CaseFieldFault passed as a number, read as the reader reads it.
+double FieldNumber(const std::string& field)
+{
+    std::istringstream in(field);
+    in.imbue(std::locale::classic());
+    double v = 0.0;
+    in >> v;
+    return v;
+}
+
 // Empty unless field k is a shape record's length percentage that leaves no length: a
 // cut of 100 % or more (a head board may be cut to nothing, not below).
 std::string ShapeLengthFault(int k, const std::string& field)
@@ -381,12 +391,23 @@ std::string ShapeLengthFault(int k, const std::string& field)
     constexpr int kHeadBoardWidth = 5;
     if (p < kHeadBoardWidth)
         return {};
-    std::istringstream in(field);
-    in.imbue(std::locale::classic());
-    double percent = 0.0;
-    in >> percent;
+    const double percent = FieldNumber(field);
     if (percent < -100.0 || (percent == -100.0 && p != kHeadBoardWidth))
         return "leaves no length (a length may be cut by less than 100 %)";
+    return {};
+}
+
+// Empty unless field k is a speed out of its range: a wind must blow (a speed below 0
+// would solve as the wind from the other side, every force negated), a boat may lie
+// still.
+std::string SpeedFault(int k, const std::string& field)
+{
+    constexpr int kWindSpeed = 7;
+    constexpr int kBoatSpeed = 8;
+    if (k == kWindSpeed && !(FieldNumber(field) > 0.0))
+        return "is not above 0 (a wind speed is above 0 knots)";
+    if (k == kBoatSpeed && FieldNumber(field) < 0.0)
+        return "is below 0 (a boat speed is 0 knots or more)";
     return {};
 }
 
@@ -430,12 +451,22 @@ std::string CBatchAero::ConfigFileFault(const std::string& path, bool shaped, in
         for (int f = 0; f < needed && std::getline(fields, field, ','); ++f) {
             field = TrimmedCaseField(field);
             std::string fault = CaseFieldFault(field, CaseFieldKind(f));
+            if (fault.empty())
+                fault = SpeedFault(f, field);
             if (fault.empty() && shaped)
                 fault = ShapeLengthFault(f, field);
             if (!fault.empty())
                 return path + " line " + std::to_string(number) + ": the " + CaseFieldName(f) + " \"" + field +
                        "\" " + fault;
         }
+    }
+    // A line past the count would be dropped without a word, as a missing one would
+    // leave a case unrun.
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!BlankLine(line))
+            return path + " is not a " + kind + ": its first line counts " + platform::CountText(count, "case") +
+                   " and it holds more, from line " + std::to_string(number) + " on (" + form + ")";
     }
     if (cases != nullptr)
         *cases = static_cast<int>(count);
@@ -479,22 +510,10 @@ void CBatchAero::build_list(int sails, Make make)
         delete m_batchList;
     }
     m_batchList = new BatchList;
-    platform::TextFileWriter log;
-    const std::string logPath =
-        m_logFolder.empty() ? std::string("aeroConfigs.txt") : (std::filesystem::path(m_logFolder) / "aeroConfigs.txt").string();
-    const bool logging = m_writeLog && log.Open(logPath.c_str());
-    m_logFailed = m_writeLog && !logging;
+    m_logFailed = false;
+    m_caseFaults.clear();
     size_t position = 0;
     for (AeroConfig_t* c : m_configs) {
-        if (logging) {
-            // The third sheeting value has never been logged.
-            log.WriteFormat("%.3f  %.3f  %.3f  %.3f %.3f  %.3f", c->sheeting[0], c->sheeting[1], c->leeway, c->heel,
-                            c->windAngle, c->windSpeed);
-            if (c->twisted)
-                log.WriteFormat(" %.3f\n", c->boatSpeed);
-            else
-                log.Write("\n");
-        }
         AeroMultiSail* a = make(*c, position++);
         m_batchList->push_back(a);
         a->SetHeel(c->heel);
@@ -515,8 +534,36 @@ void CBatchAero::build_list(int sails, Make make)
                 sail->SetWakeNPoints(static_cast<unsigned>(c->wakePoints));
         }
     }
-    if (logging && !log.Commit())
-        m_logFailed = true;
+    m_caseFaults.resize(m_batchList->size());
+    // Logged once the list is whole: a build that stops leaves no log of it.
+    if (m_writeLog)
+        WriteConfigLog();
+}
+
+std::string CBatchAero::CaseFault(int position) const
+{
+    return position >= 0 && position < static_cast<int>(m_caseFaults.size()) ? m_caseFaults[static_cast<size_t>(position)]
+                                                                              : std::string();
+}
+
+bool CBatchAero::WriteConfigLog()
+{
+    const std::string path = m_logFolder.empty() ? std::string("aeroConfigs.txt")
+                                                  : (std::filesystem::path(m_logFolder) / "aeroConfigs.txt").string();
+    platform::TextFileWriter log;
+    if (log.Open(path.c_str())) {
+        for (const AeroConfig_t* c : m_configs) {
+            // The third sheeting value has never been logged.
+            log.WriteFormat("%.3f  %.3f  %.3f  %.3f %.3f  %.3f", c->sheeting[0], c->sheeting[1], c->leeway, c->heel,
+                            c->windAngle, c->windSpeed);
+            if (c->twisted)
+                log.WriteFormat(" %.3f\n", c->boatSpeed);
+            else
+                log.Write("\n");
+        }
+    }
+    m_logFailed = !log.Commit();
+    return !m_logFailed;
 }
 
 void CBatchAero::build_batch_list()

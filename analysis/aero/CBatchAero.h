@@ -95,9 +95,10 @@ public:
     // shape file as a configuration file (or the other way round), nor misread a field,
     // asks first. Empty when the file has the form of its kind (shaped: a shape
     // configuration file): a first line of the case count alone, then that many case
-    // lines of the values a case of that kind needs, each value a finite number (the
-    // twisted flag and the wake point count whole numbers) but the name and the shape
-    // records' labels; the case count is then given in `cases` when asked for.
+    // lines (and none after them) of the values a case of that kind needs, each value
+    // a finite number (the twisted flag and the wake point count whole numbers) but
+    // the name and the shape records' labels, the wind speed above 0 and the boat
+    // speed 0 or more; the case count is then given in `cases` when asked for.
     // Otherwise what is wrong, naming the file, the kind, or the line and the field.
     static std::string ConfigFileFault(const std::string& path, bool shaped, int* cases = nullptr);
 
@@ -111,6 +112,11 @@ public:
     // shaped list is built, else the plain one. False (nothing changed) for k outside
     // the configurations.
     bool KeepOnlyConfig(int k, CMeshCreateUtilsBase* mesher = nullptr);
+
+    // Why the analysis at a place of the batch list cannot solve though it was built
+    // (a sail of a shaped case that gave no lattice, and what its shape record left of
+    // it); empty for an analysis built whole.
+    std::string CaseFault(int position) const;
 
     CString GetConfigsStr(CString suffix) const;
     AeroMultiSail* GetMultiAero() const { return m_base; }
@@ -126,6 +132,10 @@ public:
     void SetConfigLogFolder(const std::string& folder) { m_logFolder = folder; }
     // Whether the last list built with the log on could not write it whole.
     bool ConfigLogFailed() const { return m_logFailed; }
+    // Logs the configurations now, as a list built with the log on does; false (an
+    // earlier log untouched) when the log could not be written whole. A program
+    // builds its list first and logs once it has made the folder the log goes into.
+    bool WriteConfigLog();
 
     // ---- Results, after the caller has run every analysis of the batch list. Analyses
     // without results, and sails of them, are passed over where a result is needed.
@@ -145,6 +155,11 @@ public:
     static void WriteAeroBatchLineResultDefault(std::ostream& out, AeroMultiSail* analysis);
     // The default table's header and units lines.
     static const char* DefaultTableHeader();
+    // Empty when a line (without its line end) reads as a row that
+    // WriteAeroBatchLineResultDefault writes, field by field: every value the number
+    // it must be, every other field blank or "-" where the row's kind has it. Otherwise
+    // the first field that does not read, by its place (from 1), heading and text.
+    static std::string DefaultTableRowFault(const std::string& line);
     bool SaveBatchResultsVPP(CString path);
     bool SaveBatchResultsJM(CString path);
     // bestRatio: the run kept per apparent wind angle is the best Cr / Ch, else the best Cr.
@@ -173,4 +188,6 @@ private:
     bool m_writeLog = true;
     std::string m_logFolder;
     bool m_logFailed = false;
+    // One a place of the batch list: CaseFault's text.
+    std::vector<std::string> m_caseFaults;
 };

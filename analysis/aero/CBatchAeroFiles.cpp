@@ -7,11 +7,14 @@
 #include "geometry/GeomUtil.h"
 #include "platform/TextFile.h"
 
+#include <charconv>
 #include <cmath>
 #include <iomanip>
 #include <locale>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -74,9 +77,104 @@ struct PolarPoint {
     }
 };
 
+// A row of the default table as WriteAeroBatchLineResultDefault lays it out: the ten
+// input columns, a blank one, the ten totals, a blank one, then a block a sail slot of
+// fourteen values and a blank field for a sail the run had, fourteen blank fields for
+// one it had not, and the blank field after the last comma.
+constexpr int kRowInputs = 10;
+constexpr int kRowTotals = kRowInputs + 1;
+constexpr int kRowTotalValues = 10;
+constexpr int kRowSails = kRowTotals + kRowTotalValues + 1;
+constexpr int kRowSailValues = 14;
+// A row's fields are this many plus its sails.
+constexpr int kRowFieldsBeyondSails = kRowSails + CBatchAero::kSlots * kRowSailValues + 1;
+
+// The heading of field k of a row of `sails` sails; empty for a blank column.
+std::string RowFieldName(int k, int sails)
+{
+    static const char* const inputs[kRowInputs] = {"AWA", "AWS", "HEEL", "LEEWAY", "TWA",
+                                                   "TWS", "BS",  "Sheet1", "Sheet2", "Sheet3"};
+    static const char* const totals[kRowTotalValues] = {"Fx", "Fy", "Fz", "Ftotal", "Mx",
+                                                        "My", "Mz", "CEx", "CEy", "CEz"};
+    static const char* const sail[kRowSailValues][2] = {
+        {"F", "x"},  {"F", "y"},  {"F", "z"},  {"F", "total"}, {"M", "x"},     {"M", "y"},     {"M", "z"},
+        {"CE", "x"}, {"CE", "y"}, {"CE", "z"}, {"CDrive", ""}, {"CHeel", ""}, {"CLift", ""}, {"CDrag", ""}};
+    if (k < kRowInputs)
+        return inputs[k];
+    if (k >= kRowTotals && k < kRowTotals + kRowTotalValues)
+        return totals[k - kRowTotals];
+    const int i = (k - kRowSails) / (kRowSailValues + 1);
+    const int j = (k - kRowSails) % (kRowSailValues + 1);
+    if (k < kRowSails || i >= sails || j == kRowSailValues)
+        return {};
+    return sail[j][0] + std::to_string(i + 1) + sail[j][1];
+}
+
+// Whether a field reads whole as a number the table's writer can have written.
+bool RowNumber(const std::string& field)
+{
+    double v = 0.0;
+    const char* end = field.data() + field.size();
+    return !field.empty() && std::from_chars(field.data(), end, v).ptr == end;
+}
+
 } // namespace
 
 const char* CBatchAero::DefaultTableHeader() { return kDefaultHeader; }
+
+std::string CBatchAero::DefaultTableRowFault(const std::string& line)
+{
+    std::vector<std::string> f;
+    std::istringstream in(line);
+    std::string field;
+    while (std::getline(in, field, ','))
+        f.push_back(field);
+    if (line.empty() || line.back() == ',')
+        f.emplace_back();
+    for (std::string& text : f) {
+        const size_t first = text.find_first_not_of(" \t\r");
+        text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r") + 1 - first);
+    }
+    const int sails = static_cast<int>(f.size()) - kRowFieldsBeyondSails;
+    if (sails < 1 || sails > kSlots)
+        return "holds " + std::to_string(f.size()) + " fields, and a row of one to " + std::to_string(kSlots) +
+               " sails " + std::to_string(kRowFieldsBeyondSails + 1) + " to " +
+               std::to_string(kRowFieldsBeyondSails + kSlots);
+    auto said = [&](int k, const char* what) {
+        const std::string name = RowFieldName(k, sails);
+        return "field " + std::to_string(k + 1) + (name.empty() ? "" : " (" + name + ")") + " \"" + f[k] + "\" " + what;
+    };
+    enum class Kind { Number, Blank, Dash };
+    auto check = [&](int k, Kind kind) -> std::string {
+        switch (kind) {
+        case Kind::Number: return RowNumber(f[k]) ? "" : said(k, "is not a number");
+        case Kind::Blank: return f[k].empty() ? "" : said(k, "is not blank, as that column is in a row of its kind");
+        case Kind::Dash: return f[k] == "-" ? "" : said(k, "is not \"-\", as that column is in a row of its kind");
+        }
+        return {};
+    };
+    // A run that did not solve leaves every computed value blank, and its apparent
+    // wind too when the wind was a true one.
+    const bool solved = !f[kRowTotals].empty();
+    const bool trueWind = f[4] != "-";
+    const Kind result = solved ? Kind::Number : Kind::Blank;
+    std::vector<Kind> kinds(f.size(), Kind::Blank);
+    const Kind apparent = !solved && trueWind && f[0].empty() && f[1].empty() ? Kind::Blank : Kind::Number;
+    kinds[0] = kinds[1] = apparent;
+    kinds[2] = kinds[3] = Kind::Number;
+    kinds[4] = kinds[5] = kinds[6] = trueWind ? Kind::Number : Kind::Dash;
+    for (int i = 0; i < kSlots; ++i)
+        kinds[static_cast<size_t>(7 + i)] = i < sails ? Kind::Number : Kind::Dash;
+    for (int k = 0; k < kRowTotalValues; ++k)
+        kinds[static_cast<size_t>(kRowTotals + k)] = result;
+    for (int i = 0; i < sails; ++i)
+        for (int k = 0; k < kRowSailValues; ++k)
+            kinds[static_cast<size_t>(kRowSails + i * (kRowSailValues + 1) + k)] = result;
+    for (size_t k = 0; k < f.size(); ++k)
+        if (std::string fault = check(static_cast<int>(k), kinds[k]); !fault.empty())
+            return fault;
+    return {};
+}
 
 void CBatchAero::WriteAeroBatchLineResultDefault(std::ostream& stream, AeroMultiSail* analysis)
 {

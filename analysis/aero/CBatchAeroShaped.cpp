@@ -2,7 +2,9 @@
 // scaled by the configuration's shape records and meshed again.
 #include "analysis/aero/CBatchAero.h"
 
+#include "analysis/aero/CAeroSailData.h"
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
+#include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -16,7 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -114,6 +118,23 @@ private:
     double m_cosine = 0.0;
 };
 
+// Why sail i of a case gave no lattice, in a user's words: what its shape record left of it.
+std::string UnmeshedSailText(CBasicSail& sail, int i, bool shaped)
+{
+    static const char* const ordinals[CBatchAero::kSlots] = {"first", "second", "third"};
+    const char* kind = sail.GetSailType() == CBasicSail::Main    ? "a main"
+                       : sail.GetSailType() == CBasicSail::Genoa ? "a genoa"
+                                                                 : "a sail";
+    char lengths[96];
+    std::snprintf(lengths, sizeof lengths, "a luff of %.3f m and a foot of %.3f m", GeomUtil::ToMeters(sail.GetLuffLength()),
+                  GeomUtil::ToMeters(sail.GetFootLength()));
+    const std::string what = "sail " + std::to_string(i + 1) + " of the set (" + kind + ")";
+    if (!shaped)
+        return what + ", of " + lengths + ", could not be meshed";
+    return "the " + std::string(ordinals[i]) + " shape record leaves " + what + " " + lengths +
+           ", from which no lattice could be meshed";
+}
+
 } // namespace
 
 CBatchAero::ShapedSails::ShapedSails() = default;
@@ -160,8 +181,20 @@ AeroMultiSail* CBatchAero::build_shaped_aero_multiSail(AeroConfig_t&, ShapeConfi
     for (const auto& copy : shaped.sails)
         list.push_back(copy.get());
     auto analysis = std::make_unique<AeroMultiSail>();
-    for (int i = 0; i < static_cast<int>(list.size()); ++i)
-        if (CAeroSailData* lattice = m_mesher->GetNewAeroMesh(list, shaped.rig.get(), i))
-            analysis->AddSail(lattice);
+    std::string fault;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        CAeroSailData* lattice = m_mesher->GetNewAeroMesh(list, shaped.rig.get(), i);
+        if (lattice == nullptr) {
+            // The sail stands in the analysis without a lattice: the case does not
+            // solve, rather than solve with the sails left, and its row keeps the
+            // columns of every sail.
+            lattice = new CAeroSailData;
+            lattice->SetSailType(list[static_cast<size_t>(i)]->GetSailType());
+            if (fault.empty())
+                fault = UnmeshedSailText(*list[static_cast<size_t>(i)], i, i < kSlots && shapes != nullptr && shapes[i] != nullptr);
+        }
+        analysis->AddSail(lattice);
+    }
+    m_caseFaults.push_back(fault);
     return analysis.release();
 }

@@ -1,5 +1,5 @@
-// Small lattices for the batch tests: a base analysis of one or two flat 5 x 5 sails
-// side by side, quick to run, and a working folder of the test's own.
+// Small lattices for the batch tests: a base analysis of one to three flat 5 x 5 sails
+// one behind the other, quick to run, and a working folder of the test's own.
 #pragma once
 
 #include "analysis/aero/AeroMultiSail.h"
@@ -31,13 +31,15 @@ inline CAeroSailData* Sail(double x0, const char* name, CBasicSail::SailType_t t
     return sail;
 }
 
-// A genoa ahead of a main, or the main alone.
+// A genoa ahead of a main, with a mizzen behind it, or the main alone.
 inline std::unique_ptr<AeroMultiSail> Base(int sails)
 {
     auto base = std::make_unique<AeroMultiSail>();
     base->AddSail(Sail(0.0, "Main", CBasicSail::Main));
     if (sails > 1)
         base->AddSail(Sail(-3.0, "Genoa", CBasicSail::Genoa));
+    if (sails > 2)
+        base->AddSail(Sail(3.0, "Mizzen", CBasicSail::Main));
     return base;
 }
 

@@ -76,16 +76,25 @@ double ShapedTackAngleDegrees(CBasicSail& sail)
 
 TEST(CBatchAeroShapedTest, ACutLuffOrFootKeepsTheSailsTackAngleAndItsLeechFollows)
 {
+    constexpr double kObtuseLeech = 1.15; // of the main
+    // leech: the original's leech let out by this factor first, until its clew lies
+    // forward of the tack's perpendicular to the luff: an angle above 90 degrees.
     const struct {
         int slot;
         double luff;
         double foot;
+        double leech = 1.0;
     } cuts[] = {{0, 0.7, 1.0}, {0, 1.0, 0.7}, {0, 0.7, 0.7}, {0, 1.2, 1.1},
-                {1, 0.7, 1.0}, {1, 1.0, 0.7}, {1, 0.7, 0.7}};
+                {1, 0.7, 1.0}, {1, 1.0, 0.7}, {1, 0.7, 0.7}, {0, 0.7, 1.0, kObtuseLeech},
+                {0, 1.0, 0.7, kObtuseLeech}, {1, 0.7, 0.7, 1.3}};
     for (const auto& cut : cuts) {
         ShapedBoat b;
         batchfixture::OwnedBatch batch(std::vector<CBasicSail*>{b.main.get(), b.genoa.get()});
         CBasicSail& original = cut.slot == 0 ? *b.main : *b.genoa;
+        if (cut.leech != 1.0) {
+            original.SetLeechLength(modelunits::truncate(cut.leech * original.GetLeechLength()), true);
+            ASSERT_GT(ShapedTackAngleDegrees(original), 92.0) << "sail " << cut.slot;
+        }
         CBatchAero::ShapeConfig_t shape;
         shape.luffLength = cut.luff;
         shape.footLength = cut.foot;
@@ -94,7 +103,7 @@ TEST(CBatchAeroShapedTest, ACutLuffOrFootKeepsTheSailsTackAngleAndItsLeechFollow
         const CBatchAero::ShapedSails shaped = batch.MakeShapedSails(shapes);
         CBasicSail& s = *shaped.sails[cut.slot];
         const std::string what = "sail " + std::to_string(cut.slot) + " luff " + std::to_string(cut.luff) +
-                                 " foot " + std::to_string(cut.foot);
+                                 " foot " + std::to_string(cut.foot) + " leech " + std::to_string(cut.leech);
         EXPECT_EQ(s.GetLuffLength(), static_cast<int>(cut.luff * original.GetLuffLength())) << what;
         EXPECT_EQ(s.GetFootLength(), static_cast<int>(cut.foot * original.GetFootLength())) << what;
         // The boom stays where it was: the clew neither swings below it nor folds onto the luff.

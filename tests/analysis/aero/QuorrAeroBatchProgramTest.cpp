@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -52,6 +53,26 @@ struct BatchProgramRun {
     std::string err;
 };
 
+// The program run as RunBatchProgramSaying does, with a file-size limit of 0 and
+// SIGXFSZ ignored, so that a write to a file fails as on a full disk: its status and
+// its stderr, read through a pipe, which the limit leaves alone.
+BatchProgramRun RunBatchProgramWithoutFileRoom(const std::string& arguments)
+{
+    const std::string command =
+        "(ulimit -f 0 && trap '' XFSZ && exec " + BatchProgram() + " " + arguments + " 2>&1 >/dev/null)";
+    BatchProgramRun run;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.err.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
 BatchProgramRun RunBatchProgramSaying(const std::string& arguments)
 {
     const int status =
@@ -62,6 +83,12 @@ BatchProgramRun RunBatchProgramSaying(const std::string& arguments)
     run.err = FileBytes("batch-stderr.txt");
     return run;
 }
+
+// A case of the two-sail base whose main is sheeted round onto the genoa, so that the
+// sails cross: a case that does not solve, at the cost of a crossing check.
+const char* const kCrossingSheeting = "175";
+
+std::string CrossedCaseLine() { return "Crossed," + std::string(kCrossingSheeting) + ",0,0,0,0,30,12,0,0\n"; }
 
 void StoreBatchBase(const std::string& path, int sails)
 {
@@ -150,43 +177,38 @@ TEST(QuorrAeroBatchProgramTest, BadArgumentsAndMissingRowsAreRefused)
     folder.Folder().WriteBytes("rows/case-000001.csv", "1,2\r\n");
     EXPECT_EQ(RunBatchProgram("merge rows"), 3);
     EXPECT_FALSE(std::filesystem::exists(folder / "rows/batch-default.csv"));
-    // A case without wind runs and says why it did not solve, its row written.
-    auto base = batchfixture::Base(1);
-    {
-        CFile file((folder / "base.bin").c_str(), CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store);
-        base->Serialize(ar);
-        ar.Close();
-        file.Close();
-    }
-    folder.Folder().WriteBytes("calm.txt", "1\nCalm,8,0,0,0,0,30,0,0,0\n");
-    EXPECT_EQ(RunBatchProgram("run base.bin calm.txt --case 0 --out ."), 10 + 5);
+    // A case whose sails cross runs and says why it did not solve, its row written.
+    StoreBatchBase(folder / "base.bin", 2);
+    folder.Folder().WriteBytes("crossed.txt", "1\n" + CrossedCaseLine());
+    EXPECT_EQ(RunBatchProgram("run base.bin crossed.txt --case 0 --out ."), 10 + 7);
     EXPECT_TRUE(std::filesystem::exists(folder / "case-000000.csv"));
-    EXPECT_EQ(RunBatchProgram("run base.bin calm.txt --case 1 --out ."), 2);
+    EXPECT_EQ(RunBatchProgram("run base.bin crossed.txt --case 1 --out ."), 2);
 }
 
 TEST(QuorrAeroBatchProgramTest, ACaseThatDidNotSolveIsNamedAndItsRowHoldsNoResults)
 {
     WorkingFolder folder;
-    StoreBatchBase(folder / "base.bin", 1);
-    folder.Folder().WriteBytes("mixed.txt", "2\nBeat,8,0,0,0,0,30,12,0,0\nCalm,8,0,0,0,0,30,0,0,0\n");
+    StoreBatchBase(folder / "base.bin", 2);
+    folder.Folder().WriteBytes("mixed.txt", "2\nBeat,8,20,0,0,0,30,12,0,0\n" + CrossedCaseLine());
     BatchProgramRun all = RunBatchProgramSaying("all base.bin mixed.txt --threads 1 --out out");
     EXPECT_EQ(all.status, 4) << all.err;
     EXPECT_NE(all.out.find("1 of 2 cases solved"), std::string::npos) << all.out;
-    // The calm case keeps its inputs, its apparent wind among them; every computed
+    // The crossed case keeps its inputs, its apparent wind among them; every computed
     // value is empty, not zero.
+    const std::string sail = ",,,, ,,,,,,,,,,,";
     const std::string none = ", , , , , , , , , , , , , ,";
     EXPECT_EQ(LineOfFile(folder / "out/batch-default.csv", 3),
-              "30,0,0,0,-,-,-,8, -, -, , ,,,,,,,,,,, ,,,, ,,,,,,,,,,," + none + none + "\r");
+              "30,12,0,0,-,-,-," + std::string(kCrossingSheeting) + ", 0, -, , ,,,,,,,,,,, " + sail + sail + none + "\r");
     EXPECT_NE(all.err.find("1 of 2 cases did not solve; its row in out/batch-default.csv holds no results:\n"
-                           "  case 1 (2nd of 2): no apparent wind"),
+                           "  case 1 (2nd of 2): two sails' lattices cross each other"),
               std::string::npos)
         << all.err;
     EXPECT_NE(LineOfFile(folder / "out/batch-default.csv", 2).rfind("30,", 0), std::string::npos);
 
     BatchProgramRun one = RunBatchProgramSaying("run base.bin mixed.txt --case 1 --out rows");
-    EXPECT_EQ(one.status, 10 + 5);
-    EXPECT_NE(one.err.find("case 1 did not solve: no apparent wind"), std::string::npos) << one.err;
+    EXPECT_EQ(one.status, 10 + 7);
+    EXPECT_NE(one.err.find("case 1 did not solve: two sails' lattices cross each other"), std::string::npos)
+        << one.err;
 
     // A table, polar or row file that cannot be put in place (a folder stands there, as
     // a stale file would have) fails the run, whatever was solved.
@@ -203,7 +225,10 @@ TEST(QuorrAeroBatchProgramTest, ACaseThatDidNotSolveIsNamedAndItsRowHoldsNoResul
         std::filesystem::create_directories(folder / (std::string("blocked/") + o.blocked));
         BatchProgramRun run = RunBatchProgramSaying(o.arguments);
         EXPECT_EQ(run.status, 3) << o.blocked;
-        EXPECT_NE(run.err.find(std::string("cannot write blocked/") + o.blocked), std::string::npos) << run.err;
+        // With the system's reason.
+        EXPECT_NE(run.err.find(std::string("cannot write blocked/") + o.blocked + " (Is a directory)"),
+                  std::string::npos)
+            << run.err;
         std::filesystem::remove_all(folder / "blocked");
     }
 }
@@ -226,7 +251,15 @@ TEST(QuorrAeroBatchProgramTest, CommandLinesAreJudgedBeforeAnyCaseIsSolved)
         {"run base.bin configs.txt --case 2 --out o", 2, "case 2 is not among the 2 cases"},
         {"count base.bin configs.txt --quiet", 2, "count takes no --quiet"},
         {"count base.bin configs.txt --threads 2", 2, "count takes no --threads"},
-        {"count base.bin configs.txt --threads 0", 2, "count takes no --threads"},
+        {"count base.bin configs.txt --threads 3", 2, "count takes no --threads"},
+        {"all base.bin configs.txt --threads 0 --out o", 2, "--threads must be 1 or more, given 0"},
+        {"all base.bin configs.txt --threads -1 --out o", 2, "--threads must be 1 or more, given -1"},
+        {"run base.bin configs.txt --case -1 --out o", 2, "--case must be 0 or more, given -1"},
+        {"run base.bin configs.txt --case 1x --out o", 2, "--case needs a whole number, given \"1x\""},
+        // A stored analysis flies the sails it holds: no operating set applies.
+        {"run base.bin configs.txt --case 0 --opset Both --out o", 2, "--opset names an operating set of a design document"},
+        {"all base.bin configs.txt --opset Both --out o", 2, "--opset names an operating set of a design document"},
+        {"count base.bin configs.txt --opset Both", 2, "--opset names an operating set of a design document"},
         {"run base.bin configs.txt --case 0 --out o --threads 2", 2, "run takes no --threads"},
         {"merge o --threads 2", 2, "merge takes no --threads"},
         {"solve base.bin configs.txt", 2, "unknown command solve"},
@@ -237,6 +270,8 @@ TEST(QuorrAeroBatchProgramTest, CommandLinesAreJudgedBeforeAnyCaseIsSolved)
         BatchProgramRun run = RunBatchProgramSaying(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments;
         EXPECT_NE(run.err.find(c.said), std::string::npos) << c.arguments << ": " << run.err;
+        // A command refused leaves no folder behind, empty or not.
+        EXPECT_FALSE(std::filesystem::exists(folder / "o")) << c.arguments;
     }
     BatchProgramRun help = RunBatchProgramSaying("--help");
     EXPECT_EQ(help.status, 0);
@@ -246,6 +281,9 @@ TEST(QuorrAeroBatchProgramTest, CommandLinesAreJudgedBeforeAnyCaseIsSolved)
     // The help names a case's row file as run writes it, K in six digits.
     EXPECT_NE(help.out.find("case-000003.csv"), std::string::npos) << help.out;
     EXPECT_EQ(help.out.find("case-K"), std::string::npos) << help.out;
+    // The twisted flag as the reader takes it: 0 or any other whole number.
+    EXPECT_NE(help.out.find("0 an apparent wind, any other a true wind and boat speed"), std::string::npos)
+        << help.out;
     EXPECT_EQ(RunBatchProgramSaying("all --help").status, 0);
 
     // A folder that does not exist is made first; the log goes into it; each finished
@@ -467,6 +505,19 @@ TEST(QuorrAeroBatchProgramTest, ACutMainsForceGoesWithItsAreaAndItsCentreStaysBe
         EXPECT_LT(height, tack + (1 + cuts[k].luff / 100.0) * hoist * 0.6) << "luff " << cuts[k].luff << " foot " << cuts[k].foot;
     }
 
+    // A cut that leaves too little to mesh fails its case, naming the shape record and
+    // what it left; the row keeps the sail's columns without results.
+    folder.Folder().WriteBytes("nearly.txt", "1\n" + CutMainCaseLine("Nearly", -99, 0));
+    BatchProgramRun nearly = RunBatchProgramSaying("run boat.qdoc nearly.txt --case 0 --out nearly");
+    EXPECT_EQ(nearly.status, 10 + static_cast<int>(AeroMultiSail::RunStatus::NotInitialised)) << nearly.err;
+    EXPECT_NE(nearly.err.find("case 0 did not solve: the first shape record leaves sail 1 of the set (a main) a "
+                              "luff of 0."),
+              std::string::npos)
+        << nearly.err;
+    // A one-sail row: the header's 66 fields.
+    EXPECT_EQ(BatchProgramRowFields(LineOfFile(folder / "nearly/case-000000.csv", 0)).size(), 66u)
+        << LineOfFile(folder / "nearly/case-000000.csv", 0);
+
     // A cut of a whole length leaves no sail to build: the file is refused, naming the field.
     folder.Folder().WriteBytes("away.txt", "1\n" + CutMainCaseLine("Away", 0, -100));
     BatchProgramRun away = RunBatchProgramSaying("count boat.qdoc away.txt");
@@ -484,10 +535,13 @@ TEST(QuorrAeroBatchProgramTest, AFieldThatIsNotANumberRefusesItsFileNamingTheLin
     const std::string beat = "Beat,8,0,0,0,0,30,12,0,0\n";
     std::string wake = ShapeCaseLine("Beat", "0");
     wake.replace(wake.find(",3,main"), 2, ",x");
+    std::string back = ShapeCaseLine("Back", "0");
+    back.replace(back.find(",30,12,"), 7, ",30,-12,");
     const struct {
         const char* base;
         std::string text;
         const char* said;
+        bool everyCommand = false; // run and all refuse it too, leaving no folder
     } files[] = {
         {"base.bin", "2\nBeat,eight,0,0,0,0,30,12,0,0\n" + beat, "cfg.txt line 2: the first sheeting angle \"eight\" is not a number"},
         {"base.bin", "2\n" + beat + "\nReach,8,0,0,0,0,60, nan ,0,0\n", "cfg.txt line 4: the wind speed \"nan\" is not a finite number"},
@@ -497,13 +551,111 @@ TEST(QuorrAeroBatchProgramTest, AFieldThatIsNotANumberRefusesItsFileNamingTheLin
         {"boat.qdoc", "1\n" + wake, "cfg.txt line 2: the wake point count \"x\" is not a whole number"},
         {"boat.qdoc", "2\n" + ShapeCaseLine("Beat", "0") + ShapeCaseLine("Full", "ten"),
          "cfg.txt line 3: the first shape record's camber \"ten\" is not a number"},
+        // A wind blows and a boat does not sail backwards: the wind from the other side
+        // would solve with every force negated.
+        {"base.bin", "2\n" + beat + "Back,8,0,0,0,0,30,-12,0,0\n", "cfg.txt line 3: the wind speed \"-12\" is not above 0", true},
+        {"base.bin", "1\nCalm,8,0,0,0,0,30,0,0,0\n", "cfg.txt line 2: the wind speed \"0\" is not above 0"},
+        {"base.bin", "1\nAstern,8,0,0,0,0,30,12,-5,1\n", "cfg.txt line 2: the boat speed \"-5\" is below 0", true},
+        {"boat.qdoc", "1\n" + back, "cfg.txt line 2: the wind speed \"-12\" is not above 0"},
+        // A case past the count would be dropped without a word.
+        {"base.bin", "1\n" + beat + beat + "garbage\n",
+         "cfg.txt is not a batch configuration file: its first line counts 1 case and it holds more, from line 3 on",
+         true},
+        {"boat.qdoc", "1\n" + ShapeCaseLine("Beat", "0") + "\n" + ShapeCaseLine("Full", "10"),
+         "cfg.txt is not a shape configuration file: its first line counts 1 case and it holds more, from line 4 on"},
     };
     for (const auto& f : files) {
         folder.Folder().WriteBytes("cfg.txt", f.text);
-        BatchProgramRun run = RunBatchProgramSaying(std::string("count ") + f.base + " cfg.txt");
-        EXPECT_EQ(run.status, 3) << f.said;
-        EXPECT_EQ(run.out, "") << f.said;
-        EXPECT_NE(run.err.find(f.said), std::string::npos) << run.err;
+        for (const char* command : {"count ", "run ", "all "}) {
+            if (command[0] != 'c' && !f.everyCommand)
+                continue;
+            const std::string arguments = std::string(command) + f.base + " cfg.txt" +
+                                          (command[0] == 'r' ? " --case 0 --out o" : command[0] == 'a' ? " --out o" : "");
+            BatchProgramRun run = RunBatchProgramSaying(arguments);
+            EXPECT_EQ(run.status, 3) << arguments << ": " << f.said;
+            EXPECT_EQ(run.out, "") << arguments << ": " << f.said;
+            EXPECT_NE(run.err.find(f.said), std::string::npos) << arguments << ": " << run.err;
+            EXPECT_FALSE(std::filesystem::exists(folder / "o")) << arguments;
+        }
+    }
+}
+
+// A row file's line with field k (from 0) given the text.
+std::string RowWithFieldGiven(std::string row, int k, const std::string& text)
+{
+    size_t begin = 0;
+    for (int i = 0; i < k; ++i)
+        begin = row.find(',', begin) + 1;
+    return row.replace(begin, row.find_first_of(",\r\n", begin) - begin, text);
+}
+
+TEST(QuorrAeroBatchProgramTest, MergeTakesRowsOfOneToThreeSailsAndReadsEveryValueAsTheNumberItMustBe)
+{
+    WorkingFolder folder;
+    // The second case sheets the main round onto the genoa: with a genoa it does not
+    // solve, and its row, without results, merges with the solved one.
+    folder.Folder().WriteBytes("two.txt", "2\nBeat,8,20,4,0,0,30,12,0,0\n" + CrossedCaseLine());
+    for (int sails = 1; sails <= 3; ++sails) {
+        const std::string n = std::to_string(sails);
+        StoreBatchBase(folder / ("base" + n + ".bin"), sails);
+        EXPECT_EQ(RunBatchProgram("run base" + n + ".bin two.txt --case 0 --out rows" + n), 0) << sails;
+        EXPECT_EQ(RunBatchProgram("run base" + n + ".bin two.txt --case 1 --out rows" + n), sails > 1 ? 17 : 0)
+            << sails;
+        BatchProgramRun merged = RunBatchProgramSaying("merge rows" + n);
+        EXPECT_EQ(merged.status, 0) << sails << ": " << merged.err;
+        EXPECT_EQ(merged.out, "2 rows merged into rows" + n + "/batch-default.csv\n");
+    }
+
+    // A field past the most a row holds, and values damaged, are refused, naming the
+    // file and the field; no table is written.
+    const std::string three = FileBytes(folder / "rows3/case-000000.csv");
+    folder.Folder().WriteBytes("rows3/case-000000.csv", three.substr(0, three.size() - 2) + ",\r\n");
+    std::filesystem::remove(folder / "rows3/batch-default.csv");
+    BatchProgramRun past = RunBatchProgramSaying("merge rows3");
+    EXPECT_EQ(past.status, 3);
+    EXPECT_NE(past.err.find("rows3/case-000000.csv is not a case row: a row is one line of 66 to 68 comma-separated "
+                            "fields (one more a sail past the first), and it holds 69 fields"),
+              std::string::npos)
+        << past.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "rows3/batch-default.csv"));
+
+    const std::string table = FileBytes(folder / "rows2/batch-default.csv");
+    const std::string solved = FileBytes(folder / "rows2/case-000000.csv");
+    const std::string failed = FileBytes(folder / "rows2/case-000001.csv");
+    // A true wind's case that did not solve leaves its apparent wind blank too.
+    std::string trueWind = failed;
+    for (const auto& [k, text] : {std::pair{0, ""}, {1, ""}, {4, "30"}, {5, "12"}, {6, "3"}})
+        trueWind = RowWithFieldGiven(trueWind, k, text);
+    folder.Folder().WriteBytes("rows2/case-000001.csv", trueWind);
+    BatchProgramRun twisted = RunBatchProgramSaying("merge rows2");
+    EXPECT_EQ(twisted.status, 0) << trueWind << twisted.err;
+    folder.Folder().WriteBytes("rows2/case-000001.csv", failed);
+    ASSERT_EQ(RunBatchProgram("merge rows2"), 0);
+    const struct {
+        const std::string& row;
+        int field;
+        const char* text;
+        const char* said;
+    } damages[] = {
+        {solved, 0, "abc", "field 1 (AWA) \"abc\" is not a number"},
+        {solved, 1, "15x5.84", "field 2 (AWS) \"15x5.84\" is not a number"},
+        {solved, 12, "", "field 13 (Fy) \"\" is not a number"},
+        {solved, 37, "1e", "field 38 (F2x) \"1e\" is not a number"},
+        {solved, 9, "5", "field 10 (Sheet3) \"5\" is not \"-\""},
+        {solved, 10, "x", "field 11 \"x\" is not blank"},
+        {failed, 7, "1O", "field 8 (Sheet1) \"1O\" is not a number"},
+        {failed, 14, "0", "field 15 (Ftotal) \"0\" is not blank"},
+        {failed, 0, "", "field 1 (AWA) \"\" is not a number"}, // an apparent wind is an input
+    };
+    for (const auto& d : damages) {
+        const std::string name = &d.row == &solved ? "rows2/case-000000.csv" : "rows2/case-000001.csv";
+        folder.Folder().WriteBytes(name, RowWithFieldGiven(d.row, d.field, d.text));
+        BatchProgramRun run = RunBatchProgramSaying("merge rows2");
+        EXPECT_EQ(run.status, 3) << d.said;
+        EXPECT_NE(run.err.find(name + " is not a case row as run writes it: its " + d.said), std::string::npos)
+            << run.err;
+        EXPECT_EQ(FileBytes(folder / "rows2/batch-default.csv"), table);
+        folder.Folder().WriteBytes(name, d.row);
     }
 }
 
@@ -511,7 +663,7 @@ TEST(QuorrAeroBatchProgramTest, AViewerProjectAnUnwritableRowAndAFileThatIsNoRow
 {
     WorkingFolder folder;
     StoreBatchBase(folder / "base.bin", 1);
-    folder.Folder().WriteBytes("configs.txt", "2\nBeat,8,0,0,0,0,30,12,0,0\nCalm,8,0,0,0,0,30,0,0,0\n");
+    folder.Folder().WriteBytes("configs.txt", "2\nBeat,8,0,0,0,0,30,12,0,0\nReach,8,0,0,0,0,60,12,0,0\n");
 
     // A viewer project opens with its document's class, which this program does not know.
     const char project[] = "\xff\xff\x05\x00\x0e\x00"
@@ -529,10 +681,17 @@ TEST(QuorrAeroBatchProgramTest, AViewerProjectAnUnwritableRowAndAFileThatIsNoRow
     EXPECT_EQ(blocked.status, 3);
     EXPECT_NE(blocked.err.find("cannot write blocked/case-000000.csv"), std::string::npos) << blocked.err;
 
-    // The rows of a solved and of a failed case merge; a file named as a row that is
-    // not one is refused, naming it, and the table stays as it was.
+    // Where the row's write itself fails once its place was tried (a full disk; here
+    // a file-size limit of 0), the run fails naming the file, with the system's reason.
+    BatchProgramRun full = RunBatchProgramWithoutFileRoom("run base.bin configs.txt --case 0 --out full");
+    EXPECT_EQ(full.status, 3) << full.err;
+    EXPECT_NE(full.err.find("cannot write full/case-000000.csv (File too large)"), std::string::npos) << full.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "full/case-000000.csv"));
+
+    // The rows of two cases merge; a file named as a row that is not one is refused,
+    // naming it, and the table stays as it was.
     EXPECT_EQ(RunBatchProgram("run base.bin configs.txt --case 0 --out rows"), 0);
-    EXPECT_EQ(RunBatchProgram("run base.bin configs.txt --case 1 --out rows"), 10 + 5);
+    EXPECT_EQ(RunBatchProgram("run base.bin configs.txt --case 1 --out rows"), 0);
     BatchProgramRun merged = RunBatchProgramSaying("merge rows");
     EXPECT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(merged.out, "2 rows merged into rows/batch-default.csv\n");
