@@ -12,10 +12,13 @@
 #include "platform/Folders.h"
 #include "platform/TextEncoding.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace quorrdemo {
 
@@ -33,30 +36,82 @@ std::string DemoJob::DataFile(const char* name) const
 using quorrdemo::DemoJob;
 using quorrdemo::StepFailed;
 
+namespace {
+
+// The steps a "--steps" list names ("8,15-17"), each from 1 to count; empty when the
+// list does not read.
+std::vector<bool> ChosenSteps(const std::string& list, int count)
+{
+    std::vector<bool> chosen(static_cast<size_t>(count) + 1, false);
+    size_t at = 0;
+    auto number = [&](int& value) {
+        const size_t start = at;
+        long long n = 0;
+        while (at < list.size() && std::isdigit(static_cast<unsigned char>(list[at])) && n <= count)
+            n = n * 10 + (list[at++] - '0');
+        value = static_cast<int>(n);
+        return at > start && n >= 1 && n <= count;
+    };
+    while (true) {
+        int first = 0;
+        int last = 0;
+        if (!number(first))
+            return {};
+        last = first;
+        if (at < list.size() && list[at] == '-') {
+            ++at;
+            if (!number(last) || last < first)
+                return {};
+        }
+        for (int k = first; k <= last; ++k)
+            chosen[static_cast<size_t>(k)] = true;
+        if (at == list.size())
+            return chosen;
+        if (list[at++] != ',')
+            return {};
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    const char* const usage = "usage: quorr_demo [DATA [OUTPUT]]\n"
+    const char* const usage = "usage: quorr_demo [--steps LIST] [DATA [OUTPUT]]\n"
                               "  runs the demonstration job on the example data in DATA (examples/data) and\n"
                               "  writes its pictures, drawings, meshes, reports and documents into the output\n"
-                              "  folder OUTPUT (build/demo-sails)\n";
+                              "  folder OUTPUT (build/demo-sails)\n"
+                              "  --steps LIST  runs only the steps listed (\"8,15-17\") after the library start-up;\n"
+                              "                a step that builds on another (most on 8, the cutting pattern)\n"
+                              "                needs it listed too\n";
+    std::vector<std::string> names;
+    std::string stepList;
+    bool stepsGiven = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(usage, stdout);
             return 0;
         }
+        if (std::strcmp(argv[i], "--steps") == 0) {
+            if (i + 1 == argc) {
+                std::fprintf(stderr, "quorr_demo: --steps needs the list of steps\n%s", usage);
+                return 2;
+            }
+            stepList = argv[++i];
+            stepsGiven = true;
+            continue;
+        }
         if (argv[i][0] == '-') {
             std::fprintf(stderr, "quorr_demo: unknown option %s\n%s", argv[i], usage);
             return 2;
         }
+        names.emplace_back(argv[i]);
     }
-    if (argc > 3) {
-        std::fprintf(stderr, "quorr_demo: %d names given, at most two taken\n%s", argc - 1, usage);
+    if (names.size() > 2) {
+        std::fprintf(stderr, "quorr_demo: %zu names given, at most two taken\n%s", names.size(), usage);
         return 2;
     }
-    const std::string dataDir = argc > 1 ? argv[1] : "examples/data";
-    const std::string output = argc > 2 ? argv[2] : "build/demo-sails";
-    std::printf("Quorr demo (example data in %s, output into %s)\n", dataDir.c_str(), output.c_str());
-    DemoJob job(dataDir, output);
+    const std::string dataDir = names.size() > 0 ? names[0] : "examples/data";
+    const std::string output = names.size() > 1 ? names[1] : "build/demo-sails";
     const struct {
         const char* title;
         void (DemoJob::*run)();
@@ -91,9 +146,27 @@ int main(int argc, char** argv)
         {"Rig reports", &DemoJob::WriteReferenceRigReports},
         {"Legacy design file", &DemoJob::RoundTripLegacyMain},
     };
+    const int count = static_cast<int>(std::size(steps));
+    std::vector<bool> chosen(static_cast<size_t>(count) + 1, true);
+    if (stepsGiven) {
+        chosen = ChosenSteps(stepList, count);
+        if (chosen.empty()) {
+            std::fprintf(stderr, "quorr_demo: --steps takes step numbers from 1 to %d and ranges, such as 8,15-17; "
+                                 "not \"%s\"\n%s",
+                         count, stepList.c_str(), usage);
+            return 2;
+        }
+        chosen[1] = true; // the library start-up, which every step needs
+    }
+    std::printf("Quorr demo (example data in %s, output into %s)\n", dataDir.c_str(), output.c_str());
+    DemoJob job(dataDir, output);
     int number = 0;
+    int run = 0;
     for (const auto& step : steps) {
-        std::printf("\n%d. %s\n", ++number, step.title);
+        if (!chosen[static_cast<size_t>(++number)])
+            continue;
+        ++run;
+        std::printf("\n%d. %s\n", number, step.title);
         std::string error;
         try {
             (job.*step.run)();
@@ -112,6 +185,9 @@ int main(int argc, char** argv)
         return 1;
     }
     CloseLibQuorr();
-    std::printf("\nAll %d steps done.\n", number);
+    if (run == count)
+        std::printf("\nAll %d steps done.\n", count);
+    else
+        std::printf("\n%d of the %d steps done.\n", run, count);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "platform/CString.h"
 #include "platform/TextFile.h"
 #include "rig/CRigData.h"
+#include "sail/ReportText.h"
 #include "sail/detail/SailSettings.h"
 
 #include <algorithm>
@@ -188,7 +189,7 @@ void CBasicSail::WriteSectionTable(std::ostream& out, bool predicted)
                     camber, draft, section->GetTwist(), kDegreeSign, entry, kDegreeSign, exit, kDegreeSign,
                     settings.ToUiUnits(static_cast<double>(section->GetRoach())),
                     static_cast<const char*>(settings.GetUiUnitStr()));
-        out.write(line.GetString(), line.GetLength());
+        out << reporttext::ReportFileText(line);
     }
 }
 

@@ -415,7 +415,7 @@ void CBasicSail::WriteDesignData(std::FILE* file, const CString* extra)
     if (!file)
         return;
     for (const CString& part : {GetProductionData(extra), GetDesignData()}) {
-        const CString text = reporttext::SinglePercents(part);
-        std::fwrite(text.GetString(), 1, static_cast<size_t>(text.GetLength()), file);
+        const std::string text = reporttext::ReportFileText(reporttext::SinglePercents(part));
+        std::fwrite(text.data(), 1, text.size(), file);
     }
 }

@@ -18,6 +18,7 @@
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
+#include "sail/ReportText.h"
 #include "sail/details/CSailBatten.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -396,7 +397,7 @@ void CFlyingSailShape::WriteSectionDataCSV(std::ostream& out)
                     cell(shape, section->GetExitA(), degree).GetString(), settings.ToUiUnits(section->GetRoach()),
                     settings.GetUiUnitStr().GetString(),
                     SideName(k < m_camberSides.size() ? m_camberSides[k] : CamberSide::NotMeasured));
-        out << line.GetString();
+        out << reporttext::ReportFileText(line);
     }
 }
 

@@ -290,7 +290,7 @@ void DemoJob::MeshReferenceMain()
         const int* n = mesh.GetElems()[e].nodes;
         meshArea += GeomUtil::TriArea(mesh.GetNodes3d()[n[0]], mesh.GetNodes3d()[n[1]], mesh.GetNodes3d()[n[2]]);
     }
-    std::printf("  weight %.1f N in %s (%.0f g/m2) over its area of %s\n",
+    std::printf("  weight %.1f N in %s (%.0f g/m\u00b2) over its area of %s\n",
                 mesh.GetSailWeight(std::span<const Material>(cloth, 1), STRUCT_ISOTROPIC), Text(cloth->GetName()).c_str(), cloth->GetWeightGSM(),
                 Area(meshArea * kModelPerMetre * kModelPerMetre).c_str());
     // The sail plane, z up, fitted into the picture with a margin.
@@ -330,7 +330,7 @@ void DemoJob::MeshReferenceMain()
         }
     }
     for (const auto& [cloth, count] : byCloth)
-        std::printf("  %d elements of cloth %d\n", count, cloth);
+        std::printf("  %d elements of %s\n", count, Text(sail->GetMaterialName(cloth)).c_str());
     // The aerodynamic lattice the default mesh settings choose for the main on its rig.
     CMeshCreateUtilsBase settings;
     const std::unique_ptr<CAeroSailData> lattice(settings.GetNewAeroMesh({sail}, m_main->boat.rig.get(), 0));
@@ -361,7 +361,7 @@ void DemoJob::MeshReferenceMain()
     const std::string path = platform::JoinPath(m_output.c_str(), "main-mesh.png").str();
     resultpicture::Labels labels{"Reference main's structural mesh in the sail plane", "", {}, {}};
     for (const auto& [cloth, count] : byCloth)
-        labels.key.push_back({"cloth " + std::to_string(cloth) + " (" + std::to_string(count) + " elements)",
+        labels.key.push_back({Text(sail->GetMaterialName(cloth)) + " (" + std::to_string(count) + " elements)",
                               Rgb(mesh.GetMaterialColour(cloth))});
     labels.key.push_back({"element edges", RGB(0, 0, 160), true});
     labels.key.push_back({"seams and battens", RGB(200, 40, 0), true});

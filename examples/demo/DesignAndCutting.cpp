@@ -4,6 +4,7 @@
 #include "DemoJob.h"
 
 #include "DesignViews.h"
+#include "ReferenceMainCutting.h"
 #include "analysis/core/LibQuorr.h"
 #include "analysis/editors/CParamQuickEditor.h"
 #include "cutting/development/CSailZoneContents.h"
@@ -79,22 +80,16 @@ double OutlineArea(const std::vector<Corner>& corners)
 constexpr int kPlanWidth = 600;
 constexpr int kPlanHeight = 800;
 constexpr int kPlanMargin = 40;
-// The width of the cloth the reference main is cut from (model units: 1.37 m).
-constexpr double kClothWidth = 137000.0;
 // The picture of the main's developed panels: two columns of cells, each panel fitted
 // into its own cell.
 constexpr int kPanelCellWidth = 900;
 constexpr int kPanelCellHeight = 300;
 constexpr int kPanelColumns = 2;
-// The allowances the main's panels are cut with (model units): 20 mm wherever two
-// cloths are sewn together, across the sail, along radial seams and at zone splits.
-constexpr int kSeam = 2000;
-constexpr int kEdgeExcess = 2000;
-constexpr int kLeechTabling = 5000;
 
 } // namespace
 
-// The core library's settings and the analysis library started as a host starts them.
+// The core library's settings and the analysis library started as a host starts them,
+// and the output folder made.
 void DemoJob::StartLibrary()
 {
     if (GetGlobalSettings() == nullptr)
@@ -105,6 +100,11 @@ void DemoJob::StartLibrary()
         throw StepFailed("the analysis library did not start");
     std::printf("Settings ready: lengths in %s, areas in %s, model unit 1e-5 m\n",
                 Text(Settings().GetUiUnitStr()).c_str(), Text(Settings().GetUiUnitSqrStr()).c_str());
+    // The output folder, made here so that any step the job is asked to run can write.
+    std::error_code made;
+    std::filesystem::create_directories(m_output, made);
+    if (made)
+        throw StepFailed("cannot make the output folder " + m_output + ": " + made.message());
 }
 
 // The isotropic cloths of the example cloth library, with their weights and stiffness.
@@ -116,7 +116,7 @@ void DemoJob::ListCloths()
         throw StepFailed("isomatlib.txt holds no readable cloth");
     std::printf("%d cloths in isomatlib.txt:\n", cloths.size());
     for (const Material* m : cloths)
-        std::printf("  %-14s %6.1f g/m2 (%.2f oz)  %.2f mm  Poisson %.2f  E %.3g\n", Text(m->GetName()).c_str(),
+        std::printf("  %-14s %6.1f g/m\u00b2 (%.2f oz)  %.2f mm  Poisson %.2f  E %.3g Pa\n", Text(m->GetName()).c_str(),
                     m->GetWeightGSM(), m->GetWeightSMoz(), m->GetThickness(), m->GetPoisson(), m->GetYoungs());
 }
 
@@ -211,10 +211,6 @@ void DemoJob::StoreFootCurve()
 void DemoJob::DesignReferenceSails()
 {
     const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::error_code made;
-    std::filesystem::create_directories(m_output, made);
-    if (made)
-        throw StepFailed("cannot make the output folder " + m_output + ": " + made.message());
     std::printf("Reference rig: mast %s, forestay base %s, boom %s, %zu spreaders\n",
                 Length(boat.rig->GetMastHeight(0)).c_str(), Length(boat.rig->GetForestayBase(0)).c_str(),
                 Length(boat.rig->GetBoomLength(0)).c_str(), boat.rig->GetSpreaders().size());
@@ -255,24 +251,14 @@ void DemoJob::LayOutReferenceMain()
     CBasicSail* sail = m_main->sail.get();
     sail->rebuild_surface();
     CSailCuttingPattern& pattern = m_main->pattern;
-    sail->SetCuttingPattern(&pattern);
-    pattern.SetSail(sail);
+    if (!referencedesigns::LayMainCrossCuts(*sail, pattern))
+        throw StepFailed("no cross cut was laid on the reference main");
     CSailZone& root = pattern.GetRootZone();
     CSailZoneContents& layout = root.GetZoneData();
-    // The loft's seam widths, on the pattern and its zones before the cuts are laid:
-    // each cloth's run on the sail is its width less the seam it shares.
-    pattern.SetCrossSeamWidth(kSeam, true);
-    pattern.SetRadialSeamWidth(kSeam, true);
-    pattern.SetSplitSeamWidth(kSeam, true);
-    // Laying cross cuts makes the zone cross-cut (new contents are vertical); said here
-    // as the seam record's replay says it.
-    layout.SetStyle(PanelEnums::ZONE_CROSS_CUT);
-    layout.AddCrossPanels(&root, 0, kClothWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
-                          PanelEnums::MATERIAL_ALIGNMENT_0);
-    if (layout.GetNumCuts() == 0)
-        throw StepFailed("no cross cut was laid on the reference main");
-    std::printf("main: %d cross-cut panels for cloth %s wide\n", root.GetTotalNumPanels(),
-                Length(kClothWidth).c_str());
+    std::printf("main: %d cross-cut panels for cloth %s wide, with %s seams and %s excess on luff, leech and "
+                "foot\n",
+                root.GetTotalNumPanels(), Length(referencedesigns::kMainClothWidth).c_str(),
+                Length(referencedesigns::kMainSeam).c_str(), Length(referencedesigns::kMainEdgeExcess).c_str());
     for (int i = 0; i < layout.GetNumCuts(); ++i) {
         const CSailRadialCut* seam = layout.GetCut(i);
         std::printf("  seam %2d: luff %5.1f%%, leech %5.1f%%\n", i + 1, seam->GetLeft(), seam->GetRight());
@@ -307,40 +293,16 @@ void DemoJob::DevelopReferenceMainPanels()
 {
     if (!m_main)
         throw StepFailed("the reference main has no cutting pattern");
-    CSailCuttingPattern& pattern = m_main->pattern;
-    CSailZone& root = pattern.GetRootZone();
-    CSailZoneContents& layout = root.GetZoneData();
-    // The bands run from the foot, through each seam (positions in percent along the
-    // luff and the leech), to the head.
-    std::vector<CSailCut> cuts = {CSailCut(0.0, 0.0, 0.0, 0.0)};
-    for (int i = 0; i < layout.GetNumCuts(); ++i)
-        cuts.emplace_back(0.0, 0.0, layout.GetCut(i)->GetLeft() / 100.0, layout.GetCut(i)->GetRight() / 100.0);
-    cuts.emplace_back(0.0, 0.0, 1.0, 1.0);
-    // The loft's edge allowances besides the seams laid with the cuts: 20 mm excess
-    // on the luff, the leech and the foot, and a 50 mm leech tabling.
-    pattern.SetLuffExcess(kEdgeExcess);
-    pattern.SetLeechExcess(kEdgeExcess);
-    pattern.SetFootExcess(kEdgeExcess);
-    pattern.SetLeechTabling(kLeechTabling);
-    const CPanelSeamData seams(pattern.GetCrossSeamWidth(), pattern.GetRadialSeamWidth(),
-                               pattern.GetSplitSeamWidth());
-    std::vector<std::unique_ptr<CrossPanel2d>> panels;
-    for (size_t b = 0; b + 1 < cuts.size(); ++b) {
-        std::unique_ptr<CrossPanel2d> panel(root.DevelopSimpleCrossPanel(cuts[b], cuts[b + 1]));
+    std::vector<std::unique_ptr<CrossPanel2d>> panels = referencedesigns::DevelopMainBands(m_main->pattern);
+    for (size_t b = 0; b < panels.size(); ++b) {
+        CrossPanel2d* panel = panels[b].get();
         if (!panel)
             throw StepFailed("band " + std::to_string(b + 1) + " of the main could not be developed");
-        // Each band is a panel of its own: the zone's seams are its edges, not seams
-        // dividing it.
-        panel->SetZoneData(nullptr);
-        panel->SetFoot(b == 0);
-        panel->SetHead(b + 2 == cuts.size());
-        panel->SetLuff(true);
-        panel->SetLeech(true);
-        panel->BuildPlotterOutput(&pattern, seams);
         panel->SetDrawOption(true, false, false);
         std::printf("  panel %2zu: length %s, width %s, area %s\n", b + 1, Length(panel->GetLength()).c_str(),
                     Length(panel->GetWidth()).c_str(), Area(panel->GetArea()).c_str());
-        panels.push_back(std::move(panel));
+        if (panel->GetWidth() > referencedesigns::kMainClothWidth)
+            throw StepFailed("panel " + std::to_string(b + 1) + " is wider than its cloth");
     }
     // All at one scale, so that a narrow panel looks narrow, each with its number and size.
     std::vector<Panel2d*> drawn;
@@ -400,8 +362,8 @@ void DemoJob::WriteDesignDataAndCalibrateCamera()
     flying.RunCalibration(1200, 800);
     const Point3d p = flying.GetCameraPosition();
     const Point3d d = flying.GetCameraDirection();
-    std::printf("  camera recovered from head, clew and tack on a 1200 x 800 picture: eye (%s, %s, %s), "
-                "looking at (%s, %s, %s), roll %s deg, error %.3g px^2 (true eye (%s, %s, %s))\n",
+    std::printf("  camera recovered from head, clew and tack on a 1200 x 800 pixel picture: eye (%s, %s, %s) m, "
+                "looking at (%s, %s, %s) m, roll %s deg, error %.3g px\u00b2 (true eye (%s, %s, %s) m)\n",
                 Fixed(p.x, 4).c_str(), Fixed(p.y, 4).c_str(), Fixed(p.z, 4).c_str(), Fixed(d.x, 4).c_str(),
                 Fixed(d.y, 4).c_str(), Fixed(d.z, 4).c_str(),
                 Fixed(flying.GetCameraRoll() * modelunits::kDegreesPerRadian, 3).c_str(),
@@ -493,17 +455,32 @@ void DemoJob::DrawMainCamberEditor()
                 Fixed(joint.y, 2).c_str(), png.c_str());
 }
 
-// Alternate cloths of the main in a cream and a light blue material; the panels carry
-// the overlaps of the seams laid with the cuts.
+// The main's panels in two cloths of the example library, each material slot named
+// after the cloth it holds: the lower half, which carries the clew's and the boom's
+// loads, in the heavier Dacron (cream), the upper half in the lighter (light blue). The
+// panels carry the overlaps of the seams laid with the cuts.
 void DemoJob::PaintReferenceMainPanels()
 {
+    MaterialLib cloths;
+    cloths.SetTypeFlag(Material::ISOTROPIC);
+    cloths.AppendFromTextFile(DataFile("isomatlib.txt").c_str(), false);
+    const struct {
+        const char* cloth;
+        colourRef colour;
+    } slots[] = {{"Dacron 8.0oz", colourRef(0.95f, 0.93f, 0.82f)}, {"Dacron 6.2oz", colourRef(0.62f, 0.78f, 0.93f)}};
     CBasicSail& sail = *m_main->sail;
-    sail.SetMaterialColour(colourRef(0.95f, 0.93f, 0.82f), 0);
-    sail.SetMaterialColour(colourRef(0.62f, 0.78f, 0.93f), 1);
+    for (int slot = 0; slot < 2; ++slot) {
+        const Material* cloth = cloths.Find(slots[slot].cloth);
+        if (!cloth)
+            throw StepFailed(std::string("isomatlib.txt holds no ") + slots[slot].cloth);
+        sail.SetMaterialName(slot, cloth->GetName());
+        sail.SetMaterialColour(slots[slot].colour, slot);
+    }
     CSailZoneContents& layout = m_main->pattern.GetRootZone().GetZoneData();
     layout.SetNumMaterials(2);
-    for (int i = 0; i < m_main->pattern.GetRootZone().GetTotalNumPanels(); ++i)
-        layout.SetMaterial(i % 2, i);
+    const int panels = m_main->pattern.GetRootZone().GetTotalNumPanels();
+    for (int i = 0; i < panels; ++i)
+        layout.SetMaterial(2 * i < panels ? 0 : 1, i);
 }
 
 // The sail through a file archive and back as a stored object, set again on the

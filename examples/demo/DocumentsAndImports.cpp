@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,19 @@
 #include <vector>
 
 namespace quorrdemo {
+
+namespace {
+
+// A file's bytes as they are on disk; none when it cannot be read.
+std::optional<std::string> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
 
 // The NURBS sail panels of the example IGES file, with their edges and areas.
 void DemoJob::ShowIgesPanels()
@@ -105,6 +119,9 @@ void DemoJob::FitImportedMain()
                 platform::CountText(static_cast<long long>(design->GetBattens3DM().size()), "batten").c_str(),
                 platform::CountText(static_cast<long long>(design->GetReefLines3DM().size()), "reef line").c_str(),
                 platform::CountText(static_cast<long long>(design->GetSeams3DM().size()), "seam").c_str());
+    // The fit report's errors are in millimetres (its lines say so), its lengths (the
+    // design's edge, then the drawn edge) in metres.
+    std::printf("  fit of the design to the drawing (errors in mm, lengths in m: the design's, the drawing's):\n");
     const std::string report = design->GetErrorReport(*sail);
     for (size_t start = 0; start < report.size();) {
         const size_t end = report.find('\n', start);
@@ -217,19 +234,26 @@ void DemoJob::SaveDesignDocument()
         std::printf(" %d", id);
     std::printf("\n");
 
+    // One mesh written twice: from the operating set read back from the document, and
+    // from the sail mesh record in memory that was stored; the two pairs of files (STL
+    // and its structured grid file) must be the same bytes.
     const std::string stl = platform::JoinPath(m_output.c_str(), "main-grid.stl").str();
+    const std::string gridFile = platform::JoinPath(m_output.c_str(), "main-grid.x").str();
     loadedSet->ExportSTL(stl.c_str(), false, 0.0);
-    if (!platform::FileExists(stl.c_str()))
-        throw StepFailed("no STL file was written to " + stl);
-    std::printf("  the main's grid as STL in %s\n", stl.c_str());
-    // The same grid through the record's own writer, placed on the boat, with the
-    // structured grid file beside it.
     const std::string aero = platform::JoinPath(m_output.c_str(), "main-aero.stl").str();
-    mesh->WriteSTL(aero.c_str(), false, 0.0);
     const std::string aeroGrid = platform::JoinPath(m_output.c_str(), "main-aero.x").str();
-    if (!platform::FileExists(aero.c_str()) || !platform::FileExists(aeroGrid.c_str()))
-        throw StepFailed("no aero grid was written to " + aero);
-    std::printf("  the main's aero grid as %s with its grid file %s\n", aero.c_str(), aeroGrid.c_str());
+    mesh->WriteSTL(aero.c_str(), false, 0.0);
+    for (const auto& [read, stored] : {std::pair{stl, aero}, std::pair{gridFile, aeroGrid}}) {
+        const std::optional<std::string> a = FileBytes(read), b = FileBytes(stored);
+        if (!a || !b)
+            throw StepFailed("no grid was written to " + (a ? stored : read));
+        if (*a != *b)
+            throw StepFailed(read + " (from the document read back) differs from " + stored +
+                             " (from the mesh stored)");
+    }
+    std::printf("  the main's grid from the document read back, %s with its grid file %s, and the same mesh from "
+                "the record in memory that was stored, %s with %s: the same bytes\n",
+                stl.c_str(), gridFile.c_str(), aero.c_str(), aeroGrid.c_str());
     const std::string tfa = platform::JoinPath(m_output.c_str(), "upwind.tfa").str();
     loadedSet->ExportTFA(tfa.c_str());
     std::string tfaText;
@@ -238,11 +262,17 @@ void DemoJob::SaveDesignDocument()
     const std::optional<aerosummary::Summary> summary = aerosummary::Parse(tfaText);
     if (!summary)
         throw StepFailed(tfa + " is no aerodynamic summary");
-    std::printf("  aerodynamic summary %s of \"%s\": %zu sail%s, total area %.2f m2, %zu setting rows\n", tfa.c_str(),
-                Text(summary->name.c_str()).c_str(), summary->sails.size(), summary->sails.size() == 1 ? "" : "s",
-                summary->totalArea, summary->rows.size());
+    // The set holds the main's grid and no aerodynamic results (the batch of step 11
+    // writes its own tables): its summary has no setting rows, and says so.
+    const std::string rows = summary->rows.empty()
+                                 ? std::string("no setting rows (the operating set holds no aerodynamic results)")
+                                 : platform::CountText(static_cast<long long>(summary->rows.size()), "setting row");
+    std::printf("  aerodynamic summary %s of \"%s\": %s, total area %.2f m\u00b2, %s\n", tfa.c_str(),
+                Text(summary->name.c_str()).c_str(),
+                platform::CountText(static_cast<long long>(summary->sails.size()), "sail").c_str(), summary->totalArea,
+                rows.c_str());
     for (const aerosummary::Sail& s : summary->sails)
-        std::printf("    %s (%s): area %.2f m2, tack at %.2f m, %.2f m from tack to head\n",
+        std::printf("    %s (%s): area %.2f m\u00b2, tack at %.2f m, %.2f m from tack to head\n",
                     Text(s.name.c_str()).c_str(), s.kind.empty() ? "other" : s.kind.c_str(), s.area, s.zRef, s.height);
 }
 

@@ -43,12 +43,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -74,6 +76,17 @@ void StartSideView(const platform::HeadlessGLContext& context, double left, doub
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glRotated(-90.0, 1.0, 0.0, 0.0);
+}
+
+// A file a writer was to make, with its size on disk (its CR LF line ends counted);
+// one missing or empty fails the step.
+void PrintWrittenFile(const std::string& path)
+{
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    if (error || bytes == 0)
+        throw StepFailed("cannot write " + path);
+    std::printf("  %s: %ju bytes\n", path.c_str(), bytes);
 }
 
 } // namespace
@@ -158,10 +171,7 @@ void DemoJob::WriteReferenceMainCuttingFiles()
         writer->StartDocument(0);
         pattern.WritePanels(*writer, -1);
         writer->EndDocument();
-        std::string text;
-        if (!platform::ReadTextFile(path.c_str(), text) || text.empty())
-            throw StepFailed("cannot write " + path);
-        std::printf("  %s: %zu bytes\n", path.c_str(), text.size());
+        PrintWrittenFile(path);
     }
 }
 
@@ -183,12 +193,8 @@ void DemoJob::WriteReferenceMainStlAndNestingJob()
     nest.StartDocument(0);
     m_main->pattern.WritePanels(nest, -1);
     nest.EndDocument();
-    for (const std::string& path : {stlPath, nestPath}) {
-        std::string text;
-        if (!platform::ReadTextFile(path.c_str(), text) || text.empty())
-            throw StepFailed("cannot write " + path);
-        std::printf("  %s: %zu bytes\n", path.c_str(), text.size());
-    }
+    for (const std::string& path : {stlPath, nestPath})
+        PrintWrittenFile(path);
     std::printf("  %zu panels recorded for the nested sheets\n", nest.GetParts().size());
 }
 

@@ -187,7 +187,8 @@ TEST(CBasicSailReportsTest, OnlyASpinnakersPoleAngleMarksItsRig)
     }
 }
 
-TEST(CBasicSailReportsTest, TheSectionReportWritesEachSectionWithRawDegreeBytes)
+// A report for people: its degree signs in UTF-8, as the screen shows them.
+TEST(CBasicSailReportsTest, TheSectionReportWritesEachSectionWithUtf8DegreeSigns)
 {
     UiUnitsHeld mm(GlobalSettings::UNITS_MM);
     CBasicSail sail;
@@ -195,9 +196,9 @@ TEST(CBasicSailReportsTest, TheSectionReportWritesEachSectionWithRawDegreeBytes)
     sail.GetSections().push_back(new CSailSection(sail, 12.5, 45.0, 3.25, 20.0, -10.0, 0.25, 1500));
     sail.GetSections().push_back(new CSailSection(sail, 8.0, 50.0, 12.0, 15.5, -6.125, 0.8, 0));
     const std::string expected = std::string(kHeader) +
-                                 "25.00%, 12.500%, 45.000%, 3.250\xF8, 20.000\xF8, -10.000\xF8, 15.000mm \n"
-                                 "80.00%, 8.000%, 50.000%, 12.000\xF8, 15.500\xF8, -6.125\xF8, 0.000mm \n";
-    // The numbers and the degree byte do not follow the host's locale.
+                                 "25.00%, 12.500%, 45.000%, 3.250°, 20.000°, -10.000°, 15.000mm \n"
+                                 "80.00%, 8.000%, 50.000%, 12.000°, 15.500°, -6.125°, 0.000mm \n";
+    // The numbers and the degree sign do not follow the host's locale.
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old != nullptr ? old : "C";
     std::setlocale(LC_ALL, "de_DE.utf8");
@@ -245,7 +246,7 @@ TEST(CBasicSailReportsTest, ThePredictedReportPutsThePredictedShapeBesideTheDesi
     for (CSailSection* s : sail->GetSections()) {
         ASSERT_TRUE(std::getline(a, la) && std::getline(b, lb));
         char fields[64];
-        std::snprintf(fields, sizeof fields, "%.2f%%, %.3f%%, %.3f%%, %.3f\xF8, ", s->GetPosition() * 100,
+        std::snprintf(fields, sizeof fields, "%.2f%%, %.3f%%, %.3f%%, %.3f°, ", s->GetPosition() * 100,
                       s->GetPredictedCamber(), s->GetPredictedDraft(), s->GetTwist());
         EXPECT_EQ(lb.rfind(fields, 0), 0u) << lb;
         // Position and roach are the designed ones.

@@ -9,6 +9,7 @@
 #include "sail/CSailSection.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "geometry/curves/CEditableCurve.h"
+#include "platform/TextEncoding.h"
 #include "rig/CRigData.h"
 #include "rig/CSpinHoist.h"
 #include "sail/ReportText.h"
@@ -27,6 +28,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace textreportstest {
@@ -454,12 +456,24 @@ TEST(CBasicSailTextReportsTest, DesignDataFileHoldsBothSheetsWithSinglePercentSi
         written.push_back(static_cast<char>(c));
     std::fclose(file);
 
+    // The file is the sheets' text for people on this system: single percent signs, and
+    // the degree bytes (248 after an angle, 0xB0 at the corners) and the squared sign in
+    // UTF-8; the sheets themselves keep their bytes for printing.
     std::string production = m.sail->GetProductionData(&extra).GetString();
     std::string design = m.sail->GetDesignData().GetString();
-    for (std::string* text : {&production, &design})
+    EXPECT_TRUE(Contains(production, "\t85.500\xF8\t")) << "the batten's angle in the sheet";
+    for (std::string* text : {&production, &design}) {
         for (size_t at = text->find("%%"); at != std::string::npos; at = text->find("%%", at + 1))
             text->erase(at, 1);
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"\xB0", "\xC2\xB0"}, {"\xB2", "\xC2\xB2"},
+                                       {"\xF8", "\xC2\xB0"}})
+            for (size_t at = text->find(from); at != std::string::npos; at = text->find(from, at + to.size()))
+                text->replace(at, from.size(), to);
+    }
     EXPECT_EQ(written, "before\n" + production + design + "after\n");
+    EXPECT_TRUE(platform::IsValidUtf8(written));
+    EXPECT_TRUE(Contains(written, "\t85.500\xC2\xB0\t")) << written;
+    EXPECT_TRUE(Contains(written, "m\xC2\xB2")) << written;
     EXPECT_TRUE(Contains(written, "Boat: \n Sloop 50% off\nClient: ")) << written;
     EXPECT_TRUE(Contains(written, "Design File: \n /jobs/50%/main.sai\n"));
     EXPECT_TRUE(Contains(written, "Made for 5% wind\n"));

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 
+#include "platform/TextEncoding.h"
+#include "support/ArchiveBytes.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -33,13 +36,15 @@ std::string ProgramTextOf(const std::string& path)
 // A program of the build folder (viewer/Sailglance, examples/quorr_demo) run in the
 // scratch folder with the arguments, under a time limit: a window or a box that waits
 // for a user is a failure, not a hang.
+// The environment, when given, is set or unset for the program ("env -u DISPLAY ...").
 ProgramAnswer RunBuiltProgram(const testsupport::ScratchFolder& folder, const std::string& program,
-                              const std::string& arguments)
+                              const std::string& arguments, const std::string& environment = "")
 {
     const std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
     const std::string out = folder / "program-out.txt";
     const std::string err = folder / "program-err.txt";
-    const std::string command = "cd '" + folder.Path() + "' && timeout 60 " + (build / program).string() + " " +
+    const std::string command = "cd '" + folder.Path() + "' && " + (environment.empty() ? "" : "env " + environment + " ") +
+                                "timeout 60 " + (build / program).string() + " " +
                                 arguments + " > '" + out + "' 2> '" + err + "' < /dev/null";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ProgramTextOf(out), ProgramTextOf(err)};
@@ -57,7 +62,7 @@ TEST(ProgramCommandLineTest, HelpAndVersionAnswerOnStandardOutputWithoutAWindow)
         {"viewer/Sailglance", "-h", "usage:"},
         {"viewer/Sailglance", "--version", "Version"},
         {"viewer/sailglance_demo_project", "--help", "usage: sailglance_demo_project PROJECT.KLD"},
-        {"examples/quorr_demo", "--help", "usage: quorr_demo [DATA [OUTPUT]]"},
+        {"examples/quorr_demo", "--help", "usage: quorr_demo [--steps LIST] [DATA [OUTPUT]]"},
         {"examples/quorr_demo", "--help", "into the output\n  folder OUTPUT"},
     };
     for (const auto& c : cases) {
@@ -88,6 +93,12 @@ TEST(ProgramCommandLineTest, ABadCommandLineSaysWhatIsWrongAndFails)
         {"viewer/sailglance_demo_project", "", "sailglance_demo_project: a project file name is needed\nusage:"},
         {"viewer/sailglance_demo_project", "a.KLD b.KLD", "sailglance_demo_project: one project file, 2 given\nusage:"},
         {"examples/quorr_demo", "--fast", "unknown option --fast"},
+        {"examples/quorr_demo", "--steps", "--steps needs the list of steps"},
+        {"examples/quorr_demo", "--steps 0", "--steps takes step numbers from 1 to 32 and ranges"},
+        {"examples/quorr_demo", "--steps 33", "not \"33\""},
+        {"examples/quorr_demo", "--steps 17-15", "not \"17-15\""},
+        {"examples/quorr_demo", "--steps 8,,9 data a.KLD", "not \"8,,9\""},
+        {"examples/quorr_demo", "--steps 8 data a.KLD extra", "3 names given, at most two taken"},
     };
     for (const auto& c : cases) {
         const ProgramAnswer answer = RunBuiltProgram(folder, c.program, c.arguments);
@@ -97,6 +108,96 @@ TEST(ProgramCommandLineTest, ABadCommandLineSaysWhatIsWrongAndFails)
     }
     // Nothing is written for a command line refused.
     EXPECT_FALSE(std::filesystem::exists(folder / "a.KLD"));
+}
+
+// Without a display (none named, no platform asked for), the viewer still answers a
+// command line it cannot take with the usage and status 2, as under X; Qt's own
+// options are Qt's, not unknown ones.
+TEST(ProgramCommandLineTest, TheViewerJudgesItsCommandLineBeforeItNeedsADisplay)
+{
+    testsupport::ScratchFolder folder;
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+    const struct {
+        const char* arguments;
+        const char* says;
+    } cases[] = {
+        {"--bogus", "Sailglance: unknown option --bogus\nusage:"},
+        {"--export-image v.png", "Sailglance: --export-image needs the picture to write and the project to draw\nusage:"},
+        {"-platform xcb --bogus", "Sailglance: unknown option --bogus\nusage:"},
+        {"--reverse -style=fusion -display :99 a.KLD b.KLD", "one project at a time: \"b.KLD\" is one too many\nusage:"},
+    };
+    for (const auto& c : cases) {
+        const ProgramAnswer answer = RunBuiltProgram(folder, "viewer/Sailglance", c.arguments, noDisplay);
+        EXPECT_EQ(answer.status, 2) << c.arguments << ": " << answer.err;
+        EXPECT_NE(answer.err.find(c.says), std::string::npos) << c.arguments << ": " << answer.err;
+        EXPECT_EQ(answer.out, "") << c.arguments;
+    }
+    const ProgramAnswer help = RunBuiltProgram(folder, "viewer/Sailglance", "-platform xcb --help", noDisplay);
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_NE(help.out.find("usage:"), std::string::npos) << help.out;
+
+    // A right command line goes on to Qt with Qt's options: here a platform that needs
+    // no display, and a project that is not there.
+    const ProgramAnswer run =
+        RunBuiltProgram(folder, "viewer/Sailglance", "-platform offscreen --export-image v.png missing.KLD", noDisplay);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err.find("unknown option"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "v.png"));
+}
+
+// The demonstration's steps that lay and cut the main and write its files, run as a
+// sailmaker runs them: every panel fits its cloth, the cloths are named after the
+// library's, each file's printed size is its size on disk, every figure has its unit,
+// and the report for people is UTF-8.
+TEST(ProgramCommandLineTest, TheDemoPrintsWhatIsOnDiskInNamedClothsAndUnits)
+{
+    testsupport::ScratchFolder folder;
+    const std::string data = testsupport::GoldenPath("../../examples/data");
+    const std::string out = folder / "demo";
+    const ProgramAnswer demo =
+        RunBuiltProgram(folder, "examples/quorr_demo", "--steps 2,8,9,15,17,20,21,23,28 '" + data + "' '" + out + "'");
+    ASSERT_EQ(demo.status, 0) << demo.err << demo.out;
+    EXPECT_NE(demo.out.find("\n10 of the 32 steps done."), std::string::npos) << demo.out;
+
+    // The sizes of the cutting and exchange files, as ls shows them.
+    const std::regex size("  (\\S+): (\\d+) bytes\n");
+    int sizes = 0;
+    for (std::sregex_iterator m(demo.out.begin(), demo.out.end(), size), end; m != end; ++m, ++sizes)
+        EXPECT_EQ(std::stoull((*m)[2]), std::filesystem::file_size((*m)[1].str())) << (*m)[1];
+    EXPECT_EQ(sizes, 5) << demo.out;
+
+    // Every panel of the main fits its 1.37 m cloth.
+    const std::regex panel("  panel +(\\d+): length [0-9.]+m, width ([0-9.]+)m,");
+    int panels = 0;
+    for (std::sregex_iterator m(demo.out.begin(), demo.out.end(), panel), end; m != end; ++m, ++panels)
+        EXPECT_LE(std::stod((*m)[2]), 1.370) << "panel " << (*m)[1];
+    EXPECT_GT(panels, 5) << demo.out;
+
+    const struct {
+        const char* says;
+        bool present;
+    } words[] = {
+        {"elements of Dacron 8.0oz", true},
+        {"elements of Dacron 6.2oz", true},
+        {"elements of cloth", false},
+        {"E 1.8e+09 Pa", true},
+        {"g/m\xC2\xB2 (", true},
+        {" m2", false},
+        {"g/m2", false},
+        {"errors in mm, lengths in m", true},
+        {") m, looking at (", true},
+        {"no setting rows (the operating set holds no aerodynamic results)", true},
+        {"0 setting rows", false},
+        {"the same mesh", true},
+    };
+    for (const auto& w : words)
+        EXPECT_EQ(demo.out.find(w.says) != std::string::npos, w.present) << w.says << "\n" << demo.out;
+
+    // The design data file, for people: its degree and squared signs in UTF-8.
+    const std::string designData = ProgramTextOf(out + "/main-design-data.txt");
+    EXPECT_TRUE(platform::IsValidUtf8(designData));
+    EXPECT_NE(designData.find("\xC2\xB0"), std::string::npos);
+    EXPECT_NE(designData.find("m\xC2\xB2"), std::string::npos);
 }
 
 // A project that cannot be written is said once, in the program's own words, with the

@@ -2,20 +2,11 @@
 #include "viewer/demo/ReferenceProject.h"
 
 #include "ReferenceDesigns.h"
-#include "cutting/development/CSailZoneContents.h"
+#include "ReferenceMainCutting.h"
 #include "cutting/zones/CSailCuttingPattern.h"
-#include "cutting/zones/CSailZone.h"
 #include "viewer/core/CSailglanceDoc.h"
 
 namespace referenceproject {
-
-namespace {
-
-// The loft's cloth and seam, as the demonstration lays the main.
-constexpr double kClothWidth = 137000.0;
-constexpr int kSeam = 2000;
-
-} // namespace
 
 void FillReferenceProject(CSailglanceDoc& doc, bool crossCut)
 {
@@ -30,22 +21,17 @@ void FillReferenceProject(CSailglanceDoc& doc, bool crossCut)
         auto* pattern = new CSailCuttingPattern;
         sail.SetCuttingPattern(pattern);
         pattern->SetSail(&sail);
-        pattern->SetCrossSeamWidth(kSeam, true);
-        pattern->SetRadialSeamWidth(kSeam, true);
-        pattern->SetSplitSeamWidth(kSeam, true);
+        pattern->SetCrossSeamWidth(referencedesigns::kMainSeam, true);
+        pattern->SetRadialSeamWidth(referencedesigns::kMainSeam, true);
+        pattern->SetSplitSeamWidth(referencedesigns::kMainSeam, true);
         return pattern;
     };
     CSailCuttingPattern* pattern = newPattern(*main);
     CSailCuttingPattern* genoaPattern = newPattern(*genoa);
     pattern->SetNumMaterials(3);
-    if (crossCut) {
-        CSailZone& root = pattern->GetRootZone();
-        CSailZoneContents& layout = root.GetZoneData();
-        layout.SetStyle(PanelEnums::ZONE_CROSS_CUT);
-        layout.AddCrossPanels(&root, 0, kClothWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
-                              PanelEnums::MATERIAL_ALIGNMENT_0);
+    // The main cut as the demonstration cuts it.
+    if (crossCut && referencedesigns::LayMainCrossCuts(*main, *pattern))
         pattern->DevelopPanels(false, CSailCuttingPattern::neverConverge, false);
-    }
     doc.AddSail(main.release(), pattern, "Main");
     doc.AddSail(genoa.release(), genoaPattern, "Genoa");
 }

@@ -10,8 +10,8 @@ class CSailglanceDoc;
 
 namespace referenceproject {
 
-// With crossCut the main's pattern is laid in cross-cut panels by a 1.37 m cloth and
-// developed, so that the view shows panels and seams.
+// With crossCut the main's pattern is laid in cross-cut panels of 1.37 m cloth, as the
+// demonstration lays them, and developed, so that the view shows panels and seams.
 void FillReferenceProject(CSailglanceDoc& doc, bool crossCut = false);
 // False when the file could not be written.
 bool WriteReferenceProject(const std::string& path, bool crossCut = false);

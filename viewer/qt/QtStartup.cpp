@@ -6,10 +6,57 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
+#include <iterator>
+#include <string_view>
 
 namespace viewerqt {
+
+namespace {
+
+// The options Qt's application objects take for themselves (spelt with one dash or
+// two), those that take the next argument as their value and those that stand alone;
+// the X11 names are the xcb platform's.
+constexpr std::string_view kQtOptionsWithValue[] = {
+    "style",         "stylesheet", "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon",   "qwindowtitle", "session", "display",           "geometry",      "title",  "icon",
+    "name"};
+constexpr std::string_view kQtFlags[] = {"widgetcount", "reverse", "sync", "nograb", "dograb", "testability"};
+// Those written with their value after '=' in the same argument.
+constexpr std::string_view kQtOptionsJoined[] = {"style=", "stylesheet=", "qmljsdebugger=", "dialogs=",
+                                                 "fontengine="};
+
+bool Among(std::string_view name, const auto& names)
+{
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+} // namespace
+
+std::vector<std::string> ProgramArguments(int argc, const char* const* argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a(argv[i]);
+        if (a.size() < 2 || a[0] != '-') {
+            arguments.emplace_back(a);
+            continue;
+        }
+        std::string_view name = a.substr(a.starts_with("--") ? 2 : 1);
+        if (Among(name, kQtOptionsWithValue)) {
+            ++i; // its value, when there is one, is Qt's too
+            continue;
+        }
+        if (Among(name, kQtFlags) ||
+            std::any_of(std::begin(kQtOptionsJoined), std::end(kQtOptionsJoined),
+                        [name](std::string_view joined) { return name.starts_with(joined); }))
+            continue;
+        arguments.emplace_back(a);
+    }
+    return arguments;
+}
 
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv)
 {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QApplication;
 
@@ -13,5 +15,10 @@ namespace viewerqt {
 // set to "xcb_egl" unless the user set it; on X11 the process's EGL display is asked
 // for on Qt's X11 connection.
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
+
+// The program's arguments (argv[1] on) without the toolkit's own options and their
+// values ("-platform offscreen", "-style=fusion", "--reverse"), as the application takes
+// them out: what is left is the program's to judge, with or without a display.
+std::vector<std::string> ProgramArguments(int argc, const char* const* argv);
 
 } // namespace viewerqt

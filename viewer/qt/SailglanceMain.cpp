@@ -17,17 +17,8 @@
 
 namespace {
 
-std::vector<std::string> Arguments(int argc, char** argv)
-{
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.emplace_back(argv[i]);
-    return arguments;
-}
-
 // Help, the version and a bad command line are answered on the terminal, without a
-// window (and, for help and the version, without a display). The result is the exit
-// status, or -1 to go on.
+// window and without a display. The result is the exit status, or -1 to go on.
 int AnswerCommandLine(const std::vector<std::string>& arguments)
 {
     const CSailglanceApp::CommandLine line = CSailglanceApp::ParseCommandLine(arguments);
@@ -46,15 +37,13 @@ int AnswerCommandLine(const std::vector<std::string>& arguments)
 
 int main(int argc, char** argv)
 {
-    // Help and the version before Qt, which needs a display; Qt's own options (such as
-    // -platform) are taken out of the command line before the rest is judged.
-    const CSailglanceApp::CommandLine::Action early = CSailglanceApp::ParseCommandLine(Arguments(argc, argv)).action;
-    if (early == CSailglanceApp::CommandLine::Action::Help || early == CSailglanceApp::CommandLine::Action::Version)
-        return AnswerCommandLine(Arguments(argc, argv));
-    std::unique_ptr<QApplication> application = viewerqt::StartApplication(argc, argv);
-    const std::vector<std::string> arguments = Arguments(argc, argv);
+    // The whole command line is judged before Qt starts, which needs a display: a wrong
+    // one gets the usage with or without one. Qt's own options (such as -platform) are
+    // left to Qt.
+    const std::vector<std::string> arguments = viewerqt::ProgramArguments(argc, argv);
     if (const int status = AnswerCommandLine(arguments); status >= 0)
         return status;
+    std::unique_ptr<QApplication> application = viewerqt::StartApplication(argc, argv);
     InitLibQuorrbase();
     // A picture made without a user has no one to answer a box: the libraries' notes
     // go to standard error then, as they do without a host.

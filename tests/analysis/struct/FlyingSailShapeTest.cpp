@@ -262,7 +262,7 @@ TEST(FlyingSailShape, ReplacedSailAndMeshAreFreedAndTheSameOneIsKept)
     EXPECT_NE(shape.GetSailData(), nullptr);
 }
 
-TEST(FlyingSailShape, SectionTableWritesTheDegreeByteAfterEachAngle)
+TEST(FlyingSailShape, SectionTableWritesAUtf8DegreeSignAfterEachAngle)
 {
     CFlyingSailShape shape;
     std::ostringstream empty;
@@ -279,8 +279,8 @@ TEST(FlyingSailShape, SectionTableWritesTheDegreeByteAfterEachAngle)
     std::getline(lines, foot);
     std::getline(lines, second);
     EXPECT_EQ(header, "Position, Camber, Draft, Twist, Entry Angle, Exit Angle, Roach, Camber Side ");
-    EXPECT_EQ(foot, "0.00%, 6.900%, 40.500%, 0.000\xF8, 24.700\xF8, -13.050\xF8, 0.000" + unit + ",  ");
-    EXPECT_EQ(second, "20.00%, 6.900%, 40.500%, 3.000\xF8, 24.700\xF8, -13.840\xF8, 0.000" + unit + ",  ");
+    EXPECT_EQ(foot, "0.00%, 6.900%, 40.500%, 0.000°, 24.700°, -13.050°, 0.000" + unit + ",  ");
+    EXPECT_EQ(second, "20.00%, 6.900%, 40.500%, 3.000°, 24.700°, -13.840°, 0.000" + unit + ",  ");
 
     // Twists print in (-180, 180]; the sections keep what they hold.
     struct Case {
@@ -297,7 +297,7 @@ TEST(FlyingSailShape, SectionTableWritesTheDegreeByteAfterEachAngle)
         std::getline(rows, line);
         std::getline(rows, line);
         std::getline(rows, line);
-        EXPECT_EQ(line.substr(0, line.find('\xF8')), std::string("20.00%, 6.900%, 40.500%, ") + c.shown) << c.stored;
+        EXPECT_EQ(line.substr(0, line.find("°")), std::string("20.00%, 6.900%, 40.500%, ") + c.shown) << c.stored;
         EXPECT_EQ(shape.GetSailData()->GetSections()[1]->GetTwist(), c.stored);
     }
 }
