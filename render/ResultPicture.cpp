@@ -239,9 +239,10 @@ CRect DrawnPart(const platform::RgbaImage& image)
     return left < right ? CRect(left, top, right, bottom) : CRect(0, 0, 0, 0);
 }
 
-bool SaveRenderedPng(const char* path, const Labels& labels, const platform::RgbaImage& rendered, std::string* error)
+bool SaveRenderedPng(const char* path, const Labels& labels, const platform::RgbaImage& rendered, std::string* error,
+                     bool cutToDrawing)
 {
-    const CRect drawn = DrawnPart(rendered);
+    const CRect drawn = cutToDrawing ? DrawnPart(rendered) : CRect(0, 0, 0, 0);
     // Nothing drawn: the picture stays whole, so that its emptiness shows.
     const CRect part = drawn.Width() > 0 ? drawn : CRect(0, 0, rendered.width, rendered.height);
     platform::RgbaImage cut(std::max(1, static_cast<int>(part.Width())), std::max(1, static_cast<int>(part.Height())));

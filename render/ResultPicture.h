@@ -96,8 +96,11 @@ CSize ScaleBarExtent(CDC& dc, double pixelsPerMetre, int maxPixels = 160);
 
 // A rendered picture (a 3D view) cut to what is drawn on its background, with a margin,
 // and written with the labels' title, legend and key beside it as SavePng lays them out.
+// A view whose background is a scene of its own (a sky over a sea that runs to every
+// edge) is written whole: cut to what differs from its corner, it would lose the sky
+// above the masthead.
 bool SaveRenderedPng(const char* path, const Labels& labels, const platform::RgbaImage& rendered,
-                     std::string* error);
+                     std::string* error, bool cutToDrawing = true);
 // The box of the pixels that differ from the top-left one (the background); empty for
 // a picture of background alone.
 CRect DrawnPart(const platform::RgbaImage& image);

@@ -204,7 +204,8 @@ void DemoJob::DrawBoat3D()
     std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
     genoa->rebuild_surface();
     PaintReferenceMainPanels();
-    // What each colour of the boat is; the main's cloths by their slots' names.
+    // What each colour of the boat is, the main's cloths by their slots' names (lit, the
+    // cloths show a shade of their colour).
     const auto BoatLabels = [this](int level) {
         const GlobalSettings& settings = Settings();
         resultpicture::Labels labels{std::string("Reference boat from ahead and to port (OpenGL ") +
@@ -215,11 +216,8 @@ void DemoJob::DrawBoat3D()
         for (int i = 0; i < 2; ++i)
             labels.key.push_back({"main, " + Text(m_main->sail->GetMaterialName(i)),
                                   m_main->sail->GetMaterialColour(i).GetRGB()});
-        const float* hull = m_main->boat.hull->GetHullRGBA();
-        const auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
         labels.key.push_back({"genoa", settings.GetSurfaceColour().GetRGB()});
-        labels.key.push_back({"seams", RGB(0, 0, 0), true});
-        labels.key.push_back({"hull", RGB(byte(hull[0]), byte(hull[1]), byte(hull[2]))});
+        labels.key.push_back({"main's seams and panel edges", RGB(0, 0, 255), true});
         labels.key.push_back({"spars", settings.Get3DSparsColour().GetRGB(), true});
         labels.key.push_back({"wires", settings.Get3DWiresColour().GetRGB(), true});
         labels.key.push_back({"sea and its grid", settings.Get3DGridColour().GetRGB(), true});
@@ -247,7 +245,7 @@ void DemoJob::DrawBoat3D()
 
         const std::string file = platform::JoinPath(m_output.c_str(), path.file).str();
         std::string error;
-        if (!resultpicture::SaveRenderedPng(file.c_str(), BoatLabels(level), picture, &error))
+        if (!resultpicture::SaveRenderedPng(file.c_str(), BoatLabels(level), picture, &error, false))
             throw StepFailed("cannot write " + file + ": " + error);
         std::printf("  rig, hull, main in %d developed cross-cut panels with seam skirts and genoa drawn in %s "
                     "(OpenGL %s, %s)\n",
@@ -661,7 +659,8 @@ void DemoJob::BuildDxfMold()
         const FiberMaterial* fibre = i < static_cast<int>(ids.size())
                                          ? Settings().GetFiberMaterialLib().Find(ids[static_cast<size_t>(i)])
                                          : nullptr;
-        const std::string name = "fibre paths, " + (fibre ? Text(fibre->GetName()) : "string " + std::to_string(i + 1));
+        // Strings of no library fibre draw alike and share one line of the key.
+        const std::string name = fibre ? "fibre paths, " + Text(fibre->GetName()) : std::string("fibre paths");
         if (std::none_of(labels.key.begin(), labels.key.end(), [&](const auto& e) { return e.name == name; }))
             labels.key.push_back({name, fibres.GetColour(i).GetRGB(), true});
     }

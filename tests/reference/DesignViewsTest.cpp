@@ -255,16 +255,17 @@ TEST(DesignViewsTest, EveryPictureHasItsTitleAndKeyAndNothingOnItsEdgeOrOverprin
     const TwoBands bands = DevelopTwoBands(pattern);
     ASSERT_EQ(bands.panels.size(), 2u);
     const referencedesigns::PanelSheet sheet = referencedesigns::LayPanelSheet(bands.panels, 2, 900, 300);
-    // Three cuts a metre apart up a sail 3 m deep, seen from above: the highest cut is
-    // the shortest, its aft end among the lower cuts' lines, where its name once sat.
+    // Three cuts of a sail seen from above, each flying cut ending on the chord line: the
+    // highest is the shortest, and the lowest design cut runs just above its aft end,
+    // where its name once sat.
     referencedesigns::SectionCuts cuts;
     for (int k = 0; k < 3; ++k) {
         const double chord = 3.0 - k;
         std::vector<Point3d> design, flying;
         for (int i = 0; i <= 10; ++i) {
             const double t = i / 10.0;
-            design.emplace_back(chord * t, 0.3 * std::sin(3.14159 * t) - 0.1 * k, 0.0);
-            flying.emplace_back(chord * t, 0.4 * std::sin(3.14159 * t) - 0.1 * k - 0.2 * t, 0.0);
+            design.emplace_back(chord * t, 0.2 - 0.4 * t, 0.0);
+            flying.emplace_back(chord * t, 0.3 * std::sin(3.14159 * t), 0.0);
         }
         cuts.design.push_back(design);
         cuts.flying.push_back(flying);

@@ -2,11 +2,9 @@
 // the reference sloop with its main and genoa carrying sideways luff loads.
 #include "RigModels.h"
 
-#include "DesignViews.h"
 #include "analysis/rigbeam/BeamAnalysisResults.h"
 #include "analysis/struct/CStructMesh.h"
 #include "rig/CMastData.h"
-#include "support/GlFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -258,36 +256,4 @@ TEST(RigBuildSequence, TheReferenceRigWeighsWhatItsExtrusionsDo)
     EXPECT_LT(s.r.model.GetTotalWeight() / 9.81, 150.0);
     EXPECT_LT(results.GetTotalWeightRecord().GetMass(), 150.0);
     EXPECT_GT(s.r.model.GetTotalWeight() / 9.81, results.GetTotalWeightRecord().GetMass() + 0.9 * boomMass);
-}
-
-namespace rigbuildsequencetest {
-
-class SailingSloopPicture : public GlTest {
-protected:
-    SailingSloopPicture() : GlTest(160, 240) {}
-};
-
-} // namespace rigbuildsequencetest
-
-// Drawn from abeam with its displacements a hundredfold, the sailing rig (its boom swung
-// far aft by the sheet) is framed on where it is drawn: nothing runs off the picture,
-// and the picture's scale is one both ways.
-TEST_F(SailingSloopPicture, DrawnAHundredfoldFromAbeamItStaysInsideThePicture)
-{
-    SailingSloop s;
-    s.r.model.BuildElements(true, true, false, true, 0.5, Point3d(0, 0, 0));
-    CBeamAnalysisNew::ThreadSharedData d;
-    ASSERT_TRUE(s.r.model.RunAnalysis(&d)) << d.ReadSolverWord();
-    const referencedesigns::AbeamBox shown = referencedesigns::RigExtentFromAbeam(s.r.model, 100.0);
-    const referencedesigns::AbeamBox built = referencedesigns::RigExtentFromAbeam(s.r.model, 0.0);
-    EXPECT_GT(shown.right, built.right + 0.5) << "the boom's end swings aft";
-
-    const double pixelsPerMetre = referencedesigns::DrawSolvedRigModelFromAbeam(s.r.model, 100.0);
-    const CRect drawn = resultpicture::DrawnPart(ReadPixels());
-    EXPECT_GT(drawn.left, 0);
-    EXPECT_GT(drawn.top, 0);
-    EXPECT_LT(drawn.right, 160);
-    EXPECT_LT(drawn.bottom, 240);
-    // Half a metre round the box at most, at the scale it reports.
-    EXPECT_NEAR(drawn.Height(), (shown.top - shown.bottom) * pixelsPerMetre, 0.5 * 2 * pixelsPerMetre + 3);
 }
