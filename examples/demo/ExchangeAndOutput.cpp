@@ -213,7 +213,8 @@ void DemoJob::DrawBoat3D()
                                      "",
                                      {},
                                      {}};
-        for (int i = 0; i < 2; ++i)
+        // The OpenGL 2 path shows the main's panels unpainted: no cloth to name there.
+        for (int i = 0; i < 2 && level == 3; ++i)
             labels.key.push_back({"main, " + Text(m_main->sail->GetMaterialName(i)),
                                   m_main->sail->GetMaterialColour(i).GetRGB()});
         labels.key.push_back({"genoa", settings.GetSurfaceColour().GetRGB()});
