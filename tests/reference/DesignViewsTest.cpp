@@ -334,8 +334,9 @@ TEST(DesignViewsTest, EveryPictureHasItsTitleAndKeyAndNothingOnItsEdgeOrOverprin
             EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
         // The title stands above everything else.
         for (const TextBox& b : boxes) {
-            if (b.text != k.labels.title)
+            if (b.text != k.labels.title) {
                 EXPECT_GE(b.top, laid.layout.plot.top - 0.5) << b.text;
+            }
         }
         for (size_t i = 0; i < boxes.size(); ++i)
             for (size_t j = i + 1; j < boxes.size(); ++j) {
