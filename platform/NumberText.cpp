@@ -1,6 +1,7 @@
 #include "platform/NumberText.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace platform {
 
@@ -24,6 +25,28 @@ std::string CountText(long long count, const char* noun, const char* plural)
     if (count == 1)
         return text + noun;
     return plural != nullptr ? text + plural : text + noun + "s";
+}
+
+double RoundStep(double atMost)
+{
+    if (!(atMost > 0.0) || !std::isfinite(atMost))
+        return 0.0;
+    const double decade = std::pow(10.0, std::floor(std::log10(atMost)));
+    // The logarithm may land a hair below a whole power of ten: the decade's next
+    // multiple is taken when it does not exceed the value.
+    for (const double m : {10.0, 5.0, 2.0, 1.0})
+        if (m * decade <= atMost * (1.0 + 1e-12))
+            return m * decade;
+    return decade / 2.0;
+}
+
+int StepDecimals(double step)
+{
+    if (!(step > 0.0) || !std::isfinite(step))
+        return 0;
+    // A round step's decimals: 0.05 is 5e-2, two; a hair of floating error is no digit.
+    const int decimals = static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+    return decimals > 0 ? decimals : 0;
 }
 
 } // namespace platform

@@ -14,4 +14,11 @@ std::string FixedText(double value, int decimals);
 // lines". The plural is the noun with an "s" unless one is given ("2 batches").
 std::string CountText(long long count, const char* noun, const char* plural = nullptr);
 
+// The largest round step, 1, 2 or 5 times a power of ten, not above the value: the
+// spacing of a scale's ticks and the length of a scale bar. 0 for a value that is not
+// above 0 or not finite.
+double RoundStep(double atMost);
+// The decimals that write every multiple of the step exactly ("0.05" needs 2, "20" none).
+int StepDecimals(double step);
+
 } // namespace platform

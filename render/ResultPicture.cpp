@@ -3,9 +3,11 @@
 
 #include "geometry/Box2d.h"
 #include "platform/CairoCanvas.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace resultpicture {
 
@@ -74,7 +76,58 @@ void DrawKey(CDC& dc, const std::vector<KeyEntry>& key, CPoint at)
     }
 }
 
+// A scale bar's ticks reach this far above the bar; its length is written this far
+// after its right end.
+constexpr int kScaleTick = 6;
+constexpr int kScaleTextGap = 8;
+
+double ScaleMetres(double pixelsPerMetre, int maxPixels)
+{
+    return pixelsPerMetre > 0.0 ? platform::RoundStep(maxPixels / pixelsPerMetre) : 0.0;
+}
+
+std::string ScaleText(double metres)
+{
+    return platform::FixedText(metres, platform::StepDecimals(metres)) + " m";
+}
+
 } // namespace
+
+CSize ScaleBarExtent(CDC& dc, double pixelsPerMetre, int maxPixels)
+{
+    const double metres = ScaleMetres(pixelsPerMetre, maxPixels);
+    if (metres <= 0.0)
+        return CSize(0, 0);
+    const CSize text = TextExtent(dc, ScaleText(metres));
+    const int bar = static_cast<int>(std::lround(metres * pixelsPerMetre));
+    return CSize(bar + kScaleTextGap + static_cast<int>(text.cx), std::max(static_cast<int>(text.cy), kScaleTick + 2));
+}
+
+CRect DrawScaleBar(CDC& dc, int x, int y, double pixelsPerMetre, int maxPixels)
+{
+    const double metres = ScaleMetres(pixelsPerMetre, maxPixels);
+    if (metres <= 0.0)
+        return CRect(x, y, x, y);
+    const CSize extent = ScaleBarExtent(dc, pixelsPerMetre, maxPixels);
+    const std::string text = ScaleText(metres);
+    const int textHeight = static_cast<int>(TextExtent(dc, text).cy);
+    // The bar at the text's middle, its ticks rising from it.
+    const int middle = y + std::max(textHeight / 2, kScaleTick + 1);
+    const int x1 = x + static_cast<int>(std::lround(metres * pixelsPerMetre));
+    CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
+    CPen* old = dc.SelectObject(&pen);
+    dc.MoveTo(x, middle);
+    dc.LineTo(x1, middle);
+    for (const int end : {x, x1}) {
+        dc.MoveTo(end, middle - kScaleTick);
+        dc.LineTo(end, middle + 1);
+    }
+    dc.SelectObject(old);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(x1 + kScaleTextGap, middle - textHeight / 2, text.c_str(), static_cast<int>(text.size()));
+    return CRect(x, y, x + static_cast<int>(extent.cx), y + static_cast<int>(extent.cy));
+}
 
 Layout Lay(CDC& dc, const Labels& labels, double aspect, int plotHeight)
 {
@@ -91,10 +144,13 @@ Layout Lay(CDC& dc, const Labels& labels, double aspect, int plotHeight)
     layout.legend = CPoint(layout.plot.right + kGap, top);
     const CSize key = KeyExtent(dc, labels.key);
     layout.key = CPoint(layout.legend.x, top + (legend.cy > 0 ? static_cast<int>(legend.cy) + kGap : 0));
+    const CSize scale = ScaleBarExtent(dc, labels.pixelsPerMetre);
+    layout.scaleMetres = ScaleMetres(labels.pixelsPerMetre, 160);
+    layout.scale = CPoint(layout.legend.x, layout.key.y + (key.cy > 0 ? static_cast<int>(key.cy) + kGap : 0));
     const int right = std::max({static_cast<int>(layout.legend.x + legend.cx), static_cast<int>(layout.key.x + key.cx),
-                                kMargin + static_cast<int>(titleSize.cx)});
+                                static_cast<int>(layout.scale.x + scale.cx), kMargin + static_cast<int>(titleSize.cx)});
     const int bottom = std::max({static_cast<int>(layout.plot.bottom), static_cast<int>(top + legend.cy),
-                                 static_cast<int>(layout.key.y + key.cy)});
+                                 static_cast<int>(layout.key.y + key.cy), static_cast<int>(layout.scale.y + scale.cy)});
     layout.size = CSize(right + kMargin, bottom + kMargin);
     return layout;
 }
@@ -109,6 +165,7 @@ void Draw(CDC& dc, const Labels& labels, const Layout& layout, const std::functi
     if (HasBar(labels))
         colourlegend::Draw(dc, labels.legend, labels.quantity, layout.legend.x, layout.legend.y, layout.barHeight);
     DrawKey(dc, labels.key, layout.key);
+    DrawScaleBar(dc, layout.scale.x, layout.scale.y, labels.pixelsPerMetre);
 }
 
 bool SavePng(const char* path, const Labels& labels, double aspect, int plotHeight,
@@ -124,6 +181,42 @@ bool SavePng(const char* path, const Labels& labels, double aspect, int plotHeig
         if (plot)
             plot(dc, box);
     });
+    return canvas.SavePng(path, error);
+}
+
+DrawingLayout LayDrawing(platform::Canvas& measure, const Labels& labels, int width, int height,
+                         const framedpicture::Draw& draw)
+{
+    DrawingLayout laid;
+    // The plot is the drawing's extent itself: the layout keeps the margins.
+    laid.frame = framedpicture::Measure(measure, width, height, 0, draw);
+    CDC dc(&measure);
+    const CSize size = laid.frame.size;
+    // Half a pixel over, so that the plot's whole-pixel width is the extent's.
+    laid.layout = Lay(dc, labels, (size.cx + 0.5) / std::max(1, static_cast<int>(size.cy)),
+                      std::max(1, static_cast<int>(size.cy)));
+    return laid;
+}
+
+void DrawDrawing(platform::Canvas& target, const Labels& labels, const DrawingLayout& laid, int width, int height,
+                 const framedpicture::Draw& draw)
+{
+    CDC dc(&target);
+    Draw(dc, labels, laid.layout, [&](const CRect& box) {
+        framedpicture::Frame frame = laid.frame;
+        frame.dx += box.left;
+        frame.dy += box.top;
+        framedpicture::DrawFramed(target, frame, width, height, draw);
+    });
+}
+
+bool SaveDrawingPng(const char* path, const Labels& labels, int width, int height, const framedpicture::Draw& draw,
+                    std::string* error)
+{
+    platform::CairoCanvas measure(1, 1);
+    const DrawingLayout laid = LayDrawing(measure, labels, width, height, draw);
+    platform::CairoCanvas canvas(laid.layout.size.cx, laid.layout.size.cy, platform::Rgba{255, 255, 255, 255});
+    DrawDrawing(canvas, labels, laid, width, height, draw);
     return canvas.SavePng(path, error);
 }
 
@@ -146,9 +239,10 @@ CRect DrawnPart(const platform::RgbaImage& image)
     return left < right ? CRect(left, top, right, bottom) : CRect(0, 0, 0, 0);
 }
 
-bool SaveRenderedPng(const char* path, const Labels& labels, const platform::RgbaImage& rendered, std::string* error)
+bool SaveRenderedPng(const char* path, const Labels& labels, const platform::RgbaImage& rendered, std::string* error,
+                     bool cutToDrawing)
 {
-    const CRect drawn = DrawnPart(rendered);
+    const CRect drawn = cutToDrawing ? DrawnPart(rendered) : CRect(0, 0, 0, 0);
     // Nothing drawn: the picture stays whole, so that its emptiness shows.
     const CRect part = drawn.Width() > 0 ? drawn : CRect(0, 0, rendered.width, rendered.height);
     platform::RgbaImage cut(std::max(1, static_cast<int>(part.Width())), std::max(1, static_cast<int>(part.Height())));

@@ -1,13 +1,17 @@
 // An analysis result drawn flat for a report: the result seen from the side, fitted into
 // the picture with a margin, a title line above it (the sail and the load case) and the
 // colour legend to its right (the quantity, its unit and its range, highest at the top),
-// or a key of what each colour stands for, or both, the key below the legend.
+// or a key of what each colour stands for, or both, the key below the legend, and
+// under them a scale bar of a round length when the plot is drawn to scale. Drawings
+// made for a frame of their own (a design view, a sheet of panels) and rendered views
+// are laid out the same way, one to one, so that every picture of a report reads alike.
 #pragma once
 
 #include "geometry/Point2d.h"
 #include "platform/Dc.h"
 #include "platform/RgbaImage.h"
 #include "render/ColourLegend.h"
+#include "render/FramedPicture.h"
 
 #include <functional>
 #include <string>
@@ -30,6 +34,8 @@ struct Labels {
     std::string quantity;
     colourlegend::Legend legend;
     std::vector<KeyEntry> key{};
+    // Pixels of the plot per metre, for a plot drawn to scale; 0 draws no scale bar.
+    double pixelsPerMetre = 0.0;
 };
 
 // One face of the result in model units, x to the right and z up, with its colours.
@@ -47,6 +53,9 @@ struct Layout {
     CPoint legend;
     int barHeight = 0;
     CPoint key;
+    // The scale bar's left end, under the key, and its length.
+    CPoint scale;
+    double scaleMetres = 0.0;
     CSize size;
 };
 
@@ -62,10 +71,36 @@ void Draw(CDC& dc, const Labels& labels, const Layout& layout, const std::functi
 bool SavePng(const char* path, const Labels& labels, double aspect, int plotHeight,
              const std::function<void(CDC&, const CRect&)>& plot, std::string* error);
 
+// A drawing made for a frame width x height (it may draw past that frame) as the plot of
+// a picture, framed on what it draws and one to one. Laid out with the fonts of measure,
+// a canvas like the one it will be drawn on.
+struct DrawingLayout {
+    Layout layout;
+    framedpicture::Frame frame;
+};
+DrawingLayout LayDrawing(platform::Canvas& measure, const Labels& labels, int width, int height,
+                         const framedpicture::Draw& draw);
+// The labels and the drawing on target (laid.layout.size large, white where nothing is drawn).
+void DrawDrawing(platform::Canvas& target, const Labels& labels, const DrawingLayout& laid, int width, int height,
+                 const framedpicture::Draw& draw);
+// Lays out, draws on a white picture and writes it as a PNG; false with the reason in
+// error when the file cannot be written.
+bool SaveDrawingPng(const char* path, const Labels& labels, int width, int height, const framedpicture::Draw& draw,
+                    std::string* error);
+
+// A scale bar a round number of metres long (1, 2 or 5 times a power of ten) that is
+// at most maxPixels long at the scale, its ends ticked and its length written after it;
+// its top-left at (x, y). Returns the box it covers.
+CRect DrawScaleBar(CDC& dc, int x, int y, double pixelsPerMetre, int maxPixels = 160);
+CSize ScaleBarExtent(CDC& dc, double pixelsPerMetre, int maxPixels = 160);
+
 // A rendered picture (a 3D view) cut to what is drawn on its background, with a margin,
 // and written with the labels' title, legend and key beside it as SavePng lays them out.
+// A view whose background is a scene of its own (a sky over a sea that runs to every
+// edge) is written whole: cut to what differs from its corner, it would lose the sky
+// above the masthead.
 bool SaveRenderedPng(const char* path, const Labels& labels, const platform::RgbaImage& rendered,
-                     std::string* error);
+                     std::string* error, bool cutToDrawing = true);
 // The box of the pixels that differ from the top-left one (the background); empty for
 // a picture of background alone.
 CRect DrawnPart(const platform::RgbaImage& image);

@@ -12,6 +12,8 @@
 #include "geometry/curves/LeechCurve.h"
 #include "geometry/curves/LuffCurve.h"
 #include "platform/Dc.h"
+#include "platform/NumberText.h"
+#include "sail/ParamPlotTicks.h"
 #include "sail/details/CSailBatten.h"
 #include "sail/detail/UiFactor.h"
 #include "settings/GlobalSettings.h"
@@ -24,6 +26,19 @@
 
 using modelunits::roundHalfUp;
 using modelunits::truncate;
+
+namespace paramplots {
+
+namespace {
+// A picture may be drawn inside another's scope: the ticks stay round until the last ends.
+thread_local int roundTicksDepth = 0;
+} // namespace
+
+RoundPlotTicks::RoundPlotTicks() { ++roundTicksDepth; }
+RoundPlotTicks::~RoundPlotTicks() { --roundTicksDepth; }
+bool RoundPlotTicks::On() { return roundTicksDepth > 0; }
+
+} // namespace paramplots
 
 namespace {
 
@@ -106,13 +121,42 @@ struct AxisStyle {
     int gridTo = 0;
 };
 
+// Ticks at round values from low to high (the values the pixel ticks would span), one
+// each 32 to 80 pixels, labelled with only the digits the step needs.
+void RoundValueAxis(CDC* dc, double sy, int y0, double low, double high, const CString& units, const AxisStyle& a,
+                    CPen* labelPen, CPen* gridPen)
+{
+    const double step = platform::RoundStep(80.0 / sy);
+    if (step <= 0.0)
+        return;
+    const int decimals = platform::StepDecimals(step);
+    for (long k = std::lround(std::ceil(low / step - 1e-9)); k * step <= high + 1e-9 * step; ++k) {
+        const int y = y0 - roundHalfUp(k * step * sy);
+        dc->MoveTo(a.tickFrom, y);
+        dc->LineTo(a.tickTo, y);
+        if (k != 0) {
+            dc->SelectObject(gridPen);
+            dc->MoveTo(a.gridFrom, y);
+            dc->LineTo(a.gridTo, y);
+            dc->SelectObject(labelPen);
+        }
+        const CString t = CString((platform::FixedText(k * step, decimals) + units.GetString()).c_str());
+        dc->TextOut(a.labelX, y - 8, t);
+    }
+}
+
 void ValueAxis(CDC* dc, int height, double ymax, double ylow, double sy, int y0, double range, const CString& units,
-               const AxisStyle& a, CPen* labelPen, CPen* gridPen)
+               const AxisStyle& a, CPen* labelPen, CPen* gridPen, bool round)
 {
     const int nd = std::max(height / 40, 1);
     const int delta = height / nd;
     // The factor 1.5 on the maximum stays whatever the range's factor.
     const int below = -roundHalfUp((1.5 * ymax - range) * nd / range);
+    if (round) {
+        RoundValueAxis(dc, sy, y0, ylow < 0 ? -(below * delta) / sy : 0.0, ((nd - below) * delta) / sy, units, a,
+                       labelPen, gridPen);
+        return;
+    }
     const auto grid = [&](int y) {
         dc->SelectObject(gridPen);
         dc->MoveTo(a.gridFrom, y);
@@ -168,9 +212,9 @@ struct PlotScope {
     PlotScope(const PlotScope&) = delete;
     PlotScope& operator=(const PlotScope&) = delete;
     void Axis(int height, double ymax, double ylow, double sy, int y0, double range, const CString& units,
-              const AxisStyle& style)
+              const AxisStyle& style, bool round)
     {
-        ValueAxis(dc, height, ymax, ylow, sy, y0, range, units, style, &labelPen, &gridPen);
+        ValueAxis(dc, height, ymax, ylow, sy, y0, range, units, style, &labelPen, &gridPen, round);
     }
 };
 
@@ -288,7 +332,8 @@ void CBasicSail::DrawParam(CDC* dc, int width, int height, Point3d* pts, int nc,
     m_vOffset = Point2i(x0, y0);
 
     PlotScope scope(dc, colours.label, colours.paramGrid);
-    scope.Axis(height, ymax, ylow, m.sy, y0, R * zoom, units, AxisStyle{50, 44, 10, 50, width - 50});
+    scope.Axis(height, ymax, ylow, m.sy, y0, R * zoom, units, AxisStyle{50, 44, 10, 50, width - 50},
+               paramplots::RoundPlotTicks::On());
 
     CPen curvePen(PS_SOLID, 1, colours.param);
     CPen* beforeCurve = dc->SelectObject(&curvePen);
@@ -358,7 +403,8 @@ void CBasicSail::DrawData(CDC* dc, int width, int height, Point3d* pts, int nc, 
 
     PlotScope scope(dc, colours.label, colours.dataGrid);
     scope.Axis(height, ymax, ylow, m.sy, y0, R, units,
-               AxisStyle{width - 55, width - 49, width - 50, m_vPan.x + 50, width - 50});
+               AxisStyle{width - 55, width - 49, width - 50, m_vPan.x + 50, width - 50},
+               paramplots::RoundPlotTicks::On());
     CPen* beforeCurve = pen != nullptr ? dc->SelectObject(pen) : nullptr;
     Polyline(dc, pts, T, m);
     if (pen != nullptr)
@@ -393,7 +439,8 @@ void CBasicSail::FitSharedScale(CDC* dc, int width, int height, Point2d& scale, 
     origin.x -= roundHalfUp(scale.x * xlow);
     PlotScope scope(dc, colours.label, colours.dataGrid);
     scope.Axis(height, ymax, ylow, scale.y, origin.y, R, units,
-               AxisStyle{origin.x, origin.x - 6, origin.x - 30, origin.x, origin.x + width - 120});
+               AxisStyle{origin.x, origin.x - 6, origin.x - 30, origin.x, origin.x + width - 120},
+               paramplots::RoundPlotTicks::On());
 }
 
 // One curve on a shared scale, its markers in the colour and a pick for each.

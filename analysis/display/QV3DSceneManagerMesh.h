@@ -107,6 +107,11 @@ public:
     // x the user minimum, y the user maximum of the colour scales.
     void SetUserMax(Point2d range) { m_userRange = range; }
     Point2d GetUserMax() const { return m_userRange; }
+    // The total force's arrow from the centre of effort, metres per newton: the display's
+    // 0.01 unless a host asks for another (a report picture that shows the sails beside
+    // the arrow draws it shorter and writes its scale).
+    void SetForceArrowScale(double metresPerNewton) { m_forceArrowScale = metresPerNewton; }
+    double GetForceArrowScale() const { return m_forceArrowScale; }
     // Whether the pressure plot applies the user range (the legends always do).
     void SetEnableUsrMax(bool enable) { m_enableUserMax = enable; }
     bool GetEnableUsrMax() const { return m_enableUserMax; }
@@ -230,5 +235,7 @@ protected:
     std::vector<AnalysisSailEntry> m_sailEntries;
     Point2d m_userRange{0.0, 0.0};
     bool m_enableUserMax = true;
+    // The single-precision 0.01 the pressure plot was always drawn with.
+    double m_forceArrowScale = static_cast<double>(0.01f);
     unsigned m_meshMaterials[MeshMaterialSlotCount] = {};
 };

@@ -25,8 +25,8 @@ namespace {
 
 // The pressure picture's side in pixels.
 constexpr int kPressureTextureSide = 1024;
-// The sphere radius and the force-arrow scale are the single-precision 0.01 the
-// pressure plot was always drawn with (0.009999999776482582).
+// The sphere radius is the single-precision 0.01 the pressure plot was always drawn
+// with (0.009999999776482582), as is the force arrow's scale unless the host sets one.
 constexpr float kCentreScale = 0.01f;
 const colourRef kLatticeLines(0.165f, 0.67f, 0.894f);
 
@@ -111,7 +111,7 @@ void QV3DSceneManagerMesh::RebuildAeroPressure(AeroMultiSail& aero)
     if (!std::isfinite(r) || r <= 0.0)
         return;
     const Point3d centre(GeomUtil::FromMeters(aero.GetCenterOfEffort()));
-    const Point3d forceEnd = centre + Point3d(GeomUtil::FromMeters(aero.GetForce() * kCentreScale));
+    const Point3d forceEnd = centre + Point3d(GeomUtil::FromMeters(aero.GetForce() * m_forceArrowScale));
     auto* sphere = new Model3D;
     sphere->PushSphere(static_cast<float>(r), 32, 32, 1.0f);
     sphere->Translate(Point3f(centre));

@@ -34,6 +34,7 @@
 #include "platform/GLDevice.h"
 #include "platform/HeadlessGL.h"
 #include "platform/ImageFile.h"
+#include "platform/NumberText.h"
 #include "platform/TextFile.h"
 #include "render/ColourMapUtils.h"
 #include "render/FontFaceFile.h"
@@ -101,13 +102,17 @@ void SaveResultPicture(const std::string& path, const resultpicture::Labels& lab
 }
 
 // A drawing or a rendered view (on its own background) cut to what it shows and written
-// with its title line and key beside it, as the result pictures are.
+// with its title line and key beside it, as the result pictures are. What it shows must
+// lie inside the view: checked once written, so that the picture shows what runs off.
 void SaveTitledPicture(const std::string& path, const resultpicture::Labels& labels,
                        const platform::RgbaImage& picture)
 {
     std::string error;
     if (!resultpicture::SaveRenderedPng(path.c_str(), labels, picture, &error))
         throw StepFailed("cannot write " + path + ": " + error);
+    const CRect drawn = resultpicture::DrawnPart(picture);
+    if (drawn.left <= 0 || drawn.top <= 0 || drawn.right >= picture.width || drawn.bottom >= picture.height)
+        throw StepFailed(path + " runs off its picture");
 }
 
 COLORREF Rgb(const colourRef& c)
@@ -204,32 +209,20 @@ platform::RgbaImage DemoJob::RenderAnalysisScene(int width, int height, Setup se
     return picture;
 }
 
-// A rig picture from abeam on the legacy OpenGL path, drawn by draw into a file of
-// the output folder; returns its path.
+// A rig picture from abeam on the legacy OpenGL path, drawn by draw (which gives the
+// pixels per metre it drew at) into a file of the output folder with its title, key
+// and scale; returns its path.
 template <class Draw>
-std::string DemoJob::DrawRigPicture(const char* name, Draw draw, const char* caption)
+std::string DemoJob::DrawRigPicture(const char* name, Draw draw, const std::string& title, bool solved)
 {
-    constexpr int kRigPictureWidth = 320;
-    constexpr int kRigPictureHeight = 480;
+    constexpr int kRigPictureWidth = 400;
+    constexpr int kRigPictureHeight = 600;
     platform::HeadlessGLContext context(kRigPictureWidth, kRigPictureHeight);
     if (!context.IsValid())
         throw StepFailed("no OpenGL context: " + context.Error());
-    draw();
+    const double pixelsPerMetre = draw();
     const std::string png = platform::JoinPath(m_output.c_str(), name).str();
-    std::string error;
-    if (caption == nullptr) {
-        if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
-            throw StepFailed("cannot write " + png + ": " + error);
-        return png;
-    }
-    // The caption is written over the frame's top-left corner, above the forestay.
-    platform::CairoCanvas canvas(context.ReadPixels());
-    CDC dc(&canvas);
-    dc.SetTextColor(RGB(0, 0, 0));
-    dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(8, 8, caption, static_cast<int>(std::strlen(caption)));
-    if (!canvas.SavePng(png.c_str(), &error))
-        throw StepFailed("cannot write " + png + ": " + error);
+    SaveTitledPicture(png, referencedesigns::RigFromAbeamLabels(title, pixelsPerMetre, solved), context.ReadPixels());
     return png;
 }
 
@@ -453,10 +446,9 @@ struct PressureViewFrame {
 };
 
 // The box round every sail's lattice and the force's arrow as the display draws it, from
-// the centre of effort to the centre plus 0.01 m a newton.
-PressureViewFrame FrameOfSailsAndForce(AeroMultiSail& pair)
+// the centre of effort to the centre plus the arrow's metres a newton.
+PressureViewFrame FrameOfSailsAndForce(AeroMultiSail& pair, double arrowMetresPerNewton)
 {
-    constexpr double kArrowMetresPerNewton = 0.01;
     const Point3d centre = pair.GetCenterOfEffort();
     Point3d lo = centre;
     Point3d hi = centre;
@@ -464,7 +456,7 @@ PressureViewFrame FrameOfSailsAndForce(AeroMultiSail& pair)
         lo = Point3d(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
         hi = Point3d(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
     };
-    take(centre + pair.GetForce() * kArrowMetresPerNewton);
+    take(centre + pair.GetForce() * arrowMetresPerNewton);
     for (int k = 0; k < pair.GetNumSails(); ++k) {
         int perRow = 0;
         int rows = 0;
@@ -491,12 +483,16 @@ void DemoJob::DrawPressureView(AeroMultiSail& pair)
     pair.Initalise(true);
     if (!pair.DoAnalysis())
         throw StepFailed("the main and genoa's lattice analysis failed: " + Text(pair.GetRunMessage()));
-    // Framed on what the view draws, the force's arrow with the sails: the display draws
-    // it at 0.01 m a newton, several times the sails' height, to leeward and forward.
-    const PressureViewFrame frame = FrameOfSailsAndForce(pair);
+    // Framed on what the view draws, the force's arrow with the sails, to leeward and
+    // forward. The display's arrow (0.01 m a newton) stands several times the sails' height: the
+    // picture draws it at a round scale, 4 to 10 m long beside their 15, and says so.
+    constexpr double kArrowMetres = 10.0;
+    const double arrowScale = platform::RoundStep(kArrowMetres / std::max(pair.GetForce().norm(), 1.0));
+    const PressureViewFrame frame = FrameOfSailsAndForce(pair, arrowScale);
     const platform::RgbaImage picture = RenderAnalysisScene(
         kBoatPictureWidth, kBoatPictureHeight,
-        [this, &pair, &frame](QV3DRenderSystem& system, QV3DSceneManagerMesh& scene, QV3DCADCamera& camera) {
+        [this, &pair, &frame, arrowScale](QV3DRenderSystem& system, QV3DSceneManagerMesh& scene,
+                                          QV3DCADCamera& camera) {
             camera.m_pan[2] = -4.0;
             // Moved left of the middle: the legend stands at the right of the view.
             camera.m_pan[0] = -0.3;
@@ -509,6 +505,7 @@ void DemoJob::DrawPressureView(AeroMultiSail& pair)
             // The centre-of-effort sphere's radius is 0.01 over the scene scale: this
             // one makes it a third of a metre.
             scene.SetGlobalScale(3e-7);
+            scene.SetForceArrowScale(arrowScale);
             scene.InitAnalysisNodes(nullptr, &pair);
             scene.SetAnalysisNodeVisibility(MeshConsts::AeroPressure, -1);
             scene.SetAnalysisMeshTransforms(*m_main->boat.rig, MeshConsts::AeroPressure, 0.0, Point3d());
@@ -521,18 +518,21 @@ void DemoJob::DrawPressureView(AeroMultiSail& pair)
             const unsigned font = face.empty() ? 0 : system.AddFont(CString(face.c_str()), 14);
             scene.RebuildOverlaysAero(font, pair, MeshConsts::AeroPressure, camera);
         });
-    // Framed on what is drawn; the view must hold all of it, the force's arrow too
-    // (checked once written, so that the picture shows what runs off).
+    // Framed on what is drawn; the view must hold all of it, the force's arrow too. The
+    // key names the corner's axes: x aft, y to port, z up, as the reports sign them.
     const std::string file = platform::JoinPath(m_output.c_str(), "boat-pressure.png").str();
+    const std::string newtonsPerMetre = Fixed(1.0 / arrowScale, 0);
     SaveTitledPicture(file,
                       {"Reference main and genoa together, 8 m/s at 30\xB0: pressures, centre of effort and force",
                        "",
                        {},
-                       {{"total force from the centre of effort", RGB(20, 90, 20), true}}},
+                       {{"total force " + Fixed(pair.GetForce().norm(), 0) + " N from the centre of effort, 1 m per " +
+                             newtonsPerMetre + " N",
+                         RGB(20, 90, 20), true},
+                        {"x axis, aft", RGB(255, 0, 0), true},
+                        {"y axis, to port", RGB(0, 255, 0), true},
+                        {"z axis, up", RGB(0, 0, 255), true}}},
                       picture);
-    const CRect drawn = resultpicture::DrawnPart(picture);
-    if (drawn.left <= 0 || drawn.top <= 0 || drawn.right >= picture.width || drawn.bottom >= picture.height)
-        throw StepFailed("the pressure view runs off its picture");
     const Point3d force = pair.GetForce();
     std::printf("  main and genoa together at %s degrees and %s m/s: pressures %s to %s Pa, force (%s, %s, %s) N, "
                 "drawn with the legend in %s\n",
@@ -827,62 +827,22 @@ void DemoJob::ShowReferenceMainFlyingShape(StructAnalysisFEM& analysis)
                                                                        : "-");
     }
 
-    // The cuts seen from above (x to the right, depth y up), at one scale.
-    const auto& designCuts = shape.GetDesignSectionCurves();
-    const auto& flyingCuts = shape.GetFlyingSectionCurves();
-    double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
-    bool first = true;
-    for (const auto* cuts : {&designCuts, &flyingCuts})
-        for (const auto& cut : *cuts)
-            for (const Point3d& p : cut) {
-                minX = first ? p.x : std::min(minX, p.x), maxX = first ? p.x : std::max(maxX, p.x);
-                minY = first ? p.y : std::min(minY, p.y), maxY = first ? p.y : std::max(maxY, p.y);
-                first = false;
-            }
-    constexpr int kWidth = 900, kMargin = 20;
-    const double scale = (kWidth - 2.0 * kMargin) / std::max(maxX - minX, 1e-9);
-    const int height = static_cast<int>((maxY - minY) * scale) + 2 * kMargin;
-    // Room to the right for the heights written at the cuts' aft ends.
-    constexpr int kHeightRoom = 60;
-    platform::CairoCanvas canvas(kWidth + kHeightRoom, height, platform::Rgba{255, 255, 255, 255});
-    CDC dc(&canvas);
-    auto drawCuts = [&](const std::vector<std::vector<Point3d>>& cuts, COLORREF colour) {
-        CPen pen(PS_SOLID, 2, colour);
-        dc.SelectObject(&pen);
-        for (const std::vector<Point3d>& cut : cuts) {
-            if (cut.size() < 2)
-                continue;
-            std::vector<CPoint> points;
-            for (const Point3d& p : cut)
-                points.emplace_back(kMargin + static_cast<int>((p.x - minX) * scale),
-                                    height - kMargin - static_cast<int>((p.y - minY) * scale));
-            dc.Polyline(points.data(), static_cast<int>(points.size()));
-        }
-    };
-    drawCuts(designCuts, RGB(0, 0, 0));
-    drawCuts(flyingCuts, RGB(255, 0, 0));
-    // Each flying cut's height up the luff at its aft end, where the cuts part.
-    dc.SetTextColor(RGB(160, 0, 0));
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextAlign(TA_LEFT | TA_BOTTOM);
-    for (size_t k = 0; k < flyingCuts.size() && k < flying.size(); ++k) {
-        if (flyingCuts[k].empty())
-            continue;
-        const Point3d& end = flyingCuts[k].back();
-        const std::string up = Fixed(flying[k]->GetPosition() * 100.0, 0) + " %";
-        dc.TextOut(kMargin + static_cast<int>((end.x - minX) * scale) + 4,
-                   height - kMargin - static_cast<int>((end.y - minY) * scale) - 2, up.c_str(),
-                   static_cast<int>(up.size()));
-    }
+    // The cuts seen from above (x to the right, depth y up), at one scale, each flying
+    // cut named by its height up the luff.
+    referencedesigns::SectionCuts cuts{shape.GetDesignSectionCurves(), shape.GetFlyingSectionCurves(), {}};
+    for (size_t k = 0; k < cuts.flying.size(); ++k)
+        cuts.names.push_back(k < flying.size() ? Fixed(flying[k]->GetPosition() * 100.0, 0) + " %" : std::string());
+    constexpr int kCutsWidth = 860;
     const std::string png = platform::JoinPath(m_output.c_str(), "main-flying.png").str();
-    SaveTitledPicture(png,
-                      {"Reference main's sections seen from above, design and flying",
-                       "",
-                       {},
-                       {{"design", RGB(0, 0, 0), true},
-                        {"flying", RGB(255, 0, 0), true},
-                        {"% : the section's height up the luff", RGB(160, 0, 0), true}}},
-                      canvas.ToImage());
+    std::string error;
+    if (!resultpicture::SaveDrawingPng(
+            png.c_str(),
+            referencedesigns::SectionCutsLabels("Reference main's sections seen from above, design and flying",
+                                                referencedesigns::SectionCutsScale(cuts, kCutsWidth)),
+            kCutsWidth, referencedesigns::SectionCutsHeight(cuts, kCutsWidth),
+            [&cuts](platform::Canvas& canvas) { referencedesigns::DrawSectionCuts(canvas, cuts, kCutsWidth); },
+            &error))
+        throw StepFailed("cannot write " + png + ": " + error);
     std::printf("  design (black) and flying (red) sections drawn in %s\n", png.c_str());
 
     const std::string runFolder = platform::JoinPath(m_output.c_str(), "analysis").str();
@@ -995,7 +955,9 @@ void DemoJob::BuildReferenceRigModel()
     }
     std::printf("\n");
 
-    const std::string png = DrawRigPicture("rig-model.png", [&model] { referencedesigns::DrawRigModelFromAbeam(model); });
+    const std::string png =
+        DrawRigPicture("rig-model.png", [&model] { return referencedesigns::DrawRigModelFromAbeam(model); },
+                       "Reference rig's beam and cable model from abeam, as built", false);
     std::printf("  drawn in %s\n", png.c_str());
 }
 
@@ -1091,8 +1053,9 @@ void DemoJob::SolveReferenceRig()
 
     // Displacements a hundredfold, so that a bend of centimetres shows.
     const std::string png =
-        DrawRigPicture("rig-solved.png", [&model] { referencedesigns::DrawSolvedRigModelFromAbeam(model, 100.0); },
-                       "Displacements drawn \xD7" "100");
+        DrawRigPicture("rig-solved.png",
+                       [&model] { return referencedesigns::DrawSolvedRigModelFromAbeam(model, 100.0); },
+                       "Reference rig sailing, from abeam: displacements drawn 100 times their size", true);
     std::printf("  solved model drawn in %s\n", png.c_str());
     const std::string deformed = DrawDeformedRig(model, "rig-deformed.png");
     std::printf("  deformed rig as the analysis display shows it in %s\n", deformed.c_str());

@@ -183,8 +183,7 @@ private:
     platform::RgbaImage RenderAnalysisScene(int width, int height, Setup setup);
     std::string DrawDeformedRig(CBeamAnalysisNew& model, const char* name);
     template <class Draw>
-    // With a caption, it is written in the picture's top-left corner.
-    std::string DrawRigPicture(const char* name, Draw draw, const char* caption = nullptr);
+    std::string DrawRigPicture(const char* name, Draw draw, const std::string& title, bool solved);
     void DrawReefedMainGL();
     platform::RgbaImage RenderBoat(QV3DRenderSystem& system, CBasicSail& genoa, unsigned peelLayers);
     void ShowMainCfdResult();

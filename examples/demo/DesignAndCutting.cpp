@@ -310,12 +310,15 @@ void DemoJob::DevelopReferenceMainPanels()
         drawn.push_back(panel.get());
     const referencedesigns::PanelSheet sheet =
         referencedesigns::LayPanelSheet(drawn, kPanelColumns, kPanelCellWidth, kPanelCellHeight);
-    platform::CairoCanvas canvas(sheet.size.cx, sheet.size.cy, platform::Rgba{255, 255, 255, 255});
-    CDC dc(&canvas);
-    referencedesigns::DrawPanelSheet(dc, drawn, sheet);
     const std::string path = platform::JoinPath(m_output.c_str(), "main-panels.png").str();
     std::string error;
-    if (!canvas.SavePng(path.c_str(), &error))
+    if (!resultpicture::SaveDrawingPng(path.c_str(), referencedesigns::PanelSheetLabels("Reference main"),
+                                       sheet.size.cx, sheet.size.cy,
+                                       [&](platform::Canvas& canvas) {
+                                           CDC dc(&canvas);
+                                           referencedesigns::DrawPanelSheet(dc, drawn, sheet);
+                                       },
+                                       &error))
         throw StepFailed("cannot write " + path + ": " + error);
     std::printf("  %zu panels drawn at one scale with their cut and seam lines, numbers and sizes in %s\n",
                 panels.size(), path.c_str());
@@ -402,9 +405,11 @@ void DemoJob::DrawReferenceMainDesignViews()
             }
         };
         const std::string png = platform::JoinPath(m_output.c_str(), picture.name).str();
+        const resultpicture::Labels labels =
+            picture.plot ? referencedesigns::CamberPlotLabels("Reference main")
+                         : referencedesigns::DesignViewLabels(sail, "Reference main", kViewWidth, kViewHeight);
         std::string error;
-        if (!framedpicture::SavePng(png.c_str(), kViewWidth, kViewHeight, kFrameMargin,
-                                    platform::Rgba{255, 255, 255, 255}, draw, &error))
+        if (!resultpicture::SaveDrawingPng(png.c_str(), labels, kViewWidth, kViewHeight, draw, &error))
             throw StepFailed("cannot write " + png + ": " + error);
         std::printf("  %s drawn in %s\n", picture.plot ? "camber plot" : "design view", png.c_str());
     }

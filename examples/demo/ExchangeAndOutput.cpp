@@ -12,6 +12,7 @@
 #include "exchange/DXFRender2D.h"
 #include "exchange/GraphCamDXFWriter.h"
 #include "exchange/VTKData.h"
+#include "fibres/library/CFiberHeadConfig.h"
 #include "geometry/Box2d.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/ReportedAngle.h"
@@ -38,6 +39,7 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 #include "rig/CRigData.h"
 #include "sail/details/CSailReefPoint.h"
+#include "settings/FiberMaterial.h"
 
 #include <GL/gl.h>
 
@@ -208,6 +210,26 @@ void DemoJob::DrawBoat3D()
     std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
     genoa->rebuild_surface();
     PaintReferenceMainPanels();
+    // What each colour of the boat is, the main's cloths by their slots' names (lit, the
+    // cloths show a shade of their colour).
+    const auto BoatLabels = [this](int level) {
+        const GlobalSettings& settings = Settings();
+        resultpicture::Labels labels{std::string("Reference boat from ahead and to port (OpenGL ") +
+                                         (level == 3 ? "3.3" : "2") + ")",
+                                     "",
+                                     {},
+                                     {}};
+        // The OpenGL 2 path shows the main's panels unpainted: no cloth to name there.
+        for (int i = 0; i < 2 && level == 3; ++i)
+            labels.key.push_back({"main, " + Text(m_main->sail->GetMaterialName(i)),
+                                  m_main->sail->GetMaterialColour(i).GetRGB()});
+        labels.key.push_back({"genoa", settings.GetSurfaceColour().GetRGB()});
+        labels.key.push_back({"main's seams and panel edges", RGB(0, 0, 255), true});
+        labels.key.push_back({"spars", settings.Get3DSparsColour().GetRGB(), true});
+        labels.key.push_back({"wires", settings.Get3DWiresColour().GetRGB(), true});
+        labels.key.push_back({"sea and its grid", settings.Get3DGridColour().GetRGB(), true});
+        return labels;
+    };
     const struct {
         int level;
         unsigned peelLayers;
@@ -230,7 +252,7 @@ void DemoJob::DrawBoat3D()
 
         const std::string file = platform::JoinPath(m_output.c_str(), path.file).str();
         std::string error;
-        if (!platform::SaveImageFile(file.c_str(), picture, &error))
+        if (!resultpicture::SaveRenderedPng(file.c_str(), BoatLabels(level), picture, &error, false))
             throw StepFailed("cannot write " + file + ": " + error);
         std::printf("  rig, hull, main in %d developed cross-cut panels with seam skirts and genoa drawn in %s "
                     "(OpenGL %s, %s)\n",
@@ -632,8 +654,27 @@ void DemoJob::BuildDxfMold()
     mold.DrawInputGL();
     glFinish();
     const std::string png = platform::JoinPath(m_output.c_str(), "dxf-mold.png").str();
+    // The key names each string's fibre by the colour its paths are drawn in.
+    resultpicture::Labels labels{"Mold from dxf-mold.dxf, inflated, from abeam: panel edges and fibre paths",
+                                 "",
+                                 {},
+                                 {{"panels' edges as drawn", RGB(51, 26, 179), true}}};
+    DXFFiberGroup& fibres = *mold.GetFiberGroup(0);
+    const CFiberHeadConfig* head = fibres.GetConfig();
+    for (int i = 0; head != nullptr && i < head->GetNumStrings(); ++i) {
+        const std::vector<int>& ids = head->GetMaterials();
+        const FiberMaterial* fibre = i < static_cast<int>(ids.size())
+                                         ? Settings().GetFiberMaterialLib().Find(ids[static_cast<size_t>(i)])
+                                         : nullptr;
+        // Strings of no library fibre draw alike and share one line of the key.
+        const std::string name = fibre ? "fibre paths, " + Text(fibre->GetName()) : std::string("fibre paths");
+        if (std::none_of(labels.key.begin(), labels.key.end(), [&](const auto& e) { return e.name == name; }))
+            labels.key.push_back({name, fibres.GetColour(i).GetRGB(), true});
+    }
+    // Six metres across the picture's width.
+    labels.pixelsPerMetre = kMoldPictureSize / 6.0;
     std::string error;
-    if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
+    if (!resultpicture::SaveRenderedPng(png.c_str(), labels, context.ReadPixels(), &error))
         throw StepFailed("cannot write " + png + ": " + error);
     std::printf("  %d head paths drawn in %s\n", mold.GetFiberGroup(0)->GetNumHeadPaths(), png.c_str());
 }

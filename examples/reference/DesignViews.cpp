@@ -7,19 +7,24 @@
 #include "geometry/selectPoint.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"
+#include "platform/NumberText.h"
 #include "render/UiUtils.h"
 #include "rig/beam/CBeamAnalysisBase.h"
 #include "sail/CBasicSail.h"
+#include "sail/ParamPlotTicks.h"
 #include "settings/GlobalSettings.h"
 #include "settings/ViewOptions.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <list>
 #include <utility>
 
@@ -64,6 +69,23 @@ void ScaleBar(CDC& dc, int x, int y, double scale)
 
 constexpr ViewAxisType_t kSide = static_cast<ViewAxisType_t>(2);
 
+// The settings' colours the pictures' keys name; black without settings.
+struct KeyColours {
+    COLORREF data = RGB(0, 0, 0);
+    COLORREF param = RGB(0, 0, 0);
+    COLORREF spars = RGB(0, 0, 0);
+    COLORREF wires = RGB(0, 0, 0);
+    KeyColours()
+    {
+        if (const GlobalSettings* s = GetGlobalSettings()) {
+            data = s->GetDataColour().GetRGB();
+            param = s->GetParamColour().GetRGB();
+            spars = s->Get3DSparsColour().GetRGB();
+            wires = s->Get3DWiresColour().GetRGB();
+        }
+    }
+};
+
 void Free(std::list<selectPoint*>& picks)
 {
     for (selectPoint* p : picks)
@@ -95,37 +117,45 @@ void DrawDesignView(Gdiplus::Graphics& g, CBasicSail& sail, int width, int heigh
     Free(picks);
 }
 
+resultpicture::Labels DesignViewLabels(CBasicSail& sail, const std::string& name, int width, int height)
+{
+    sail.SetVRenderScale(width, height, 1.0, CPoint(0, 0), true);
+    const KeyColours colours;
+    resultpicture::Labels labels{name + "'s design view from the side", "", {}, {}};
+    labels.key = {{"outline, sections, luff and leech", colours.data, true},
+                  {"battens", RGB(0, 0, 255), true},
+                  {"mast and boom", colours.spars, true},
+                  {"wires", colours.wires, true}};
+    labels.pixelsPerMetre = sail.GetVRenderScale() * kMetre;
+    return labels;
+}
+
 void DrawCamberPlot(CDC* dc, CBasicSail& sail, int width, int height)
 {
     sail.SetVRenderScale(width, height, 1.0, CPoint(0, 0), false);
     std::list<selectPoint*> picks;
-    sail.DrawCamber(dc, width, height, &picks);
+    {
+        // A picture is read, not edited: its scales go by round steps.
+        const paramplots::RoundPlotTicks round;
+        sail.DrawCamber(dc, width, height, &picks);
+    }
     Free(picks);
-    // The plot's own scales carry numbers only: above it the title and which curve
-    // reads off which scale, below it what runs along.
-    const GlobalSettings* settings = GetGlobalSettings();
-    const COLORREF camber = settings != nullptr ? settings->GetParamColour().GetRGB() : RGB(0, 0, 0);
-    const COLORREF depth = settings != nullptr ? settings->GetDataColour().GetRGB() : RGB(0, 0, 0);
-    const std::string unit = settings != nullptr ? settings->GetUiUnitStr().GetString() : "model units";
     dc->SetTextColor(RGB(0, 0, 0));
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextAlign(TA_LEFT | TA_TOP);
-    Write(*dc, 0, -64, kCamberPlotTitle);
-    const std::string keys[] = {"camber (% of the chord), left scale", "maximum depth (" + unit + "), right scale"};
-    const COLORREF colours[] = {camber, depth};
-    int x = 0;
-    for (int k = 0; k < 2; ++k) {
-        CPen pen(PS_SOLID, 3, colours[k]);
-        CPen* old = dc->SelectObject(&pen);
-        dc->MoveTo(x, -32);
-        dc->LineTo(x + 30, -32);
-        dc->SelectObject(old);
-        Write(*dc, x + 38, -40, keys[k].c_str());
-        x += 38 + static_cast<int>(dc->GetTextExtent(keys[k].c_str(), static_cast<int>(keys[k].size())).cx) + 40;
-    }
     dc->SetTextAlign(TA_CENTER | TA_TOP);
     Write(*dc, width / 2, height + 12, kCamberPlotAlong);
     dc->SetTextAlign(TA_LEFT | TA_TOP);
+}
+
+resultpicture::Labels CamberPlotLabels(const std::string& name)
+{
+    const GlobalSettings* settings = GetGlobalSettings();
+    const std::string unit = settings != nullptr ? settings->GetUiUnitStr().GetString() : "model units";
+    return {name + ": " + kCamberPlotTitle,
+            "",
+            {},
+            {{"camber (% of the chord), left scale", KeyColours().param, true},
+             {"maximum depth (" + unit + "), right scale", KeyColours().data, true}}};
 }
 
 void DrawSailPlan(platform::Canvas& canvas, CBasicSail& sail, const std::vector<PlanCorner>& corners,
@@ -288,34 +318,204 @@ void DrawPanelSheet(CDC& dc, const std::vector<Panel2d*>& panels, const PanelShe
     ScaleBar(dc, kSheetMargin, sheet.size.cy - kSheetMargin - 10, sheet.scale);
 }
 
+resultpicture::Labels PanelSheetLabels(const std::string& name)
+{
+    // The developed panel's pens, edge by edge (0 bottom, 1 left, 2 top, 3 right).
+    return {name + "'s panels developed flat, at one scale",
+            "",
+            {},
+            {{"foot-side cut", RGB(0, 0, 0), true},
+             {"luff cut", RGB(255, 0, 255), true},
+             {"head-side cut", RGB(0, 255, 0), true},
+             {"leech cut", RGB(0, 0, 255), true},
+             {"seam and tabling lines", RGB(255, 0, 0), true}}};
+}
+
 namespace {
 
-template <class Draw>
-void DrawRigFromAbeam(Draw draw)
+// Room right of the cuts before their names, and the names' gap from each other.
+constexpr int kCutNameGap = 14;
+constexpr int kCutNameSpacing = 2;
+const COLORREF kFlyingCut = RGB(255, 0, 0);
+const COLORREF kCutName = RGB(160, 0, 0);
+
+struct CutsBox {
+    double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
+};
+
+CutsBox BoxOfCuts(const SectionCuts& cuts)
 {
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-6.0, 7.0, -1.0, 18.5, -100.0, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    // The model's z up becomes the picture's up.
-    glRotated(-90.0, 1.0, 0.0, 0.0);
-    draw();
-    glFinish();
+    CutsBox box;
+    bool first = true;
+    for (const auto* set : {&cuts.design, &cuts.flying})
+        for (const std::vector<Point3d>& cut : *set)
+            for (const Point3d& p : cut) {
+                box.minX = first ? p.x : std::min(box.minX, p.x), box.maxX = first ? p.x : std::max(box.maxX, p.x);
+                box.minY = first ? p.y : std::min(box.minY, p.y), box.maxY = first ? p.y : std::max(box.maxY, p.y);
+                first = false;
+            }
+    return box;
 }
 
 } // namespace
 
-void DrawRigModelFromAbeam(CBeamAnalysisBase& model)
+double SectionCutsScale(const SectionCuts& cuts, int width)
 {
-    DrawRigFromAbeam([&] { model.DrawNodesGL(false, false); });
+    const CutsBox box = BoxOfCuts(cuts);
+    return width / std::max(box.maxX - box.minX, 1e-9);
 }
 
-void DrawSolvedRigModelFromAbeam(CBeamAnalysisBase& model, double scale)
+int SectionCutsHeight(const SectionCuts& cuts, int width)
 {
-    DrawRigFromAbeam([&] { model.DrawDisplacedNodesGL(false, scale, false); });
+    const CutsBox box = BoxOfCuts(cuts);
+    return static_cast<int>(std::ceil((box.maxY - box.minY) * SectionCutsScale(cuts, width)));
+}
+
+void DrawSectionCuts(platform::Canvas& canvas, const SectionCuts& cuts, int width)
+{
+    const CutsBox box = BoxOfCuts(cuts);
+    const double scale = SectionCutsScale(cuts, width);
+    const auto at = [&](const Point3d& p) {
+        return CPoint(static_cast<int>(std::lround((p.x - box.minX) * scale)),
+                      static_cast<int>(std::lround((box.maxY - p.y) * scale)));
+    };
+    CDC dc(&canvas);
+    const auto drawCuts = [&](const std::vector<std::vector<Point3d>>& set, COLORREF colour) {
+        CPen pen(PS_SOLID, 2, colour);
+        CPen* old = dc.SelectObject(&pen);
+        for (const std::vector<Point3d>& cut : set) {
+            if (cut.size() < 2)
+                continue;
+            std::vector<CPoint> points;
+            for (const Point3d& p : cut)
+                points.push_back(at(p));
+            dc.Polyline(points.data(), static_cast<int>(points.size()));
+        }
+        dc.SelectObject(old);
+    };
+    drawCuts(cuts.design, RGB(0, 0, 0));
+    drawCuts(cuts.flying, kFlyingCut);
+    // The names stand in a column right of every cut, from the highest end down, each
+    // level with its end unless the name above pushes it lower.
+    struct Name {
+        CPoint end;
+        const std::string* text;
+    };
+    std::vector<Name> names;
+    for (size_t k = 0; k < cuts.flying.size() && k < cuts.names.size(); ++k)
+        if (!cuts.flying[k].empty())
+            names.push_back({at(cuts.flying[k].back()), &cuts.names[k]});
+    std::stable_sort(names.begin(), names.end(), [](const Name& a, const Name& b) { return a.end.y < b.end.y; });
+    const int column = static_cast<int>(std::lround((box.maxX - box.minX) * scale)) + kCutNameGap;
+    dc.SetTextColor(kCutName);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    // Dotted, so that a leader is not taken for a cut.
+    CPen leader(PS_DOT, 1, kCutName);
+    CPen* old = dc.SelectObject(&leader);
+    int below = std::numeric_limits<int>::min();
+    for (const Name& name : names) {
+        const CSize size = dc.GetTextExtent(name.text->c_str(), static_cast<int>(name.text->size()));
+        const int top = std::max(name.end.y - static_cast<int>(size.cy) / 2, below);
+        const int middle = top + static_cast<int>(size.cy) / 2;
+        dc.MoveTo(name.end.x + 3, name.end.y);
+        dc.LineTo(column - 3, middle);
+        Write(dc, column, top, name.text->c_str());
+        below = top + static_cast<int>(size.cy) + kCutNameSpacing;
+    }
+    dc.SelectObject(old);
+}
+
+resultpicture::Labels SectionCutsLabels(const std::string& title, double pixelsPerMetre)
+{
+    resultpicture::Labels labels{title,
+                                 "",
+                                 {},
+                                 {{"design", RGB(0, 0, 0), true},
+                                  {"flying", kFlyingCut, true},
+                                  {"N %: a flying section's height up the luff", kCutName, true}}};
+    labels.pixelsPerMetre = pixelsPerMetre;
+    return labels;
+}
+
+namespace {
+
+// Round the rig from abeam, metres.
+constexpr double kRigRoom = 0.5;
+
+// The model's z up becomes the picture's up; the picture holds the box at one scale
+// both ways, centred in the viewport.
+double DrawRigFromAbeam(const AbeamBox& box, const std::function<void()>& draw)
+{
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    const double width = std::max(1, viewport[2]), height = std::max(1, viewport[3]);
+    const double spanX = box.right - box.left + 2.0 * kRigRoom, spanZ = box.top - box.bottom + 2.0 * kRigRoom;
+    const double pixelsPerMetre = std::min(width / spanX, height / spanZ);
+    const double halfX = width / pixelsPerMetre / 2.0, halfZ = height / pixelsPerMetre / 2.0;
+    const double midX = (box.left + box.right) / 2.0, midZ = (box.bottom + box.top) / 2.0;
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(midX - halfX, midX + halfX, midZ - halfZ, midZ + halfZ, -100.0, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotated(-90.0, 1.0, 0.0, 0.0);
+    draw();
+    glFinish();
+    return pixelsPerMetre;
+}
+
+} // namespace
+
+AbeamBox RigExtentFromAbeam(CBeamAnalysisBase& model, double scale)
+{
+    AbeamBox box;
+    bool first = true;
+    const bool displaced = scale != 0.0 && model.GetHasResults();
+    const int mode = model.GetBucklingResultsIndex();
+    const Point3d pivot = model.GetHeelingRefPos();
+    // The drawings turn the model by its heel about x through the heeling point.
+    const double c = std::cos(-model.GetHeel()), sn = std::sin(-model.GetHeel());
+    for (const Node& n : model.getNodes().getNodes()) {
+        Point3d p = n.getPosition();
+        if (displaced) {
+            Point3d moved = n.getFinalPos();
+            if (mode >= 1)
+                moved = moved + n.GetBucklingVec(mode);
+            p = p + (moved - p) * scale;
+        }
+        const double y = p.y - pivot.y, z = p.z - pivot.z;
+        const double x = p.x, up = pivot.z + y * sn + z * c;
+        box.left = first ? x : std::min(box.left, x), box.right = first ? x : std::max(box.right, x);
+        box.bottom = first ? up : std::min(box.bottom, up), box.top = first ? up : std::max(box.top, up);
+        first = false;
+    }
+    return box;
+}
+
+double DrawRigModelFromAbeam(CBeamAnalysisBase& model)
+{
+    return DrawRigFromAbeam(RigExtentFromAbeam(model, 0.0), [&] { model.DrawNodesGL(false, false); });
+}
+
+double DrawSolvedRigModelFromAbeam(CBeamAnalysisBase& model, double scale)
+{
+    return DrawRigFromAbeam(RigExtentFromAbeam(model, scale),
+                            [&] { model.DrawDisplacedNodesGL(false, scale, false); });
+}
+
+resultpicture::Labels RigFromAbeamLabels(const std::string& title, double pixelsPerMetre, bool solved)
+{
+    resultpicture::Labels labels{title,
+                                 "",
+                                 {},
+                                 {{"spars", KeyColours().spars, true}, {"wires", KeyColours().wires, true}}};
+    if (solved)
+        labels.key.push_back({"centre of mass", RGB(0, 0, 0)});
+    labels.pixelsPerMetre = pixelsPerMetre;
+    return labels;
 }
 
 } // namespace referencedesigns

@@ -1,11 +1,14 @@
 // The reference sails' 2D design views as the design editor shows them: the whole
 // design view (rig, outline, sections, battens, details, luff and leech with the
 // batten spacings) and a parameter plot, for the demonstration job, the picture tests
-// and the benches; and a rig's beam model from abeam.
+// and the benches; a rig's beam model from abeam; section cuts from above; and the
+// title, key and scale each of the demonstration's pictures is written with.
 #pragma once
 
+#include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 #include "platform/Rect.h"
+#include "render/ResultPicture.h"
 
 #include <string>
 #include <vector>
@@ -25,13 +28,18 @@ namespace referencedesigns {
 
 // Fits the design view to width x height and draws every layer of the side view.
 void DrawDesignView(Gdiplus::Graphics& g, CBasicSail& sail, int width, int height);
+// Its title, the key of its layers' colours and its scale as the view fits the sail to
+// width x height.
+resultpicture::Labels DesignViewLabels(CBasicSail& sail, const std::string& name, int width, int height);
 
-// The camber plot with its data curve (the maximum-depth curve), its title and key of
-// the two curves above it and the name of what runs along below it: drawn past the
-// frame it is given, so a picture frames it on what it draws.
+// The camber plot with its data curve (the maximum-depth curve), its value scales
+// ticked at round values and the name of what runs along below it: drawn past the frame
+// it is given, so a picture frames it on what it draws. Its title and which curve reads
+// off which scale are its labels'.
 constexpr const char* kCamberPlotTitle = "Camber and maximum depth up the luff";
 constexpr const char* kCamberPlotAlong = "height up the luff (%)";
 void DrawCamberPlot(CDC* dc, CBasicSail& sail, int width, int height);
+resultpicture::Labels CamberPlotLabels(const std::string& name);
 
 // A sail's plan from the side as a sailmaker labels it: the outline through its corners
 // (grey), the luff and the leech as built (red), any further lines (blue), the title and
@@ -59,12 +67,40 @@ struct PanelSheet {
 };
 PanelSheet LayPanelSheet(const std::vector<Panel2d*>& panels, int columns, int maxWidth, int maxHeight);
 void DrawPanelSheet(CDC& dc, const std::vector<Panel2d*>& panels, const PanelSheet& sheet);
+// Its title and the key of the developed panels' line colours.
+resultpicture::Labels PanelSheetLabels(const std::string& name);
+
+// Section cuts of a sail seen from above at one scale, metres, x to the right and depth
+// y up: the design's (black) and the flying shape's (red) fitted `width` pixels across,
+// each flying cut's name (its height up the luff) written in a column right of every
+// cut, level with the cut's aft end or pushed just clear of the name above, with a thin
+// leader from the end, so that no line crosses a name.
+struct SectionCuts {
+    std::vector<std::vector<Point3d>> design;
+    std::vector<std::vector<Point3d>> flying;
+    // One per flying cut.
+    std::vector<std::string> names;
+};
+// Pixels per metre of the cuts fitted to width, and the drawing's height.
+double SectionCutsScale(const SectionCuts& cuts, int width);
+int SectionCutsHeight(const SectionCuts& cuts, int width);
+void DrawSectionCuts(platform::Canvas& canvas, const SectionCuts& cuts, int width);
+resultpicture::Labels SectionCutsLabels(const std::string& title, double pixelsPerMetre);
 
 // A rig's beam and cable model seen from abeam in the current OpenGL context, on white:
-// metres, x to the right and z up, from 6 m forward of the mast foot to 7 m aft and
-// from 1 m below it to 18.5 m, the 2 : 3 of a picture 160 by 240.
-void DrawRigModelFromAbeam(CBeamAnalysisBase& model);
-// The same frame with the solved model's displaced nodes, displacements times `scale`.
-void DrawSolvedRigModelFromAbeam(CBeamAnalysisBase& model, double scale);
+// metres, x to the right and z up, framed on its nodes with half a metre round them and
+// centred in the viewport at one scale both ways. Returns the pixels per metre.
+double DrawRigModelFromAbeam(CBeamAnalysisBase& model);
+// The solved model's displaced nodes, displacements times `scale`, framed on where they
+// are drawn (a boom swung aft by a hundredfold sag stays in the picture).
+double DrawSolvedRigModelFromAbeam(CBeamAnalysisBase& model, double scale);
+// The box from abeam (metres: left, bottom, right, top) that holds every node as drawn,
+// displacements times `scale` (0: the nodes as built).
+struct AbeamBox {
+    double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
+};
+AbeamBox RigExtentFromAbeam(CBeamAnalysisBase& model, double scale);
+// The rig pictures' title, key of the spars' and wires' colours, and scale.
+resultpicture::Labels RigFromAbeamLabels(const std::string& title, double pixelsPerMetre, bool solved);
 
 } // namespace referencedesigns

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 #include <string>
 
 TEST(NumberTextTest, FixedDecimalsWithoutANegativeZero)
@@ -49,4 +50,24 @@ TEST(NumberTextTest, ACountIsSingularForOneAndPluralOtherwise)
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::CountText(c.count, c.noun, c.plural), c.text) << c.count << " " << c.noun;
+}
+
+// A scale's ticks and bars go by 1, 2 and 5 times a power of ten, written with just the
+// decimals a multiple of the step needs.
+TEST(NumberTextTest, RoundStepsOfOneTwoAndFiveWithTheirDecimals)
+{
+    const struct {
+        double atMost;
+        double step;
+        int decimals;
+    } cases[] = {
+        {7.0, 5.0, 0},     {10.0, 10.0, 0},  {1000.0, 1000.0, 0}, {0.3, 0.2, 1},  {0.0999, 0.05, 2},
+        {1.9999, 1.0, 0},  {4.2e-3, 2e-3, 3}, {250.0, 200.0, 0},  {0.0, 0.0, 0},  {-3.0, 0.0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(platform::RoundStep(c.atMost), c.step) << c.atMost;
+        EXPECT_EQ(platform::StepDecimals(c.step), c.decimals) << c.step;
+    }
+    EXPECT_EQ(platform::RoundStep(std::numeric_limits<double>::infinity()), 0.0);
+    EXPECT_EQ(platform::FixedText(3 * platform::RoundStep(0.03), platform::StepDecimals(0.02)), "0.06");
 }

@@ -12,7 +12,9 @@
 #include "cutting/zones/CSailZone.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"
+#include "platform/NumberText.h"
 #include "render/FramedPicture.h"
+#include "render/ResultPicture.h"
 #include "sail/CBasicSail.h"
 
 #include "support/DrawnExtent.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +32,34 @@
 namespace designviewstest {
 
 using Kind = platform::RecordingCanvas::Kind;
+
+// A band of three tenths of the luff above one of three hundredths, developed.
+struct TwoBands {
+    std::vector<std::unique_ptr<CrossPanel2d>> owned;
+    std::vector<Panel2d*> panels;
+};
+
+TwoBands DevelopTwoBands(CSailCuttingPattern& pattern)
+{
+    TwoBands bands;
+    const CPanelSeamData seams(2000, 2000, 2000);
+    const double cuts[] = {0.0, 0.3, 0.33};
+    for (int k = 0; k < 2; ++k) {
+        CSailCut bottom(0.0, 0.0, cuts[k], cuts[k]), top(0.0, 0.0, cuts[k + 1], cuts[k + 1]);
+        bands.owned.emplace_back(pattern.GetRootZone().DevelopSimpleCrossPanel(bottom, top));
+        if (!bands.owned.back())
+            return {};
+        CrossPanel2d& panel = *bands.owned.back();
+        panel.SetZoneData(nullptr);
+        panel.SetFoot(k == 0);
+        panel.SetLuff(true);
+        panel.SetLeech(true);
+        panel.BuildPlotterOutput(&pattern, seams);
+        panel.SetDrawOption(true, false, false);
+        bands.panels.push_back(&panel);
+    }
+    return bands;
+}
 
 TEST(PanelSheetTest, PanelsShareOneScaleAndCarryTheirNumberAndSize)
 {
@@ -38,24 +69,9 @@ TEST(PanelSheetTest, PanelsShareOneScaleAndCarryTheirNumberAndSize)
     CSailCuttingPattern pattern;
     sail->SetCuttingPattern(&pattern);
     pattern.SetSail(sail.get());
-    const CPanelSeamData seams(2000, 2000, 2000);
-    // A band of three tenths of the luff above one of three hundredths.
-    const double cuts[] = {0.0, 0.3, 0.33};
-    std::vector<std::unique_ptr<CrossPanel2d>> owned;
-    std::vector<Panel2d*> panels;
-    for (int k = 0; k < 2; ++k) {
-        CSailCut bottom(0.0, 0.0, cuts[k], cuts[k]), top(0.0, 0.0, cuts[k + 1], cuts[k + 1]);
-        owned.emplace_back(pattern.GetRootZone().DevelopSimpleCrossPanel(bottom, top));
-        ASSERT_NE(owned.back(), nullptr);
-        CrossPanel2d& panel = *owned.back();
-        panel.SetZoneData(nullptr);
-        panel.SetFoot(k == 0);
-        panel.SetLuff(true);
-        panel.SetLeech(true);
-        panel.BuildPlotterOutput(&pattern, seams);
-        panel.SetDrawOption(true, false, false);
-        panels.push_back(&panel);
-    }
+    const TwoBands bands = DevelopTwoBands(pattern);
+    ASSERT_EQ(bands.panels.size(), 2u);
+    const std::vector<Panel2d*>& panels = bands.panels;
 
     const referencedesigns::PanelSheet sheet = referencedesigns::LayPanelSheet(panels, 2, 900, 300);
     ASSERT_EQ(sheet.boxes.size(), 2u);
@@ -128,8 +144,7 @@ TEST(DesignViewsTest, PicturesFramedOnTheirDrawingTouchNoEdge)
              CDC dc(&c);
              referencedesigns::DrawCamberPlot(&dc, *main, 1200, 900);
          },
-         {referencedesigns::kCamberPlotTitle, "camber (% of the chord), left scale", "maximum depth (m), right scale",
-          referencedesigns::kCamberPlotAlong}},
+         {referencedesigns::kCamberPlotAlong}},
         {"design view", 1200, 900,
          [&](platform::Canvas& c) {
              Gdiplus::Graphics g(&c);
@@ -157,6 +172,210 @@ TEST(DesignViewsTest, PicturesFramedOnTheirDrawingTouchNoEdge)
             texts.push_back(p.text);
         for (const std::string& want : k.texts)
             EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
+    }
+}
+
+// The box a text covers, by the canvas's own measure.
+struct TextBox {
+    std::string text;
+    double left, top, right, bottom;
+};
+
+std::vector<TextBox> TextBoxes(platform::RecordingCanvas& canvas)
+{
+    std::vector<TextBox> boxes;
+    for (const auto& p : canvas.OfKind(Kind::Text)) {
+        const platform::TextExtent size = canvas.MeasureText(p.text, p.font);
+        boxes.push_back(
+            {p.text, p.points[0].x, p.points[0].y, p.points[0].x + size.width, p.points[0].y + size.Height()});
+    }
+    return boxes;
+}
+
+// Whether the segment a-b passes through the box (shrunk by a pixel, so that a line
+// that only touches a text's edge does not count).
+bool SegmentCrossesBox(platform::PointD a, platform::PointD b, const TextBox& box)
+{
+    const double left = box.left + 1, right = box.right - 1, top = box.top + 1, bottom = box.bottom - 1;
+    // Clipped against each side in turn (Liang-Barsky).
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[] = {-dx, dx, -dy, dy}, q[] = {a.x - left, right - a.x, a.y - top, bottom - a.y};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+// The values of the labels that end in the unit and read as a number before it,
+// ascending ("12%" with "%").
+std::vector<double> ScaleValues(const std::vector<TextBox>& boxes, const std::string& unit)
+{
+    std::vector<double> values;
+    for (const TextBox& b : boxes) {
+        if (b.text.size() <= unit.size() || b.text.compare(b.text.size() - unit.size(), unit.size(), unit) != 0)
+            continue;
+        const std::string number = b.text.substr(0, b.text.size() - unit.size());
+        char* end = nullptr;
+        const double v = std::strtod(number.c_str(), &end);
+        if (end == number.c_str() + number.size())
+            values.push_back(v);
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+// Every picture of the demonstration that is drawn in 2D, written with its labels as
+// the job writes it: its title above, a key of what its colours mean, a scale where it
+// is drawn to one, no two texts over each other, nothing on the picture's edge, and
+// what the issue found wrong each picture: the camber plot's scales at round values,
+// the flying cuts' names clear of every line.
+TEST(DesignViewsTest, EveryPictureHasItsTitleAndKeyAndNothingOnItsEdgeOrOverprinted)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
+    main->AddIMSBattens(4, false);
+    main->rebuild_surface();
+    std::unique_ptr<CBasicSail> banded = boat.Sail(referencedesigns::SailKind::Main);
+    banded->rebuild_surface();
+    CSailCuttingPattern pattern;
+    banded->SetCuttingPattern(&pattern);
+    pattern.SetSail(banded.get());
+    const TwoBands bands = DevelopTwoBands(pattern);
+    ASSERT_EQ(bands.panels.size(), 2u);
+    const referencedesigns::PanelSheet sheet = referencedesigns::LayPanelSheet(bands.panels, 2, 900, 300);
+    // Three cuts of a sail seen from above, each flying cut ending on the chord line: the
+    // highest is the shortest, and the lowest design cut runs just above its aft end,
+    // where its name once sat.
+    referencedesigns::SectionCuts cuts;
+    for (int k = 0; k < 3; ++k) {
+        const double chord = 3.0 - k;
+        std::vector<Point3d> design, flying;
+        for (int i = 0; i <= 10; ++i) {
+            const double t = i / 10.0;
+            design.emplace_back(chord * t, 0.2 - 0.4 * t, 0.0);
+            flying.emplace_back(chord * t, 0.3 * std::sin(3.14159 * t), 0.0);
+        }
+        cuts.design.push_back(design);
+        cuts.flying.push_back(flying);
+        cuts.names.push_back(std::to_string(25 + 35 * k) + " %");
+    }
+    constexpr int kCutsWidth = 600;
+
+    struct Case {
+        const char* name;
+        resultpicture::Labels labels;
+        int width, height;
+        framedpicture::Draw draw;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"design view", referencedesigns::DesignViewLabels(*main, "Reference main", 1200, 900), 1200, 900,
+         [&](platform::Canvas& c) {
+             Gdiplus::Graphics g(&c);
+             referencedesigns::DrawDesignView(g, *main, 1200, 900);
+         },
+         {}},
+        {"camber plot", referencedesigns::CamberPlotLabels("Reference main"), 1200, 900,
+         [&](platform::Canvas& c) {
+             CDC dc(&c);
+             referencedesigns::DrawCamberPlot(&dc, *main, 1200, 900);
+         },
+         {referencedesigns::kCamberPlotAlong}},
+        {"panel sheet", referencedesigns::PanelSheetLabels("Reference main"), static_cast<int>(sheet.size.cx),
+         static_cast<int>(sheet.size.cy),
+         [&](platform::Canvas& c) {
+             CDC dc(&c);
+             referencedesigns::DrawPanelSheet(dc, bands.panels, sheet);
+         },
+         {"1 m"}},
+        {"section cuts",
+         referencedesigns::SectionCutsLabels("Sections from above",
+                                             referencedesigns::SectionCutsScale(cuts, kCutsWidth)),
+         kCutsWidth, referencedesigns::SectionCutsHeight(cuts, kCutsWidth),
+         [&](platform::Canvas& c) { referencedesigns::DrawSectionCuts(c, cuts, kCutsWidth); },
+         {"25 %", "60 %", "95 %"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        platform::RecordingCanvas measure;
+        const resultpicture::DrawingLayout laid =
+            resultpicture::LayDrawing(measure, k.labels, k.width, k.height, k.draw);
+        const CSize size = laid.layout.size;
+        platform::RecordingCanvas picture(size.cx, size.cy);
+        resultpicture::DrawDrawing(picture, k.labels, laid, k.width, k.height, k.draw);
+
+        const testsupport::DrawnBox drawn = testsupport::DrawnExtent(picture);
+        EXPECT_TRUE(drawn.ClearOfEdges(size.cx, size.cy, 10.0))
+            << drawn.left << " " << drawn.top << " " << drawn.right << " " << drawn.bottom << " in " << size.cx
+            << " x " << size.cy;
+        const std::vector<TextBox> boxes = TextBoxes(picture);
+        std::vector<std::string> texts;
+        for (const TextBox& b : boxes)
+            texts.push_back(b.text);
+        EXPECT_FALSE(k.labels.title.empty());
+        EXPECT_FALSE(k.labels.key.empty()) << "its colours mean something";
+        std::vector<std::string> wanted = k.texts;
+        wanted.push_back(k.labels.title);
+        for (const resultpicture::KeyEntry& entry : k.labels.key)
+            wanted.push_back(entry.name);
+        for (const std::string& want : wanted)
+            EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
+        // The title stands above everything else.
+        for (const TextBox& b : boxes) {
+            if (b.text != k.labels.title) {
+                EXPECT_GE(b.top, laid.layout.plot.top - 0.5) << b.text;
+            }
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const TextBox &a = boxes[i], &b = boxes[j];
+                EXPECT_FALSE(a.left < b.right - 1 && b.left < a.right - 1 && a.top < b.bottom - 1 &&
+                             b.top < a.bottom - 1)
+                    << "\"" << a.text << "\" at (" << a.left << ", " << a.top << ") over \"" << b.text << "\" at ("
+                    << b.left << ", " << b.top << ")";
+            }
+    }
+
+    // The camber plot's scales go by round steps: "14.137%" and "0.659m" no more.
+    {
+        platform::RecordingCanvas canvas(1200, 900);
+        CDC dc(&canvas);
+        referencedesigns::DrawCamberPlot(&dc, *main, 1200, 900);
+        const std::vector<TextBox> boxes = TextBoxes(canvas);
+        for (const char* unit : {"%", "m"}) {
+            SCOPED_TRACE(unit);
+            const std::vector<double> values = ScaleValues(boxes, unit);
+            ASSERT_GE(values.size(), 3u);
+            const double step = values[1] - values[0];
+            EXPECT_NEAR(platform::RoundStep(step * 1.0001), step, 1e-9 * step) << step;
+            for (size_t i = 1; i < values.size(); ++i)
+                EXPECT_NEAR(values[i] - values[i - 1], step, 1e-9 * step);
+            EXPECT_NEAR(std::remainder(values[0], step), 0.0, 1e-9 * step) << values[0];
+        }
+    }
+
+    // No line of the cuts (nor a leader) runs through a cut's name.
+    {
+        platform::RecordingCanvas canvas(kCutsWidth + 200, referencedesigns::SectionCutsHeight(cuts, kCutsWidth));
+        referencedesigns::DrawSectionCuts(canvas, cuts, kCutsWidth);
+        const std::vector<TextBox> boxes = TextBoxes(canvas);
+        ASSERT_EQ(boxes.size(), 3u);
+        for (const auto& line : canvas.OfKind(Kind::Polyline))
+            for (size_t i = 0; i + 1 < line.points.size(); ++i)
+                for (const TextBox& b : boxes)
+                    EXPECT_FALSE(SegmentCrossesBox(line.points[i], line.points[i + 1], b)) << b.text;
     }
 }
 

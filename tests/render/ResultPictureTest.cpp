@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,37 @@ TEST(ResultPictureTest, AKeyNamesEachColourAndARenderedViewIsCutToItsDrawing)
     EXPECT_EQ(at(cut.plot.left + 25, cut.plot.top + 60), 0) << "the block";
     EXPECT_EQ(at(0, 0), 255);
     EXPECT_EQ(at(written.width - 1, written.height - 1), 255);
+}
+
+} // namespace resultpicturetest
+
+namespace resultpicturetest {
+
+// A plot drawn to scale gets a bar of a round length under its key, as long as that
+// length is at the plot's scale, with the length written after it; the picture grows
+// to hold it.
+TEST(ResultPictureTest, AScaleBarOfARoundLengthStandsUnderTheKey)
+{
+    resultpicture::Labels labels{"Sections from above", "", {}, {{"design", RGB(0, 0, 0), true}}};
+    labels.pixelsPerMetre = 70.0; // 160 pixels hold 2.29 m: a 2 m bar
+    platform::RecordingCanvas probe;
+    CDC probeDc(&probe);
+    const resultpicture::Layout layout = resultpicture::Lay(probeDc, labels, 0.5, 100);
+    EXPECT_DOUBLE_EQ(layout.scaleMetres, 2.0);
+    EXPECT_GT(layout.scale.y, layout.key.y);
+    platform::RecordingCanvas canvas(layout.size.cx, layout.size.cy);
+    CDC dc(&canvas);
+    resultpicture::Draw(dc, labels, layout, nullptr);
+    const std::vector<std::string> texts = TextsOf(canvas);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "2 m"), texts.end());
+    bool bar = false;
+    for (const auto& p : canvas.OfKind(Kind::Polyline))
+        if (p.points.size() == 2 && p.points[0].y == p.points[1].y &&
+            std::abs(std::abs(p.points[1].x - p.points[0].x) - 140.0) <= 1.0)
+            bar = true;
+    EXPECT_TRUE(bar) << "two metres at 70 pixels a metre";
+    const testsupport::DrawnBox drawn = testsupport::DrawnExtent(canvas);
+    EXPECT_TRUE(drawn.ClearOfEdges(layout.size.cx, layout.size.cy, 10.0));
 }
 
 } // namespace resultpicturetest

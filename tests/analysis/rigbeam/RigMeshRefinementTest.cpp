@@ -1,5 +1,6 @@
 // The demonstration's reference sloop solved at ever shorter spar segments: every mesh
 // solves, and the answer settles as the mesh is refined.
+#include "DesignViews.h"
 #include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "analysis/rigbeam/nlbeam/MastBeamSolver.h"
 #include "analysis/struct/StructAnalysisFEM.h"
@@ -8,6 +9,7 @@
 #include "rig/CRigData.h"
 #include "rig/RigCable.h"
 #include "sail/CBasicSail.h"
+#include "support/GlFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -132,4 +134,43 @@ TEST(RigMeshRefinement, ASegmentShorterThanTwiceTheNodeToleranceIsRefused)
         EXPECT_EQ(d.ReadSolverWord(), kMastBeamBadInput);
     }
     // Twice the tolerance itself builds: the refinement test above solves at 0.02 m.
+}
+
+namespace rigmeshrefinementtest {
+
+class SailingSloopFromAbeam : public GlTest {
+protected:
+    SailingSloopFromAbeam() : GlTest(160, 240) {}
+};
+
+} // namespace rigmeshrefinementtest
+
+// The sloop as the demonstration sails it, drawn from abeam with its displacements a
+// hundredfold: the picture is framed on where it is drawn, so the boom pulled aft and
+// down by the sheet stays inside it (the frame it once had, 6 m forward of the mast foot
+// to 7 m aft, let the boom run off), at one scale both ways.
+TEST_F(SailingSloopFromAbeam, DrawnAHundredfoldItStaysInsideThePicture)
+{
+    RefinedSloop sloop;
+    CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{sloop.mainFem.get(), sloop.genoaFem.get()},
+                           sloop.boat.rig.get());
+    model.Init(nullptr);
+    model.SetUsePreBend(false);
+    referencedesigns::GiveRigModelSparWalls(model);
+    referencedesigns::TuneRigModelWires(model, 2000.0);
+    model.BuildElements(true, true, false, true, 0.5, Point3d(0, 0, 0));
+    CBeamAnalysisNew::ThreadSharedData d;
+    ASSERT_TRUE(model.RunAnalysis(&d)) << d.ReadSolverWord();
+    const referencedesigns::AbeamBox shown = referencedesigns::RigExtentFromAbeam(model, 100.0);
+    EXPECT_TRUE(shown.left < -6.0 || shown.right > 7.0 || shown.bottom < -1.0 || shown.top > 18.5)
+        << shown.left << " " << shown.bottom << " " << shown.right << " " << shown.top;
+
+    const double pixelsPerMetre = referencedesigns::DrawSolvedRigModelFromAbeam(model, 100.0);
+    const CRect drawn = resultpicture::DrawnPart(ReadPixels());
+    EXPECT_GT(drawn.left, 0);
+    EXPECT_GT(drawn.top, 0);
+    EXPECT_LT(drawn.right, 160);
+    EXPECT_LT(drawn.bottom, 240);
+    // The box with at most half a metre round it, at the scale reported.
+    EXPECT_NEAR(drawn.Height(), (shown.top - shown.bottom) * pixelsPerMetre, pixelsPerMetre + 3);
 }
