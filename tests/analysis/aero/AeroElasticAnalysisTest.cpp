@@ -332,6 +332,48 @@ TEST(AeroElasticAnalysisTest, AMembraneLoopThatCannotGoOnFailsSoThatACallerConti
     }
 }
 
+TEST(AeroElasticAnalysisTest, TheForceRuleJudgesEverySailTheFirstAndTheLast)
+{
+    // Two sails 50 m apart, each moving 1 mm an iteration: after the first iteration
+    // one sail's wind freshens by a tenth, so its force grows by a fifth while the
+    // other's stays within the force tolerance. The loop goes on; once the forces
+    // hold again it settles.
+    platform::CapturingMessageSink boxes;
+    for (int freshened : {0, 1}) {
+        SCOPED_TRACE(freshened);
+        ElasticLoop_SolverScope solver({0.001, 0.001});
+        AeroMultiSail aero;
+        aero.AddSail(ElasticLoop_Sail("Main", 0));
+        aero.AddSail(ElasticLoop_Sail("Jib", 50));
+        std::vector<std::unique_ptr<StructAnalysisFEM>> owned;
+        std::vector<StructAnalysisFEM*> membranes;
+        for (const char* name : {"Main", "Jib"}) {
+            owned.emplace_back(ElasticLoop_Membrane(name));
+            membranes.push_back(owned.back().get());
+        }
+        AeroElasticAnalysis loop(&aero, &membranes, nullptr);
+        AeroElasticAnalysis::AEThreadSharedData shared;
+        ASSERT_TRUE(loop.RunAeroElasticFEM(&shared).Converged());
+        auto forces = [&] {
+            std::vector<Point3d> f;
+            for (int k = 0; k < 2; ++k)
+                f.push_back(loop.GetFinalAeroMulti()->GetSail(k)->GetForce());
+            return f;
+        };
+        const std::vector<Point3d> before = forces();
+        loop.GetFinalAeroMulti()->GetSail(freshened)->SetWindSpeed(11);
+        EXPECT_FALSE(loop.ContinueAeroElasticFEM(false));
+        const std::vector<Point3d> after = forces();
+        const int other = 1 - freshened;
+        EXPECT_LT((after[other] - before[other]).norm(),
+                  AeroElasticAnalysis::GetForceTolerance() * before[other].norm());
+        EXPECT_NEAR(loop.GetForceChange(), (after[freshened] - before[freshened]).norm() / before[freshened].norm(),
+                    1e-12);
+        EXPECT_GT(loop.GetForceChange(), 0.1);
+        EXPECT_TRUE(loop.ContinueAeroElasticFEM(false).Converged());
+    }
+}
+
 TEST(AeroElasticAnalysisTest, AGroupLoadStaysAsItWasSetOverTheIterations)
 {
     // The same two sails with and without a 1000 N halyard on the main's head: the
