@@ -30,15 +30,23 @@ Material RmDacron()
     return m;
 }
 
-// Nodal loads of a pressure p (pascals) on the side the sail bellies to: along each
-// element's normal, a third of its force to each of its nodes.
+// Nodal loads of a pressure p (pascals) blowing the sail into its belly: along each
+// element's normal turned to the side its nodes lie on, from its corners' plane, a third
+// of its force to each of its nodes.
 Point3d* RmPressure(const CStructMesh& mesh, double p)
 {
-    auto* loads = new Point3d[static_cast<size_t>(mesh.GetNumNodes())];
     const Point3d* x = mesh.GetNodes3d();
+    const Point3d tack = mesh.GetTack();
+    const Point3d normal = (mesh.GetClew() - tack).cross_prod(mesh.GetHeadLuff() - tack);
+    double belly = 0.0;
+    for (int i = 0; i < mesh.GetNumNodes(); ++i)
+        belly += (x[i] - tack).dot(normal);
+    auto* loads = new Point3d[static_cast<size_t>(mesh.GetNumNodes())];
     for (int e = 0; e < mesh.GetNumElems(); ++e) {
         const int* k = mesh.GetElems()[e].nodes;
-        const Point3d share = (x[k[1]] - x[k[0]]).cross_prod(x[k[2]] - x[k[0]]) * (p / 6.0);
+        Point3d share = (x[k[1]] - x[k[0]]).cross_prod(x[k[2]] - x[k[0]]) * (p / 6.0);
+        if (share.dot(normal) * belly < 0.0)
+            share = share * -1.0;
         for (int c = 0; c < 3; ++c)
             loads[k[c]] += share;
     }
@@ -103,21 +111,23 @@ TEST(RiggedMembrane, HoldsTheLuffOnItsSparTheTackPinnedAndTheClewOnItsSheet)
         EXPECT_GT(sheet.norm(), 100.0);
         EXPECT_LT(sheet.z, 0.0);
         EXPECT_DOUBLE_EQ(sheet.y, 0.0);
-        if (c.kind == SailKind::Main)
+        if (c.kind == SailKind::Main) {
             EXPECT_DOUBLE_EQ(sheet.x, 0.0);
-        else
+        } else {
             EXPECT_GT(sheet.x, 0.0);
+        }
     }
 }
 
 TEST(RiggedMembrane, TheMainFliesNearItsDesignTwistHeldByKilonewtons)
 {
-    // Held at every luff node and pinned at the clew, with no halyard or sheet to
-    // tension its leech, the main twisted 5 to 20 degrees past its design at 40 to 80 %
-    // of its height.
+    // 45 Pa: the force of the demo's aero pressures on the main. Held at every luff node
+    // and pinned at the clew, with no halyard or sheet to tension its leech, the main
+    // twisted 5 to 6 degrees past its design at 60 and 80 % of its height, and no
+    // halyard held it.
     referencedesigns::RiggedMembraneSettings settings;
     settings.wrinkling = false;
-    RmRigged rigged(SailKind::Main, 30.0, settings);
+    RmRigged rigged(SailKind::Main, 45.0, settings);
     ASSERT_TRUE(rigged.analysis);
     StructAnalysisFEM& a = *rigged.analysis;
     StructSharedData shared;
@@ -138,8 +148,9 @@ TEST(RiggedMembrane, TheMainFliesNearItsDesignTwistHeldByKilonewtons)
     for (size_t k = 0; k < flying.size() && k < design.size(); ++k) {
         const double p = design[k]->GetPosition();
         // The head is an edge of a few centimetres whose aft corner is free: no twist.
-        if (p == 1.0)
+        if (p == 1.0) {
             EXPECT_FALSE(shape.IsTwistMeasured(k));
+        }
         if (p < 0.2 - 1e-9 || p > 0.8 + 1e-9)
             continue;
         SCOPED_TRACE(p);
