@@ -8,6 +8,7 @@
 #include "analysis/struct/solver/MembraneSolver.h"
 
 #include "analysis/rigbeam/nlbeam/CorotationalBeam.h"
+#include "analysis/struct/TensionFieldLaw.h"
 #include "analysis/struct/solver/Tensolve.h"
 
 #include <Eigen/CholmodSupport>
@@ -59,7 +60,6 @@ struct Element {
     double gy[3];
     // t D (N/m), row by row, relating (ex, ey, gxy) to the stress resultants.
     Eigen::Matrix3d C;
-    Eigen::Matrix3d Cinv;
     double thickness;
     Vec3 strainCorrection;
     Vec3 initialResultant;
@@ -176,20 +176,10 @@ struct ElementState {
     int wrinkle = 0;  // 0 taut, 1 wrinkled, 2 slack
     double tensionAngle = 0.0;
     double wrinkleAmount = 0.0;
+    double energy = 0.0;  // per unit area (N/m)
 };
 
 bool Finite(double v) { return std::isfinite(v); }
-
-// Principal values and the angle of the first from the x axis of a symmetric 2 x 2
-// tensor (xx, yy, xy).
-void Principal(double xx, double yy, double xy, double& p1, double& p2, double& angle)
-{
-    const double mean = 0.5 * (xx + yy);
-    const double radius = std::hypot(0.5 * (xx - yy), xy);
-    p1 = mean + radius;
-    p2 = mean - radius;
-    angle = 0.5 * std::atan2(2.0 * xy, xx - yy);
-}
 
 class Model {
 public:
@@ -363,7 +353,6 @@ int32_t Model::Build()
         el.C = el.thickness * D;
         if (el.C.determinant() <= 0.0 || el.C(0, 0) <= 0.0)
             return kTensolveBadInput;
-        el.Cinv = el.C.inverse();
         el.strainCorrection.setZero();
         if (p.strainCorrection != nullptr)
             el.strainCorrection = Vec3(p.strainCorrection[3 * e], p.strainCorrection[3 * e + 1],
@@ -486,54 +475,20 @@ ElementState Model::Evaluate(const Element& e, const std::vector<double>& x, boo
     s.strain = Vec3(0.5 * (C(0, 0) - 1.0), 0.5 * (C(1, 1) - 1.0), C(0, 1)) - e.strainCorrection;
     s.resultant = e.C * s.strain + e.initialResultant;
     s.tangent = e.C;
+    s.energy = 0.5 * s.strain.dot(e.C * s.strain) + e.initialResultant.dot(s.strain);
     if (!wrinkling_)
         return s;
-    double n1 = 0.0;
-    double n2 = 0.0;
-    double angle = 0.0;
-    Principal(s.resultant(0), s.resultant(1), s.resultant(2), n1, n2, angle);
-    // An unstrained element's stresses are rounding noise of either sign: taken at face
-    // value they would call it wrinkled or slack, and a flat start whose held nodes
-    // leave free edges would lose nearly all its stiffness there (a tangent that cannot
-    // be factorised, or a first step thrown metres away).
-    if (n2 >= -kUnstrainedNoise * e.C(0, 0))
-        return s;
-    double e1 = 0.0;
-    double e2 = 0.0;
-    double strainAngle = 0.0;
-    Principal(s.strain(0), s.strain(1), 0.5 * s.strain(2), e1, e2, strainAngle);
-    if (e1 <= 0.0) {
-        // Slack: no stress at all; the small remaining stiffness keeps it solvable.
-        s.wrinkle = 2;
-        s.resultant.setZero();
-        s.tangent = (stabilised ? wrinklingFactor_ : 0.0) * e.C;
-        s.wrinkleAmount = -e2;
-        s.tensionAngle = strainAngle;
-        return s;
-    }
-    // Wrinkled: uniaxial tension along the first principal strain, free to contract
-    // across it.
-    const double c = std::cos(strainAngle);
-    const double sn = std::sin(strainAngle);
-    const Vec3 m(c * c, sn * sn, c * sn);
-    const double k = m.dot(e.Cinv * m);
-    const double sigma = m.dot(s.strain) / k;
-    s.wrinkle = 1;
-    s.resultant = sigma * m;
-    // The tension's own stiffness and the turning of its direction with the strain (the
-    // second term; exact for an isotropic sheet), and the kept fraction of the full one.
-    const Vec3 turn(-2.0 * c * sn, 2.0 * c * sn, c * c - sn * sn);
-    const double spread = e1 - e2;
-    s.tangent = (m * m.transpose()) / k + (stabilised ? wrinklingFactor_ : 0.0) * e.C;
-    if (spread > 1e-12)
-        s.tangent += (sigma / (2.0 * spread)) * (turn * turn.transpose());
-    s.tensionAngle = strainAngle;
-    // The contraction across the tension beyond what the tension itself causes.
-    const Vec3 across(-sn, c, 0.0);
-    const Vec3 elastic = e.Cinv * s.resultant;
-    const Vec3 mAcross(sn * sn, c * c, -c * sn);
-    s.wrinkleAmount = std::max(0.0, mAcross.dot(elastic) - mAcross.dot(s.strain));
-    (void)across;
+    double stiffness[9];
+    Eigen::Map<Eigen::Matrix<double, 3, 3, Eigen::RowMajor>> rows(stiffness);
+    rows = e.C;
+    const tensionfield::TensionFieldState law = tensionfield::ApplyTensionFieldLaw(
+        stiffness, s.strain.data(), e.initialResultant.data(), stabilised ? wrinklingFactor_ : 0.0, kUnstrainedNoise);
+    s.resultant = Vec3(law.resultant);
+    s.tangent = Eigen::Map<const Eigen::Matrix<double, 3, 3, Eigen::RowMajor>>(law.tangent);
+    s.wrinkle = law.state;
+    s.tensionAngle = law.tensionAngle;
+    s.wrinkleAmount = law.wrinkleAmount;
+    s.energy = law.energy;
     return s;
 }
 
@@ -570,14 +525,11 @@ void Model::Assemble(const std::vector<double>& x, std::vector<double>& f,
         double syy = s.resultant(1);
         double sxy = s.resultant(2);
         if (stabilised) {
-            double n1 = 0.0;
-            double n2 = 0.0;
-            double direction = 0.0;
-            Principal(sxx, syy, sxy, n1, n2, direction);
-            n1 = std::max(n1, 0.0);
-            n2 = std::max(n2, 0.0);
-            const double c = std::cos(direction);
-            const double sn = std::sin(direction);
+            const tensionfield::Principal principal = tensionfield::PrincipalOf(sxx, syy, sxy);
+            const double n1 = std::max(principal.major, 0.0);
+            const double n2 = std::max(principal.minor, 0.0);
+            const double c = std::cos(principal.angle);
+            const double sn = std::sin(principal.angle);
             sxx = n1 * c * c + n2 * sn * sn + preTension_;
             syy = n1 * sn * sn + n2 * c * c + preTension_;
             sxy = (n1 - n2) * c * sn;
@@ -734,13 +686,7 @@ double Model::Energy(const std::vector<double>& x, double lambda) const
 {
     double energy = 0.0;
     for (const Element& e : elements_) {
-        const ElementState s = Evaluate(e, x);
-        double w = 0.0;
-        if (s.wrinkle == 0)
-            w = 0.5 * s.strain.dot(e.C * s.strain) + e.initialResultant.dot(s.strain);
-        else if (s.wrinkle == 1)
-            w = 0.5 * s.resultant.dot(e.Cinv * s.resultant);
-        energy += e.area * w;
+        energy += e.area * Evaluate(e, x).energy;
     }
     auto bar = [&](const Bar& b) {
         const double stretch = (Vec3(&x[3 * b.b]) - Vec3(&x[3 * b.a])).norm() - b.length0;
@@ -894,20 +840,16 @@ void Model::WriteOutputs(const Outputs& out)
         const Element& el = elements_[e];
         const ElementState s = Evaluate(el, x_);
         const Vec3 stress = s.resultant / el.thickness;
-        double s1 = 0.0;
-        double s2 = 0.0;
-        double angle = 0.0;
-        Principal(stress(0), stress(1), stress(2), s1, s2, angle);
+        const tensionfield::Principal principal = tensionfield::PrincipalOf(stress(0), stress(1), stress(2));
+        const double s1 = principal.major;
+        const double s2 = principal.minor;
         out.stress1[e] = static_cast<float>(s1);
         out.stress2[e] = static_cast<float>(s2);
         out.vonMises[e] = static_cast<float>(std::sqrt(s1 * s1 - s1 * s2 + s2 * s2));
-        out.principalAngle[e] = static_cast<float>(angle);
-        double e1 = 0.0;
-        double e2 = 0.0;
-        double strainAngle = 0.0;
-        Principal(s.strain(0), s.strain(1), 0.5 * s.strain(2), e1, e2, strainAngle);
-        out.strain1[e] = static_cast<float>(e1);
-        out.strain2[e] = static_cast<float>(e2);
+        out.principalAngle[e] = static_cast<float>(principal.angle);
+        const tensionfield::Principal strain = tensionfield::PrincipalOf(s.strain(0), s.strain(1), 0.5 * s.strain(2));
+        out.strain1[e] = static_cast<float>(strain.major);
+        out.strain2[e] = static_cast<float>(strain.minor);
         if (out.wrinklingAmount != nullptr)
             out.wrinklingAmount[e] = static_cast<float>(s.wrinkle != 0 ? s.wrinkleAmount : 0.0);
         if (out.wrinklingDirection != nullptr)
