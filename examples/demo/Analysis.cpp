@@ -147,9 +147,8 @@ void PrintSailForces(const AeroMultiSail& aero, const char* indent)
 // The main's cloth, as the mesh step names it.
 constexpr const char* kMainCloth = "Dacron 8.0oz";
 
-// The membrane steps' set-up. Wrinkling stays off while the woven cloth's law cannot
-// wrinkle.
-constexpr referencedesigns::RiggedMembraneSettings kRiggedSettings{5, false, true};
+// The membrane steps' set-up: the sail as it sails, its woven cloth free to wrinkle.
+constexpr referencedesigns::RiggedMembraneSettings kRiggedSettings{};
 
 // A cloth of an isotropic cloth library file.
 Material LibraryCloth(const std::string& library, const char* name)

@@ -23,8 +23,12 @@ constexpr double kBattenAngle = 90.0;
 // The fill carries the library's modulus, the warp this share of it.
 constexpr double kWarpShare = 0.5;
 
-// A depth (metres) at or below which the sail counts as flat: no cable rule applies.
-constexpr double kFlatDepth = 1e-9;
+// The share of the halyard's load that the sheet pulls the clew with: a main's leech
+// takes about three quarters of it, the tack the rest, so that the luff stays taut down
+// to the tack. A sheet pulling as hard as the halyard leaves the luff no tension to
+// hold the cloth up, and a cloth that wrinkles instead of bearing compression lets the
+// sail sink along its spar.
+constexpr double kSheetShare = 0.75;
 
 // The solver's settings of the demonstration's membrane runs: its convergence error, no
 // damping, the fast solver.
@@ -90,18 +94,10 @@ std::unique_ptr<CStructMesh> MeshRiggedSail(CBasicSail& sail, int luffSegments)
     return mesh;
 }
 
-double SheetLoad(CStructMesh& mesh, const Point3d* loads)
+double SheetLoad(StructAnalysisFEM& analysis, const Material& cloth, Point3d* loads)
 {
-    if (!loads || mesh.GetNumNodes() == 0)
-        return 0.0;
-    const double depth = mesh.GetMaxDeflection();
-    if (!(depth > kFlatDepth))
-        return 0.0;
-    double force = 0.0;
-    for (int i = 0; i < mesh.GetNumNodes(); ++i)
-        force += loads[i].norm();
-    const double leech = (mesh.GetHeadLeech() - mesh.GetClew()).norm();
-    return (2.0 / 3.0) * force * leech / (8.0 * depth);
+    Material material(cloth);
+    return kSheetShare * analysis.GetAutoHalyardLoad(material, loads);
 }
 
 void RigMembrane(StructAnalysisFEM& analysis, const Material& cloth, Point3d* loads,
@@ -128,7 +124,7 @@ void RigMembrane(StructAnalysisFEM& analysis, const Material& cloth, Point3d* lo
             pull = (lead / lead.norm()).rotateY(analysis.GetLuffAngle());
         held = Point3i(0, 1, 0);
     }
-    AppliedLoadDisplacement clew = Hold(held, pull * SheetLoad(mesh, loads));
+    AppliedLoadDisplacement clew = Hold(held, pull * SheetLoad(analysis, cloth, loads));
     analysis.SetAppliedLoad(clew, StructAnalysisFEM::GROUP_CLEW);
 
     // Each settings call applies the records to the loads once: the one call below.

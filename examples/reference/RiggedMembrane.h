@@ -51,18 +51,16 @@ struct RiggedMembraneSettings {
 // - the halyard at the head, the analysis's automatic halyard load (taken when the
 //   loads are set, and kept in the head's record);
 // - the tack pinned;
-// - the clew pulled by its sheet, with the load the leech carries as a cable of the
-//   sail's depth, SheetLoad: a main's clew held on its boom (sideways and fore-and-aft)
-//   and pulled down along the mast; a genoa's held sideways and pulled in its plane
-//   away from the middle of its luff, where its sheet leads.
+// - the clew pulled by its sheet with SheetLoad: a main's clew held on its boom
+//   (sideways and fore-and-aft) and pulled down along the mast; a genoa's held sideways
+//   and pulled in its plane away from the middle of its luff, where its sheet leads.
 void RigMembrane(StructAnalysisFEM& analysis, const Material& cloth, Point3d* loads,
                  const RiggedMembraneSettings& settings = {});
 
-// The sheet's load (newtons) that RigMembrane sets at the clew: (2/3) F Le / (8 d), F the
-// summed lengths of the nodal loads (one per node of the mesh), Le the leech's length
-// from clew to head and d the sail's largest depth: the halyard's rule with the leech in
-// place of the luff. 0 for a flat sail or without loads.
-double SheetLoad(CStructMesh& mesh, const Point3d* loads);
+// The sheet's load (newtons) that RigMembrane sets at the clew of the analysis under
+// loads (one per node) in the cloth: three quarters of the automatic halyard load, so
+// that the tack takes the rest and the luff stays taut down to it.
+double SheetLoad(StructAnalysisFEM& analysis, const Material& cloth, Point3d* loads);
 
 // The loads that hold a solved rigged sail, newtons: the halyard as the luff's pull (the
 // head's load, which the luff, free along its spar, carries whole), and the loads that

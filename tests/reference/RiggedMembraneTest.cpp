@@ -109,6 +109,8 @@ TEST(RiggedMembrane, HoldsTheLuffOnItsSparTheTackPinnedAndTheClewOnItsSheet)
         EXPECT_GT(a.GetHalyardLoad(), 100.0);
         const Point3d sheet = a.GetAppliedLoad(StructAnalysisFEM::GROUP_CLEW).GetLoad();
         EXPECT_GT(sheet.norm(), 100.0);
+        // The tack takes the rest of the halyard's pull: the luff stays taut.
+        EXPECT_LT(sheet.norm(), a.GetHalyardLoad());
         EXPECT_LT(sheet.z, 0.0);
         EXPECT_DOUBLE_EQ(sheet.y, 0.0);
         if (c.kind == SailKind::Main) {
@@ -125,9 +127,7 @@ TEST(RiggedMembrane, TheMainFliesNearItsDesignTwistHeldByKilonewtons)
     // and pinned at the clew, with no halyard or sheet to tension its leech, the main
     // twisted 5 to 6 degrees past its design at 60 and 80 % of its height, and no
     // halyard held it.
-    referencedesigns::RiggedMembraneSettings settings;
-    settings.wrinkling = false;
-    RmRigged rigged(SailKind::Main, 45.0, settings);
+    RmRigged rigged(SailKind::Main, 45.0, {});
     ASSERT_TRUE(rigged.analysis);
     StructAnalysisFEM& a = *rigged.analysis;
     StructSharedData shared;
