@@ -265,7 +265,7 @@ void DemoJob::MeshReferenceMain()
     // The battens are the mesh's alone: the sail is given back without them.
     std::vector<CSailBatten*>& battens = sail->GetBattenList();
     const size_t ownBattens = battens.size();
-    for (double at : {30.0, 55.0, 80.0})
+    for (double at : referencedesigns::kMainBattenHeights)
         battens.push_back(new CSailBatten(*sail, true, at, 100000, 90.0, 0));
     CStructMesh mesh;
     mesh.BuildMesh(sail, 30, false, true, 0.01, 1.0, false, false, true, true, true, nullptr, 0, 0.0, 1,
@@ -298,19 +298,14 @@ void DemoJob::MeshReferenceMain()
                 mesh.GetMeshBattens().size(), mesh.GetMeshBattens().size() == 1 ? "" : "s");
     // Its weight as the structural analysis takes it: one cloth over the whole mesh
     // (the isotropic model), the heaviest Dacron of the data library, a main's cloth.
-    MaterialLib cloths;
-    cloths.SetTypeFlag(Material::ISOTROPIC);
-    cloths.AppendFromTextFile(DataFile("isomatlib.txt").c_str(), false);
-    const Material* cloth = cloths.Find("Dacron 8.0oz");
-    if (!cloth)
-        throw StepFailed("isomatlib.txt holds no Dacron 8.0oz");
+    const Material cloth = LibraryCloth(DataFile("isomatlib.txt"), kMainCloth);
     double meshArea = 0.0;
     for (int e = 0; e < mesh.GetNumElems(); ++e) {
         const int* n = mesh.GetElems()[e].nodes;
         meshArea += GeomUtil::TriArea(mesh.GetNodes3d()[n[0]], mesh.GetNodes3d()[n[1]], mesh.GetNodes3d()[n[2]]);
     }
     std::printf("  weight %.1f N in %s (%.0f g/m2) over its area of %s\n",
-                mesh.GetSailWeight(std::span<const Material>(cloth, 1), STRUCT_ISOTROPIC), Text(cloth->GetName()).c_str(), cloth->GetWeightGSM(),
+                mesh.GetSailWeight(std::span<const Material>(&cloth, 1), STRUCT_ISOTROPIC), Text(cloth.GetName()).c_str(), cloth.GetWeightGSM(),
                 Area(meshArea * kModelPerMetre * kModelPerMetre).c_str());
     // The sail plane, z up, fitted into the picture with a margin.
     constexpr int kHeight = 1200, kMargin = 20;
