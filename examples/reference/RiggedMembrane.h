@@ -58,8 +58,8 @@ void RigMembrane(StructAnalysisFEM& analysis, const Material& cloth, Point3d* lo
                  const RiggedMembraneSettings& settings = {});
 
 // The sheet's load (newtons) that RigMembrane sets at the clew of the analysis under
-// loads (one per node) in the cloth: three quarters of the automatic halyard load, so
-// that the tack takes the rest and the luff stays taut down to it.
+// loads (one per node) in the cloth: nine tenths of the automatic halyard load, so that
+// the tack takes the rest and the luff stays taut down to it.
 double SheetLoad(StructAnalysisFEM& analysis, const Material& cloth, Point3d* loads);
 
 // The loads that hold a solved rigged sail, newtons: the halyard as the luff's pull (the
