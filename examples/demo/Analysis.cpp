@@ -150,6 +150,19 @@ constexpr const char* kMainCloth = "Dacron 8.0oz";
 // The membrane steps' set-up: the sail as it sails, its woven cloth free to wrinkle.
 constexpr referencedesigns::RiggedMembraneSettings kRiggedSettings{};
 
+// The lattices in the flow of the aero steps, analysed together in pair.
+void AnalysePair(AeroMultiSail& pair, std::vector<std::unique_ptr<CAeroSailData>> lattices)
+{
+    for (std::unique_ptr<CAeroSailData>& lattice : lattices) {
+        lattice->SetWindAngle(kWindAngle);
+        lattice->SetWindSpeed(kWindSpeed);
+        pair.AddSail(lattice.release());
+    }
+    pair.Initalise(true);
+    if (!pair.DoAnalysis())
+        throw StepFailed("the main and genoa's lattice analysis failed: " + Text(pair.GetRunMessage()));
+}
+
 // A cloth of an isotropic cloth library file.
 Material LibraryCloth(const std::string& library, const char* name)
 {
@@ -730,14 +743,7 @@ void DemoJob::AnalyseReferenceMainStress()
     const double smallestAngle = mesh->SmallestAngleDegrees();
     const size_t battens = mesh->GetMeshBattens().size();
     AeroMultiSail pair;
-    for (std::unique_ptr<CAeroSailData>& lattice : ReferenceLattices()) {
-        lattice->SetWindAngle(kWindAngle);
-        lattice->SetWindSpeed(kWindSpeed);
-        pair.AddSail(lattice.release());
-    }
-    pair.Initalise(true);
-    if (!pair.DoAnalysis())
-        throw StepFailed("the main and genoa's lattice analysis failed: " + Text(pair.GetRunMessage()));
+    AnalysePair(pair, ReferenceLattices());
     const CAeroSailData& aero = *pair.GetSail(0);
     // The membrane lies in the design's frame: the loads are turned back by the
     // sheeting the lattice flew with.
@@ -936,14 +942,7 @@ void DemoJob::IterateReferenceSailsAeroElastic()
     AeroMultiSail aero;
     // The pair analysed once as it starts: its pressures rig the membranes.
     AeroMultiSail start;
-    for (std::unique_ptr<CAeroSailData>& lattice : ReferenceLattices()) {
-        lattice->SetWindAngle(kWindAngle);
-        lattice->SetWindSpeed(kWindSpeed);
-        start.AddSail(lattice.release());
-    }
-    start.Initalise(true);
-    if (!start.DoAnalysis())
-        throw StepFailed("the main and genoa's lattice analysis failed: " + Text(start.GetRunMessage()));
+    AnalysePair(start, ReferenceLattices());
     const Material cloth = LibraryCloth(DataFile("isomatlib.txt"), kMainCloth);
     std::vector<std::unique_ptr<StructAnalysisFEM>> owned;
     std::vector<StructAnalysisFEM*> membranes;
