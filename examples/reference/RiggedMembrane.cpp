@@ -1,0 +1,163 @@
+// A reference sail's membrane analysis set up as the sail is rigged: cloth, battens,
+// luff, halyard, tack and sheet.
+#include "RiggedMembrane.h"
+
+#include "analysis/struct/AppliedLoadDisplacement.h"
+#include "analysis/struct/CStructMesh.h"
+#include "analysis/struct/StructAnalysisFEM.h"
+#include "molds/MeshReefingOptions.h"
+#include "sail/CBasicSail.h"
+#include "sail/details/CSailBatten.h"
+
+#include <vector>
+
+namespace referencedesigns {
+
+namespace {
+
+// The battens run 1 m in from the leech square to it, as the mesh step draws them;
+// full, so that the mesh carries each across the sail.
+constexpr int kBattenLength = 100000;
+constexpr double kBattenAngle = 90.0;
+
+// The fill carries the library's modulus, the warp this share of it.
+constexpr double kWarpShare = 0.5;
+
+// The share of the halyard's load that the sheet pulls the clew with: the leech takes
+// nine tenths of it and the tack the rest, so that the luff stays taut down to the tack.
+// A sheet pulling as hard as the halyard leaves the luff no tension to hold the cloth
+// up, and a cloth that wrinkles instead of bearing compression then lets the sail sink
+// along its spar; a much lighter one lets the leech fall off past the design's twist.
+constexpr double kSheetShare = 0.9;
+
+// The solver's settings of the demonstration's membrane runs: its convergence error, no
+// damping, the fast solver.
+constexpr float kMinError = 1e-6f;
+constexpr float kDamping = 0.0f;
+constexpr int kFastSolver = 3;
+constexpr float kWrinklingFactor = 0.01f;
+
+// The battens are the mesh's alone: they join the sail's list for the build and leave it
+// after, whatever the build did.
+struct BattensForTheMesh {
+    BattensForTheMesh(CBasicSail& sail) : list(sail.GetBattenList()), own(list.size())
+    {
+        if (sail.GetSailType() != CBasicSail::Main)
+            return;
+        for (double at : kMainBattenHeights)
+            list.push_back(new CSailBatten(sail, true, at, kBattenLength, kBattenAngle, 0));
+    }
+    ~BattensForTheMesh()
+    {
+        for (size_t i = own; i < list.size(); ++i)
+            delete list[i];
+        list.resize(own);
+    }
+    BattensForTheMesh(const BattensForTheMesh&) = delete;
+    BattensForTheMesh& operator=(const BattensForTheMesh&) = delete;
+
+    std::vector<CSailBatten*>& list;
+    size_t own;
+};
+
+AppliedLoadDisplacement Hold(const Point3i& axes, const Point3d& load = Point3d())
+{
+    AppliedLoadDisplacement record;
+    record.SetConstraint(axes);
+    record.SetLoad(load);
+    return record;
+}
+
+} // namespace
+
+Material WovenCloth(const Material& library)
+{
+    Material woven(library);
+    const double fill = library.GetYoungs();
+    const double warp = fill * kWarpShare;
+    woven.SetYoungs(warp);
+    woven.SetYoungs2(fill);
+    woven.SetShear(warp / (2.0 * (1.0 + library.GetPoisson())));
+    woven.SetType(Material::ORTHOTROPIC);
+    return woven;
+}
+
+std::unique_ptr<CStructMesh> MeshRiggedSail(CBasicSail& sail, int luffSegments)
+{
+    const bool battens = sail.GetSailType() == CBasicSail::Main;
+    const BattensForTheMesh added(sail);
+    auto mesh = std::make_unique<CStructMesh>();
+    mesh->BuildMesh(&sail, luffSegments, false, true, 0.01, 1.0, false, false, false, battens, true, nullptr, 0, 0.0,
+                    1, MeshReefingOptions(), 1.0, false, 0.3, false);
+    if (!mesh->GetIsValid())
+        return nullptr;
+    return mesh;
+}
+
+double SheetLoad(StructAnalysisFEM& analysis, const Material& cloth, Point3d* loads)
+{
+    Material material(cloth);
+    return kSheetShare * analysis.GetAutoHalyardLoad(material, loads);
+}
+
+void RigMembrane(StructAnalysisFEM& analysis, const Material& cloth, Point3d* loads,
+                 const RiggedMembraneSettings& settings)
+{
+    CStructMesh& mesh = *analysis.GetStartingMesh();
+    // The records hold in the frame in which the luff stands vertical: x fore-and-aft,
+    // y sideways, z along the mast or stay.
+    AppliedLoadDisplacement luff = Hold(Point3i(1, 1, 0));
+    analysis.SetAppliedLoad(luff, StructAnalysisFEM::GROUP_LUFF);
+    AppliedLoadDisplacement tack = Hold(Point3i(1, 1, 1));
+    analysis.SetAppliedLoad(tack, StructAnalysisFEM::GROUP_TACK);
+    // An empty head record: the settings call below gives it the automatic halyard load.
+    AppliedLoadDisplacement head;
+    analysis.SetAppliedLoad(head, StructAnalysisFEM::GROUP_HEAD);
+    Point3d pull(0.0, 0.0, -1.0);
+    Point3i held(1, 1, 0);
+    if (mesh.GetSailType() == CBasicSail::Genoa) {
+        // The sheet leads from the clew away from the middle of the luff, in the sail's
+        // plane; turned into the frame of the vertical luff as the records are.
+        Point3d lead = mesh.GetClew() - analysis.GetLuffAt(50.0, false);
+        lead.y = 0.0;
+        if (lead.norm() > 0.0)
+            pull = (lead / lead.norm()).rotateY(analysis.GetLuffAngle());
+        held = Point3i(0, 1, 0);
+    }
+    AppliedLoadDisplacement clew = Hold(held, pull * SheetLoad(analysis, cloth, loads));
+    analysis.SetAppliedLoad(clew, StructAnalysisFEM::GROUP_CLEW);
+
+    // Each settings call applies the records to the loads once: the one call below.
+    const bool woven = settings.woven && mesh.GetHasMaterials() && mesh.GetMaterialCount() > 0;
+    if (woven) {
+        std::vector<Material> plies(static_cast<size_t>(mesh.GetMaterialCount()), WovenCloth(cloth));
+        analysis.SetAnalysisSettingsOrtho(loads, settings.loadSteps, kMinError, kDamping, kFastSolver,
+                                          analysis.GetPrex(), analysis.GetPrey(), StructAnalysisFEM::AERO_OUTPUT,
+                                          plies, kWrinklingFactor, settings.wrinkling);
+    } else {
+        analysis.SetAnalysisSettingsIso(loads, settings.loadSteps, kMinError, kDamping, kFastSolver,
+                                        analysis.GetPrex(), analysis.GetPrey(), StructAnalysisFEM::AERO_OUTPUT, cloth,
+                                        kWrinklingFactor, settings.wrinkling);
+    }
+}
+
+RigLoads ReadRigLoads(StructAnalysisFEM& analysis)
+{
+    RigLoads out;
+    CStructMesh* mesh = analysis.GetStartingMesh();
+    const Point3d* final = analysis.GetFinalLoads();
+    if (!analysis.hasResults() || !mesh || !final)
+        return out;
+    // The luff is free along its spar: it carries the halyard's load whole to the tack.
+    out.halyard = analysis.GetHalyardLoad();
+    // A corner's final load is, on each held axis, the sail's pull on its fitting and, on
+    // each free one, the load pulling it (the sheet): together, what holds the corner.
+    const auto corner = [&](int node) {
+        return node >= 0 && node < analysis.GetNumNodes() ? final[node].norm() : 0.0;
+    };
+    out.tack = corner(mesh->GetTackIndex());
+    out.clew = corner(mesh->GetClewIndex());
+    return out;
+}
+
+} // namespace referencedesigns

@@ -1,0 +1,76 @@
+// A reference sail's membrane analysis set up as the sail is rigged: its own cloth laid
+// as its panels lie, its battens in the mesh, its luff on its track or stay, the halyard
+// pulling at the head, the tack pinned and the clew held as the sheet holds it. The
+// demonstration's membrane, aero-elastic and rig steps and the tests build on it, for
+// the main and the genoa alike.
+#pragma once
+
+#include "geometry/Point3d.h"
+#include "settings/Material.h"
+
+#include <memory>
+
+class CBasicSail;
+class CStructMesh;
+class StructAnalysisFEM;
+
+namespace referencedesigns {
+
+// The main's three full battens, at these percentages of its leech's length: those the
+// demonstration's mesh step draws. A genoa has none.
+inline constexpr double kMainBattenHeights[] = {30.0, 55.0, 80.0};
+
+// A cloth of the isotropic library (a modulus, a Poisson ratio, a thickness, a weight) as
+// the woven sailcloth it is: the library's modulus along the stiff yarns, the fill that
+// a cross-cut sail lays along its leech, half of it along the warp, that runs along each
+// panel, and the shear modulus an isotropic cloth of the warp's modulus would have (the
+// bias is the weave's soft direction). Thickness, weight and name are the library's.
+Material WovenCloth(const Material& library);
+
+// The sail's structural mesh as it is rigged, about luffSegments elements up its luff:
+// each element's ply laid as its panel of the sail's cutting pattern lies (no plies
+// without a pattern), and for a main its battens (kMainBattenHeights) as rows of element
+// edges. The sail's own batten list is given back as it was. Null when the sail cannot
+// be meshed.
+std::unique_ptr<CStructMesh> MeshRiggedSail(CBasicSail& sail, int luffSegments);
+
+// What the set-up may vary; the defaults are the sail as it sails.
+struct RiggedMembraneSettings {
+    int loadSteps = 5;
+    bool wrinkling = true;
+    // The cloth as WovenCloth makes it, laid as the panels lie; false flies the library
+    // cloth as it stands (isotropic), as does a mesh without plies.
+    bool woven = true;
+};
+
+// Sets the analysis (on a mesh MeshRiggedSail made, of a main or a genoa) up as its sail
+// is rigged, under loads (one per node, newtons, owned by the analysis afterwards as the
+// settings calls own them):
+// - the cloth of the library (WovenCloth of it on every ply material of the mesh);
+// - the luff held sideways and fore-and-aft and free along its mast or stay;
+// - the halyard at the head, the analysis's automatic halyard load (taken when the
+//   loads are set, and kept in the head's record);
+// - the tack pinned;
+// - the clew pulled by its sheet with SheetLoad: a main's clew held on its boom
+//   (sideways and fore-and-aft) and pulled down along the mast; a genoa's held sideways
+//   and pulled in its plane away from the middle of its luff, where its sheet leads.
+void RigMembrane(StructAnalysisFEM& analysis, const Material& cloth, Point3d* loads,
+                 const RiggedMembraneSettings& settings = {});
+
+// The sheet's load (newtons) that RigMembrane sets at the clew of the analysis under
+// loads (one per node) in the cloth: nine tenths of the automatic halyard load, so that
+// the tack takes the rest and the luff stays taut down to it.
+double SheetLoad(StructAnalysisFEM& analysis, const Material& cloth, Point3d* loads);
+
+// The loads that hold a solved rigged sail, newtons: the halyard as the luff's pull (the
+// head's load, which the luff, free along its spar, carries whole), and the loads that
+// hold the tack and the clew (its sheet with what holds it sideways, and on a boom
+// fore-and-aft). Zero without a result.
+struct RigLoads {
+    double halyard = 0.0;
+    double tack = 0.0;
+    double clew = 0.0;
+};
+RigLoads ReadRigLoads(StructAnalysisFEM& analysis);
+
+} // namespace referencedesigns
