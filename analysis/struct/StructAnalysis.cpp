@@ -309,12 +309,15 @@ void StructAnalysis::do_non_linear(int step, int steps)
             m_stresses[3 * e + c] = m_elements[e].GetStress()[c];
 }
 
-void StructAnalysis::assemble(const double* u, bool tangent)
+void StructAnalysis::evaluate(const double* u, bool tangent)
 {
-    if (m_stiffness.rows != m_ndof || m_stiffness.cols != m_ndof)
-        m_stiffness = MyMatrix(m_ndof, m_ndof);
-    else
-        m_stiffness.Zero();
+    m_internalForces.assign(m_ndof, 0.0);
+    if (tangent) {
+        if (m_stiffness.rows != m_ndof || m_stiffness.cols != m_ndof)
+            m_stiffness = MyMatrix(m_ndof, m_ndof);
+        else
+            m_stiffness.Zero();
+    }
     // Outside a run (a caller asking for the residual or the Jacobian directly) the
     // element stresses as they stand are the pre-stresses, or none.
     const std::size_t stressCount = static_cast<std::size_t>(3) * m_T;
@@ -322,45 +325,45 @@ void StructAnalysis::assemble(const double* u, bool tangent)
         m_stepStresses = m_stresses.size() == stressCount ? m_stresses : std::vector<double>(stressCount);
     for (int e = 0; e < m_T; ++e) {
         m_elements[e].Update(u, &m_stepStresses[3 * e]);
+        m_elements[e].AddGlobalForces(m_internalForces.data());
         if (tangent)
             m_elements[e].AddGlobalTangent(m_stiffness);
-        else
-            m_elements[e].AddGlobalStiffness(m_stiffness);
     }
-    apply_constraints();
+    if (tangent)
+        apply_constraints();
 }
 
 void StructAnalysis::apply_constraints()
 {
-    const double diagonal = m_stiffness.trace() / m_ndof;
+    // A held degree of freedom's equation is u = 0 (its residual is u itself): its row
+    // and column of the Jacobian are the identity's.
     for (int d : m_cdof) {
         for (int i = 0; i < m_ndof; ++i) {
             m_stiffness(d, i) = 0.0;
             m_stiffness(i, d) = 0.0;
         }
-        m_stiffness(d, d) = diagonal;
+        m_stiffness(d, d) = 1.0;
     }
 }
 
 void StructAnalysis::vecfunc(int n, double* x, double* f)
 {
+    // The out-of-balance force: what the elements' stresses exert on the nodes less the
+    // step's share of the applied loads. The pre-stress is a force from the start, and
+    // the residual is continuous wherever the cloth wrinkles or goes slack.
     const double* u = x + 1;
-    assemble(u, false);
-    for (int i = 0; i < n; ++i) {
-        const double* row = m_stiffness.data + static_cast<std::size_t>(i) * n;
-        double sum = 0.0;
-        for (int j = 0; j < n; ++j)
-            sum += row[j] * u[j];
-        f[i + 1] = sum - m_lambda * m_loadVector[i];
-    }
+    evaluate(u, false);
+    for (int i = 0; i < n; ++i)
+        f[i + 1] = m_internalForces[i] - m_lambda * m_loadVector[i];
+    for (int d : m_cdof)
+        f[d + 1] = u[d];
 }
 
 void StructAnalysis::fdjac(int n, double* x, double* /*fvec*/, double** df)
 {
-    // The residual's own derivative: with K, which changes with u, in its place the line
-    // search judges its steps by a slope the residual does not have, gives up short of
-    // the root and newt returns the displacements where it stopped.
-    assemble(x + 1, true);
+    // The residual's own derivative, the consistent tangent: Newton converges on it
+    // quadratically, and the line search's slope is the residual's.
+    evaluate(x + 1, true);
     for (int i = 0; i < n; ++i) {
         const double* row = m_stiffness.data + static_cast<std::size_t>(i) * n;
         for (int j = 0; j < n; ++j)
