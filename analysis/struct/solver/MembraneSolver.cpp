@@ -9,6 +9,7 @@
 
 #include "analysis/rigbeam/nlbeam/CorotationalBeam.h"
 #include "analysis/struct/MembraneKinematics.h"
+#include "analysis/struct/TensionFieldLaw.h"
 #include "analysis/struct/solver/Tensolve.h"
 
 #include <Eigen/CholmodSupport>
@@ -463,52 +464,16 @@ ElementState Model::Evaluate(const Element& e, const std::vector<double>& x, boo
     s.tangent = e.C;
     if (!wrinkling_)
         return s;
-    double n1 = 0.0;
-    double n2 = 0.0;
-    double angle = 0.0;
-    Principal(s.resultant(0), s.resultant(1), s.resultant(2), n1, n2, angle);
-    // An unstrained element's stresses are rounding noise of either sign: taken at face
-    // value they would call it wrinkled or slack, and a flat start whose held nodes
-    // leave free edges would lose nearly all its stiffness there (a tangent that cannot
-    // be factorised, or a first step thrown metres away).
-    if (n2 >= -kUnstrainedNoise * e.C(0, 0))
-        return s;
-    double e1 = 0.0;
-    double e2 = 0.0;
-    double strainAngle = 0.0;
-    Principal(s.strain(0), s.strain(1), 0.5 * s.strain(2), e1, e2, strainAngle);
-    if (e1 <= 0.0) {
-        // Slack: no stress at all; the small remaining stiffness keeps it solvable.
-        s.wrinkle = 2;
-        s.resultant.setZero();
-        s.tangent = (stabilised ? wrinklingFactor_ : 0.0) * e.C;
-        s.wrinkleAmount = -e2;
-        s.tensionAngle = strainAngle;
-        return s;
-    }
-    // Wrinkled: uniaxial tension along the first principal strain, free to contract
-    // across it.
-    const double c = std::cos(strainAngle);
-    const double sn = std::sin(strainAngle);
-    const Vec3 m(c * c, sn * sn, c * sn);
-    const double k = m.dot(e.Cinv * m);
-    const double sigma = m.dot(s.strain) / k;
-    s.wrinkle = 1;
-    s.resultant = sigma * m;
-    // The tension's own stiffness and the turning of its direction with the strain (the
-    // second term; exact for an isotropic sheet), and the kept fraction of the full one.
-    const Vec3 turn(-2.0 * c * sn, 2.0 * c * sn, c * c - sn * sn);
-    const double spread = e1 - e2;
-    s.tangent = (m * m.transpose()) / k + (stabilised ? wrinklingFactor_ : 0.0) * e.C;
-    if (spread > 1e-12)
-        s.tangent += (sigma / (2.0 * spread)) * (turn * turn.transpose());
-    s.tensionAngle = strainAngle;
-    // The contraction across the tension beyond what the tension itself causes.
-    const Vec3 across(-sn, c, 0.0);
-    const Vec3 elastic = e.Cinv * s.resultant;
-    const Vec3 mAcross(sn * sn, c * c, -c * sn);
-    s.wrinkleAmount = std::max(0.0, mAcross.dot(elastic) - mAcross.dot(s.strain));
-    (void)across;
+    double stiffness[9];
+    Eigen::Map<Eigen::Matrix<double, 3, 3, Eigen::RowMajor>> rows(stiffness);
+    rows = e.C;
+    const tensionfield::TensionFieldState law = tensionfield::ApplyTensionFieldLaw(
+        stiffness, s.strain.data(), e.initialResultant.data(), stabilised ? wrinklingFactor_ : 0.0, kUnstrainedNoise);
+    s.resultant = Vec3(law.resultant);
+    s.tangent = Eigen::Map<const Eigen::Matrix<double, 3, 3, Eigen::RowMajor>>(law.tangent);
+    s.wrinkle = law.state;
+    s.tensionAngle = law.tensionAngle;
+    s.wrinkleAmount = law.wrinkleAmount;
     return s;
 }
 
