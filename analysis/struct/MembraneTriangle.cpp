@@ -115,7 +115,12 @@ void MembraneTriangle::AddGlobalTangent(MyMatrix& k) const
     double tangent[81] = {};
     if (m_hasArea) {
         membranekinematics::AddTriangleMaterialTangent(m_shape, m_deformation, m_lawTangent, tangent);
-        const double resultant[3] = {m_pk2[0] * m_thickness, m_pk2[1] * m_thickness, m_pk2[2] * m_thickness};
+        double resultant[3] = {m_pk2[0] * m_thickness, m_pk2[1] * m_thickness, m_pk2[2] * m_thickness};
+        if (m_state != tensionfield::kTaut) {
+            const double start = kSteadyingTensionShare * m_material->GetYoungs() * m_thickness;
+            resultant[0] += start;
+            resultant[1] += start;
+        }
         membranekinematics::AddTriangleGeometricTangent(m_shape, resultant, tangent);
     }
     for (int i = 0; i < 9; ++i) {

@@ -32,7 +32,11 @@ public:
     // degrees of freedom of f (all degrees of freedom, 0-based): the internal force.
     void AddGlobalForces(double* f) const;
     // Adds the derivative of those forces with respect to the displacements at the last
-    // update (material and geometric parts) at its degrees of freedom of k.
+    // update (material and geometric parts) at its degrees of freedom of k. A wrinkled
+    // or slack element adds a small tension of its own to the geometric part, this share
+    // of E t both ways, so that cloth that carries nothing across itself still has a
+    // direction to move in; the forces never see it.
+    static constexpr double kSteadyingTensionShare = 1e-4;
     void AddGlobalTangent(MyMatrix& k) const;
 
     int GetNode(int corner) const { return m_nodes[corner]; }

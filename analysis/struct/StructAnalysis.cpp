@@ -28,8 +28,10 @@ constexpr int kMaxStoredGridSide = 1 << 15;
 // load). Newton may stop because its steps no longer move the displacements, which
 // says nothing about the forces.
 constexpr double kEquilibriumFraction = 1e-3;
-// The full Newton steps one load step may take after Newton's own iteration stopped.
-constexpr int kMaxPolishSteps = 10;
+// The Newton steps one load step may take after Newton's own iteration stopped, and
+// the halvings of each that may be tried before it is given up.
+constexpr int kMaxPolishSteps = 30;
+constexpr int kMaxPolishHalvings = 5;
 
 // The largest of the nodal magnitudes of a vector of 3 values a node, and its node
 // (the first on ties).
@@ -205,6 +207,14 @@ bool StructAnalysis::RunAnalysis(int steps, const double* preStresses)
             m_loadVector[d] = 0.0;
             m_displacements[d] = 0.0;
         }
+        // What the pre-stress alone puts out of balance on the undeformed grid (at a free
+        // edge, or where it varies) is taken up over the load steps with the loads, so
+        // that each step's shape is a short way from the last; the last step balances it
+        // whole. Held degrees of freedom carry reactions, not loads.
+        evaluate(std::vector<double>(m_ndof, 0.0).data(), false);
+        m_preStressForces = m_internalForces;
+        for (int d : m_cdof)
+            m_preStressForces[d] = 0.0;
         m_stiffness = MyMatrix(m_ndof, m_ndof);
         for (int j = 1; j <= steps; ++j) {
             m_lambda = static_cast<double>(j) / steps;
@@ -227,9 +237,11 @@ bool StructAnalysis::RunAnalysis(int steps, const double* preStresses)
         m_stresses = std::move(stressesBefore);
         m_loadVector = std::move(loadsBefore);
         m_stiffness = MyMatrix();
+        m_preStressForces.clear();
         return false;
     }
     m_stiffness = MyMatrix();
+    m_preStressForces.clear();
     return true;
 }
 
@@ -239,8 +251,8 @@ void StructAnalysis::do_non_linear(int step, int steps)
     for (int i = 0; i < m_ndof; ++i)
         x[i + 1] = m_displacements[i];
     std::vector<double> stepLoads(m_loadVector);
-    for (double& load : stepLoads)
-        load *= m_lambda;
+    for (int i = 0; i < m_ndof; ++i)
+        stepLoads[i] = m_lambda * m_loadVector[i] + (1.0 - m_lambda) * m_preStressForces[i];
     const double allowed = std::max(TOLF, kEquilibriumFraction * LargestNodal(stepLoads.data(), m_N));
     int check = 0;
     newt(x.data(), m_ndof, &check);
@@ -275,12 +287,21 @@ void StructAnalysis::do_non_linear(int step, int steps)
         double parity = 0.0;
         ludcmp(rows.data(), m_ndof, order.data(), &parity);
         lubksb(rows.data(), m_ndof, order.data(), p.data());
+        // The full step, or the first of its halves that lowers the largest residual:
+        // where the cloth wrinkles the tangent keeps a little stiffness the forces do not
+        // have, and a full step may overshoot.
         std::vector<double> tried(x);
-        for (int i = 1; i <= m_ndof; ++i)
-            tried[i] += p[i];
         std::vector<double> triedResidual(residual.size());
-        vecfunc(m_ndof, tried.data(), triedResidual.data());
-        const double triedLargest = LargestNodal(triedResidual.data() + 1, m_N);
+        double triedLargest = largestResidual;
+        double share = 1.0;
+        for (int halving = 0; halving <= kMaxPolishHalvings; ++halving, share *= 0.5) {
+            for (int i = 1; i <= m_ndof; ++i)
+                tried[i] = x[i] + share * p[i];
+            vecfunc(m_ndof, tried.data(), triedResidual.data());
+            triedLargest = LargestNodal(triedResidual.data() + 1, m_N);
+            if (triedLargest < largestResidual)
+                break;
+        }
         if (!(triedLargest < largestResidual))
             break;
         x = std::move(tried);
@@ -349,12 +370,15 @@ void StructAnalysis::apply_constraints()
 void StructAnalysis::vecfunc(int n, double* x, double* f)
 {
     // The out-of-balance force: what the elements' stresses exert on the nodes less the
-    // step's share of the applied loads. The pre-stress is a force from the start, and
-    // the residual is continuous wherever the cloth wrinkles or goes slack.
+    // step's share of the applied loads and the rest of the pre-stress's own imbalance.
+    // The pre-stress is a force from the start, and the residual is continuous wherever
+    // the cloth wrinkles or goes slack.
     const double* u = x + 1;
     evaluate(u, false);
+    const bool ramped = m_preStressForces.size() == static_cast<std::size_t>(n);
     for (int i = 0; i < n; ++i)
-        f[i + 1] = m_internalForces[i] - m_lambda * m_loadVector[i];
+        f[i + 1] = m_internalForces[i] - m_lambda * m_loadVector[i] -
+                   (ramped ? (1.0 - m_lambda) * m_preStressForces[i] : 0.0);
     for (int d : m_cdof)
         f[d + 1] = u[d];
 }

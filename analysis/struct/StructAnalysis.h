@@ -175,5 +175,7 @@ private:
     // evaluations.
     MyMatrix m_stiffness;
     std::vector<double> m_internalForces;
+    // The run's pre-stress's internal forces on the undeformed grid, nil where held.
+    std::vector<double> m_preStressForces;
     CString m_runMessage;
 };

@@ -493,7 +493,8 @@ TEST(StructAnalysis, ElementTangentIsTheDerivativeOfItsForcesInEveryState)
 {
     // Newton's Jacobian is the residual's own derivative: the tangent of the law's state
     // (no slack stiffness) and of the stress's geometry, against central differences of
-    // the forces, for a triangle stretched, sheared and bent out of its plane.
+    // the forces, for a triangle stretched, sheared and bent out of its plane. Wrinkled
+    // and slack cloth adds its steadying tension to the geometric part, nothing else.
     const Material cloth = GridMaterial(1e9, 0.3, 1e-3, 0.0);
     struct Case {
         const char* name;
@@ -511,7 +512,15 @@ TEST(StructAnalysis, ElementTangentIsTheDerivativeOfItsForcesInEveryState)
         MembraneTriangle element = GridRightTriangle(cloth, 0.0);
         element.Update(c.u, c.pre);
         ASSERT_EQ(element.GetState(), c.state);
-        const MyMatrix k = GridElementTangent(element);
+        MyMatrix k = GridElementTangent(element);
+        if (c.state != tensionfield::kTaut) {
+            const double steadying = MembraneTriangle::kSteadyingTensionShare * 1e9 * 1e-3;
+            const double resultant[3] = {-steadying, -steadying, 0.0};
+            membranekinematics::TriangleShape shape;
+            const double X[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+            ASSERT_TRUE(membranekinematics::MakeTriangleShape(X[0], X[1], X[2], shape));
+            membranekinematics::AddTriangleGeometricTangent(shape, resultant, k.data);
+        }
         double scale = 1.0;
         for (int i = 0; i < 81; ++i)
             scale = std::max(scale, std::fabs(k.data[i]));
@@ -536,8 +545,9 @@ TEST(StructAnalysis, ElementTangentIsTheDerivativeOfItsForcesInEveryState)
 
 TEST(StructAnalysis, SlackElementCarriesNothingAndKeepsOnlyTheSmallStiffness)
 {
-    // Pressed together both ways without pre-stress: no stress and no force, and only
-    // alfa's share of the plane-stress stiffness in the tangent, none across the plane.
+    // Pressed together both ways without pre-stress: no stress and no force, and in the
+    // tangent only alfa's share of the plane-stress stiffness with the steadying tension
+    // (100 N/m here) in its geometric part, which alone holds it across its plane.
     const Material cloth = GridMaterial(1e9, 0.3, 1e-3, 0.0);
     const double alfa = 500.0;
     MembraneTriangle element = GridRightTriangle(cloth, alfa);
@@ -550,11 +560,15 @@ TEST(StructAnalysis, SlackElementCarriesNothingAndKeepsOnlyTheSmallStiffness)
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(element.GetForces()[i], 0.0);
     const MyMatrix k = GridElementTangent(element);
-    // The first node's x against itself: V alfa / (1 - nu^2) (gx^2 + (1 - nu) / 2 gy^2),
-    // gx = gy = -1, the deformation gradient all but the identity.
-    EXPECT_NEAR(k(0, 0) / (0.5e-3 * alfa / (1.0 - 0.09) * (1.0 + 0.35)), 1.0, 1e-2);
+    const double steadying = MembraneTriangle::kSteadyingTensionShare * 1e9 * 1e-3;
+    ASSERT_NEAR(steadying, 100.0, 1e-9);
+    // The first node's x against itself: V alfa / (1 - nu^2) (gx^2 + (1 - nu) / 2 gy^2)
+    // and A T (gx^2 + gy^2), gx = gy = -1, the deformation gradient all but the identity.
+    EXPECT_NEAR(k(0, 0) / (0.5e-3 * alfa / (1.0 - 0.09) * (1.0 + 0.35) + 0.5 * steadying * 2.0), 1.0, 1e-4);
+    // Across the plane (y): the steadying tension's part alone, A T (gx_i gx_j + gy_i gy_j).
+    const double across[9] = {steadying, 0, 0, -0.5 * steadying, 0, 0, -0.5 * steadying, 0, 0};
     for (int i = 0; i < 9; ++i) {
-        EXPECT_NEAR(k(1, i), 0.0, 1e-9) << i;  // nothing across the plane
+        EXPECT_NEAR(k(1, (i + 1) % 9), across[i], 1e-2) << i;
         for (int j = 0; j < 9; ++j)
             EXPECT_NEAR(k(i, j), k(j, i), 1e-9);
     }
@@ -708,6 +722,18 @@ public:
     void SetMaxIterations(double maxits) { MAXITS = maxits; }
     // Newton stops once its steps move the displacements by less than this (relative).
     void SetSmallestStep(double tolx) { TOLX = tolx; }
+    // The Jacobian multiplied by this: a wrong one, for scale > 1 too stiff.
+    void SetJacobianScale(double scale) { m_jacobianScale = scale; }
+    void fdjac(int n, double* x, double* fvecAtX, double** df) override
+    {
+        StructAnalysis::fdjac(n, x, fvecAtX, df);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                df[i][j] *= m_jacobianScale;
+    }
+
+private:
+    double m_jacobianScale = 1.0;
 };
 
 } // namespace
@@ -778,7 +804,9 @@ TEST(StructAnalysis, AbandonedSolveReturnsFalseAndKeepsTheLastResults)
 TEST(StructAnalysis, StepThatEndsOutOfEquilibriumFailsTheRunAndSaysWhere)
 {
     // Newton told to stop after its first step on the pre-tensioned grid under normal
-    // load: it returns without a complaint, with the step's forces far from balanced.
+    // load, on a Jacobian ten times too stiff so that the full steps after it only creep
+    // towards the balance: it returns without a complaint, with the step's forces far
+    // from balanced.
     platform::CapturingMessageSink boxes;
     const Material cloth = GridMaterial(5e8, 0.3, 2e-4, 0.2);
     const int nc = 5;
@@ -788,6 +816,7 @@ TEST(StructAnalysis, StepThatEndsOutOfEquilibriumFailsTheRunAndSaysWhere)
     GridCappedAnalysis grid(nodes.data(), nc, nr, GridAllHeld().data(), loads, &cloth);
     const std::vector<double> pre = GridUniformStress(grid, 2e6, 2e6, 0.0);
     grid.SetSmallestStep(1e3);
+    grid.SetJacobianScale(10.0);
     const GridRunResult stopped = GridRun(grid, 10, pre);
     EXPECT_FALSE(stopped.solved);
     const std::string said = grid.GetRunMessage().GetString();
@@ -797,6 +826,7 @@ TEST(StructAnalysis, StepThatEndsOutOfEquilibriumFailsTheRunAndSaysWhere)
 
     // The same grid left to converge solves, and says nothing.
     grid.SetSmallestStep(1e-5);
+    grid.SetJacobianScale(1.0);
     const GridRunResult solved = GridRun(grid, 10, pre);
     EXPECT_TRUE(solved.solved) << solved.err;
     EXPECT_TRUE(grid.GetRunMessage().IsEmpty());
