@@ -235,6 +235,11 @@ void BM_GridSolverReferenceMain(benchmark::State& state)
         GridBenchQuietStdout quiet;
         solved &= analysis->RunAnalysis(10, pre.data());
         state.counters["largest_m"] = analysis->GetMaxDisplacement();
+        Point3d* values = nullptr;
+        int wrinkled = 0;
+        delete[] analysis->GetWrinkles(&values, &wrinkled);
+        delete[] values;
+        state.counters["wrinkled"] = wrinkled;
     }
     if (!solved)
         state.SkipWithError("the run was abandoned");
