@@ -7,6 +7,13 @@ namespace tensionfield {
 
 // Vectors are (x, y, xy) in one frame of the element's plane; strains carry the
 // engineering shear strain (gamma xy), resultants are in N/m.
+//
+// The law holds for any plane-stress stiffness, isotropic or not (a woven cloth is
+// stiffer along its warp than its fill): taut while C eps + n0 has no compression;
+// slack where eps + C^-1 n0 stretches in no direction; otherwise wrinkled, carrying a
+// uniaxial tension along the direction where the stiffness's own law has its minor
+// principal stress vanish once the wrinkles' contraction across it is taken off the
+// strain. Resultants and energy are continuous from one state to the next.
 enum TensionFieldCondition { kTaut = 0, kWrinkled = 1, kSlack = 2 };
 
 struct TensionFieldState {
@@ -19,7 +26,19 @@ struct TensionFieldState {
     // the second principal strain).
     double tensionAngle = 0.0;
     double wrinkleAmount = 0.0;
+    // The strain energy per unit area (N/m) whose derivative the resultants are, from the
+    // same zero in every state (the taut law's at zero strain): what a line search lowers.
+    double energy = 0.0;
 };
+
+// The principal values of a symmetric 2 x 2 tensor given as (xx, yy, xy), and the angle
+// of the major one from the x axis (radians, atan2's half: in [-pi/2, pi/2]).
+struct Principal {
+    double major = 0.0;
+    double minor = 0.0;
+    double angle = 0.0;
+};
+Principal PrincipalOf(double xx, double yy, double xy);
 
 // stiffness: t D (N/m), 3 x 3 row by row, symmetric and positive definite.
 // initialResultant: the pre-stress resultant, carried at zero strain.

@@ -173,6 +173,42 @@ struct MembraneCase {
     }
 };
 
+// The plane-stress stiffness D (Pa, row by row) of a woven cloth: modulus `warp` along
+// its warp and `fill` across it, nu the contraction of a pull along the warp, g its
+// shear modulus, and the warp at `angle` radians from the x axis of the frame D is given
+// in: R Q R^T, R turning the warp frame's stresses into that frame's.
+inline std::array<double, 9> WovenStiffness(double warp, double fill, double nu, double g, double angle)
+{
+    const double d = 1.0 - nu * nu * fill / warp;
+    const double q[9] = {warp / d, nu * fill / d, 0.0, nu * fill / d, fill / d, 0.0, 0.0, 0.0, g};
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double r[9] = {c * c, s * s, -2.0 * c * s, s * s, c * c, 2.0 * c * s, c * s, -c * s, c * c - s * s};
+    std::array<double, 9> out{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k)
+                for (int l = 0; l < 3; ++l)
+                    out[static_cast<size_t>(3 * i + j)] += r[3 * i + k] * q[3 * k + l] * r[3 * j + l];
+    return out;
+}
+
+// Every element of a flat case in the x-z plane made of that woven cloth, its warp at
+// `angle` from x, each D given in its element's frame (x along its first edge).
+inline void LayWovenCloth(MembraneCase& c, double warp, double fill, double nu, double g, double angle)
+{
+    c.dMatrices.clear();
+    for (const auto& t : c.triangles) {
+        const Point3d& a = c.nodes[static_cast<size_t>(t[0])];
+        const Point3d& b = c.nodes[static_cast<size_t>(t[1])];
+        const Point3d& d = c.nodes[static_cast<size_t>(t[2])];
+        const double edge = std::atan2(b.z - a.z, b.x - a.x);
+        // The element's y axis is its normal (b - a) x (d - a) crossed with the edge: the
+        // plane's z turned by the edge where the normal points along -y, -z where along +y.
+        const double turn = (b.x - a.x) * (d.z - a.z) - (b.z - a.z) * (d.x - a.x);
+        c.dMatrices.push_back(WovenStiffness(warp, fill, nu, g, turn > 0.0 ? angle - edge : edge - angle));
+    }
+}
+
 // A rows x cols grid of squares, each cut into two triangles, in the x-z plane at y = 0.
 inline MembraneCase GridCase(int cols, int rows, double width, double height)
 {

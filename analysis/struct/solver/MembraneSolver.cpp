@@ -58,7 +58,6 @@ struct Element : membranekinematics::TriangleShape {
     int node[3];
     // t D (N/m), row by row, relating (ex, ey, gxy) to the stress resultants.
     Eigen::Matrix3d C;
-    Eigen::Matrix3d Cinv;
     double thickness;
     Vec3 strainCorrection;
     Vec3 initialResultant;
@@ -175,20 +174,10 @@ struct ElementState {
     int wrinkle = 0;  // 0 taut, 1 wrinkled, 2 slack
     double tensionAngle = 0.0;
     double wrinkleAmount = 0.0;
+    double energy = 0.0;  // per unit area (N/m)
 };
 
 bool Finite(double v) { return std::isfinite(v); }
-
-// Principal values and the angle of the first from the x axis of a symmetric 2 x 2
-// tensor (xx, yy, xy).
-void Principal(double xx, double yy, double xy, double& p1, double& p2, double& angle)
-{
-    const double mean = 0.5 * (xx + yy);
-    const double radius = std::hypot(0.5 * (xx - yy), xy);
-    p1 = mean + radius;
-    p2 = mean - radius;
-    angle = 0.5 * std::atan2(2.0 * xy, xx - yy);
-}
 
 class Model {
 public:
@@ -345,7 +334,6 @@ int32_t Model::Build()
         el.C = el.thickness * D;
         if (el.C.determinant() <= 0.0 || el.C(0, 0) <= 0.0)
             return kTensolveBadInput;
-        el.Cinv = el.C.inverse();
         el.strainCorrection.setZero();
         if (p.strainCorrection != nullptr)
             el.strainCorrection = Vec3(p.strainCorrection[3 * e], p.strainCorrection[3 * e + 1],
@@ -462,6 +450,7 @@ ElementState Model::Evaluate(const Element& e, const std::vector<double>& x, boo
     s.strain = Vec3(s.deformation.strain) - e.strainCorrection;
     s.resultant = e.C * s.strain + e.initialResultant;
     s.tangent = e.C;
+    s.energy = 0.5 * s.strain.dot(e.C * s.strain) + e.initialResultant.dot(s.strain);
     if (!wrinkling_)
         return s;
     double stiffness[9];
@@ -474,6 +463,7 @@ ElementState Model::Evaluate(const Element& e, const std::vector<double>& x, boo
     s.wrinkle = law.state;
     s.tensionAngle = law.tensionAngle;
     s.wrinkleAmount = law.wrinkleAmount;
+    s.energy = law.energy;
     return s;
 }
 
@@ -507,14 +497,11 @@ void Model::Assemble(const std::vector<double>& x, std::vector<double>& f,
         double syy = s.resultant(1);
         double sxy = s.resultant(2);
         if (stabilised) {
-            double n1 = 0.0;
-            double n2 = 0.0;
-            double direction = 0.0;
-            Principal(sxx, syy, sxy, n1, n2, direction);
-            n1 = std::max(n1, 0.0);
-            n2 = std::max(n2, 0.0);
-            const double c = std::cos(direction);
-            const double sn = std::sin(direction);
+            const tensionfield::Principal principal = tensionfield::PrincipalOf(sxx, syy, sxy);
+            const double n1 = std::max(principal.major, 0.0);
+            const double n2 = std::max(principal.minor, 0.0);
+            const double c = std::cos(principal.angle);
+            const double sn = std::sin(principal.angle);
             sxx = n1 * c * c + n2 * sn * sn + preTension_;
             syy = n1 * sn * sn + n2 * c * c + preTension_;
             sxy = (n1 - n2) * c * sn;
@@ -666,13 +653,7 @@ double Model::Energy(const std::vector<double>& x, double lambda) const
 {
     double energy = 0.0;
     for (const Element& e : elements_) {
-        const ElementState s = Evaluate(e, x);
-        double w = 0.0;
-        if (s.wrinkle == 0)
-            w = 0.5 * s.strain.dot(e.C * s.strain) + e.initialResultant.dot(s.strain);
-        else if (s.wrinkle == 1)
-            w = 0.5 * s.resultant.dot(e.Cinv * s.resultant);
-        energy += e.area * w;
+        energy += e.area * Evaluate(e, x).energy;
     }
     auto bar = [&](const Bar& b) {
         const double stretch = (Vec3(&x[3 * b.b]) - Vec3(&x[3 * b.a])).norm() - b.length0;
@@ -826,20 +807,16 @@ void Model::WriteOutputs(const Outputs& out)
         const Element& el = elements_[e];
         const ElementState s = Evaluate(el, x_);
         const Vec3 stress = s.resultant / el.thickness;
-        double s1 = 0.0;
-        double s2 = 0.0;
-        double angle = 0.0;
-        Principal(stress(0), stress(1), stress(2), s1, s2, angle);
+        const tensionfield::Principal principal = tensionfield::PrincipalOf(stress(0), stress(1), stress(2));
+        const double s1 = principal.major;
+        const double s2 = principal.minor;
         out.stress1[e] = static_cast<float>(s1);
         out.stress2[e] = static_cast<float>(s2);
         out.vonMises[e] = static_cast<float>(std::sqrt(s1 * s1 - s1 * s2 + s2 * s2));
-        out.principalAngle[e] = static_cast<float>(angle);
-        double e1 = 0.0;
-        double e2 = 0.0;
-        double strainAngle = 0.0;
-        Principal(s.strain(0), s.strain(1), 0.5 * s.strain(2), e1, e2, strainAngle);
-        out.strain1[e] = static_cast<float>(e1);
-        out.strain2[e] = static_cast<float>(e2);
+        out.principalAngle[e] = static_cast<float>(principal.angle);
+        const tensionfield::Principal strain = tensionfield::PrincipalOf(s.strain(0), s.strain(1), 0.5 * s.strain(2));
+        out.strain1[e] = static_cast<float>(strain.major);
+        out.strain2[e] = static_cast<float>(strain.minor);
         if (out.wrinklingAmount != nullptr)
             out.wrinklingAmount[e] = static_cast<float>(s.wrinkle != 0 ? s.wrinkleAmount : 0.0);
         if (out.wrinklingDirection != nullptr)

@@ -23,10 +23,13 @@
 //   into the tangent's geometric part only (with the tensile part of the current
 //   stress; compression is left out so that the tangent stays positive definite where
 //   the membrane buckles). The forces never see it: the answer is the exact equilibrium.
-// - Wrinkling (analysis type odd): a tension-field law per element: taut (both principal
-//   stress resultants >= 0) keeps the full stiffness; wrinkled carries uniaxial tension
-//   along the first principal strain direction, free to contract across it; slack
-//   (first principal strain <= 0) carries nothing. Neither carries compression; the
+// - Wrinkling (analysis type odd): the tension-field law of analysis/struct/TensionFieldLaw.h
+//   per element, for its own stiffness (isotropic or a woven cloth's): taut (both
+//   principal stress resultants >= 0) keeps the full stiffness; wrinkled carries a
+//   uniaxial tension, free to contract across it, along the direction where the
+//   element's law leaves no minor principal stress (for an isotropic cloth the first
+//   principal strain's); slack (first principal strain of the strain with the
+//   pre-stress's own <= 0) carries nothing. Neither carries compression; the
 //   wrinkling factor (0 to 1) is the fraction of the full stiffness the tangent keeps
 //   for them. Outputs: the amount is the contraction across the tension beyond the
 //   elastic one (slack: minus the second principal strain), the direction the angle of

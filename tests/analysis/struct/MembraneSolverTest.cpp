@@ -1,7 +1,9 @@
 // Our membrane solver on cases with known answers: a taut strip against F L / (E t w)
 // and its contraction, equilibrium of reactions and loads, a rigidly turned model,
-// wrinkling under shear, a clamped circular membrane under pressure against Hencky's
-// solution, repeatability, and the statuses of models it cannot solve.
+// wrinkling under shear, a wrinkled woven strip pulled off its warp against the closed
+// form, a woven sheet whose wrinkles come taut against its run without wrinkling, a
+// clamped circular membrane under pressure against Hencky's solution, repeatability,
+// and the statuses of models it cannot solve.
 #include "analysis/struct/solver/Tensolve.h"
 
 #include "geometry/ModelRounding.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -68,6 +71,29 @@ MembraneCase MstDisc(double a, int rings, double p)
             c.loads[static_cast<size_t>(n)].y += p * area / 3.0;
     }
     return c;
+}
+
+// A 1 m square of woven cloth (warp twice its fill, at `warp` from x) in an 8 x 8 grid,
+// its edges held and moved out by `stretch` times their distance from its centre, and
+// a pressure p on it as nodal loads in y.
+MembraneCase MstInflatedSquare(double warp, double stretch, double p)
+{
+    MembraneCase c = GridCase(8, 8, 1.0, 1.0);
+    for (int i = 0; i < c.N(); ++i) {
+        const Point3d& n = c.nodes[static_cast<size_t>(i)];
+        if (n.x == 0.0 || n.x == 1.0 || n.z == 0.0 || n.z == 1.0) {
+            c.holds[static_cast<size_t>(i)] = {1, 1, 1};
+            c.prescribed[static_cast<size_t>(i)] = Point3d(stretch * (n.x - 0.5), 0.0, stretch * (n.z - 0.5));
+        }
+        c.loads[static_cast<size_t>(i)].y = p / 81.0;
+    }
+    membranetest::LayWovenCloth(c, 1e9, 5e8, 0.3, 2e8, warp);
+    return c;
+}
+
+int MstWrinkled(const MembraneCase& c)
+{
+    return static_cast<int>(std::count_if(c.wrinkleAmount.begin(), c.wrinkleAmount.end(), [](float a) { return a > 0.0f; }));
 }
 
 Point3d MstTurn(const Point3d& p) { return Point3d(p.z, p.y, -p.x); }
@@ -189,6 +215,90 @@ TEST(MembraneSolver, WrinkledElementsCarryNoCompression)
             EXPECT_GT(wrinkled.wrinkleDirection[e], 0.0f) << e;
             EXPECT_LT(wrinkled.wrinkleDirection[e], modelunits::kHalfPi) << e;
         }
+}
+
+TEST(MembraneSolver, WovenStripPulledAtAnAngleToItsWarpWrinklesAlongThePull)
+{
+    // A strip along x pulled by F at both ends, its width drawn in by 1 % (beyond its own
+    // contraction: it wrinkles), free to shear, in a cloth whose warp (twice its fill)
+    // lies 30 degrees off the pull. A strip can only carry its load along itself: the
+    // tension T = F / w runs along x, and the cloth, pulled off its warp, shears by
+    // gamma = T K_xy,x (K the compliance of t D in x-z) and stretches by T K_x,x; the
+    // wrinkles take up the rest of the width's contraction: T K_y,x - eps_y. The first
+    // principal strain lies about 10 degrees off the pull.
+    const double L = 2.0, w = 0.5, F = 400.0, narrowing = -0.01;
+    const double warp = modelunits::kPi / 6.0;
+    MembraneCase c = GridCase(8, 2, L, w);
+    membranetest::LayWovenCloth(c, 1e9, 5e8, 0.3, 2e8, warp);
+    for (int i = 0; i < c.N(); ++i) {
+        const Point3d& p = c.nodes[static_cast<size_t>(i)];
+        c.holds[static_cast<size_t>(i)] = {i == 0 ? 1 : 0, 1, 1};
+        c.prescribed[static_cast<size_t>(i)].z = narrowing * p.z;
+        const double share = (p.z == 0.0 || p.z == w) ? 0.25 : 0.5;
+        if (p.x == 0.0)
+            c.loads[static_cast<size_t>(i)].x = -F * share;
+        if (p.x == L)
+            c.loads[static_cast<size_t>(i)].x = F * share;
+    }
+    c.wrinkling = true;
+    c.loadSteps = 2;
+    ASSERT_EQ(c.Solve(), kTensolveSuccess);
+    // The compliance in x-z (an even element's frame) by Cramer's rule.
+    const std::array<double, 9> d = membranetest::WovenStiffness(1e9, 5e8, 0.3, 2e8, warp);
+    std::array<double, 9> k{};
+    const double det = d[0] * (d[4] * d[8] - d[5] * d[7]) - d[1] * (d[3] * d[8] - d[5] * d[6]) +
+                       d[2] * (d[3] * d[7] - d[4] * d[6]);
+    const double t = c.thickness;
+    k[0] = (d[4] * d[8] - d[5] * d[7]) / (det * t);
+    k[3] = -(d[3] * d[8] - d[5] * d[6]) / (det * t);
+    k[6] = (d[3] * d[7] - d[4] * d[6]) / (det * t);
+    const double T = F / w;
+    const double gamma = T * k[6];
+    const double epsY = 0.5 * ((1.0 + narrowing) * (1.0 + narrowing) - 1.0);  // Green's
+    ASSERT_GT(std::fabs(gamma), 1e-4);
+    // The far end's top corner against its bottom one, and the stretch.
+    const int farBottom = 8, farTop = 8 + 9 * 2;
+    EXPECT_NEAR(c.Displacement(farTop).x - c.Displacement(farBottom).x, gamma * w, 0.01 * std::fabs(gamma) * w);
+    EXPECT_NEAR(c.Displacement(farBottom).x - c.Displacement(0).x, T * k[0] * L, 0.01 * T * k[0] * L);
+    for (int e = 0; e < c.E(); ++e) {
+        EXPECT_NEAR(c.stress1[e], T / t, 0.01 * T / t) << e;
+        EXPECT_NEAR(c.stress2[e], 0.0, 1e-6 * T / t) << e;
+        EXPECT_NEAR(c.wrinkleAmount[e], T * k[3] - epsY, 0.01 * std::fabs(T * k[3] - epsY)) << e;
+        // Along x: the even elements' first edges run along x, the odd ones' up the
+        // diagonal of a square cell.
+        const double along = e % 2 == 0 ? 0.0 : -0.25 * modelunits::kPi;
+        EXPECT_NEAR(c.wrinkleDirection[e], along, 1e-3) << e;
+    }
+}
+
+TEST(MembraneSolver, WovenSheetThatEndsTautEndsWhereItsRunWithoutWrinklingDoes)
+{
+    // A woven square stretched by its edges and inflated: at a quarter of the load its
+    // corners wrinkle (the inflation draws them in more than the stretch pulls them out);
+    // at the full load none does. Solved in four load steps with wrinkling on, its path
+    // passes through the wrinkled corners, and it ends where the run without wrinkling
+    // ends.
+    const double stretch = 1.2e-4, p = 1000.0;
+    for (double warp : {0.3, 0.5}) {
+        MembraneCase quarter = MstInflatedSquare(warp, 0.25 * stretch, 0.25 * p);
+        quarter.wrinkling = true;
+        ASSERT_EQ(quarter.Solve(), kTensolveSuccess) << warp;
+        EXPECT_GT(MstWrinkled(quarter), 0) << warp;
+        MembraneCase off = MstInflatedSquare(warp, stretch, p);
+        off.loadSteps = 4;
+        MembraneCase on = off;
+        on.wrinkling = true;
+        ASSERT_EQ(off.Solve(), kTensolveSuccess) << warp;
+        ASSERT_EQ(on.Solve(), kTensolveSuccess) << warp;
+        EXPECT_EQ(MstWrinkled(on), 0) << warp;
+        for (int i = 0; i < on.N(); ++i)
+            EXPECT_NEAR((on.Displacement(i) - off.Displacement(i)).norm(), 0.0, 1e-12) << warp << " node " << i;
+        for (int e = 0; e < on.E(); ++e) {
+            EXPECT_GT(on.stress2[e], 0.0f) << warp << " element " << e;
+            EXPECT_NEAR(on.stress1[e], off.stress1[e], 1e-6 * off.stress1[e]) << warp << " element " << e;
+            EXPECT_NEAR(on.stress2[e], off.stress2[e], 1e-6 * off.stress1[e]) << warp << " element " << e;
+        }
+    }
 }
 
 TEST(MembraneSolver, ClampedDiscUnderPressureMatchesHenckysDeflection)

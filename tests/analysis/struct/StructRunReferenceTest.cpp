@@ -86,6 +86,26 @@ std::unique_ptr<FemAnalysis> SrrSail(SailKind kind, StructAnalysisMode mode, boo
     return a;
 }
 
+// A sail's mesh in one cloth laid as a horizontal cross-cut's panels lie: each element's
+// ply has its warp along x (aft), turned into the element's plane, at its angle from
+// the element's first edge.
+class SrrCrossCutMesh : public CStructMesh {
+public:
+    explicit SrrCrossCutMesh(const CStructMesh& mesh) : CStructMesh(mesh)
+    {
+        m_materialColours.assign(1, colourRef());
+        m_hasMaterials = true;
+        const Point3d* x = GetNodes3d();
+        for (MeshElem& e : Elems()) {
+            const Point3d along = x[e.nodes[1]] - x[e.nodes[0]];
+            const Point3d normal = along.cross_prod(x[e.nodes[2]] - x[e.nodes[0]]);
+            const Point3d across = normal.cross_prod(along);
+            e.plies.clear();
+            e.plies.push_back(matPly{std::atan2(across.x / across.norm(), along.x / along.norm()), 0});
+        }
+    }
+};
+
 // The applied loads on free axes balance the sail's pull on its fixings (held axes).
 void SrrExpectBalanced(FemAnalysis& a)
 {
@@ -193,6 +213,39 @@ TEST(StructRunReference, OrthotropicPliesSolveAndStiffenTheSailAlongTheirFibres)
     }
     EXPECT_GT(stretch[0], 0.0);
     EXPECT_GT(stretch[1], 5.0 * stretch[0]);
+}
+
+TEST(StructRunReference, MainInAWovenClothSolvesWithWrinkling)
+{
+    // The reference main in a woven cloth, its warp twice its fill and laid across the
+    // sail as a cross-cut's panels lie, under 30 Pa with its luff, tack and clew held:
+    // its free leech and foot wrinkle, and the run solves, balanced.
+    auto a = std::make_unique<FemAnalysis>(new SrrCrossCutMesh(*FemReferenceMesh(SailKind::Main)), "Main", 0.0, 0,
+                                           false);
+    CStructMesh& mesh = *a->GetStartingMesh();
+    Material woven = SrrCloth();
+    woven.SetYoungs(1e9);
+    woven.SetYoungs2(5e8);
+    std::vector<Material> cloths(1, woven);
+    a->SetAnalysisSettingsOrtho(SrrPressure(mesh, 30.0), 3, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT,
+                                cloths, 0.01f, true);
+    for (int node : mesh.GetLuffNodeVec())
+        a->m_constraints[node] = Point3i(1, 1, 1);
+    for (int node : {mesh.GetTackIndex(), mesh.GetClewIndex()})
+        a->m_constraints[node] = Point3i(1, 1, 1);
+    StructSharedData shared;
+    a->RunStructuralAnalysis(&shared, 0);
+    ASSERT_EQ(shared.status.load(), kTensolveSuccess);
+    ASSERT_TRUE(a->hasResults());
+    SrrExpectBalanced(*a);
+    SrrExpectCornerTensions(*a);
+    int count = 0;
+    const std::unique_ptr<Point2d[]> wrinkles(a->GetWrinkleData(count));
+    ASSERT_NE(wrinkles, nullptr);
+    int wrinkled = 0;
+    for (int e = 0; e < count; ++e)
+        wrinkled += wrinkles[e].x > 0.0;
+    EXPECT_GT(wrinkled, 0);
 }
 
 TEST(StructRunReference, GenoaHangsOnItsForestayAndTheCableModelTakesTheResult)
