@@ -60,16 +60,10 @@ void MembraneTriangle::Update(const double* u, const double* preStress)
     const double factor = m_thickness * youngs / (1.0 - poisson * poisson);
     const double stiffness[9] = {factor, factor * poisson, 0.0, factor * poisson, factor, 0.0,
                                  0.0,    0.0,              factor * (1.0 - poisson) / 2.0};
-    // The law sees the elastic strain, the strain plus that of the pre-stress: so a
-    // pre-stressed element wrinkles and goes slack where its whole stress says it does,
-    // and its tension runs on from the taut state's instead of jumping to the strain's
-    // alone.
-    const double elastic[3] = {m_deformation.strain[0] + (preStress[0] - poisson * preStress[1]) / youngs,
-                               m_deformation.strain[1] + (preStress[1] - poisson * preStress[0]) / youngs,
-                               m_deformation.strain[2] + 2.0 * (1.0 + poisson) * preStress[2] / youngs};
-    const double none[3] = {0.0, 0.0, 0.0};
+    // The pre-stress is the resultant the cloth carries at zero strain.
+    const double initial[3] = {m_thickness * preStress[0], m_thickness * preStress[1], m_thickness * preStress[2]};
     const tensionfield::TensionFieldState law = tensionfield::ApplyTensionFieldLaw(
-        stiffness, elastic, none, m_alfa / youngs, kTriangleUnstrainedNoise);
+        stiffness, m_deformation.strain, initial, m_alfa / youngs, kTriangleUnstrainedNoise);
     m_state = law.state;
     for (int i = 0; i < 9; ++i)
         m_lawTangent[i] = law.tangent[i];

@@ -7,8 +7,7 @@
 // The pre-stress is (sigma_x, sigma_y, tau_xy) in pascals in the undeformed triangle's
 // frame: x from its first node to its second, y in its plane towards the third. The
 // cloth is plane-stress isotropic, D = E / (1 - nu^2) [1, nu, 0; nu, 1, 0; 0, 0,
-// (1 - nu) / 2]; taut, its stress is D eps + sigma0. The pre-stress counts as the elastic
-// strain D^-1 sigma0 that would give it, so that the law's states meet without a jump.
+// (1 - nu) / 2]; taut, its stress is D eps + sigma0.
 #pragma once
 
 #include "analysis/struct/MembraneKinematics.h"
