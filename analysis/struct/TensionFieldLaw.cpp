@@ -33,6 +33,9 @@ constexpr int kDirectionSamples = 24;
 constexpr int kNewtonSteps = 40;
 // A Newton step turns the direction by no more than a sample's spacing.
 constexpr double kLargestTurn = std::numbers::pi / kDirectionSamples;
+// cos and sin of that spacing.
+const double kSampleCos = std::cos(kLargestTurn);
+const double kSampleSin = std::sin(kLargestTurn);
 constexpr double kAngleTolerance = 1e-14;
 // Newton's steps below this turn (radians) are taken as they come.
 constexpr double kNearTop = 1e-3;
@@ -165,13 +168,25 @@ TensionFieldState ApplyTensionFieldLaw(const double stiffness[9], const double s
     // Wrinkled. The first principal strain's direction is the answer for an isotropic
     // cloth and a start among the samples for any other.
     UniaxialFit best = Climb(Cinv, effective, Fit(Cinv, effective, stretch.angle));
-    UniaxialFit samples[kDirectionSamples];
-    for (int i = 0; i < kDirectionSamples; ++i)
-        samples[i] = Fit(Cinv, effective, stretch.angle + std::numbers::pi * i / kDirectionSamples);
+    // The samples' heights alone, their directions turned on by a fixed step.
+    double heights[kDirectionSamples];
+    double c = std::cos(stretch.angle);
+    double sn = std::sin(stretch.angle);
+    for (int i = 0; i < kDirectionSamples; ++i) {
+        const Vec3 m(c * c, sn * sn, c * sn);
+        const double a = m.dot(effective);
+        heights[i] = a > 0.0 ? a * a / m.dot(Cinv * m) : 0.0;
+        const double turned = c * kSampleCos - sn * kSampleSin;
+        sn = sn * kSampleCos + c * kSampleSin;
+        c = turned;
+    }
     for (int i = 1; i < kDirectionSamples; ++i) {
-        const UniaxialFit& f = samples[i];
-        if (f.F > 0.0 && f.F >= samples[i - 1].F && f.F >= samples[(i + 1) % kDirectionSamples].F) {
-            const UniaxialFit top = Climb(Cinv, effective, f);
+        const double F = heights[i];
+        const double theta = stretch.angle + std::numbers::pi * i / kDirectionSamples;
+        // A hump the first climb has already topped is not climbed again.
+        if (F > 0.0 && F >= heights[i - 1] && F >= heights[(i + 1) % kDirectionSamples] &&
+            std::fabs(std::remainder(theta - best.theta, std::numbers::pi)) > kLargestTurn) {
+            const UniaxialFit top = Climb(Cinv, effective, Fit(Cinv, effective, theta));
             if (top.F > best.F)
                 best = top;
         }
@@ -191,8 +206,8 @@ TensionFieldState ApplyTensionFieldLaw(const double stiffness[9], const double s
     Store(resultant, tangent, s);
     s.tensionAngle = HalfTurn(best.theta);
     // The contraction across the tension beyond what the tension itself causes.
-    const double c = std::cos(best.theta);
-    const double sn = std::sin(best.theta);
+    c = std::cos(best.theta);
+    sn = std::sin(best.theta);
     const Vec3 elastic = Cinv * resultant;
     const Vec3 mAcross(sn * sn, c * c, -c * sn);
     s.wrinkleAmount = std::max(0.0, mAcross.dot(elastic) - mAcross.dot(effective));
