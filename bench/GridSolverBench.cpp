@@ -1,11 +1,17 @@
 // The grid membrane solver: its LU decomposition and back substitution on the assembled
-// stiffness of 13 x 25 and 25 x 41 grids (3N = 975 and 3075) beside LAPACKE's
-// dgetrf/dgetrs on one-thread OpenBLAS on the same matrices, and one run of 10 load
-// steps on the 13 x 25 grid.
+// tangent of 13 x 25 and 25 x 41 grids (3N = 975 and 3075) beside LAPACKE's
+// dgetrf/dgetrs on one-thread OpenBLAS on the same matrices, one run of 10 load steps
+// on a 13 x 25 panel, and the reference main's 13 x 25 grid as the demonstration solves
+// it beside our membrane solver on the same sail: the same triangles, holds and loads.
 #include "analysis/struct/StructAnalysis.h"
+#include "analysis/struct/solver/MembraneSolver.h"
+#include "analysis/struct/solver/Tensolve.h"
+#include "examples/reference/ReferenceDesigns.h"
 #include "geometry/ModelRounding.h"
 #include "platform/CapturingMessageSink.h"
 #include "settings/Material.h"
+
+#include "support/MembraneCase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -178,5 +184,115 @@ void BM_GridSolverRunAnalysis(benchmark::State& state)
         state.SkipWithError("the run was abandoned");
 }
 BENCHMARK(BM_GridSolverRunAnalysis)->Args({13, 25})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The reference main's grid as the demonstration's grid step sets it up: held at its
+// luff, foot, clew and head, 1 MPa of pre-stress both ways, its own weight and 10 N a
+// node out of its plane.
+struct GridBenchMain {
+    static constexpr int kColumns = 13;
+    static constexpr int kRows = 25;
+    static constexpr double kLoad = 10.0;
+    std::vector<Point3d> nodes;
+    Material cloth{"Demo polyester", 1e9, 0.3, 0.3, 0.35 * 1000.0 / Material::SMOZTOGSM_FACTOR, Material::ISOTROPIC,
+                   false};
+    bool held[StructAnalysis::kFlagCount] = {};
+
+    GridBenchMain()
+    {
+        const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+        const std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
+        main->rebuild_surface();
+        nodes = referencedesigns::SurfaceGridMetres(*main, kColumns, kRows);
+        for (int group : {StructAnalysis::LUFF, StructAnalysis::FOOT, StructAnalysis::CLEW, StructAnalysis::HEAD})
+            for (int d = 0; d < 3; ++d)
+                held[3 * group + d] = true;
+    }
+    std::unique_ptr<StructAnalysis> Analysis() const
+    {
+        auto* loads = new Point3d[nodes.size()];
+        for (std::size_t n = 0; n < nodes.size(); ++n)
+            loads[n] = Point3d(0.0, kLoad, 0.0);
+        return std::make_unique<StructAnalysis>(nodes.data(), kColumns, kRows, held, loads, &cloth);
+    }
+};
+
+void BM_GridSolverReferenceMain(benchmark::State& state)
+{
+    platform::CapturingMessageSink boxes;
+    const GridBenchMain main;
+    if (main.nodes.empty()) {
+        state.SkipWithError("the reference main gave no grid");
+        return;
+    }
+    bool solved = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto analysis = main.Analysis();
+        std::vector<double> pre;
+        for (int e = 0; e < analysis->GetNumElements(); ++e)
+            pre.insert(pre.end(), {1e6, 1e6, 0.0});
+        state.ResumeTiming();
+        GridBenchQuietStdout quiet;
+        solved &= analysis->RunAnalysis(10, pre.data());
+        state.counters["largest_m"] = analysis->GetMaxDisplacement();
+        Point3d* values = nullptr;
+        int wrinkled = 0;
+        delete[] analysis->GetWrinkles(&values, &wrinkled);
+        delete[] values;
+        state.counters["wrinkled"] = wrinkled;
+    }
+    if (!solved)
+        state.SkipWithError("the run was abandoned");
+    state.counters["dofs"] = 3 * main.nodes.size();
+}
+BENCHMARK(BM_GridSolverReferenceMain)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Our membrane solver on the same grid: its triangles, holds and loads, with wrinkling,
+// in 10 load steps. It takes no pre-stress: its own start tension stands in the tangent.
+void BM_MembraneSolverReferenceMainGrid(benchmark::State& state)
+{
+    platform::CapturingMessageSink boxes;
+    const GridBenchMain main;
+    if (main.nodes.empty()) {
+        state.SkipWithError("the reference main gave no grid");
+        return;
+    }
+    const auto analysis = main.Analysis();
+    membranetest::MembraneCase model;
+    model.youngs = static_cast<float>(main.cloth.GetYoungs());
+    model.poisson = static_cast<float>(main.cloth.GetPoisson());
+    model.thickness = static_cast<float>(main.cloth.GetThicknessSI());
+    model.wrinkling = true;
+    model.loadSteps = 10;
+    model.minimumError = 1e-6;
+    for (const Point3d& p : main.nodes) {
+        const int n = model.AddNode(p);
+        model.loads[static_cast<size_t>(n)] = Point3d(0.0, GridBenchMain::kLoad, 0.0);
+    }
+    for (int d : analysis->GetConstrainedDofs())
+        model.holds[static_cast<size_t>(d / 3)][static_cast<size_t>(d % 3)] = 1;
+    for (int e = 0; e < analysis->GetNumElements(); ++e) {
+        const MembraneTriangle& t = analysis->GetElement(e);
+        model.triangles.push_back({t.GetNode(0), t.GetNode(1), t.GetNode(2)});
+    }
+    // The weight as the grid solver lays it: a third of each element's on its nodes.
+    const std::vector<double>& weight = analysis->GetLoadVector();
+    for (int n = 0; n < model.N(); ++n)
+        model.loads[static_cast<size_t>(n)].z = weight[3 * static_cast<size_t>(n) + 2];
+    membrane::RunFigures figures;
+    for (auto _ : state) {
+        membranetest::MembraneCase c = model;
+        if (c.Solve() != kTensolveSuccess)
+            state.SkipWithError("the solve failed");
+        figures = membrane::LastRunFigures();
+        double largest = 0.0;
+        for (int n = 0; n < c.N(); ++n)
+            largest = std::max(largest, c.Displacement(n).norm());
+        state.counters["largest_m"] = largest;
+    }
+    state.counters["dofs"] = figures.equations;
+    state.counters["iterations"] = figures.iterations;
+}
+BENCHMARK(BM_MembraneSolverReferenceMainGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -28,8 +28,10 @@ constexpr int kMaxStoredGridSide = 1 << 15;
 // load). Newton may stop because its steps no longer move the displacements, which
 // says nothing about the forces.
 constexpr double kEquilibriumFraction = 1e-3;
-// The full Newton steps one load step may take after Newton's own iteration stopped.
-constexpr int kMaxPolishSteps = 10;
+// The Newton steps one load step may take after Newton's own iteration stopped, and
+// the halvings of each that may be tried before it is given up.
+constexpr int kMaxPolishSteps = 30;
+constexpr int kMaxPolishHalvings = 5;
 
 // The largest of the nodal magnitudes of a vector of 3 values a node, and its node
 // (the first on ties).
@@ -205,6 +207,14 @@ bool StructAnalysis::RunAnalysis(int steps, const double* preStresses)
             m_loadVector[d] = 0.0;
             m_displacements[d] = 0.0;
         }
+        // What the pre-stress alone puts out of balance on the undeformed grid (at a free
+        // edge, or where it varies) is taken up over the load steps with the loads, so
+        // that each step's shape is a short way from the last; the last step balances it
+        // whole. Held degrees of freedom carry reactions, not loads.
+        evaluate(std::vector<double>(m_ndof, 0.0).data(), false);
+        m_preStressForces = m_internalForces;
+        for (int d : m_cdof)
+            m_preStressForces[d] = 0.0;
         m_stiffness = MyMatrix(m_ndof, m_ndof);
         for (int j = 1; j <= steps; ++j) {
             m_lambda = static_cast<double>(j) / steps;
@@ -227,9 +237,11 @@ bool StructAnalysis::RunAnalysis(int steps, const double* preStresses)
         m_stresses = std::move(stressesBefore);
         m_loadVector = std::move(loadsBefore);
         m_stiffness = MyMatrix();
+        m_preStressForces.clear();
         return false;
     }
     m_stiffness = MyMatrix();
+    m_preStressForces.clear();
     return true;
 }
 
@@ -239,8 +251,8 @@ void StructAnalysis::do_non_linear(int step, int steps)
     for (int i = 0; i < m_ndof; ++i)
         x[i + 1] = m_displacements[i];
     std::vector<double> stepLoads(m_loadVector);
-    for (double& load : stepLoads)
-        load *= m_lambda;
+    for (int i = 0; i < m_ndof; ++i)
+        stepLoads[i] = m_lambda * m_loadVector[i] + (1.0 - m_lambda) * m_preStressForces[i];
     const double allowed = std::max(TOLF, kEquilibriumFraction * LargestNodal(stepLoads.data(), m_N));
     int check = 0;
     newt(x.data(), m_ndof, &check);
@@ -275,12 +287,21 @@ void StructAnalysis::do_non_linear(int step, int steps)
         double parity = 0.0;
         ludcmp(rows.data(), m_ndof, order.data(), &parity);
         lubksb(rows.data(), m_ndof, order.data(), p.data());
+        // The full step, or the first of its halves that lowers the largest residual:
+        // where the cloth wrinkles the tangent keeps a little stiffness the forces do not
+        // have, and a full step may overshoot.
         std::vector<double> tried(x);
-        for (int i = 1; i <= m_ndof; ++i)
-            tried[i] += p[i];
         std::vector<double> triedResidual(residual.size());
-        vecfunc(m_ndof, tried.data(), triedResidual.data());
-        const double triedLargest = LargestNodal(triedResidual.data() + 1, m_N);
+        double triedLargest = largestResidual;
+        double share = 1.0;
+        for (int halving = 0; halving <= kMaxPolishHalvings; ++halving, share *= 0.5) {
+            for (int i = 1; i <= m_ndof; ++i)
+                tried[i] = x[i] + share * p[i];
+            vecfunc(m_ndof, tried.data(), triedResidual.data());
+            triedLargest = LargestNodal(triedResidual.data() + 1, m_N);
+            if (triedLargest < largestResidual)
+                break;
+        }
         if (!(triedLargest < largestResidual))
             break;
         x = std::move(tried);
@@ -309,12 +330,15 @@ void StructAnalysis::do_non_linear(int step, int steps)
             m_stresses[3 * e + c] = m_elements[e].GetStress()[c];
 }
 
-void StructAnalysis::assemble(const double* u, bool tangent)
+void StructAnalysis::evaluate(const double* u, bool tangent)
 {
-    if (m_stiffness.rows != m_ndof || m_stiffness.cols != m_ndof)
-        m_stiffness = MyMatrix(m_ndof, m_ndof);
-    else
-        m_stiffness.Zero();
+    m_internalForces.assign(m_ndof, 0.0);
+    if (tangent) {
+        if (m_stiffness.rows != m_ndof || m_stiffness.cols != m_ndof)
+            m_stiffness = MyMatrix(m_ndof, m_ndof);
+        else
+            m_stiffness.Zero();
+    }
     // Outside a run (a caller asking for the residual or the Jacobian directly) the
     // element stresses as they stand are the pre-stresses, or none.
     const std::size_t stressCount = static_cast<std::size_t>(3) * m_T;
@@ -322,45 +346,48 @@ void StructAnalysis::assemble(const double* u, bool tangent)
         m_stepStresses = m_stresses.size() == stressCount ? m_stresses : std::vector<double>(stressCount);
     for (int e = 0; e < m_T; ++e) {
         m_elements[e].Update(u, &m_stepStresses[3 * e]);
+        m_elements[e].AddGlobalForces(m_internalForces.data());
         if (tangent)
             m_elements[e].AddGlobalTangent(m_stiffness);
-        else
-            m_elements[e].AddGlobalStiffness(m_stiffness);
     }
-    apply_constraints();
+    if (tangent)
+        apply_constraints();
 }
 
 void StructAnalysis::apply_constraints()
 {
-    const double diagonal = m_stiffness.trace() / m_ndof;
+    // A held degree of freedom's equation is u = 0 (its residual is u itself): its row
+    // and column of the Jacobian are the identity's.
     for (int d : m_cdof) {
         for (int i = 0; i < m_ndof; ++i) {
             m_stiffness(d, i) = 0.0;
             m_stiffness(i, d) = 0.0;
         }
-        m_stiffness(d, d) = diagonal;
+        m_stiffness(d, d) = 1.0;
     }
 }
 
 void StructAnalysis::vecfunc(int n, double* x, double* f)
 {
+    // The out-of-balance force: what the elements' stresses exert on the nodes less the
+    // step's share of the applied loads and the rest of the pre-stress's own imbalance.
+    // The pre-stress is a force from the start, and the residual is continuous wherever
+    // the cloth wrinkles or goes slack.
     const double* u = x + 1;
-    assemble(u, false);
-    for (int i = 0; i < n; ++i) {
-        const double* row = m_stiffness.data + static_cast<std::size_t>(i) * n;
-        double sum = 0.0;
-        for (int j = 0; j < n; ++j)
-            sum += row[j] * u[j];
-        f[i + 1] = sum - m_lambda * m_loadVector[i];
-    }
+    evaluate(u, false);
+    const bool ramped = m_preStressForces.size() == static_cast<std::size_t>(n);
+    for (int i = 0; i < n; ++i)
+        f[i + 1] = m_internalForces[i] - m_lambda * m_loadVector[i] -
+                   (ramped ? (1.0 - m_lambda) * m_preStressForces[i] : 0.0);
+    for (int d : m_cdof)
+        f[d + 1] = u[d];
 }
 
 void StructAnalysis::fdjac(int n, double* x, double* /*fvec*/, double** df)
 {
-    // The residual's own derivative: with K, which changes with u, in its place the line
-    // search judges its steps by a slope the residual does not have, gives up short of
-    // the root and newt returns the displacements where it stopped.
-    assemble(x + 1, true);
+    // The residual's own derivative, the consistent tangent: Newton converges on it
+    // quadratically, and the line search's slope is the residual's.
+    evaluate(x + 1, true);
     for (int i = 0; i < n; ++i) {
         const double* row = m_stiffness.data + static_cast<std::size_t>(i) * n;
         for (int j = 0; j < n; ++j)

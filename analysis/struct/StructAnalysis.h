@@ -12,6 +12,7 @@
 
 #include "analysis/struct/MembraneTriangle.h"
 #include "analysis/struct/NewtonRaphson.h"
+#include "geometry/MyMatrix.h"
 #include "geometry/Point3d.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
@@ -59,7 +60,9 @@ public:
     // solved and before any run.
     const CString& GetRunMessage() const { return m_runMessage; }
 
-    // The residual K(u) u - lambda F and its Jacobian K(u), 1-based (NewtonRaphson).
+    // The residual, the elements' internal forces at u less lambda F (u itself on a held
+    // degree of freedom), and its Jacobian, the tangent of those forces, 1-based
+    // (NewtonRaphson).
     void vecfunc(int n, double* x, double* f) override;
     void fdjac(int n, double* x, double* fvec, double** df) override;
 
@@ -124,9 +127,9 @@ private:
     void build_load_forces();
     // Load step `step` of `steps`; abandons the run when the step ends out of equilibrium.
     void do_non_linear(int step, int steps);
-    // K at the displacements u (0-based), or the tangent of K u there, constrained, into
-    // m_stiffness.
-    void assemble(const double* u, bool tangent);
+    // The elements' internal forces at the displacements u (0-based) into
+    // m_internalForces and, when asked, their tangent, constrained, into m_stiffness.
+    void evaluate(const double* u, bool tangent);
     void apply_constraints();
     bool HasResults() const;
     template <class Fn>
@@ -168,7 +171,11 @@ private:
     double m_usrMaxVonm;
     double m_usrMaxStress1;
     double m_usrMaxStress2;
-    // The assembled stiffness of all degrees of freedom, kept between evaluations.
+    // The assembled tangent and internal forces of all degrees of freedom, kept between
+    // evaluations.
     MyMatrix m_stiffness;
+    std::vector<double> m_internalForces;
+    // The run's pre-stress's internal forces on the undeformed grid, nil where held.
+    std::vector<double> m_preStressForces;
     CString m_runMessage;
 };

@@ -8,6 +8,9 @@
 
 namespace {
 
+// A minor principal stress below this share of the major one counts as none.
+constexpr double kUniaxialShare = 1e-9;
+
 struct ElementPrincipal {
     double major;
     double minor;
@@ -155,7 +158,9 @@ int* StructAnalysis::GetWrinkles(Point3d** values, int* count) const
             const ElementPrincipal p = ElementPrincipalStresses(s);
             v = Point3d(p.major, p.minor, std::atan(2.0 * s[2] / (s[0] - s[1])) * modelunits::kDegreesPerRadian);
         }
-        if (v.x <= 0.0 || v.y <= 0.0) {
+        // A wrinkled element's stress is uniaxial: its minor value is zero but for the
+        // rounding of turning it into the deformed frame.
+        if (v.x <= 0.0 || v.y <= kUniaxialShare * v.x) {
             for (int c = 0; c < 3; ++c)
                 nodes.push_back(m_elements[e].GetNode(c));
             wrinkles.push_back(v);

@@ -644,8 +644,8 @@ void DemoJob::RunReferenceAeroBatch()
 
 // The reference main's 13 x 25 surface grid as a membrane held at its luff, foot, clew
 // and head, pre-tensioned to 1 MPa and loaded by its own weight and 10 N a node out
-// of its plane in 10 load steps: the largest displacement and the wrinkled elements,
-// or the load step the solver could not balance. The solver's own lines go to
+// of its plane in 10 load steps: the largest displacement and the wrinkled elements. A
+// load step the solver cannot balance fails the step. The solver's own lines go to
 // main-grid-newton.log.
 void DemoJob::SolveReferenceMainGrid()
 {
@@ -653,14 +653,9 @@ void DemoJob::SolveReferenceMainGrid()
         throw StepFailed("the reference main was not designed");
     const int nc = 13;
     const int nr = 25;
-    MeshReefingOptions noReef;
-    const std::unique_ptr<Point3i[]> grid(m_main->sail->GetMesh(nc, nr, true, false, noReef, 0, 0));
-    if (!grid)
+    const std::vector<Point3d> nodes = referencedesigns::SurfaceGridMetres(*m_main->sail, nc, nr);
+    if (nodes.empty())
         throw StepFailed("the reference main gave no surface grid");
-    const double unitsPerMetre = FromMetres(1.0);
-    std::vector<Point3d> nodes;
-    for (int n = 0; n < nc * nr; ++n)
-        nodes.emplace_back(grid[n].x / unitsPerMetre, grid[n].y / unitsPerMetre, grid[n].z / unitsPerMetre);
     Material cloth("Demo polyester", 1e9, 0.3, 0.3, 0.35 * 1000.0 / Material::SMOZTOGSM_FACTOR,
                    Material::ISOTROPIC, false);
     bool held[StructAnalysis::kFlagCount] = {};
@@ -698,17 +693,9 @@ void DemoJob::SolveReferenceMainGrid()
         close(savedErr);
         std::fclose(logFile);
     }
-    if (!solved) {
-        const std::string why = analysis.GetRunMessage().GetString();
-        // A load step that ends out of equilibrium is the solver's answer on this grid,
-        // said as such; any other abandoned solve is a fault of the step.
-        if (why.rfind("No equilibrium", 0) != 0)
-            throw StepFailed("the grid solver abandoned the reference main's grid (see " + log + ")");
-        std::printf("main grid: %d x %d nodes, %d elements: the grid solver did not reach equilibrium, no "
-                    "displacements to show\n  %s\n",
-                    nc, nr, analysis.GetNumElements(), why.c_str());
-        return;
-    }
+    if (!solved)
+        throw StepFailed("the grid solver did not balance the reference main's grid: " +
+                         std::string(analysis.GetRunMessage().GetString()) + " (see " + log + ")");
     int iterations = 0;
     platform::TextFileReader lines(log.c_str());
     for (std::string line; lines.ReadLine(line);)

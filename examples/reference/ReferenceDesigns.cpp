@@ -12,6 +12,9 @@
 #include "sail/CAsymQuickData.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSpinQuickData.h"
+#include "molds/MeshReefingOptions.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 namespace referencedesigns {
 
@@ -308,5 +311,18 @@ std::unique_ptr<CBasicSail> MakeSail(SailKind kind, CRigData& rig, CHullData& hu
 }
 
 ReferenceBoat MakeBoat() { return ReferenceBoat{MakeRig(), MakeHull()}; }
+
+std::vector<Point3d> SurfaceGridMetres(CBasicSail& sail, int nc, int nr)
+{
+    MeshReefingOptions noReef;
+    const std::unique_ptr<Point3i[]> grid(sail.GetMesh(nc, nr, true, false, noReef, 0, 0));
+    std::vector<Point3d> nodes;
+    if (!grid)
+        return nodes;
+    const double unitsPerMetre = GetGlobalSettings()->FromUiUnits(GlobalSettings::UNITS_M, 1.0);
+    for (int n = 0; n < nc * nr; ++n)
+        nodes.emplace_back(grid[n].x / unitsPerMetre, grid[n].y / unitsPerMetre, grid[n].z / unitsPerMetre);
+    return nodes;
+}
 
 } // namespace referencedesigns

@@ -12,6 +12,7 @@
 #include "sail/CBasicSail.h"
 
 #include <memory>
+#include <vector>
 
 class CBeamAnalysisBase;
 
@@ -62,5 +63,10 @@ struct ReferenceBoat {
     int HullShift() const { return -(rig->GetForestayBase(0) + rig->GetMastDimLong()) - hull->GetBowOffest(); }
 };
 ReferenceBoat MakeBoat();
+
+// The sail's surface sampled smooth and unreefed, nc points along its foot by nr up its
+// luff, in metres: node (k, i) at k + i nc, the grid membrane solver's order. Empty when
+// the sail gives no grid.
+std::vector<Point3d> SurfaceGridMetres(CBasicSail& sail, int nc, int nr);
 
 } // namespace referencedesigns

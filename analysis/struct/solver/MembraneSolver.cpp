@@ -8,6 +8,7 @@
 #include "analysis/struct/solver/MembraneSolver.h"
 
 #include "analysis/rigbeam/nlbeam/CorotationalBeam.h"
+#include "analysis/struct/MembraneKinematics.h"
 #include "analysis/struct/TensionFieldLaw.h"
 #include "analysis/struct/solver/Tensolve.h"
 
@@ -51,13 +52,10 @@ constexpr double kUnstrainedNoise = 1e-9;
 // No axis moves further than this fraction of the model's diagonal in one iteration.
 constexpr double kStepLimitFraction = 0.05;
 
-// One triangle's fixed data in its reference (unstressed) configuration.
-struct Element {
+// One triangle's fixed data in its reference (unstressed) configuration: its shape
+// (area and shape gradients in the frame of its first edge) and what follows.
+struct Element : membranekinematics::TriangleShape {
     int node[3];
-    double area;
-    // Gradients of the shape functions in the element frame (x along the first edge).
-    double gx[3];
-    double gy[3];
     // t D (N/m), row by row, relating (ex, ey, gxy) to the stress resultants.
     Eigen::Matrix3d C;
     double thickness;
@@ -169,7 +167,7 @@ struct Frame {
 
 // The state of one element at given positions.
 struct ElementState {
-    Eigen::Matrix<double, 3, 2> F;
+    membranekinematics::TriangleDeformation deformation;
     Vec3 strain;     // Green-Lagrange (ex, ey, gxy)
     Vec3 resultant;  // second Piola-Kirchhoff resultants (N/m)
     Eigen::Matrix3d tangent;
@@ -314,26 +312,9 @@ int32_t Model::Build()
             if (el.node[k] < 0 || el.node[k] >= N)
                 return kTensolveBadInput;
         }
-        const Vec3 X0(&reference_[3 * el.node[0]]);
-        const Vec3 X1(&reference_[3 * el.node[1]]);
-        const Vec3 X2(&reference_[3 * el.node[2]]);
-        const Vec3 a = X1 - X0;
-        const Vec3 b = X2 - X0;
-        const Vec3 n = a.cross(b);
-        const double twiceArea = n.norm();
-        if (!(twiceArea > 1e-14 * std::max(1.0, a.squaredNorm() + b.squaredNorm())))
+        if (!membranekinematics::MakeTriangleShape(&reference_[3 * el.node[0]], &reference_[3 * el.node[1]],
+                                                   &reference_[3 * el.node[2]], el))
             return kTensolveBadInput;
-        const Vec3 ex = a.normalized();
-        const Vec3 ey = n.normalized().cross(ex);
-        const double x[3] = {0.0, a.norm(), b.dot(ex)};
-        const double y[3] = {0.0, 0.0, b.dot(ey)};
-        el.area = 0.5 * twiceArea;
-        for (int i = 0; i < 3; ++i) {
-            const int j = (i + 1) % 3;
-            const int k = (i + 2) % 3;
-            el.gx[i] = (y[j] - y[k]) / twiceArea;
-            el.gy[i] = (x[k] - x[j]) / twiceArea;
-        }
         Eigen::Matrix3d D;
         if (iso) {
             const double Y = p.youngs;
@@ -465,14 +446,8 @@ int32_t Model::Build()
 ElementState Model::Evaluate(const Element& e, const std::vector<double>& x, bool stabilised) const
 {
     ElementState s;
-    s.F.setZero();
-    for (int i = 0; i < 3; ++i) {
-        const Vec3 xi(&x[3 * e.node[i]]);
-        s.F.col(0) += xi * e.gx[i];
-        s.F.col(1) += xi * e.gy[i];
-    }
-    const Eigen::Matrix2d C = s.F.transpose() * s.F;
-    s.strain = Vec3(0.5 * (C(0, 0) - 1.0), 0.5 * (C(1, 1) - 1.0), C(0, 1)) - e.strainCorrection;
+    membranekinematics::DeformTriangle(e, &x[3 * e.node[0]], &x[3 * e.node[1]], &x[3 * e.node[2]], s.deformation);
+    s.strain = Vec3(s.deformation.strain) - e.strainCorrection;
     s.resultant = e.C * s.strain + e.initialResultant;
     s.tangent = e.C;
     s.energy = 0.5 * s.strain.dot(e.C * s.strain) + e.initialResultant.dot(s.strain);
@@ -504,19 +479,16 @@ void Model::Assemble(const std::vector<double>& x, std::vector<double>& f,
     };
     for (const Element& e : elements_) {
         const ElementState s = Evaluate(e, x, stabilised);
-        Eigen::Matrix<double, 3, 9> Bm;
-        for (int i = 0; i < 3; ++i) {
-            Bm.block<1, 3>(0, 3 * i) = e.gx[i] * s.F.col(0).transpose();
-            Bm.block<1, 3>(1, 3 * i) = e.gy[i] * s.F.col(1).transpose();
-            Bm.block<1, 3>(2, 3 * i) = e.gx[i] * s.F.col(1).transpose() + e.gy[i] * s.F.col(0).transpose();
-        }
-        const Eigen::Matrix<double, 9, 1> fe = e.area * Bm.transpose() * s.resultant;
+        double fe[9] = {};
+        membranekinematics::AddTriangleForces(e, s.deformation, s.resultant.data(), fe);
         for (int i = 0; i < 3; ++i)
             for (int k = 0; k < 3; ++k)
-                f[3 * e.node[i] + k] += fe(3 * i + k);
+                f[3 * e.node[i] + k] += fe[3 * i + k];
         if (triplets == nullptr)
             continue;
-        Eigen::Matrix<double, 9, 9> K = e.area * Bm.transpose() * s.tangent * Bm;
+        Eigen::Matrix<double, 9, 9, Eigen::RowMajor> K = Eigen::Matrix<double, 9, 9, Eigen::RowMajor>::Zero();
+        const Eigen::Matrix<double, 3, 3, Eigen::RowMajor> tangent = s.tangent;
+        membranekinematics::AddTriangleMaterialTangent(e, s.deformation, tangent.data(), K.data());
         // The geometric part takes the tensile part of the stress only (compression would
         // make the tangent indefinite where the membrane buckles) plus the start
         // pre-tension, which gives a flat, slack membrane the out-of-plane stiffness it
@@ -534,13 +506,8 @@ void Model::Assemble(const std::vector<double>& x, std::vector<double>& f,
             syy = n1 * sn * sn + n2 * c * c + preTension_;
             sxy = (n1 - n2) * c * sn;
         }
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) {
-                const double g = e.area * (e.gx[i] * (sxx * e.gx[j] + sxy * e.gy[j]) +
-                                           e.gy[i] * (sxy * e.gx[j] + syy * e.gy[j]));
-                for (int k = 0; k < 3; ++k)
-                    K(3 * i + k, 3 * j + k) += g;
-            }
+        const double geometric[3] = {sxx, syy, sxy};
+        membranekinematics::AddTriangleGeometricTangent(e, geometric, K.data());
         for (int i = 0; i < 9; ++i)
             for (int j = 0; j < 9; ++j)
                 add(3 * e.node[i / 3] + i % 3, 3 * e.node[j / 3] + j % 3, K(i, j));

@@ -3,9 +3,11 @@
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/core/Constants.h"
 #include "analysis/core/LibQuorr.h"
+#include "analysis/mesh/CMeshCreateUtilsBase.h"
 #include "analysis/struct/RunStructAnalysis.h"
 #include "analysis/struct/StructAnalysis.h"
 #include "analysis/struct/StructAnalysisFEM.h"
+#include "examples/reference/ReferenceDesigns.h"
 #include "geometry/ModelRounding.h"
 #include "platform/CapturingHostMessageSink.h"
 #include "platform/CapturingMessageSink.h"
@@ -516,6 +518,68 @@ TEST(AeroElasticAnalysisTest, TheInFileLoopRunsUntilTheGridSettlesAndSumsEachNod
     EXPECT_EQ(loop.GetMaxDispTotalPosition(), Point3d());
     AeroElasticAnalysis bare;
     EXPECT_EQ(bare.GetMaxDispTotalPosition(), Point3d());
+}
+
+// Left open: the grid runs of this loop still end out of balance (0.43 N against 0.04 N
+// allowed, at load step 3 of a run), where the aero loads fall on every other node.
+TEST(AeroElasticAnalysisTest, DISABLED_TheInFileLoopRunsTheReferenceMainsGridInTheSheetedPairsFlow)
+{
+    // The reference main's surface grid (7 x 13) under the flow of the sheeted pair (the
+    // main at 8 degrees, the genoa at 20, 30 degrees and 8 m/s, as the demonstration
+    // flies them), held at its luff, foot, clew and head and tensioned to 1 MPa first, as
+    // the demonstration's grid step holds it. Every grid run of the loop balances its aero
+    // loads, and each one moves the sail less than the one before as it settles: the old
+    // element failed the first run.
+    platform::CapturingMessageSink boxes;
+    ElasticLoop_Quiet quiet;
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::vector<std::unique_ptr<CBasicSail>> sails;
+    for (auto kind : {referencedesigns::SailKind::Main, referencedesigns::SailKind::Genoa}) {
+        sails.push_back(boat.Sail(kind));
+        sails.back()->rebuild_surface();
+    }
+    const std::vector<CBasicSail*> list = {sails[0].get(), sails[1].get()};
+    CMeshCreateUtilsBase settings;
+    AeroMultiSail pair;
+    const double sheeting[] = {8.0, 20.0};
+    for (int k = 0; k < 2; ++k) {
+        CAeroSailData* lattice = settings.GetNewAeroMesh(list, boat.rig.get(), k);
+        ASSERT_NE(lattice, nullptr);
+        lattice->SetSheetingAngle(sheeting[k]);
+        lattice->SetWindAngle(30);
+        lattice->SetWindSpeed(8);
+        pair.AddSail(lattice);
+    }
+    const int nc = 7;
+    const int nr = 13;
+    const std::vector<Point3d> nodes = referencedesigns::SurfaceGridMetres(*sails[0], nc, nr);
+    ASSERT_EQ(nodes.size(), static_cast<size_t>(nc * nr));
+    const Material cloth("Demo polyester", 1e9, 0.3, 0.3, 0.35 * 1000.0 / Material::SMOZTOGSM_FACTOR,
+                         Material::ISOTROPIC, false);
+    std::array<bool, StructAnalysis::kFlagCount> held{};
+    for (int group : {StructAnalysis::LUFF, StructAnalysis::FOOT, StructAnalysis::CLEW, StructAnalysis::HEAD})
+        for (int d = 0; d < 3; ++d)
+            held[static_cast<size_t>(3 * group + d)] = true;
+    // Blown out first by 20 N a node, as the demonstration's grid step blows it: tensioned
+    // alone, its roach would fall in behind the straight line of its free leech.
+    auto* blown = new Point3d[nodes.size()];
+    for (std::size_t n = 0; n < nodes.size(); ++n)
+        blown[n] = Point3d(0.0, 20.0, 0.0);
+    StructAnalysis grid(nodes.data(), nc, nr, held.data(), blown, &cloth);
+    std::vector<double> tension;
+    for (int e = 0; e < grid.GetNumElements(); ++e)
+        tension.insert(tension.end(), {1e6, 1e6, 0.0});
+    ASSERT_TRUE(grid.RunAnalysis(10, tension.data())) << grid.GetRunMessage().GetString();
+
+    AeroElasticAnalysis loop(&pair, &grid);
+    const AeroElasticOutcome first = loop.RunAeroElastic();
+    ASSERT_FALSE(first.Failed()) << (loop.GetFinalStruct() ? loop.GetFinalStruct()->GetRunMessage().GetString() : "");
+    ASSERT_NE(loop.GetFinalStruct(), nullptr);
+    EXPECT_GE(loop.GetNIters(), 2);
+    // Blown by tens of newtons a node: it moves, by centimetres rather than metres.
+    EXPECT_GT(loop.GetMaxDispTotal(), 0.005);
+    EXPECT_LT(loop.GetMaxDispTotal(), 1.0);
+    EXPECT_LT(loop.GetUMax(), loop.GetMaxDispTotal());
 }
 
 TEST(AeroElasticAnalysisTest, TheToleranceAndTheCapDecideWhetherTheInFileLoopRunsAtAll)

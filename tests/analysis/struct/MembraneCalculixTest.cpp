@@ -3,7 +3,7 @@
 // sail-shaped mesh of a few hundred triangles pulled at its clew, and the reference main
 // blown into its camber by its own aerodynamic loads. Both solve the same St
 // Venant-Kirchhoff membrane, so displacements and reactions must agree closely. The grid
-// solver's pre-tensioned grid under a small normal load too.
+// solver's pre-tensioned grid under a small and a deep normal load too.
 // Skipped when ccx is missing, unless QUORR_REQUIRE_CCX is set: then they fail.
 #include "analysis/struct/StructAnalysis.h"
 #include "analysis/struct/solver/Tensolve.h"
@@ -221,10 +221,12 @@ TEST(MembraneCalculix, ReferenceMainUnderItsAeroLoadsAgrees)
 TEST(MembraneCalculix, PreTensionedGridOfTheGridSolverUnderANormalLoadAgrees)
 {
     // The grid solver's flat 1 m by 2 m grid, held at every edge, pre-stressed by 2 MPa
-    // both ways (400 N/m) and pressed out of its plane by 3.2 Pa, beside ccx's with the
-    // same pre-stress kept as its initial stress. Run in ten load steps, as the
-    // aero-elastic loop runs it. The pre-stress carries nearly all of this load: a
-    // millimetre or two of sag stretches the cloth by far less than it is pre-strained.
+    // both ways (400 N/m) and pressed out of its plane, beside ccx's with the same
+    // pre-stress kept as its initial stress. Run in ten load steps, as the aero-elastic
+    // loop runs it. Under 3.2 Pa the pre-stress carries nearly all the load: a millimetre
+    // or two of sag stretches the cloth by far less than it is pre-strained. Under 320 Pa
+    // it sags by centimetres and stretches by more than its pre-strain: the old element,
+    // framed on its turned shape, answered stiffer than ccx there.
     MCX_NEEDS_CALCULIX();
     platform::CapturingMessageSink boxes;
     const int nc = 5;
@@ -236,44 +238,52 @@ TEST(MembraneCalculix, PreTensionedGridOfTheGridSolverUnderANormalLoadAgrees)
     cloth.SetPoisson(0.3);
     cloth.SetThicknessSI(2e-4);
     cloth.SetWeightSI(0.0);
-    MembraneCase c;
-    c.youngs = static_cast<float>(youngs);
-    c.poisson = 0.3f;
-    c.thickness = 2e-4f;
-    auto* loads = new Point3d[nc * nr];
-    for (int i = 0; i < nr; ++i)
-        for (int k = 0; k < nc; ++k) {
-            const int n = c.AddNode(Point3d(1.0 * k / (nc - 1), 0.0, 2.0 * i / (nr - 1)));
-            if (i == 0 || i == nr - 1 || k == 0 || k == nc - 1)
-                c.holds[static_cast<size_t>(n)] = {1, 1, 1};
-            else
-                loads[n] = c.loads[static_cast<size_t>(n)] = Point3d(0.0, 0.2, 0.0);
+    struct Load {
+        double perNode;   // newtons at each interior node
+        double atLeast;   // the sag ccx must show, metres
+    };
+    for (const Load& load : {Load{0.2, 5e-4}, Load{20.0, 0.02}}) {
+        SCOPED_TRACE(load.perNode);
+        MembraneCase c;
+        c.youngs = static_cast<float>(youngs);
+        c.poisson = 0.3f;
+        c.thickness = 2e-4f;
+        auto* loads = new Point3d[nc * nr];
+        for (int i = 0; i < nr; ++i)
+            for (int k = 0; k < nc; ++k) {
+                const int n = c.AddNode(Point3d(1.0 * k / (nc - 1), 0.0, 2.0 * i / (nr - 1)));
+                if (i == 0 || i == nr - 1 || k == 0 || k == nc - 1)
+                    c.holds[static_cast<size_t>(n)] = {1, 1, 1};
+                else
+                    loads[n] = c.loads[static_cast<size_t>(n)] = Point3d(0.0, load.perNode, 0.0);
+            }
+        bool held[StructAnalysis::kFlagCount];
+        std::fill(std::begin(held), std::end(held), true);
+        StructAnalysis grid(c.nodes.data(), nc, nr, held, loads, &cloth);
+        std::vector<double> pre;
+        for (int e = 0; e < grid.GetNumElements(); ++e) {
+            const MembraneTriangle& t = grid.GetElement(e);
+            c.triangles.push_back({t.GetNode(0), t.GetNode(1), t.GetNode(2)});
+            pre.insert(pre.end(), {preStress, preStress, 0.0});
         }
-    bool held[StructAnalysis::kFlagCount];
-    std::fill(std::begin(held), std::end(held), true);
-    StructAnalysis grid(c.nodes.data(), nc, nr, held, loads, &cloth);
-    std::vector<double> pre;
-    for (int e = 0; e < grid.GetNumElements(); ++e) {
-        const MembraneTriangle& t = grid.GetElement(e);
-        c.triangles.push_back({t.GetNode(0), t.GetNode(1), t.GetNode(2)});
-        pre.insert(pre.end(), {preStress, preStress, 0.0});
-    }
-    testing::internal::CaptureStdout();
-    const bool solved = grid.RunAnalysis(10, pre.data());
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(solved);
-    testsupport::ScratchFolder folder;
-    const CalculixResult ccx = membranetest::RunCalculix(c, {10, false, preStress / youngs, true}, folder.Path());
-    ASSERT_TRUE(ccx.ran) << testsupport::ScratchFolder::ReadBytes(folder / "ccx.log");
-    int count = 0;
-    const std::unique_ptr<Point3d[]> displaced(grid.GetDisplacedNodes(&count, &count));
-    double largest = 0.0;
-    for (const Point3d& u : ccx.displacement)
-        largest = std::max(largest, u.norm());
-    EXPECT_GT(largest, 5e-4);
-    for (int i = 0; i < c.N(); ++i) {
-        const Point3d ours = displaced[i] - c.nodes[static_cast<size_t>(i)];
-        EXPECT_NEAR((ours - ccx.displacement[static_cast<size_t>(i)]).norm(), 0.0, 0.01 * largest) << "node " << i;
+        testing::internal::CaptureStdout();
+        const bool solved = grid.RunAnalysis(10, pre.data());
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(solved) << grid.GetRunMessage().GetString();
+        testsupport::ScratchFolder folder;
+        const CalculixResult ccx = membranetest::RunCalculix(c, {10, true, preStress / youngs, true}, folder.Path());
+        ASSERT_TRUE(ccx.ran) << testsupport::ScratchFolder::ReadBytes(folder / "ccx.log");
+        int count = 0;
+        const std::unique_ptr<Point3d[]> displaced(grid.GetDisplacedNodes(&count, &count));
+        double largest = 0.0;
+        for (const Point3d& u : ccx.displacement)
+            largest = std::max(largest, u.norm());
+        EXPECT_GT(largest, load.atLeast);
+        for (int i = 0; i < c.N(); ++i) {
+            const Point3d ours = displaced[i] - c.nodes[static_cast<size_t>(i)];
+            EXPECT_NEAR((ours - ccx.displacement[static_cast<size_t>(i)]).norm(), 0.0, 0.01 * largest)
+                << "node " << i;
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include "analysis/core/Constants.h"
 #include "analysis/core/LibQuorr.h"
+#include "analysis/struct/TensionFieldLaw.h"
+#include "geometry/ModelRounding.h"
 
 #include "platform/Archive.h"
 #include "platform/CapturingMessageSink.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -301,6 +304,49 @@ TEST(StructAnalysis, NormalLoadGivesTheSameShapeWhateverTheNumberOfLoadSteps)
     }
 }
 
+TEST(StructAnalysis, SailLikeGridsBalanceAndGiveOneAnswerInFiveTenOrTwentyLoadSteps)
+{
+    // Grids the old element could not balance at all: a rectangle whose leech is free
+    // (the pre-stress pulls it in, and the cloth along it wrinkles) and an outline that
+    // narrows to a fifth at its head, held all round, each pre-tensioned and pressed out
+    // of its plane. The load steps are only the path: every count ends at one shape.
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(5e8, 0.3, 2e-4, 0.2);
+    const int nc = 5;
+    const int nr = 9;
+    struct Outline {
+        const char* name;
+        double headWidth;  // a share of the foot's
+        bool leechFree;
+    };
+    for (const Outline& outline : {Outline{"free leech", 1.0, true}, Outline{"tapered", 0.2, false}}) {
+        SCOPED_TRACE(outline.name);
+        std::vector<Point3d> nodes = GridNodes(nc, nr, 1.0, 2.0);
+        for (Point3d& p : nodes)
+            p.x *= 1.0 - (1.0 - outline.headWidth) * p.z / 2.0;
+        GridFlags flags = GridAllHeld();
+        if (outline.leechFree)
+            for (int d = 0; d < 3; ++d)
+                flags[3 * StructAnalysis::LEECH + d] = false;
+        std::vector<double> largest;
+        std::vector<std::vector<double>> shapes;
+        for (const int steps : {5, 10, 20}) {
+            SCOPED_TRACE(steps);
+            StructAnalysis grid(nodes.data(), nc, nr, flags.data(), GridInteriorNormalLoads(nc, nr, 5.0), &cloth);
+            const GridRunResult run = GridRun(grid, steps, GridUniformStress(grid, 2e6, 2e6, 0.0));
+            ASSERT_TRUE(run.solved) << grid.GetRunMessage().GetString();
+            largest.push_back(grid.GetMaxDisplacement());
+            shapes.push_back(GridValues(grid, &StructAnalysis::GetDisplacementY));
+        }
+        EXPECT_GT(largest[0], 1e-3);
+        for (std::size_t a = 1; a < largest.size(); ++a) {
+            EXPECT_NEAR(largest[a], largest[0], 5e-3 * largest[0]);
+            for (std::size_t n = 0; n < shapes[a].size(); ++n)
+                EXPECT_NEAR(shapes[a][n], shapes[0][n], 5e-3 * largest[0]) << "node " << n;
+        }
+    }
+}
+
 TEST(StructAnalysis, ConstantPreStressFlagsGiveSigma0ToEveryElement)
 {
     GridWithoutConstants();
@@ -380,112 +426,204 @@ TEST(StructAnalysis, ConstructionSeedsTheRandomGeneratorWithTheTime)
     EXPECT_FALSE(first[0] == after[0] && first[1] == after[1]);
 }
 
-TEST(StructAnalysis, SlackElementHasOnlyTheSmallMaterialStiffness)
+namespace {
+
+// The element's tangent at its last update: nodes 0, 1 and 2 are degrees of freedom 0 to 8.
+MyMatrix GridElementTangent(const MembraneTriangle& element)
 {
+    MyMatrix k(9, 9);
+    element.AddGlobalTangent(k);
+    return k;
+}
+
+// The right triangle (0,0,0), (1,0,0), (0,0,1) of 0.5 m^2: its frame's x is global x and
+// its y global z.
+MembraneTriangle GridRightTriangle(const Material& cloth, double alfa = 500.0)
+{
+    return MembraneTriangle(Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 0, 1), 0, 1, 2, &cloth, alfa);
+}
+
+} // namespace
+
+TEST(StructAnalysis, RigidlyTurnedPreStressedElementKeepsItsStrainAndItsForcesTurnWithIt)
+{
+    // A pre-stressed triangle in a tilted plane, turned whole about an axis through none
+    // of its nodes. Measured from its unstressed shape its strain stays nil and its forces
+    // are those at rest turned with it: the turn puts no force out of balance. Framed on
+    // its turned shape with the displacements of its unturned one, the old element saw a
+    // strain of 2 (1 - cos a), 3 % at 10 degrees, and kilonewtons out of balance.
+    const Material cloth = GridMaterial(1e9, 0.3, 1e-3, 0.0);
+    const Point3d p[3] = {Point3d(0.2, 0.1, 0.3), Point3d(1.4, 0.3, 0.5), Point3d(0.5, 0.2, 1.6)};
+    const double pre[3] = {2e6, 1e6, 3e5};
+    MembraneTriangle atRest(p[0], p[1], p[2], 0, 1, 2, &cloth, 500.0);
+    const double none[9] = {};
+    atRest.Update(none, pre);
+    double largest = 0.0;
+    for (int i = 0; i < 9; ++i)
+        largest = std::max(largest, std::fabs(atRest.GetForces()[i]));
+    ASSERT_GT(largest, 100.0);
+    const Point3d origin(0.0, 0.0, 0.0);
+    const Point3d axis = Point3d(0.3, 1.0, 0.2).normal();
+    const Point3d centre(0.7, -0.5, 0.4);
+    for (const double degrees : {1.0, 10.0, 30.0, 60.0, 90.0}) {
+        SCOPED_TRACE(degrees);
+        const double angle = degrees / modelunits::kDegreesPerRadian;
+        double u[9];
+        for (int c = 0; c < 3; ++c) {
+            const Point3d moved = p[c].rotateAbout(centre, centre + axis, angle);
+            for (int d = 0; d < 3; ++d)
+                u[3 * c + d] = moved[d] - p[c][d];
+        }
+        MembraneTriangle turned(p[0], p[1], p[2], 0, 1, 2, &cloth, 500.0);
+        turned.Update(u, pre);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(turned.GetStrain()[k], 0.0, 1e-14) << k;
+            EXPECT_NEAR(turned.GetStress()[k], pre[k], 1e-9 * pre[0]) << k;
+        }
+        for (int c = 0; c < 3; ++c) {
+            const double* f = atRest.GetForces() + 3 * c;
+            const Point3d expected = Point3d(f[0], f[1], f[2]).rotateAbout(origin, axis, angle);
+            for (int d = 0; d < 3; ++d)
+                EXPECT_NEAR(turned.GetForces()[3 * c + d], expected[d], 1e-9 * largest) << c << " " << d;
+        }
+    }
+}
+
+TEST(StructAnalysis, ElementTangentIsTheDerivativeOfItsForcesInEveryState)
+{
+    // Newton's Jacobian is the residual's own derivative: the tangent of the law's state
+    // (no slack stiffness) and of the stress's geometry, against central differences of
+    // the forces, for a triangle stretched, sheared and bent out of its plane. Wrinkled
+    // and slack cloth adds its steadying tension to the geometric part, nothing else.
+    const Material cloth = GridMaterial(1e9, 0.3, 1e-3, 0.0);
+    struct Case {
+        const char* name;
+        double u[9];
+        double pre[3];
+        int state;
+    };
+    const Case cases[] = {
+        {"taut", {0, 0, 0, 2e-3, 0.05, 1e-3, 5e-4, -0.03, 1e-3}, {1e6, 1e6, 0.0}, tensionfield::kTaut},
+        {"wrinkled", {0, 0, 0, 3e-3, 0.02, 0.0, 1e-3, 0.01, -2e-3}, {0.0, 0.0, 0.0}, tensionfield::kWrinkled},
+        {"slack", {0, 0, 0, -2e-3, 0.01, 0.0, 0.0, 0.02, -2e-3}, {0.0, 0.0, 0.0}, tensionfield::kSlack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MembraneTriangle element = GridRightTriangle(cloth, 0.0);
+        element.Update(c.u, c.pre);
+        ASSERT_EQ(element.GetState(), c.state);
+        MyMatrix k = GridElementTangent(element);
+        if (c.state != tensionfield::kTaut) {
+            const double steadying = MembraneTriangle::kSteadyingTensionShare * 1e9 * 1e-3;
+            const double resultant[3] = {-steadying, -steadying, 0.0};
+            membranekinematics::TriangleShape shape;
+            const double X[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+            ASSERT_TRUE(membranekinematics::MakeTriangleShape(X[0], X[1], X[2], shape));
+            membranekinematics::AddTriangleGeometricTangent(shape, resultant, k.data);
+        }
+        double scale = 1.0;
+        for (int i = 0; i < 81; ++i)
+            scale = std::max(scale, std::fabs(k.data[i]));
+        const double h = 1e-7;
+        for (int j = 0; j < 9; ++j) {
+            double ahead[9];
+            double behind[9];
+            std::copy(c.u, c.u + 9, ahead);
+            std::copy(c.u, c.u + 9, behind);
+            ahead[j] += h;
+            behind[j] -= h;
+            MembraneTriangle moved = GridRightTriangle(cloth, 0.0);
+            moved.Update(ahead, c.pre);
+            double forward[9];
+            std::copy(moved.GetForces(), moved.GetForces() + 9, forward);
+            moved.Update(behind, c.pre);
+            for (int i = 0; i < 9; ++i)
+                EXPECT_NEAR(k(i, j), (forward[i] - moved.GetForces()[i]) / (2.0 * h), 1e-6 * scale) << i << " " << j;
+        }
+    }
+}
+
+TEST(StructAnalysis, SlackElementCarriesNothingAndKeepsOnlyTheSmallStiffness)
+{
+    // Pressed together both ways without pre-stress: no stress and no force, and in the
+    // tangent only alfa's share of the plane-stress stiffness with the steadying tension
+    // (100 N/m here) in its geometric part, which alone holds it across its plane.
     const Material cloth = GridMaterial(1e9, 0.3, 1e-3, 0.0);
     const double alfa = 500.0;
-    // A right triangle of 0.5 m^2 in the x-z plane, at rest.
-    MembraneTriangle element(Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 0, 1), 0, 1, 2, &cloth, alfa);
-    const double u[9] = {};
+    MembraneTriangle element = GridRightTriangle(cloth, alfa);
+    const double u[9] = {0, 0, 0, -1e-3, 0, 0, 0, 0, -1e-3};
     const double none[3] = {0.0, 0.0, 0.0};
-    element.SetStress(none);
     element.Update(u, none);
-    const MyMatrix& k = element.GetStiffness();
-    // First node: b = c = -1 over 2A = 1, so K(u0, u0) = alfa V (b^2 + c^2).
-    EXPECT_NEAR(k(0, 0), alfa * 0.5 * 1e-3 * 2.0, 1e-12);
-    for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(k(2, i), 0.0) << i; // no geometric stiffness out of the plane
-        for (int j = 0; j < 9; ++j)
-            EXPECT_NEAR(k(i, j), k(j, i), 1e-12);
-    }
+    EXPECT_EQ(element.GetState(), tensionfield::kSlack);
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(element.GetStress()[c], 0.0);
-
-    // A taut element under the same geometry has a geometric part out of its plane.
-    const double taut[3] = {1e6, 1e6, 0.0};
-    element.SetStress(taut);
-    element.Update(u, taut);
-    EXPECT_NEAR(element.GetStiffness()(2, 2), 0.5 * 1e-3 * 1e6 * 2.0, 1e-6);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(element.GetForces()[i], 0.0);
+    const MyMatrix k = GridElementTangent(element);
+    const double steadying = MembraneTriangle::kSteadyingTensionShare * 1e9 * 1e-3;
+    ASSERT_NEAR(steadying, 100.0, 1e-9);
+    // The first node's x against itself: V alfa / (1 - nu^2) (gx^2 + (1 - nu) / 2 gy^2)
+    // and A T (gx^2 + gy^2), gx = gy = -1, the deformation gradient all but the identity.
+    EXPECT_NEAR(k(0, 0) / (0.5e-3 * alfa / (1.0 - 0.09) * (1.0 + 0.35) + 0.5 * steadying * 2.0), 1.0, 1e-4);
+    // Across the plane (y): the steadying tension's part alone, A T (gx_i gx_j + gy_i gy_j).
+    const double across[9] = {steadying, 0, 0, -0.5 * steadying, 0, 0, -0.5 * steadying, 0, 0};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_NEAR(k(1, (i + 1) % 9), across[i], 1e-2) << i;
+        for (int j = 0; j < 9; ++j)
+            EXPECT_NEAR(k(i, j), k(j, i), 1e-9);
+    }
 }
 
 TEST(StructAnalysis, TautElementResistsShearWithThePlaneStressShearModulus)
 {
-    // The right triangle (0,0,0), (1,0,0), (0,0,1): local x along the first side, local y
-    // along z. Its third node moved by gamma along the first side shears it by gamma
-    // (the height is 1) and keeps its area; the pre-stress makes it taut both ways.
+    // The right triangle's third node moved by gamma along the first side shears it by
+    // gamma (the height is 1) and keeps its area; the pre-stress keeps it taut.
     const double youngs = 1e9;
     const double gamma = 1e-4;
     const double pre[3] = {1e5, 1e5, 0.0};
     for (double poisson : {0.3, 0.45}) {
         SCOPED_TRACE(poisson);
         const Material cloth = GridMaterial(youngs, poisson, 1e-3, 0.0);
-        MembraneTriangle element(Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 0, 1), 0, 1, 2, &cloth, 500.0);
+        MembraneTriangle element = GridRightTriangle(cloth);
         const double u[9] = {0, 0, 0, 0, 0, 0, gamma, 0, 0};
-        element.SetStress(pre);
         element.Update(u, pre);
         const double shearModulus = youngs / (2.0 * (1.0 + poisson));
+        EXPECT_EQ(element.GetState(), tensionfield::kTaut);
         EXPECT_NEAR(element.GetStrain()[2], gamma, 1e-15);
-        EXPECT_NEAR(element.GetStress()[2], shearModulus * gamma, 1e-6);
-        if (poisson == 0.3) {
-            EXPECT_NEAR(element.GetStress()[2], 38461.538, 1e-3);
-        }
-        // Volume 0.5 m2 x 1 mm. v1 against u2 is the shear term alone; u2 on itself adds
-        // the geometric sigma_y; u1 against v2 is the Poisson coupling.
+        EXPECT_NEAR(element.GetSecondPiolaKirchhoffStress()[2], shearModulus * gamma, 1e-6);
+        // Volume 0.5 m^2 x 1 mm. The second node's z against the third's x is the shear
+        // term alone; the third's x on itself adds the geometric sigma_y; the second's x
+        // against the third's z is the Poisson coupling.
         const double volume = 0.5e-3;
-        const MyMatrix& k = element.GetStiffness();
-        EXPECT_NEAR(k(4, 6) / (volume * shearModulus), 1.0, 1e-6);
-        EXPECT_NEAR(k(6, 6) / (volume * (shearModulus + element.GetStress()[1])), 1.0, 1e-6);
-        EXPECT_NEAR(k(3, 7) / (volume * youngs * poisson / (1.0 - poisson * poisson)), 1.0, 1e-6);
+        const MyMatrix k = GridElementTangent(element);
+        EXPECT_NEAR(k(5, 6) / (volume * shearModulus), 1.0, 1e-3);
+        EXPECT_NEAR(k(6, 6) / (volume * (shearModulus + pre[1])), 1.0, 1e-3);
+        EXPECT_NEAR(k(3, 8) / (volume * youngs * poisson / (1.0 - poisson * poisson)), 1.0, 1e-3);
     }
 }
 
-TEST(StructAnalysis, AUniaxialPreStressStartsTheElementWrinkledNotTaut)
+TEST(StructAnalysis, PreStressIsAForceFromTheStart)
 {
-    // The right triangle of the slack test; at rest its local x is global x and its
-    // local y global z, the first node's shape derivatives b = c = -1 (area 0.5).
-    const double youngs = 1e9;
-    const double poisson = 0.3;
-    const double alfa = 500.0;
-    const double volume = 0.5e-3;
-    const Material cloth = GridMaterial(youngs, poisson, 1e-3, 0.0);
-    const double u[9] = {};
-    // The solver's default pre-stress (0, 0.01, 0) and the same along x: a minor
-    // principal stress of exactly 0 is wrinkled, the tension E along its axis only.
-    for (int axis : {1, 0}) {
-        SCOPED_TRACE(axis);
-        double pre[3] = {0.0, 0.0, 0.0};
-        pre[axis] = 0.01;
-        MembraneTriangle element(Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 0, 1), 0, 1, 2, &cloth, alfa);
-        element.SetStress(pre);
-        element.Update(u, pre);
-        const double* s = element.GetStress();
-        // The wrinkled law keeps the tension on one axis: the pre-stress's own.
-        const int t = std::fabs(s[0]) > std::fabs(s[1]) ? 0 : 1;
-        EXPECT_EQ(t, axis);
-        EXPECT_NEAR(s[t], 0.01, 1e-12);
-        EXPECT_NEAR(s[1 - t], 0.0, 1e-12);
-        EXPECT_NEAR(s[2], 0.0, 1e-12);
-        const MyMatrix& k = element.GetStiffness();
-        // K(u0, u0) = V (D_xx + D_ss + sigma_x + sigma_y), K(v0, v0) = V (D_yy + D_ss + ...),
-        // K(u0, v0) = V (D_xy + D_ss): E on the tension's axis, alfa elsewhere.
-        EXPECT_NEAR(k(t, t), volume * (youngs + alfa + 0.01), 1e-6);
-        EXPECT_NEAR(k(1 - t, 1 - t), volume * (2.0 * alfa + 0.01), 1e-6);
-        EXPECT_NEAR(k(0, 1), volume * alfa, 1e-6);
+    // At rest the pre-stress is carried whole, a uniaxial one too (its minor value is
+    // nil, no compression), and pulls on the nodes: the right triangle's first node by
+    // the resultants on its two sides, t sigma times half of each.
+    const Material cloth = GridMaterial(1e9, 0.3, 1e-3, 0.0);
+    const double none[9] = {};
+    for (const std::array<double, 3>& pre : {std::array<double, 3>{0.0, 0.01, 0.0},
+                                             std::array<double, 3>{2e6, 0.0, 0.0},
+                                             std::array<double, 3>{2e6, 1e6, 5e5}}) {
+        SCOPED_TRACE(pre[0] + pre[1]);
+        MembraneTriangle element = GridRightTriangle(cloth);
+        element.Update(none, pre.data());
+        EXPECT_EQ(element.GetState(), tensionfield::kTaut);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(element.GetStress()[c], pre[c], 1e-9 * (pre[0] + pre[1])) << c;
+        // area B^T n with B of the identity: node 0 has gx = gy = -1.
+        const double t = 1e-3;
+        EXPECT_NEAR(element.GetForces()[0], -0.5 * t * (pre[0] + pre[2]), 1e-9 * (pre[0] + pre[1]));
+        EXPECT_NEAR(element.GetForces()[2], -0.5 * t * (pre[1] + pre[2]), 1e-9 * (pre[0] + pre[1]));
+        EXPECT_EQ(element.GetForces()[1], 0.0);
     }
-
-    // A small second principal stress makes it taut: plane stress about the pre-stress.
-    const double taut[3] = {1e-4, 0.01, 0.0};
-    MembraneTriangle element(Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 0, 1), 0, 1, 2, &cloth, alfa);
-    element.SetStress(taut);
-    element.Update(u, taut);
-    for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(element.GetStress()[c], taut[c], 1e-12) << c;
-    const double factor = youngs / (1.0 - poisson * poisson);
-    const double shear = factor * (1.0 - poisson) / 2.0;
-    const MyMatrix& k = element.GetStiffness();
-    EXPECT_NEAR(k(0, 0) / (volume * (factor + shear + 0.0101)), 1.0, 1e-12);
-    EXPECT_NEAR(k(1, 1) / (volume * (factor + shear + 0.0101)), 1.0, 1e-12);
-    EXPECT_NEAR(k(0, 1) / (volume * (factor * poisson + shear)), 1.0, 1e-12);
 }
 
 TEST(StructAnalysis, WrinkledElementCarriesItsTensionAlongTheMajorPrincipalStress)
@@ -530,7 +668,7 @@ TEST(StructAnalysis, WrinkledElementCarriesItsTensionAlongTheMajorPrincipalStres
 
 TEST(StructAnalysis, ElementStateFollowsTheCurrentStrainNotTheStressBefore)
 {
-    // The right triangle of the slack test, without pre-stress: its first side stretched
+    // The right triangle, without pre-stress: its first side stretched
     // by ex (local x) and its height by ey (local y), no shear. Whatever stress an
     // earlier update left, the strain alone decides: taut, wrinkled along the stretched
     // axis with E times its strain, or slack.
@@ -553,12 +691,12 @@ TEST(StructAnalysis, ElementStateFollowsTheCurrentStrainNotTheStressBefore)
     const double none[3] = {0.0, 0.0, 0.0};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ex << " " << c.ey);
-        MembraneTriangle element(Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 0, 1), 0, 1, 2, &cloth, 500.0);
+        MembraneTriangle element = GridRightTriangle(cloth);
         const double u[9] = {0, 0, 0, c.ex, 0, 0, 0, 0, c.ey};
         element.SetStress(c.before);
         element.Update(u, none);
         const double* e = element.GetStrain();
-        const double* s = element.GetStress();
+        const double* s = element.GetSecondPiolaKirchhoffStress();
         ASSERT_NEAR(e[2], 0.0, 1e-15);
         const double factor = youngs / (1.0 - poisson * poisson);
         double expected[3] = {0.0, 0.0, 0.0};
@@ -584,6 +722,18 @@ public:
     void SetMaxIterations(double maxits) { MAXITS = maxits; }
     // Newton stops once its steps move the displacements by less than this (relative).
     void SetSmallestStep(double tolx) { TOLX = tolx; }
+    // The Jacobian multiplied by this: a wrong one, for scale > 1 too stiff.
+    void SetJacobianScale(double scale) { m_jacobianScale = scale; }
+    void fdjac(int n, double* x, double* fvecAtX, double** df) override
+    {
+        StructAnalysis::fdjac(n, x, fvecAtX, df);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                df[i][j] *= m_jacobianScale;
+    }
+
+private:
+    double m_jacobianScale = 1.0;
 };
 
 } // namespace
@@ -654,7 +804,9 @@ TEST(StructAnalysis, AbandonedSolveReturnsFalseAndKeepsTheLastResults)
 TEST(StructAnalysis, StepThatEndsOutOfEquilibriumFailsTheRunAndSaysWhere)
 {
     // Newton told to stop after its first step on the pre-tensioned grid under normal
-    // load: it returns without a complaint, with the step's forces far from balanced.
+    // load, on a Jacobian ten times too stiff so that the full steps after it only creep
+    // towards the balance: it returns without a complaint, with the step's forces far
+    // from balanced.
     platform::CapturingMessageSink boxes;
     const Material cloth = GridMaterial(5e8, 0.3, 2e-4, 0.2);
     const int nc = 5;
@@ -664,6 +816,7 @@ TEST(StructAnalysis, StepThatEndsOutOfEquilibriumFailsTheRunAndSaysWhere)
     GridCappedAnalysis grid(nodes.data(), nc, nr, GridAllHeld().data(), loads, &cloth);
     const std::vector<double> pre = GridUniformStress(grid, 2e6, 2e6, 0.0);
     grid.SetSmallestStep(1e3);
+    grid.SetJacobianScale(10.0);
     const GridRunResult stopped = GridRun(grid, 10, pre);
     EXPECT_FALSE(stopped.solved);
     const std::string said = grid.GetRunMessage().GetString();
@@ -673,6 +826,7 @@ TEST(StructAnalysis, StepThatEndsOutOfEquilibriumFailsTheRunAndSaysWhere)
 
     // The same grid left to converge solves, and says nothing.
     grid.SetSmallestStep(1e-5);
+    grid.SetJacobianScale(1.0);
     const GridRunResult solved = GridRun(grid, 10, pre);
     EXPECT_TRUE(solved.solved) << solved.err;
     EXPECT_TRUE(grid.GetRunMessage().IsEmpty());
