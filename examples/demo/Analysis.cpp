@@ -656,8 +656,8 @@ void DemoJob::SolveReferenceMainGrid()
     const std::vector<Point3d> nodes = referencedesigns::SurfaceGridMetres(*m_main->sail, nc, nr);
     if (nodes.empty())
         throw StepFailed("the reference main gave no surface grid");
-    Material cloth("Demo polyester", 1e9, 0.3, 0.3, 0.35 * 1000.0 / Material::SMOZTOGSM_FACTOR,
-                   Material::ISOTROPIC, false);
+    // The main's own cloth, as the membrane steps fly it; the grid solver takes it isotropic.
+    Material cloth = LibraryCloth(DataFile("isomatlib.txt"), kMainCloth);
     bool held[StructAnalysis::kFlagCount] = {};
     for (int group : {StructAnalysis::LUFF, StructAnalysis::FOOT, StructAnalysis::CLEW, StructAnalysis::HEAD})
         for (int d = 0; d < 3; ++d)

@@ -146,6 +146,8 @@ void DemoJob::BuildLuff()
 // belly, deepest mid-chord, is 10% of the chord at the foot and half that at the head.
 void DemoJob::BuildSailSurface()
 {
+    if (!m_luff)
+        throw StepFailed("the luff curve (step 3) was not built");
     const double footChord = FromMetres(4.2);
     const double headChord = FromMetres(0.4);
     const double foot = m_points.front().z;
