@@ -14,6 +14,7 @@
 #include <memory>
 
 class CBeamAnalysisBase;
+class CableProperties;
 
 namespace referencedesigns {
 
@@ -36,11 +37,26 @@ std::unique_ptr<CRigData> MakeRig();
 std::unique_ptr<CRigData> MakeTwoMastRig();
 std::unique_ptr<CHullData> MakeHull();
 // The rig analysis' model of a rig as it sails: a mainsheet from 4.8 m along the boom
-// straight down 1 m (set on the rig before the model takes its wires from it), and every
-// wire of the model tuned to `tuning` N. Untuned, the stays and the sheet carry nothing
-// until the loads have stretched them, and a sailing rig has no stiffness to start from.
+// straight down 1 m (set on the rig before the model takes its wires from it).
 void RigWithMainsheet(CRigData& rig);
-void TuneRigModelWires(CBeamAnalysisBase& model, double tuning);
+// The reference rig's wires as a rigger would give this boat, a masthead sloop whose 15 m
+// mast stands on two spreaders, in Nitronic 50 rod (the section the rod makers give by
+// dash size, 196 GPa, 7900 kg/m3, 1400 MPa over the section):
+// - the cap shrouds (V1 from the deck to the lower spreader, V2 on to the upper one,
+//   D3-Cap on to the masthead) -12, -10 and -10, each pre-tensioned to 15 % of its
+//   breaking load, a rod maker's figure for a masthead rig's caps;
+// - the intermediates (D2, lower spreader to the upper spreader's root) -8, and the
+//   lowers (D1, deck to the lower spreader's root) -12, each at 10 %, a little under the
+//   caps, so that the mast stands straight under the caps' pull;
+// - the forestay -12 at 12 %, and the backstay -10 tuned so that its pull aft at the
+//   masthead balances the forestay's forward, which leaves the mast straight fore and aft.
+// The mainsheet and the vang, running rigging, are pulled up to 2000 N: untuned they carry
+// nothing until the loads have stretched them, and the boom has no stiffness to start
+// from. Call after each Init, which takes the wires from the rig afresh.
+void RigModelWires(CBeamAnalysisBase& model);
+// The most a wire of the reference rig may carry sailing, N: a third of its breaking load,
+// the safety factor of three a rigger keeps on standing rigging.
+double WireWorkingLoad(const CableProperties& wire);
 // The reference spars are drawn aluminium extrusions, not solid bars: every mast panel
 // and the boom of every mast of the model get a 3.5 mm wall (a 15 m mast of the
 // reference section then weighs about 4.4 kg/m, the boom about 2.9 kg/m). The model's
