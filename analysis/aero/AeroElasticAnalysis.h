@@ -183,8 +183,10 @@ private:
     // new aerodynamic loads by a share that each iteration adapts (Aitken's rule on the
     // change of the loads), so that a part of the sail whose loads swing from one side to
     // the other as it moves (a free foot) settles instead of flapping from iteration to
-    // iteration. `loads` holds the new aerodynamic loads and is overwritten.
-    void RelaxLoads(int i, Point3d* loads, const std::vector<Point3d>& previous);
+    // iteration. `loads` holds the new aerodynamic loads (count of them) and is
+    // overwritten; they are taken whole where relax is false or the sail has no wind
+    // loads of that count from the last iteration.
+    void RelaxLoads(int i, Point3d* loads, int count, bool relax);
 
     // In declaration order of the design, so that a reader of either finds the other.
     std::vector<double> m_dispTotal;
@@ -216,10 +218,12 @@ private:
     int m_latticeNodesPerRow = 0;
     int m_latticeRows = 0;
     int m_nIters = 0;
-    // Membrane path, per sail: the last change of the loads it was offered and the share
-    // of it taken. Neither is stored: a loaded loop starts its relaxation again.
+    // Membrane path, per sail: the last change of the loads it was offered, the share
+    // of it taken and the wind loads it took (without its groups' loads). None is
+    // stored: a loaded loop starts its relaxation again.
     std::vector<std::vector<Point3d>> m_loadChange;
     std::vector<double> m_loadShare;
+    std::vector<std::vector<Point3d>> m_windLoads;
     double m_tolerance = 0.01;
     int m_maxIters = 10;
     // A sail moving less than the tolerance can still carry loads that change from one

@@ -386,6 +386,7 @@ AeroElasticOutcome AeroElasticAnalysis::RunAeroElasticFEM(AEThreadSharedData* sh
     m_finalStructFEM = list.release();
     m_loadChange.clear();
     m_loadShare.clear();
+    m_windLoads.clear();
     m_reuse = false;
     MembraneIteration();
     ++m_nIters;
@@ -574,12 +575,18 @@ Point3d* AeroElasticAnalysis::MembraneLoads(const CAeroSailData& aero, CStructMe
     return loads.release();
 }
 
-void AeroElasticAnalysis::RelaxLoads(int i, Point3d* loads, const std::vector<Point3d>& previous)
+void AeroElasticAnalysis::RelaxLoads(int i, Point3d* loads, int count, bool relax)
 {
     const size_t k = static_cast<size_t>(i);
     if (m_loadChange.size() <= k) {
         m_loadChange.resize(k + 1);
         m_loadShare.resize(k + 1, kFirstLoadShare);
+        m_windLoads.resize(k + 1);
+    }
+    std::vector<Point3d>& previous = m_windLoads[k];
+    if (!relax || previous.size() != static_cast<size_t>(count)) {
+        previous.assign(loads, loads + count);
+        return;
     }
     std::vector<Point3d> change(previous.size());
     for (size_t n = 0; n < previous.size(); ++n)
@@ -600,8 +607,10 @@ void AeroElasticAnalysis::RelaxLoads(int i, Point3d* loads, const std::vector<Po
         share = squared > 0.0 ? std::clamp(-m_loadShare[k] * along / squared, kLeastLoadShare, kMostLoadShare)
                               : m_loadShare[k];
     }
-    for (size_t n = 0; n < change.size(); ++n)
+    for (size_t n = 0; n < change.size(); ++n) {
         loads[n] = previous[n] + change[n] * share;
+        previous[n] = loads[n];
+    }
     m_loadShare[k] = share;
     m_loadChange[k] = std::move(change);
 }
@@ -626,16 +635,16 @@ double AeroElasticAnalysis::SolveSail(int i, StructAnalysisFEM*& current, Struct
     next->SetSheetingAngle(input->GetSheetingAngle());
     next->SetAeroSheetingAngle(input->GetAeroSheetingAngle());
     next->SetDispNodesPrev(current->GetDeformedMeshNodes());
-    const int nodes = mesh->GetNumNodes();
-    std::vector<Point3d> previousLoads;
-    if (current->hasResults() && current->GetLoads() && current->GetNumNodes() == nodes)
-        previousLoads.assign(current->GetLoads(), current->GetLoads() + nodes);
+    const bool relax = current->hasResults() && m_nIters > 0;
     delete current;
     current = next.release();
 
+    // Only the wind loads are blended: the settings call adds the groups' loads (the
+    // halyard) to whatever it is given, so blending the last run's whole loads would add
+    // them again every iteration.
     Point3d* loads = MembraneLoads(aero, *current->GetStartingMesh(), input->GetSheetingAngle());
-    if (loads && !previousLoads.empty() && m_nIters > 0)
-        RelaxLoads(i, loads, previousLoads);
+    if (loads)
+        RelaxLoads(i, loads, mesh->GetNumNodes(), relax);
     current->SetAnalysisSettings(loads, *input);
     current->SetNumSteps(1);
     current->SetPreStress(preStress.get(), preStress ? elements : 0);

@@ -34,6 +34,10 @@ namespace {
 // The section table's degree sign, in the code page the tables are read in.
 constexpr char kDegreeSign = static_cast<char>(0xF8);
 
+// A section whose flying chord is shorter than this share of the foot (a head board of a
+// few centimetres) turns with its own free corner, not with the sail: it gives no twist.
+constexpr double kShortestTwistChord = 0.1;
+
 // Scales an edge curve to the deformed edge's length and reads each inner point's depth
 // off the deformed mesh (the curve's x in model units along the straight edge).
 template <class Depth>
@@ -241,7 +245,8 @@ void CFlyingSailShape::BuildShape(StructAnalysisFEM* analysis, CBasicSail* sail,
         m_designSections.push_back(design);
         m_flyingSections.push_back(flying);
         m_camberSides[index] = SideOf(design, flying);
-        m_twistMeasured[index] = flying.size() >= 2;
+        m_twistMeasured[index] =
+            flying.size() >= 2 && (flying.back() - flying.front()).norm() >= kShortestTwistChord * (clew - tack).norm();
 
         double camber = section->GetCamber();
         double draft = section->GetDraft();

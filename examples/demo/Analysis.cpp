@@ -5,6 +5,7 @@
 
 #include "DesignViews.h"
 #include "RigReadings.h"
+#include "RiggedMembrane.h"
 #include "analysis/aero/AeroElasticAnalysis.h"
 #include "analysis/aero/AeroMeshWriter.h"
 #include "analysis/aero/AeroMultiSail.h"
@@ -147,6 +148,25 @@ void PrintSailForces(const AeroMultiSail& aero, const char* indent)
     const Point3d force = aero.GetForce();
     std::printf("%sboth together: force %s N, drive %s N\n", indent, Fixed(force.norm(), 0).c_str(),
                 Fixed(Drive(force), 0).c_str());
+}
+
+// The main's cloth, as the mesh step names it.
+constexpr const char* kMainCloth = "Dacron 8.0oz";
+
+// The membrane steps' set-up. Wrinkling stays off while the woven cloth's law cannot
+// wrinkle.
+constexpr referencedesigns::RiggedMembraneSettings kRiggedSettings{5, false, true};
+
+// A cloth of an isotropic cloth library file.
+Material LibraryCloth(const std::string& library, const char* name)
+{
+    MaterialLib cloths;
+    cloths.SetTypeFlag(Material::ISOTROPIC);
+    cloths.AppendFromTextFile(library.c_str(), false);
+    const Material* cloth = cloths.Find(name);
+    if (!cloth)
+        throw StepFailed(library + " holds no " + name);
+    return *cloth;
 }
 
 } // namespace
@@ -704,23 +724,23 @@ void DemoJob::SolveReferenceMainGrid()
     std::printf("  %d of %d elements wrinkled\n", wrinkled, analysis.GetNumElements());
 }
 
-// The reference main's analysis mesh as a membrane of the demo cloth under the
-// pressures of its own aerodynamic analysis (the main beside the genoa, both sheeted,
-// at 30 degrees and 8 m/s, as in the pressure view) mapped onto its nodes, held at its luff, tack
-// and clew, solved by our membrane solver: the applied force beside the aero force,
-// the largest displacement and von Mises stress, the three corner tensions, and the
-// deformed mesh coloured by von Mises stress in main-stress.png.
+// The reference main's analysis mesh as a membrane under the pressures of its own
+// aerodynamic analysis (the main beside the genoa, both sheeted, at 30 degrees and 8 m/s,
+// as in the pressure view) mapped onto its nodes, set up as it is rigged (its own cloth
+// woven and laid as its panels lie, its battens, its luff on its track, the halyard, the
+// tack pinned and the clew on its sheet) and solved by our membrane solver: the applied
+// force beside the aero force, the largest displacement and von Mises stress, the loads
+// that hold it, and the deformed mesh coloured by von Mises stress in main-stress.png.
 void DemoJob::AnalyseReferenceMainStress()
 {
     if (!m_main)
         throw StepFailed("the reference main was not designed");
-    auto mesh = std::make_unique<CStructMesh>();
-    mesh->BuildMesh(m_main->sail.get(), 20, false, true, 0.01, 1.0, false, false, false, false, false, nullptr, 0,
-                    0.0, 1, MeshReefingOptions(), 1.0, false, 0.3, false);
-    if (!mesh->GetIsValid())
-        throw StepFailed("the main could not be meshed (code " + std::to_string(mesh->GetValidityCode()) + ")");
+    std::unique_ptr<CStructMesh> mesh = referencedesigns::MeshRiggedSail(*m_main->sail, 20);
+    if (!mesh)
+        throw StepFailed("the main could not be meshed");
     const int n = mesh->GetNumNodes();
     const double smallestAngle = mesh->SmallestAngleDegrees();
+    const size_t battens = mesh->GetMeshBattens().size();
     AeroMultiSail pair;
     for (std::unique_ptr<CAeroSailData>& lattice : ReferenceLattices()) {
         lattice->SetWindAngle(kWindAngle);
@@ -744,24 +764,27 @@ void DemoJob::AnalyseReferenceMainStress()
     const double aeroForce = aero.GetForce().norm();
     const double gap = std::fabs(applied.norm() - aeroForce) / std::max(aeroForce, 1e-9);
     StructAnalysisFEM analysis(mesh.release(), "Main", sheeting, 0, false);
-    analysis.SetBattensEnabled(false);
-    Material cloth("Demo polyester", 1e9, 0.3, 0.3, 0.35 * 1000.0 / Material::SMOZTOGSM_FACTOR,
-                   Material::ISOTROPIC, false);
-    analysis.SetAnalysisSettingsIso(loads, 5, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT, cloth,
-                                    0.01f, true);
+    const Material cloth = LibraryCloth(DataFile("isomatlib.txt"), kMainCloth);
+    referencedesigns::RigMembrane(analysis, cloth, loads, kRiggedSettings);
     CStructMesh& sailMesh = *analysis.GetStartingMesh();
-    Point3i* holds = analysis.GetConstraints();
-    for (int node : sailMesh.GetLuffNodeVec())
-        holds[node] = Point3i(1, 1, 1);
-    for (int node : {sailMesh.GetTackIndex(), sailMesh.GetClewIndex()})
-        holds[node] = Point3i(1, 1, 1);
+    const double halyard = analysis.GetHalyardLoad();
+    const double sheet = analysis.GetAppliedLoad(StructAnalysisFEM::GROUP_CLEW).GetLoad().norm();
     StructSharedData shared;
     analysis.RunStructuralAnalysis(&shared, 0);
     if (!analysis.hasResults())
         throw StepFailed("the membrane solver gave status " + std::to_string(shared.status.load()));
-    std::printf("main membrane: %d nodes, %d elements (smallest angle %.1f degrees), the main's aero pressures, "
-                "isotropic %s, wrinkling on\n",
-                n, sailMesh.GetNumElems(), smallestAngle, Text(cloth.GetName()).c_str());
+    const Material woven = referencedesigns::WovenCloth(cloth);
+    std::printf("main membrane: %d nodes, %d elements (smallest angle %.1f degrees), %zu battens, the main's aero "
+                "pressures\n",
+                n, sailMesh.GetNumElems(), smallestAngle, battens);
+    std::printf("  cloth %s woven, laid as its panels lie: fill %s GPa, warp %s GPa, shear %s GPa, %s mm; "
+                "wrinkling %s\n",
+                Text(cloth.GetName()).c_str(), Fixed(woven.GetYoungs2() / 1e9, 2).c_str(),
+                Fixed(woven.GetYoungs() / 1e9, 2).c_str(), Fixed(woven.GetShear() / 1e9, 2).c_str(),
+                Fixed(woven.GetThickness(), 2).c_str(), analysis.GetWrinklingEnabled() ? "on" : "off");
+    std::printf("  rigged: luff on its track (free along the mast), halyard %s N at the head, tack pinned, clew on "
+                "the boom pulled down by the sheet's %s N\n",
+                Fixed(halyard, 0).c_str(), Fixed(sheet, 0).c_str());
     std::printf("  applied force %.1f N beside the aero force %.1f N it came from (%.2f %% apart), the main sheeted %s "
                 "degrees\n",
                 applied.norm(), aeroForce, gap * 100.0, Fixed(sheeting, 0).c_str());
@@ -771,11 +794,11 @@ void DemoJob::AnalyseReferenceMainStress()
     std::printf("  largest displacement %.4f m at (%s, %s, %s) m\n", analysis.GetMaxDisplacement(),
                 Fixed(at.x, 3).c_str(), Fixed(at.y, 3).c_str(), Fixed(at.z, 3).c_str());
     std::printf("  largest von Mises stress %.3f MPa\n", analysis.GetMaxStress() / 1e6);
-    // The corners' final loads are the forces of their holds on the sail: the
-    // tensions the corners pull with.
-    const Point3d* held = analysis.GetFinalLoads();
-    std::printf("  corner tensions: tack %.1f N, clew %.1f N, head %.1f N\n", held[sailMesh.GetTackIndex()].norm(),
-                held[sailMesh.GetClewIndex()].norm(), held[sailMesh.GetHeadLuffIndex()].norm());
+    // What holds the sail: the halyard as the pull along the whole luff, the tack's and
+    // the clew's tensions.
+    const referencedesigns::RigLoads held = referencedesigns::ReadRigLoads(analysis);
+    std::printf("  loads: halyard %s kN (the luff's pull), tack %s kN, clew %s kN (sheet, outhaul and boom)\n", Fixed(held.halyard / 1e3, 2).c_str(),
+                Fixed(held.tack / 1e3, 2).c_str(), Fixed(held.clew / 1e3, 2).c_str());
 
     // The displaced mesh seen from the side, z up, each element in its stress's colour.
     const Point3d* shown = analysis.GetDeformedMeshNodes();
@@ -910,8 +933,10 @@ void DemoJob::ShowReferenceMainFlyingShape(StructAnalysisFEM& analysis)
     std::printf("  every section's camber lies on the design's side\n");
 }
 
-// Two aero-elastic iterations of the main and the genoa, sheeted, at 30 degrees and
-// 8 m/s: each membrane held along its luff and at tack and clew, sheeted as its lattice.
+// The main and the genoa, sheeted, at 30 degrees and 8 m/s, through the aero-elastic loop
+// until it settles or reaches its cap of iterations: each membrane set up as its sail is
+// rigged under the pressures of a first lattice analysis of the pair, each iteration's
+// movement and the largest change of a sail's force vector, and which way the loop ended.
 void DemoJob::IterateReferenceSailsAeroElastic()
 {
     if (!m_main)
@@ -921,44 +946,61 @@ void DemoJob::IterateReferenceSailsAeroElastic()
     const std::vector<CBasicSail*> sails = {m_main->sail.get(), genoa.get()};
     std::vector<std::unique_ptr<CAeroSailData>> lattices = ReferenceLattices();
     AeroMultiSail aero;
-    Material cloth("Demo polyester", 1e9, 0.3, 0.3, 0.35 * 1000.0 / Material::SMOZTOGSM_FACTOR,
-                   Material::ISOTROPIC, false);
+    // The pair analysed once as it starts: its pressures rig the membranes.
+    AeroMultiSail start;
+    for (std::unique_ptr<CAeroSailData>& lattice : ReferenceLattices()) {
+        lattice->SetWindAngle(kWindAngle);
+        lattice->SetWindSpeed(kWindSpeed);
+        start.AddSail(lattice.release());
+    }
+    start.Initalise(true);
+    if (!start.DoAnalysis())
+        throw StepFailed("the main and genoa's lattice analysis failed: " + Text(start.GetRunMessage()));
+    const Material cloth = LibraryCloth(DataFile("isomatlib.txt"), kMainCloth);
     std::vector<std::unique_ptr<StructAnalysisFEM>> owned;
     std::vector<StructAnalysisFEM*> membranes;
     for (size_t k = 0; k < 2; ++k) {
+        const char* name = k == 0 ? "main" : "genoa";
         lattices[k]->SetWindAngle(kWindAngle);
         lattices[k]->SetWindSpeed(kWindSpeed);
         const double sheeting = lattices[k]->GetSheetingAngle();
         aero.AddSail(lattices[k].release());
-        auto* mesh = new CStructMesh();
-        mesh->BuildMesh(sails[k], 15, false, true, 0.01, 1.0, false, false, false, false, false, nullptr, 0, 0.0, 1,
-                        MeshReefingOptions(), 1.0, false, 0.3, false);
-        owned.push_back(std::make_unique<StructAnalysisFEM>(mesh, k == 0 ? "Main" : "Genoa", sheeting, 0, false));
+        std::unique_ptr<CStructMesh> mesh = referencedesigns::MeshRiggedSail(*sails[k], 15);
+        if (!mesh)
+            throw StepFailed(std::string("the ") + name + " could not be meshed");
+        Point3d* loads = AeroElasticAnalysis::MembraneLoads(*start.GetSail(static_cast<int>(k)), *mesh, sheeting);
+        if (!loads)
+            throw StepFailed(std::string("the ") + name + "'s lattice gave no pressures");
+        owned.push_back(std::make_unique<StructAnalysisFEM>(mesh.release(), k == 0 ? "Main" : "Genoa", sheeting, 0,
+                                                            false));
         StructAnalysisFEM& fem = *owned.back();
-        for (int g : {StructAnalysisFEM::GROUP_LUFF, StructAnalysisFEM::GROUP_CLEW, StructAnalysisFEM::GROUP_TACK}) {
-            AppliedLoadDisplacement hold;
-            hold.SetConstraint(Point3i(1, 1, 1));
-            fem.SetAppliedLoad(hold, g);
-        }
-        fem.SetBattensEnabled(false);
-        fem.SetAnalysisSettingsIso(nullptr, 5, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT, cloth,
-                                   0.01f, true);
+        referencedesigns::RigMembrane(fem, cloth, loads, kRiggedSettings);
         membranes.push_back(&fem);
         // The loop starts from each sail's own run, whose stresses pre-stress its
         // first membrane iteration.
         StructSharedData first;
         fem.RunStructuralAnalysis(&first, static_cast<int>(k));
         if (!fem.hasResults())
-            throw StepFailed(std::string("the ") + (k == 0 ? "main" : "genoa") + "'s membrane run failed (status " +
+            throw StepFailed(std::string("the ") + name + "'s membrane run failed (status " +
                              std::to_string(first.status.load()) + ")");
+        std::printf("  %s rigged: halyard %s N, sheet %s N, cloth %s%s\n", name, Fixed(fem.GetHalyardLoad(), 0).c_str(),
+                    Fixed(fem.GetAppliedLoad(StructAnalysisFEM::GROUP_CLEW).GetLoad().norm(), 0).c_str(),
+                    Text(cloth.GetName()).c_str(),
+                    fem.GetMode() == STRUCT_ORTHOTROPIC ? " woven, laid as its panels lie" : " (no panels: isotropic)");
     }
     // The loop builds each iteration's lattices from the last ones' nodes: they start
     // in their sailing position.
     aero.Initalise(true);
     AeroElasticAnalysis loop(&aero, &membranes, m_main->boat.rig.get());
     AeroElasticAnalysis::AEThreadSharedData shared;
-    for (int i = 0; i < 2; ++i) {
-        const AeroElasticOutcome outcome = i == 0 ? loop.RunAeroElasticFEM(&shared) : loop.ContinueAeroElasticFEM(false);
+    const int cap = loop.GetIterationCap();
+    std::printf("  the loop runs until no sail moves %s m or more and no sail's force vector changes by %s %% or "
+                "more, at most %d iterations\n",
+                Fixed(loop.GetTolerance(), 3).c_str(), Fixed(AeroElasticAnalysis::GetForceTolerance() * 100.0, 1).c_str(),
+                cap);
+    std::vector<Point3d> lastForces;
+    AeroElasticOutcome outcome = loop.RunAeroElasticFEM(&shared);
+    for (;;) {
         AeroMultiSail* final = loop.GetFinalAeroMulti();
         if (!final || final->GetNumSails() != 2)
             throw StepFailed("the aero-elastic loop kept no lattices");
@@ -967,12 +1009,35 @@ void DemoJob::IterateReferenceSailsAeroElastic()
             throw StepFailed("the aero-elastic loop failed at iteration " + std::to_string(loop.GetNIters()) + ": " +
                              (why.empty() ? std::string("a membrane run gave no result") : why));
         }
-        if (i == 0)
-            std::printf("  iteration %d: largest movement %.3f m\n", loop.GetNIters(), loop.GetUMax());
-        else
-            std::printf("  iteration %d: largest movement %.3f m, largest change of a sail's force %s %%\n",
-                        loop.GetNIters(), loop.GetUMax(), Fixed(loop.GetForceChange() * 100.0, 1).c_str());
+        std::printf("  iteration %d: largest movement %.3f m", loop.GetNIters(), loop.GetUMax());
+        if (lastForces.size() == 2) {
+            // The sail whose force vector changed most, as a share of its force before:
+            // the change of the vector, not of its size.
+            int most = 0;
+            double change = -1.0;
+            for (int k = 0; k < 2; ++k) {
+                const Point3d before = lastForces[static_cast<size_t>(k)];
+                const double c = (final->GetSail(k)->GetForce() - before).norm() / std::max(before.norm(), 1e-9);
+                if (c > change)
+                    most = k, change = c;
+            }
+            std::printf(", the %s's force vector changed most: by %s %% of its force before",
+                        Text(final->GetSail(most)->GetSailName()).c_str(), Fixed(change * 100.0, 1).c_str());
+        }
+        std::printf("\n");
         PrintSailForces(*final, "    ");
+        lastForces.clear();
+        for (int k = 0; k < 2; ++k)
+            lastForces.push_back(final->GetSail(k)->GetForce());
+        if (outcome.Converged()) {
+            std::printf("  the loop settled at iteration %d\n", loop.GetNIters());
+            break;
+        }
+        if (loop.GetNIters() >= cap) {
+            std::printf("  the loop reached its cap of %d iterations without settling\n", cap);
+            break;
+        }
+        outcome = loop.ContinueAeroElasticFEM(false);
     }
 }
 

@@ -148,11 +148,19 @@ void RigMembrane(StructAnalysisFEM& analysis, const Material& cloth, Point3d* lo
 RigLoads ReadRigLoads(StructAnalysisFEM& analysis)
 {
     RigLoads out;
-    if (!analysis.hasResults())
+    CStructMesh* mesh = analysis.GetStartingMesh();
+    const Point3d* final = analysis.GetFinalLoads();
+    if (!analysis.hasResults() || !mesh || !final)
         return out;
-    out.halyard = analysis.ComputeHalyardLoad().norm();
-    out.tack = analysis.GetTackTension().norm();
-    out.clew = analysis.GetClewTension().norm();
+    // The luff is free along its spar: it carries the halyard's load whole to the tack.
+    out.halyard = analysis.GetHalyardLoad();
+    // A corner's final load is, on each held axis, the sail's pull on its fitting and, on
+    // each free one, the load pulling it (the sheet): together, what holds the corner.
+    const auto corner = [&](int node) {
+        return node >= 0 && node < analysis.GetNumNodes() ? final[node].norm() : 0.0;
+    };
+    out.tack = corner(mesh->GetTackIndex());
+    out.clew = corner(mesh->GetClewIndex());
     return out;
 }
 

@@ -64,8 +64,10 @@ void RigMembrane(StructAnalysisFEM& analysis, const Material& cloth, Point3d* lo
 // place of the luff. 0 for a flat sail or without loads.
 double SheetLoad(CStructMesh& mesh, const Point3d* loads);
 
-// The loads that hold a solved rigged sail, newtons: the halyard as the luff's pull, the
-// tack's and the clew's tensions. Zero without a result.
+// The loads that hold a solved rigged sail, newtons: the halyard as the luff's pull (the
+// head's load, which the luff, free along its spar, carries whole), and the loads that
+// hold the tack and the clew (its sheet with what holds it sideways, and on a boom
+// fore-and-aft). Zero without a result.
 struct RigLoads {
     double halyard = 0.0;
     double tack = 0.0;

@@ -332,6 +332,92 @@ TEST(AeroElasticAnalysisTest, AMembraneLoopThatCannotGoOnFailsSoThatACallerConti
     }
 }
 
+TEST(AeroElasticAnalysisTest, TheForceRuleJudgesEverySailTheFirstAndTheLast)
+{
+    // Two sails 50 m apart, each moving 1 mm an iteration: after the first iteration
+    // one sail's wind freshens by a tenth, so its force grows by a fifth while the
+    // other's stays within the force tolerance. The loop goes on; once the forces
+    // hold again it settles.
+    platform::CapturingMessageSink boxes;
+    for (int freshened : {0, 1}) {
+        SCOPED_TRACE(freshened);
+        ElasticLoop_SolverScope solver({0.001, 0.001});
+        AeroMultiSail aero;
+        aero.AddSail(ElasticLoop_Sail("Main", 0));
+        aero.AddSail(ElasticLoop_Sail("Jib", 50));
+        std::vector<std::unique_ptr<StructAnalysisFEM>> owned;
+        std::vector<StructAnalysisFEM*> membranes;
+        for (const char* name : {"Main", "Jib"}) {
+            owned.emplace_back(ElasticLoop_Membrane(name));
+            membranes.push_back(owned.back().get());
+        }
+        AeroElasticAnalysis loop(&aero, &membranes, nullptr);
+        AeroElasticAnalysis::AEThreadSharedData shared;
+        ASSERT_TRUE(loop.RunAeroElasticFEM(&shared).Converged());
+        auto forces = [&] {
+            std::vector<Point3d> f;
+            for (int k = 0; k < 2; ++k)
+                f.push_back(loop.GetFinalAeroMulti()->GetSail(k)->GetForce());
+            return f;
+        };
+        const std::vector<Point3d> before = forces();
+        loop.GetFinalAeroMulti()->GetSail(freshened)->SetWindSpeed(11);
+        EXPECT_FALSE(loop.ContinueAeroElasticFEM(false));
+        const std::vector<Point3d> after = forces();
+        const int other = 1 - freshened;
+        EXPECT_LT((after[other] - before[other]).norm(),
+                  AeroElasticAnalysis::GetForceTolerance() * before[other].norm());
+        EXPECT_NEAR(loop.GetForceChange(), (after[freshened] - before[freshened]).norm() / before[freshened].norm(),
+                    1e-12);
+        EXPECT_GT(loop.GetForceChange(), 0.1);
+        EXPECT_TRUE(loop.ContinueAeroElasticFEM(false).Converged());
+    }
+}
+
+TEST(AeroElasticAnalysisTest, AGroupLoadStaysAsItWasSetOverTheIterations)
+{
+    // The same two sails with and without a 1000 N halyard on the main's head: the
+    // solver double moves both alike, so their wind loads agree and the loads differ
+    // by the halyard alone, in every iteration (the loads are blended from the second).
+    platform::CapturingMessageSink boxes;
+    ElasticLoop_SolverScope solver({0.2, 0.2});
+    ElasticLoop_TwoSails plain;
+    ElasticLoop_TwoSails hoisted;
+    AppliedLoadDisplacement halyard;
+    halyard.SetLoad(Point3d(0, 0, 1000));
+    hoisted.membranes[0]->SetAppliedLoad(halyard, StructAnalysisFEM::GROUP_HEAD);
+    AeroElasticAnalysis without(&plain.aero, &plain.membranes, nullptr);
+    AeroElasticAnalysis with(&hoisted.aero, &hoisted.membranes, nullptr);
+    AeroElasticAnalysis::AEThreadSharedData shared;
+    EXPECT_FALSE(without.RunAeroElasticFEM(&shared));
+    EXPECT_FALSE(with.RunAeroElasticFEM(&shared));
+    for (int iteration = 1; iteration <= 3; ++iteration) {
+        SCOPED_TRACE(iteration);
+        const StructAnalysisFEM& a = *without.GetFinalStructFEM()->at(0);
+        const StructAnalysisFEM& b = *with.GetFinalStructFEM()->at(0);
+        ASSERT_EQ(a.GetNumNodes(), b.GetNumNodes());
+        const std::vector<int>& head = b.GetStartingMesh()->GetHeadNodeVec();
+        Point3d pull;
+        for (int n = 0; n < b.GetNumNodes(); ++n) {
+            const Point3d extra = b.GetLoads()[n] - a.GetLoads()[n];
+            if (std::find(head.begin(), head.end(), n) == head.end()) {
+                EXPECT_LT(extra.norm(), 1e-9) << "node " << n;
+            }
+            pull += extra;
+        }
+        EXPECT_NEAR(pull.z, 1000.0, 1e-6);
+        EXPECT_NEAR(std::hypot(pull.x, pull.y), 0.0, 1e-6);
+        // The jib has no halyard and gets none.
+        const Point3d* jibA = without.GetFinalStructFEM()->at(1)->GetLoads();
+        const Point3d* jibB = with.GetFinalStructFEM()->at(1)->GetLoads();
+        EXPECT_EQ(std::vector<Point3d>(jibA, jibA + a.GetNumNodes()), std::vector<Point3d>(jibB, jibB + a.GetNumNodes()));
+        if (iteration < 3) {
+            EXPECT_FALSE(without.ContinueAeroElasticFEM(false));
+            EXPECT_FALSE(with.ContinueAeroElasticFEM(false));
+        }
+    }
+}
+
 TEST(AeroElasticAnalysisTest, ANullMembraneKeepsItsSailsLatticeAndTakesNoPart)
 {
     platform::CapturingMessageSink boxes;

@@ -1,0 +1,154 @@
+// The reference sails' membranes set up as they are rigged: what holds each edge and
+// corner, and the main flying near its design's twist, held by kilonewtons at its
+// halyard and clew.
+#include "RiggedMembrane.h"
+
+#include "ReferenceDesigns.h"
+#include "analysis/struct/CFlyingSailShape.h"
+#include "analysis/struct/CStructMesh.h"
+#include "analysis/struct/StructAnalysisFEM.h"
+#include "analysis/struct/StructSharedData.h"
+#include "geometry/ReportedAngle.h"
+#include "sail/CSailSection.h"
+#include "settings/Material.h"
+#include "support/CrossCutSail.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using referencedesigns::SailKind;
+
+// The library's Dacron 8.0oz, as isomatlib.txt gives it.
+Material RmDacron()
+{
+    Material m("Dacron 8.0oz", 2.6e9, 0.28, 0.36, 0.342624 * 1000.0 / Material::SMOZTOGSM_FACTOR,
+               Material::ISOTROPIC, false);
+    return m;
+}
+
+// Nodal loads of a pressure p (pascals) on the side the sail bellies to: along each
+// element's normal, a third of its force to each of its nodes.
+Point3d* RmPressure(const CStructMesh& mesh, double p)
+{
+    auto* loads = new Point3d[static_cast<size_t>(mesh.GetNumNodes())];
+    const Point3d* x = mesh.GetNodes3d();
+    for (int e = 0; e < mesh.GetNumElems(); ++e) {
+        const int* k = mesh.GetElems()[e].nodes;
+        const Point3d share = (x[k[1]] - x[k[0]]).cross_prod(x[k[2]] - x[k[0]]) * (p / 6.0);
+        for (int c = 0; c < 3; ++c)
+            loads[k[c]] += share;
+    }
+    return loads;
+}
+
+// A cross-cut reference sail's membrane, coarse, rigged under the pressure.
+struct RmRigged {
+    explicit RmRigged(SailKind kind, double pressure, const referencedesigns::RiggedMembraneSettings& settings)
+        : sail(kind)
+    {
+        std::unique_ptr<CStructMesh> mesh = referencedesigns::MeshRiggedSail(*sail.sail, 12);
+        if (!mesh)
+            return;
+        Point3d* loads = RmPressure(*mesh, pressure);
+        analysis = std::make_unique<StructAnalysisFEM>(mesh.release(), "Sail", 0.0, 0, false);
+        referencedesigns::RigMembrane(*analysis, RmDacron(), loads, settings);
+    }
+
+    testsupport::CrossCutSail sail;
+    std::unique_ptr<StructAnalysisFEM> analysis;
+};
+
+TEST(RiggedMembrane, HoldsTheLuffOnItsSparTheTackPinnedAndTheClewOnItsSheet)
+{
+    struct Case {
+        SailKind kind;
+        Point3i clew;
+        bool battens;
+    };
+    // A main's clew sits on its boom; a genoa's swings on its sheet in its plane.
+    const Case cases[] = {{SailKind::Main, Point3i(1, 1, 0), true}, {SailKind::Genoa, Point3i(0, 1, 0), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(referencedesigns::Name(c.kind));
+        RmRigged rigged(c.kind, 30.0, {});
+        ASSERT_TRUE(rigged.analysis);
+        StructAnalysisFEM& a = *rigged.analysis;
+        CStructMesh& mesh = *a.GetStartingMesh();
+        EXPECT_EQ(!mesh.GetMeshBattens().empty(), c.battens);
+        EXPECT_EQ(mesh.GetMeshBattens().size(), c.battens ? std::size(referencedesigns::kMainBattenHeights) : 0u);
+        // The sail's own batten list is given back as it was.
+        EXPECT_TRUE(rigged.sail.sail->GetBattenList().empty());
+        // Woven cloth on every ply material: the panels' lay gives each element its angle.
+        EXPECT_EQ(a.GetMode(), STRUCT_ORTHOTROPIC);
+        ASSERT_FALSE(a.GetOrthoMats().empty());
+        EXPECT_DOUBLE_EQ(a.GetOrthoMats()[0].GetYoungs2(), 2.6e9);
+        EXPECT_DOUBLE_EQ(a.GetOrthoMats()[0].GetYoungs(), 1.3e9);
+        EXPECT_TRUE(a.GetWrinklingEnabled());
+
+        const Point3i* holds = a.GetConstraints();
+        for (int node : mesh.GetConstrainedLuffNodeVec(false)) {
+            if (node == mesh.GetTackIndex())
+                continue;
+            EXPECT_EQ(holds[node], Point3i(1, 1, 0)) << node;
+        }
+        EXPECT_EQ(holds[mesh.GetTackIndex()], Point3i(1, 1, 1));
+        EXPECT_EQ(holds[mesh.GetClewIndex()], c.clew);
+        // The halyard and the sheet pull with loads of the sail's size, the sheet away
+        // from the sail (down along the mast for a main; aft and down for a genoa).
+        EXPECT_GT(a.GetHalyardLoad(), 100.0);
+        const Point3d sheet = a.GetAppliedLoad(StructAnalysisFEM::GROUP_CLEW).GetLoad();
+        EXPECT_GT(sheet.norm(), 100.0);
+        EXPECT_LT(sheet.z, 0.0);
+        EXPECT_DOUBLE_EQ(sheet.y, 0.0);
+        if (c.kind == SailKind::Main)
+            EXPECT_DOUBLE_EQ(sheet.x, 0.0);
+        else
+            EXPECT_GT(sheet.x, 0.0);
+    }
+}
+
+TEST(RiggedMembrane, TheMainFliesNearItsDesignTwistHeldByKilonewtons)
+{
+    // Held at every luff node and pinned at the clew, with no halyard or sheet to
+    // tension its leech, the main twisted 5 to 20 degrees past its design at 40 to 80 %
+    // of its height.
+    referencedesigns::RiggedMembraneSettings settings;
+    settings.wrinkling = false;
+    RmRigged rigged(SailKind::Main, 30.0, settings);
+    ASSERT_TRUE(rigged.analysis);
+    StructAnalysisFEM& a = *rigged.analysis;
+    StructSharedData shared;
+    a.RunStructuralAnalysis(&shared, 0);
+    ASSERT_TRUE(a.hasResults()) << shared.status.load();
+    EXPECT_LT(a.GetMaxDisplacement(), 0.2);
+
+    const referencedesigns::RigLoads held = referencedesigns::ReadRigLoads(a);
+    EXPECT_GT(held.halyard, 1000.0);
+    EXPECT_GT(held.clew, 1000.0);
+    EXPECT_GT(held.tack, 0.0);
+
+    CFlyingSailShape shape;
+    shape.BuildShape(&a, rigged.sail.boat.Sail(SailKind::Main).release(), rigged.sail.boat.rig.get());
+    const std::vector<CSailSection*>& flying = shape.GetSailData()->GetSections();
+    const std::vector<CSailSection*>& design = rigged.sail.sail->GetSections();
+    int measured = 0;
+    for (size_t k = 0; k < flying.size() && k < design.size(); ++k) {
+        const double p = design[k]->GetPosition();
+        // The head is an edge of a few centimetres whose aft corner is free: no twist.
+        if (p == 1.0)
+            EXPECT_FALSE(shape.IsTwistMeasured(k));
+        if (p < 0.2 - 1e-9 || p > 0.8 + 1e-9)
+            continue;
+        SCOPED_TRACE(p);
+        ASSERT_TRUE(shape.IsTwistMeasured(k));
+        EXPECT_NEAR(modelunits::halfTurnDegrees(flying[k]->GetTwist()),
+                    modelunits::halfTurnDegrees(design[k]->GetTwist()), 4.0);
+        ++measured;
+    }
+    EXPECT_GE(measured, 3);
+}
+
+} // namespace
