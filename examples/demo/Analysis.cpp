@@ -126,9 +126,8 @@ constexpr double kGenoaSheeting = 20.0;
 constexpr double kWindAngle = 30.0;
 constexpr double kWindSpeed = 8.0;
 
-// The rig step's sails: the main's cloth of the example library for both, meshed about
-// this many elements up the luff; its rig model's spar segments, metres.
-const char* const kRigSailCloth = "Dacron 8.0oz";
+// The rig step's sails, meshed about this many elements up the luff as the membrane steps
+// mesh them; its rig model's spar segments, metres.
 constexpr int kRigSailLuffSegments = 15;
 constexpr double kRigSegmentLength = 0.25;
 
@@ -1113,8 +1112,8 @@ std::string DemoJob::DrawDeformedRig(CBeamAnalysisNew& model, const char* name)
     return png;
 }
 
-// The main's and the genoa's membranes as they are rigged (RigMembrane), in the main's
-// library cloth, under the pressures of the pair's lattice analysis at the demonstration's
+// The main's and the genoa's membranes as the membrane steps rig them (RigMembrane), in
+// the main's library cloth, under the pressures of the pair's lattice analysis at the demonstration's
 // wind, each solved on our membrane solver.
 std::vector<std::unique_ptr<StructAnalysisFEM>> DemoJob::RiggedSailsAtTheDemoWind()
 {
@@ -1129,15 +1128,11 @@ std::vector<std::unique_ptr<StructAnalysisFEM>> DemoJob::RiggedSailsAtTheDemoWin
     pair.Initalise(true);
     if (!pair.DoAnalysis())
         throw StepFailed("the main and genoa's lattice analysis failed: " + Text(pair.GetRunMessage()));
-    MaterialLib cloths;
-    cloths.SetTypeFlag(Material::ISOTROPIC);
-    cloths.AppendFromTextFile(DataFile("isomatlib.txt").c_str(), false);
-    const Material* cloth = cloths.Find(kRigSailCloth);
-    if (!cloth)
-        throw StepFailed(std::string("isomatlib.txt holds no ") + kRigSailCloth);
+    const Material cloth = LibraryCloth(DataFile("isomatlib.txt"), kMainCloth);
     std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
     genoa->rebuild_surface();
-    return referencedesigns::RiggedSailsUnder(pair, *m_main->sail, *genoa, *cloth, kRigSailLuffSegments);
+    return referencedesigns::RiggedSailsUnder(pair, *m_main->sail, *genoa, cloth, kRigSailLuffSegments,
+                                              kRiggedSettings);
 }
 
 namespace {

@@ -51,10 +51,9 @@ constexpr double kRodYoungs = 196e9;
 constexpr double kRodDensity = 7900.0;
 constexpr double kRodStrength = 1400e6;
 // The rod's diameters by dash size, millimetres.
-constexpr double kDash8 = 5.72;
-constexpr double kDash10 = 6.35;
 constexpr double kDash12 = 7.14;
 constexpr double kDash15 = 7.92;
+constexpr double kDash17 = 8.38;
 
 // Each standing wire by its name: its rod and its pre-tension as a share of its breaking
 // load. The backstay's share is set by the forestay's instead (RigModelWires).
@@ -64,8 +63,8 @@ struct WireSize {
     double share;
 };
 constexpr WireSize kWireSizes[] = {
-    {"V1", kDash12, 0.15},      {"V2", kDash10, 0.15},       {"D3-Cap", kDash10, 0.15}, {"D1", kDash12, 0.10},
-    {"D2", kDash8, 0.10},       {"Forestay", kDash12, 0.12}, {"Backstay", kDash10, 0.0},
+    {"V1", kDash17, 0.15},      {"V2", kDash15, 0.15},       {"D3-Cap", kDash15, 0.15}, {"D1", kDash17, 0.10},
+    {"D2", kDash12, 0.10},      {"Forestay", kDash17, 0.12}, {"Backstay", kDash15, 0.0},
 };
 constexpr double kRunningRiggingTuning = 2000.0;
 constexpr double kWireSafetyFactor = 3.0;

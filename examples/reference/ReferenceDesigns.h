@@ -40,15 +40,16 @@ std::unique_ptr<CHullData> MakeHull();
 // straight down 1 m (set on the rig before the model takes its wires from it).
 void RigWithMainsheet(CRigData& rig);
 // The reference rig's wires as a rigger would give this boat, a masthead sloop whose 15 m
-// mast stands on two spreaders, in Nitronic 50 rod (the section the rod makers give by
-// dash size, 196 GPa, 7900 kg/m3, 1400 MPa over the section):
+// mast stands on two in-line spreaders, in Nitronic 50 rod (the section the rod makers give
+// by dash size, 196 GPa, 7900 kg/m3, 1400 MPa over the section):
 // - the cap shrouds (V1 from the deck to the lower spreader, V2 on to the upper one,
-//   D3-Cap on to the masthead) -12, -10 and -10, each pre-tensioned to 15 % of its
-//   breaking load, a rod maker's figure for a masthead rig's caps;
-// - the intermediates (D2, lower spreader to the upper spreader's root) -8, and the
-//   lowers (D1, deck to the lower spreader's root) -12, each at 10 %, a little under the
-//   caps, so that the mast stands straight under the caps' pull;
-// - the forestay -12 at 12 %, and the backstay -10 tuned so that its pull aft at the
+//   D3-Cap on to the masthead) -17, -15 and -15, each pre-tensioned to 15 % of its
+//   breaking load, the rod makers' figure for a masthead rig's caps; V1, which carries the
+//   intermediates' pull as well, is the largest;
+// - the lowers (D1, deck to the lower spreader's root) -17 and the intermediates (D2, lower
+//   spreader's tip to the upper spreader's root) -12, each at 10 %, a little under the caps
+//   so that the caps keep the masthead to windward;
+// - the forestay -17 at 12 %, and the backstay -15 tuned so that its pull aft at the
 //   masthead balances the forestay's forward, which leaves the mast straight fore and aft.
 // The mainsheet and the vang, running rigging, are pulled up to 2000 N: untuned they carry
 // nothing until the loads have stretched them, and the boom has no stiffness to start
