@@ -89,6 +89,19 @@ TEST(SailedRig, TheRigCarriesWhatTheSailsMembranesLeaveOnIt)
         onRig += n.GetSailLoad();
     EXPECT_GT(onRig.y, 0.6 * (kSailedForce[0] + kSailedForce[1]));
     EXPECT_LT(onRig.y, kSailedForce[0] + kSailedForce[1]);
+    // Each sail's luff runs free along its spar: its halyard holds it up, and the rig
+    // carries that pull, down at the masthead, as the sail leaves it on itself.
+    for (const StructAnalysisFEM* sail : {s.rig->main.get(), s.rig->genoa.get()}) {
+        const Point3d halyard = sail->GetRigAnalysisHalyardLoad();
+        const double applied = sail->GetAppliedLoad(StructAnalysisFEM::GROUP_HEAD).m_load.norm();
+        ASSERT_GT(applied, 1000.0) << sail->GetSailName().GetString();
+        EXPECT_NEAR(halyard.norm(), applied, 0.1 * applied) << sail->GetSailName().GetString();
+        EXPECT_LT(halyard.z, 0.0) << sail->GetSailName().GetString();
+    }
+    // The main's leech pulls its clew, and the boom's end with it, up against the sheet
+    // that holds it down.
+    EXPECT_GT(model.GetClewLoad(s.rig->main.get(), true).z,
+              0.5 * s.rig->main->GetAppliedLoad(StructAnalysisFEM::GROUP_CLEW).m_load.norm());
 }
 
 TEST(SailedRig, TheReferenceRigStandsUnderItsSails)
@@ -119,3 +132,4 @@ TEST(SailedRig, TheReferenceRigStandsUnderItsSails)
     }
     EXPECT_EQ(most, CString("V1-Port"));
 }
+
