@@ -1252,10 +1252,11 @@ void DemoJob::SolveReferenceRig()
                 Fixed(budget.GetMass(), 1).c_str(), Fixed(budget.GetMass() * UnitTables::kGravity, 0).c_str(),
                 Fixed(mast.GetMass(), 1).c_str(), Fixed(mast.GetMass() / mast.GetLength(), 2).c_str());
 
-    // Displacements a hundredfold, so that a bend of centimetres shows.
+    // Displacements tenfold: the mast bends some decimetres under its sails, which drawn
+    // larger would leave the picture.
     const std::string png =
-        DrawRigPicture("rig-solved.png", [&model] { referencedesigns::DrawSolvedRigModelFromAbeam(model, 100.0); },
-                       "Displacements drawn \xD7" "100");
+        DrawRigPicture("rig-solved.png", [&model] { referencedesigns::DrawSolvedRigModelFromAbeam(model, 10.0); },
+                       "Displacements drawn \xD7" "10");
     std::printf("  solved model drawn in %s\n", png.c_str());
     const std::string deformed = DrawDeformedRig(model, "rig-deformed.png");
     std::printf("  deformed rig as the analysis display shows it in %s\n", deformed.c_str());
