@@ -21,7 +21,7 @@ namespace {
 
 constexpr double kRigBenchSegments[] = {0.25, 0.1, 0.05};
 
-// The reference sloop as it sails: a mainsheet, every wire tuned to 2000 N.
+// The reference sloop as it sails: a mainsheet, its wires sized and tuned as rigged.
 struct RigBenchBoat {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
@@ -42,7 +42,7 @@ struct RigBenchBoat {
         auto model = std::make_unique<CBeamAnalysisNew>(
             std::vector<StructAnalysisFEM*>{mainFem.get(), genoaFem.get()}, boat.rig.get());
         model->Init(nullptr);
-        referencedesigns::TuneRigModelWires(*model, 2000.0);
+        referencedesigns::RigModelWires(*model);
         return model;
     }
 };

@@ -74,7 +74,7 @@ StructAnalysisFEM* MainsailOn(const std::vector<StructAnalysisFEM*>& sails, int 
 void AxisNotes(std::ostream& out)
 {
     Row(out, "X: Positive to aft. (Origin at the back face of the mast).");
-    Row(out, "Y: Positive to Port. (Origin at boat centre).");
+    Row(out, "Y: Positive to Starboard. (Origin at boat centre).");
     Row(out, "Z: Positive to Above. (Origin at the waterline.)");
 }
 
@@ -127,7 +127,10 @@ void BeamAnalysisTextOutput::TextOutputMastDataCSV(std::ostream& out, CBeamAnaly
 
     if (m == 0) {
         Blank(out);
-        Row(out, "Stay Name, Max Sag(cm), Max Sag(%), Max Pos(%)");
+        // The fore-and-aft columns stand where readers of the file have always found the
+        // sag; the sideways sag, the one a headsail's luff is cut to, follows them.
+        Row(out, "Stay Name, Max Fore-and-aft Sag(cm), Max Fore-and-aft Sag(%), Max Fore-and-aft Pos(%), "
+                 "Max Sideways Sag(cm), Max Sideways Sag(%), Max Sideways Pos(%)");
         const std::vector<StructAnalysisFEM*> sails = analysis->GetStructs();
         for (size_t i = 0; i < sails.size(); ++i) {
             StructAnalysisFEM* sail = sails[i];
@@ -141,6 +144,11 @@ void BeamAnalysisTextOutput::TextOutputMastDataCSV(std::ostream& out, CBeamAnaly
                 results.GetMaxForestaySagLong(percent, position, sail->GetRigMountIndex(), sail->GetFisherman());
             line.Format("%s, %.2f, %.2f, %.0f", static_cast<const char*>(analysis->GetStayName(static_cast<int>(i))),
                         sag * 100.0, sag * 100.0 / length, percent);
+            double sidewaysPercent = 0.0;
+            double sidewaysPosition = 0.0;
+            const double sideways = results.GetMaxForestaySagLat(sidewaysPercent, sidewaysPosition,
+                                                                 sail->GetRigMountIndex(), sail->GetFisherman());
+            line.AppendFormat(", %.2f, %.2f, %.0f", sideways * 100.0, sideways * 100.0 / length, sidewaysPercent);
             Row(out, line);
         }
     }

@@ -186,6 +186,8 @@ protected:
     void ApplyInertialLoads();
 
     // --- Sail loads -------------------------------------------------------------------------
+    // Every luff carried on a mast, stay or topsail yard leaves the halyard load it put
+    // on the rig (zero when its head found no node) on its sail, where the reports read it.
     void ApplySailForces();
     void ApplyMastSailForces();
     void ApplyForestaySailForces();

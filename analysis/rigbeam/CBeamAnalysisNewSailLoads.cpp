@@ -57,6 +57,48 @@ Point3d FinalLoadAt(const StructAnalysisFEM& sail, int i)
     return loads != nullptr && IsMeshNode(sail, i) ? loads[i] : kNoLoad;
 }
 
+// What the sail pulls on a halyard or sheet that holds mesh node i by a load rather than
+// a fixing: on each axis the node is free on and a group load acts along, that load
+// turned round (the sail pulls its halyard down as the halyard pulls it up). Zero where
+// no group load holds the node, or where the node is held: there the final load already
+// is the sail's pull on its fixing.
+Point3d SupportPullAt(const StructAnalysisFEM& sail, int i)
+{
+    if (!IsMeshNode(sail, i))
+        return kNoLoad;
+    const Point3d support = sail.GroupLoadAt(i);
+    const Point3i* holds = sail.GetConstraints();
+    const Point3i held = holds != nullptr ? holds[i] : Point3i(0, 0, 0);
+    return Point3d(held.x != 0 ? 0.0 : -support.x, held.y != 0 ? 0.0 : -support.y, held.z != 0 ? 0.0 : -support.z);
+}
+
+// The sail's whole pull at mesh node i: its final load, but on the axes a halyard or
+// sheet holds by a load, the pull on that halyard or sheet in place of the load applied
+// there.
+Point3d PullAt(const StructAnalysisFEM& sail, int i)
+{
+    Point3d pull = FinalLoadAt(sail, i);
+    const Point3d support = SupportPullAt(sail, i);
+    if (support.x != 0.0)
+        pull.x = support.x;
+    if (support.y != 0.0)
+        pull.y = support.y;
+    if (support.z != 0.0)
+        pull.z = support.z;
+    return pull;
+}
+
+// The pull of the head on its halyard beside the head's corner tension: the tension
+// leaves out the group load applied at the head, which is the halyard itself when the
+// luff runs free along its spar.
+Point3d HeadPull(const StructAnalysisFEM& sail)
+{
+    Point3d pull = sail.GetHeadTension();
+    for (int i : sail.GroupNodes(StructAnalysisFEM::GROUP_HEAD))
+        pull += SupportPullAt(sail, i);
+    return pull;
+}
+
 // The luff from head to tack: positions with the head, tack or final loads.
 std::vector<TurnedSailPoint> LuffLoads(const StructAnalysisFEM& sail, bool headTension)
 {
@@ -69,11 +111,11 @@ std::vector<TurnedSailPoint> LuffLoads(const StructAnalysisFEM& sail, bool headT
     for (int i = 0; i < count; ++i) {
         if (!IsMeshNode(sail, luff[i]))
             continue;
-        Point3d load = FinalLoadAt(sail, luff[i]);
+        Point3d load = PullAt(sail, luff[i]);
         if (i == 0 && headTension)
-            load = sail.GetHeadTension();
+            load = HeadPull(sail);
         else if (i == count - 1)
-            load = sail.GetTackTension();
+            load = sail.GetTackTension() + SupportPullAt(sail, luff[i]);
         out.push_back(TurnedAt(sail, mesh->GetNodes3d()[luff[i]], load));
     }
     return out;
@@ -169,8 +211,9 @@ void CBeamAnalysisNew::ApplyMastSailForces()
         if (!nodes.GetKeyNode(GetNodeNameMastTop(m), top))
             continue;
         const Point3d axis = MastAxisDown(m);
-        Point3d halyard;
+        Point3d halyard(0.0, 0.0, 0.0);
         ApplySailForces(edge, forces, top.getPosition(), axis, axis, halyard, sail->GetSailName(), false);
+        sail->SetRigAnalysisHalyardLoad(halyard);
     }
 }
 
@@ -228,16 +271,17 @@ void CBeamAnalysisNew::ApplyForestaySailForces()
             const Point3d top = last.getPosition();
             const bool holdLast = (edge.back().getPosition() - first.getPosition()).norm() < Nodes::GetNodeTol();
             const Point3d mastAxis = MastAxisDown(0);
-            Point3d halyard;
+            Point3d halyard(0.0, 0.0, 0.0);
             ApplySailForces(edge, forces, top, edge.front().getPosition() - top, mastAxis, halyard,
                             sail->GetSailName(), holdLast);
+            sail->SetRigAnalysisHalyardLoad(halyard);
         }
         CStructMesh* mesh = sail->GetStartingMesh();
         if (stay.GetForwardBoomAttachment() && !includeFullBoom && mesh != nullptr) {
             // The foot's pull along the boom that carries the stay's forward end.
             const Point3d tack = mesh->GetTack();
             const TurnedSailPoint clew =
-                TurnedAt(*sail, mesh->GetClew(), FinalLoadAt(*sail, mesh->GetClewIndex()));
+                TurnedAt(*sail, mesh->GetClew(), PullAt(*sail, mesh->GetClewIndex()));
             const Point3d u = UnitOrZeroOfSailLoads(tack - mesh->GetClew());
             Node end;
             if (FindNodeAt(GeomUtil::ToMeters(stay.getEndPoint1()), end))
@@ -257,7 +301,7 @@ void CBeamAnalysisNew::ApplyGaffSparSailForces()
                 return;
             CStructMesh* mesh = sail->GetStartingMesh();
             const TurnedSailPoint p =
-                TurnedAt(*sail, mesh->GetHeadLeech(), FinalLoadAt(*sail, mesh->GetHeadLeechIndex()));
+                TurnedAt(*sail, mesh->GetHeadLeech(), PullAt(*sail, mesh->GetHeadLeechIndex()));
             const int id = nodes.GetClosestNodeOnKeyNodePolyline(p.point, gaff);
             if (!nodes.isNode(id))
                 return;
@@ -283,7 +327,7 @@ void CBeamAnalysisNew::ApplyBoomSparSailForces()
         for (int corner : {mesh->GetClewIndex(), mesh->GetTackIndex()}) {
             if (!IsMeshNode(*sail, corner))
                 continue;
-            const TurnedSailPoint p = TurnedAt(*sail, mesh->GetNodes3d()[corner], FinalLoadAt(*sail, corner));
+            const TurnedSailPoint p = TurnedAt(*sail, mesh->GetNodes3d()[corner], PullAt(*sail, corner));
             AddSailLoad(nodes.GetClosestNodeOnKeyNodePolyline(p.point, boom), p.load);
         }
     }
@@ -314,7 +358,7 @@ void CBeamAnalysisNew::ApplyGaffTopSailForces()
             if (id < 0 || t < -kJackyardMargin || t > 1.0 + kJackyardMargin)
                 continue;
             along.push_back(i);
-            mean = mean + FinalLoadAt(*sail, i);
+            mean = mean + PullAt(*sail, i);
         }
         if (!along.empty()) {
             mean = mean / static_cast<double>(along.size());
@@ -343,8 +387,9 @@ void CBeamAnalysisNew::ApplyGaffTopSailForces()
             const CString carrier = nodes.GetHasKeyNodePolyline(yard) ? yard : mastName;
             const Point3d end = nodes.GetKeyPolylineEndPoint(carrier);
             const Point3d down = nodes.GetKeyPolylineStartPoint(carrier) - end;
-            Point3d halyard;
+            Point3d halyard(0.0, 0.0, 0.0);
             ApplySailForces(edge, forces, end, down, down, halyard, sail->GetSailName(), false);
+            sail->SetRigAnalysisHalyardLoad(halyard);
         }
 
         // The foot: on the gaff, or, without one, pulled down the next mast.
@@ -359,7 +404,7 @@ void CBeamAnalysisNew::ApplyGaffTopSailForces()
                 continue;
             Point3d footMean(0.0, 0.0, 0.0);
             for (int i : leech)
-                footMean = footMean + FinalLoadAt(*sail, i);
+                footMean = footMean + PullAt(*sail, i);
             footMean = footMean / static_cast<double>(leech.size());
             for (int i : leech) {
                 const TurnedSailPoint p = TurnedAt(*sail, positions[i], footMean);
@@ -480,7 +525,7 @@ Point3d CBeamAnalysisNew::GetClewLoad(StructAnalysisFEM* sail, bool adjust) cons
     if (sail == nullptr || sail->GetStartingMesh() == nullptr)
         return kNoLoad;
     CStructMesh* mesh = sail->GetStartingMesh();
-    Point3d load = FinalLoadAt(*sail, mesh->GetClewIndex());
+    Point3d load = PullAt(*sail, mesh->GetClewIndex());
     if (adjust)
         load = TurnedAt(*sail, mesh->GetClew(), load).load;
     return load;
@@ -528,7 +573,7 @@ void CBeamAnalysisNew::GetCableLoads(Point3d& sheet, Point3d& vang, Point3d& goo
             const int i = footNodes[k];
             if (!IsMeshNode(*sail, i))
                 continue;
-            const TurnedSailPoint p = TurnedAt(*sail, deformed[i], FinalLoadAt(*sail, i));
+            const TurnedSailPoint p = TurnedAt(*sail, deformed[i], PullAt(*sail, i));
             F = F + p.load;
             M = M + p.load * ((p.point - P0).norm() / Lb);
         }

@@ -144,6 +144,12 @@ public:
     void InitLoads(StructAnalysisFEM* other);
     void ApplyCustomLoadsDisplacement(AppliedLoadDisplacement record, int group);
     void InitLoadsConstraintsDisplacement();
+    // The share of the group records' loads (a halyard at the head, a sheet at the clew)
+    // that the set-up puts on mesh node `node`, newtons, in the run's frame; zero for a
+    // node no loaded group holds.
+    Point3d GroupLoadAt(int node) const;
+    // The nodes a load group acts on.
+    std::vector<int> GroupNodes(int group) const;
     // (2/3) F Lu / (8 d) + W; W alone for a mesh with no deflection.
     double GetAutoHalyardLoad();
     double GetAutoHalyardLoad(Material& material, Point3d* loads);
@@ -395,8 +401,8 @@ protected:
     // The luff's loads (the corners' tensions at its ends) projected on the luff line and
     // summed: a main's or genoa's halyard, or a gaff topsail's.
     Point3d HalyardPull(bool topsail);
-    // The nodes a load group acts on.
-    std::vector<int> GroupNodes(int group) const;
+    // One node's share of a group record's load, in the run's frame.
+    Point3d GroupShare(const AppliedLoadDisplacement& record, size_t nodes) const;
     // One of the mesh's edge-segment directions at a corner, on given node positions.
     using EdgeDirection = Point3d (CM2Mesh::*)(const Point3d*) const;
     // Corner tension: the force minus the group's applied load (turned into the mesh

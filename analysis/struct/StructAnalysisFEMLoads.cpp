@@ -11,6 +11,7 @@
 #include "rig/CRigData.h"
 #include "rig/CRigGaff.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -105,14 +106,29 @@ double StructAnalysisFEM::GetLuffAngle() const
     return (m_mesh->GetHeadLuff() - m_mesh->GetTack()).get_angleXZ() - modelunits::kHalfPi;
 }
 
+Point3d StructAnalysisFEM::GroupShare(const AppliedLoadDisplacement& record, size_t nodes) const
+{
+    // The record is given with the luff vertical; the run works in the sail's frame.
+    return nodes == 0 ? Point3d() : record.m_load.rotateY(-GetLuffAngle()) / static_cast<double>(nodes);
+}
+
+Point3d StructAnalysisFEM::GroupLoadAt(int node) const
+{
+    Point3d sum;
+    for (const auto& [group, record] : m_appliedLoads) {
+        const std::vector<int> nodes = GroupNodes(group);
+        if (std::find(nodes.begin(), nodes.end(), node) != nodes.end())
+            sum += GroupShare(record, nodes.size());
+    }
+    return sum;
+}
+
 void StructAnalysisFEM::ApplyCustomLoadsDisplacement(AppliedLoadDisplacement record, int group)
 {
     const std::vector<int> nodes = GroupNodes(group);
     if (nodes.empty())
         return;
-    // The record is given with the luff vertical; the run works in that frame too.
-    const Point3d load = record.m_load.rotateY(-GetLuffAngle());
-    const Point3d share = load / static_cast<double>(nodes.size());
+    const Point3d share = GroupShare(record, nodes.size());
     const Point3i& flags = record.m_constraint;
     for (int k : nodes) {
         if (m_constraints) {

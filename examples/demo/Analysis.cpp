@@ -131,6 +131,11 @@ constexpr double kGenoaSheeting = 20.0;
 constexpr double kWindAngle = 30.0;
 constexpr double kWindSpeed = 8.0;
 
+// The rig step's sails, meshed about this many elements up the luff as the membrane steps
+// mesh them; its rig model's spar segments, metres.
+constexpr int kRigSailLuffSegments = 15;
+constexpr double kRigSegmentLength = 0.25;
+
 // The force's drive: its component forward, along -x (no leeway).
 double Drive(const Point3d& force) { return -force.x; }
 
@@ -1049,15 +1054,76 @@ std::string DemoJob::DrawDeformedRig(CBeamAnalysisNew& model, const char* name)
     return png;
 }
 
-// The reference rig sailing: its wires tuned to 2000 N, a mainsheet, the main and
-// the genoa pushing 1500 N and 1200 N to leeward and the main's leech pulling its
-// clew up, with its own weight, solved on our solver: its bends, its step load, the
-// forestay's sag, the wire tensions and the weight budget, and the displaced model
-// drawn from abeam.
+// The main's and the genoa's membranes as the membrane steps rig them (RigMembrane), in
+// the main's library cloth, under the pressures of the pair's lattice analysis at the demonstration's
+// wind, each solved on our membrane solver.
+std::vector<std::unique_ptr<StructAnalysisFEM>> DemoJob::RiggedSailsAtTheDemoWind()
+{
+    if (!m_main)
+        throw StepFailed("the reference main is missing");
+    AeroMultiSail pair;
+    for (std::unique_ptr<CAeroSailData>& lattice : ReferenceLattices()) {
+        lattice->SetWindAngle(kWindAngle);
+        lattice->SetWindSpeed(kWindSpeed);
+        pair.AddSail(lattice.release());
+    }
+    pair.Initalise(true);
+    if (!pair.DoAnalysis())
+        throw StepFailed("the main and genoa's lattice analysis failed: " + Text(pair.GetRunMessage()));
+    const Material cloth = LibraryCloth(DataFile("isomatlib.txt"), kMainCloth);
+    std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
+    genoa->rebuild_surface();
+    return referencedesigns::RiggedSailsUnder(pair, *m_main->sail, *genoa, cloth, kRigSailLuffSegments,
+                                              kRiggedSettings);
+}
+
+namespace {
+
+// What one sail puts on the rig, newtons, in the rig's frame: its halyard at the masthead
+// as the rig analysis applied it, its luff's pull across its spar (the loads between
+// head and tack, turned by the sheeting as the rig takes them), its tack, and its clew
+// (the main's on the boom's end) or its sheet (the genoa's, led to the deck) as the rig
+// analysis reads it.
+void PrintSailOnTheRig(CBeamAnalysisNew& model, StructAnalysisFEM& sail, const char* spar, const char* clew)
+{
+    CStructMesh* mesh = sail.GetStartingMesh();
+    Point3d luff;
+    int count = 0;
+    const int* nodes = mesh->GetLuffCurveNodeIndices(count);
+    const Point3d* loads = sail.GetFinalLoads();
+    for (int i = 1; i + 1 < count; ++i) {
+        Point3d at = mesh->GetNodes3d()[nodes[i]];
+        Point3d load = loads[nodes[i]];
+        sail.AdustForSheetingAngle(at, load);
+        luff += load;
+    }
+    const Point3d halyard = sail.GetRigAnalysisHalyardLoad();
+    std::printf("  %s on the rig: halyard %s N at the masthead, luff %s N along the %s (%s N to starboard), tack "
+                "%s N, %s %s N\n",
+                Text(sail.GetSailName()).c_str(), Fixed(halyard.norm(), 0).c_str(), Fixed(luff.norm(), 0).c_str(),
+                spar, Fixed(luff.y, 0).c_str(), Fixed(sail.GetTackTension().norm(), 0).c_str(), clew,
+                Fixed(model.GetClewLoad(&sail, true).norm(), 0).c_str());
+}
+
+} // namespace
+
+// The reference rig sailing: its wires sized and tuned as a rigger would, a mainsheet,
+// loaded by the main's and the genoa's membrane analyses at the demonstration's wind,
+// with its own weight and the wind on its spars, solved on our solver: what each sail
+// puts on the rig, the rig's bends, its step load, the forestay's sag, the wire tensions
+// beside their working loads and the weight budget, and the displaced model drawn from
+// abeam.
 void DemoJob::SolveReferenceRig()
 {
-    m_sailedRig = std::make_unique<SailedRig>();
+    std::vector<std::unique_ptr<StructAnalysisFEM>> sails = RiggedSailsAtTheDemoWind();
+    m_sailedRig = std::make_unique<referencedesigns::SailedRig>(
+        std::move(sails[0]), std::move(sails[1]), referencedesigns::ApparentWindFlow(kWindAngle, kWindSpeed),
+        kRigSegmentLength);
     CBeamAnalysisNew& model = m_sailedRig->model;
+    std::printf("  the main and the genoa rigged, at %s degrees and %s m/s apparent:\n", Fixed(kWindAngle, 0).c_str(),
+                Fixed(kWindSpeed, 0).c_str());
+    PrintSailOnTheRig(model, *m_sailedRig->main, "mast", "clew on the boom");
+    PrintSailOnTheRig(model, *m_sailedRig->genoa, "forestay", "sheet");
     CBeamAnalysisNew::ThreadSharedData shared;
     if (!model.RunAnalysis(&shared))
         throw StepFailed(std::string("the rig did not solve: ") + MastBeamStatusText(shared.ReadSolverWord()));
@@ -1070,17 +1136,49 @@ void DemoJob::SolveReferenceRig()
     const double bendLat = results.GetMaxMastBendLat(percent, position, 0);
     std::printf("  largest sideways mast bend %s mm at %.2f m (%.0f %%)\n", Fixed(bendLat * 1000.0, 1).c_str(),
                 position, percent);
-    const Point3d step = model.GetLoadBase(0);
-    std::printf("  mast step load (%s, %s, %s) N\n", Fixed(step.x, 0).c_str(), Fixed(step.y, 0).c_str(),
-                Fixed(step.z, 0).c_str());
+    // The whole load on the step, not the lowest panel's thrust alone: the foot of a
+    // bending mast also pushes sideways and fore-and-aft.
+    std::printf("  %s\n", referencedesigns::MastStepLine(referencedesigns::MastStepLoadOf(model, 0)).c_str());
     // Both sags: the sideways one is what a genoa's luff is cut to.
     double sidewaysPercent = 0.0;
     const double sideways = results.GetMaxForestaySagLat(sidewaysPercent, position, 0, false);
     const double foreAndAft = results.GetMaxForestaySagLong(percent, position, 0, false);
     std::printf("  %s\n", referencedesigns::ForestaySagLine(sideways, sidewaysPercent, foreAndAft, percent).c_str());
+    // The masthead's movement sideways, which a rigger holds to a small share of the
+    // mast's height.
+    Node top;
+    if (model.getNodes().GetKeyNode(CBeamAnalysisBase::GetNodeNameMastTop(0), top)) {
+        const double sidewaysTop = top.getFinalPos().y - top.getPosition().y;
+        std::printf("  the masthead moves %s mm %s, %s %% of the mast's %s m\n",
+                    Fixed(std::fabs(sidewaysTop) * 1000.0, 0).c_str(), sidewaysTop > 0.0 ? "to starboard" : "to port",
+                    Fixed(std::fabs(sidewaysTop) * 100.0 / model.GetMastLength(), 2).c_str(),
+                    Fixed(model.GetMastLength(), 2).c_str());
+    }
+    // Each wire's tension beside its breaking load; a rigger keeps them under a working
+    // load, a third of it.
     const RigCables standing = model.getRigCables().GetRigCablesStandingRigging();
-    for (const RigCable& cable : standing.getRigCables())
-        std::printf("  %s: %.0f N\n", cable.getName().GetString(), model.GetCableTensionVal(cable));
+    std::string most;
+    double mostTension = 0.0;
+    int over = 0;
+    for (const RigCable& cable : standing.getRigCables()) {
+        const double tension = model.GetCableTensionVal(cable);
+        const CableProperties& wire = cable.getCableProperties();
+        const bool slack = !(tension > 0.0);
+        over += tension > referencedesigns::WireWorkingLoad(wire);
+        if (tension > mostTension) {
+            mostTension = tension;
+            most = cable.getName().GetString();
+        }
+        std::printf("  %-14s %5.2f mm rod: %s\n", cable.getName().GetString(), wire.GetDiameterMM(),
+                    slack ? "slack"
+                          : (Fixed(tension, 0) + " N, " + Fixed(tension * 100.0 / wire.GetBreakingLoad(), 1) +
+                             " % of its breaking load " + Fixed(wire.GetBreakingLoad() / 1000.0, 1) + " kN")
+                                .c_str());
+    }
+    std::printf("  the most in %s, %s N; %s\n", most.c_str(), Fixed(mostTension, 0).c_str(),
+                over == 0 ? "no wire above its working load (a third of its breaking load)"
+                          : (std::to_string(over) + " wires above their working load (a third of the breaking load)")
+                                .c_str());
     // Two scopes, each named and each in both units: the model's self weight, which the
     // solve carries, and the rig's weight budget, which leaves the boom out.
     const double modelWeight = model.GetTotalWeight();
@@ -1096,11 +1194,12 @@ void DemoJob::SolveReferenceRig()
                 Fixed(budget.GetMass(), 1).c_str(), Fixed(budget.GetMass() * UnitTables::kGravity, 0).c_str(),
                 Fixed(mast.GetMass(), 1).c_str(), Fixed(mast.GetMass() / mast.GetLength(), 2).c_str());
 
-    // Displacements a hundredfold, so that a bend of centimetres shows.
+    // Displacements tenfold: the mast bends some decimetres under its sails, which drawn
+    // larger would leave the picture.
     const std::string png =
         DrawRigPicture("rig-solved.png",
-                       [&model] { return referencedesigns::DrawSolvedRigModelFromAbeam(model, 100.0); },
-                       "Reference rig sailing, from abeam: displacements drawn 100 times their size", true);
+                       [&model] { return referencedesigns::DrawSolvedRigModelFromAbeam(model, 10.0); },
+                       "Reference rig sailing, from abeam: displacements drawn 10 times their size", true);
     std::printf("  solved model drawn in %s\n", png.c_str());
     const std::string deformed = DrawDeformedRig(model, "rig-deformed.png");
     std::printf("  deformed rig as the analysis display shows it in %s\n", deformed.c_str());

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ReferenceDesigns.h"
-#include "LoadedReferenceSail.h"
+#include "SailedRig.h"
 #include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "exchange/Filehandler_3dm.h"
@@ -26,7 +26,6 @@ class AeroMultiSail;
 class CAeroSailData;
 class MeshWriter;
 class QV3DRenderSystem;
-class StructAnalysisFEM;
 namespace platform {
 struct RgbaImage;
 }
@@ -85,37 +84,6 @@ struct ReferenceMain {
     std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
     CSailCuttingPattern pattern;
     ~ReferenceMain() { sail->SetCuttingPattern(nullptr); }
-};
-
-// The reference rig sailing: its wires tuned to 2000 N, a mainsheet, the main and the
-// genoa pushing 1500 N and 1200 N to leeward and the main's leech pulling its clew up,
-// with its own weight, built for our solver; the model refers to the sails and the rig.
-struct SailedRig {
-    SailedRig()
-    {
-        referencedesigns::RigWithMainsheet(*boat.rig);
-        model.Init(nullptr);
-        model.SetUsePreBend(false);
-        referencedesigns::GiveRigModelSparWalls(model);
-        referencedesigns::TuneRigModelWires(model, 2000.0);
-        model.BuildElements(true, true, false, true, 0.25, Point3d(0, 0, 0));
-    }
-
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> mainSail = Surfaced(referencedesigns::SailKind::Main);
-    std::unique_ptr<CBasicSail> genoaSail = Surfaced(referencedesigns::SailKind::Genoa);
-    referencedesigns::LoadedReferenceSail main{*mainSail, "Main", 1500.0, 800.0};
-    referencedesigns::LoadedReferenceSail genoa{*genoaSail, "Genoa", 1200.0, 0.0};
-    CBeamAnalysisNew model{std::vector<StructAnalysisFEM*>{&main, &genoa}, boat.rig.get()};
-
-private:
-    // The loaded sails mesh their sail as they are made: its surface must stand first.
-    std::unique_ptr<CBasicSail> Surfaced(referencedesigns::SailKind kind)
-    {
-        std::unique_ptr<CBasicSail> sail = boat.Sail(kind);
-        sail->rebuild_surface();
-        return sail;
-    }
 };
 
 // The job: the example data's folder, the output folder its pictures and files go to
@@ -182,6 +150,9 @@ private:
     template <class Setup>
     platform::RgbaImage RenderAnalysisScene(int width, int height, Setup setup);
     std::string DrawDeformedRig(CBeamAnalysisNew& model, const char* name);
+    // The main's and the genoa's membrane analyses, each sail set up as it is rigged, under
+    // the pair's pressures at the demonstration's wind: main first.
+    std::vector<std::unique_ptr<StructAnalysisFEM>> RiggedSailsAtTheDemoWind();
     template <class Draw>
     std::string DrawRigPicture(const char* name, Draw draw, const std::string& title, bool solved);
     void DrawReefedMainGL();
@@ -198,7 +169,7 @@ private:
     std::unique_ptr<SimpleLuffCurve> m_luff;
     std::unique_ptr<ReferenceMain> m_main;
     std::unique_ptr<Filehandler_3dm> m_imported;
-    std::unique_ptr<SailedRig> m_sailedRig;
+    std::unique_ptr<referencedesigns::SailedRig> m_sailedRig;
 };
 
 } // namespace quorrdemo

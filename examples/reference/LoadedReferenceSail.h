@@ -1,7 +1,9 @@
-// A reference sail's membrane analysis as a solved sail leaves it, for the rig analysis
-// of the demonstration and the benches: its nodes pushed to leeward, `total` N in all,
-// and its clew pulled up and aft along the leech with `leech` N each way. Header only:
-// its takers link the analysis library, the reference designs do not.
+// A stand-in for a reference sail's solved membrane analysis, for the rig benches and the
+// rig's mesh-refinement test, which need loads of about a sail's size and no membrane
+// run: its nodes pushed to leeward, `total` N in all, and its clew pulled up and aft with
+// `leech` N each way. Made-up pushes, not a sail's loads: the demonstration loads its rig
+// from the sails' own membrane analyses (RiggedMembrane). Header only: its takers link
+// the analysis library, the reference designs do not.
 #pragma once
 
 #include "analysis/struct/CStructMesh.h"

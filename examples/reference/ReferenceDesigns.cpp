@@ -16,6 +16,9 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include <cmath>
+#include <vector>
+
 namespace referencedesigns {
 
 namespace {
@@ -43,6 +46,39 @@ constexpr int kTopsailLeech = 512000;
 
 // The wall of the reference mast and boom extrusions, metres.
 constexpr double kSparWall = 0.0035;
+
+// Nitronic 50 rod as the rod makers give it: the breaking strength over the section
+// their dash sizes name.
+const char* const kRodName = "Nitronic 50 rod";
+constexpr double kRodYoungs = 196e9;
+constexpr double kRodDensity = 7900.0;
+constexpr double kRodStrength = 1400e6;
+// The rod's diameters by dash size, millimetres.
+constexpr double kDash12 = 7.14;
+constexpr double kDash15 = 7.92;
+constexpr double kDash17 = 8.38;
+
+// Each standing wire by its name: its rod and its pre-tension as a share of its breaking
+// load. The backstay's share is set by the forestay's instead (RigModelWires).
+struct WireSize {
+    const char* name;
+    double diameterMm;
+    double share;
+};
+constexpr WireSize kWireSizes[] = {
+    {"V1", kDash17, 0.15},      {"V2", kDash15, 0.15},       {"D3-Cap", kDash15, 0.15}, {"D1", kDash17, 0.10},
+    {"D2", kDash12, 0.10},      {"Forestay", kDash17, 0.12}, {"Backstay", kDash15, 0.0},
+};
+constexpr double kRunningRiggingTuning = 2000.0;
+constexpr double kWireSafetyFactor = 3.0;
+
+// The share of a wire's pull that lies level, along x, between its ends.
+double HorizontalShare(const RigCable& wire)
+{
+    const Point3d along = Point3d(wire.getEndPoint1()) - Point3d(wire.getEndPoint0());
+    const double length = along.norm();
+    return length > 0.0 ? std::fabs(along.x) / length : 0.0;
+}
 
 std::unique_ptr<CBasicSail> Main(CRigData& rig, CHullData& hull)
 {
@@ -240,15 +276,48 @@ void RigWithMainsheet(CRigData& rig)
     rig.SetSheetHullOffset(Point3d(0, 0, kSheetDrop));
 }
 
-void TuneRigModelWires(CBeamAnalysisBase& model, double tuning)
+void RigModelWires(CBeamAnalysisBase& model)
 {
     RigCables& wires = model.getRigCables();
+    BeamMaterial rod(kRodName, false);
+    rod.SetYoungs(kRodYoungs);
+    rod.SetDensity(kRodDensity);
+    rod.SetBreakingLoad(kRodStrength);
+    RigCable* forestay = nullptr;
+    std::vector<RigCable*> backstays;
     for (int c = 0; c < wires.numberRigCables(); ++c) {
-        CableProperties& properties = wires.getRigCable(c).getCableProperties();
+        RigCable& wire = wires.getRigCable(c);
+        CableProperties& properties = wire.getCableProperties();
         properties.SetTuningUseLoad(true);
-        properties.SetTuningLoad(tuning);
+        const WireSize* size = nullptr;
+        for (const WireSize& s : kWireSizes)
+            if (wire.getNonUniqueName() == s.name)
+                size = &s;
+        if (size == nullptr) {
+            properties.SetTuningLoad(kRunningRiggingTuning);
+            continue;
+        }
+        properties.SetMaterial(rod);
+        properties.SetDiameterMM(size->diameterMm);
+        properties.SetTuningLoad(size->share * properties.GetBreakingLoad());
+        if (wire.getCableType() == RigCable::ForeStay)
+            forestay = &wire;
+        else if (wire.getCableType() == RigCable::BackStay)
+            backstays.push_back(&wire);
+    }
+    // The backstay (or each of its legs) pulls aft at the masthead what the forestay pulls
+    // forward: the horizontal parts of their pulls along each wire's line balance.
+    if (forestay == nullptr || backstays.empty())
+        return;
+    const double forward = HorizontalShare(*forestay) * forestay->getCableProperties().GetTuningLoad().value;
+    for (RigCable* backstay : backstays) {
+        const double aft = HorizontalShare(*backstay) * static_cast<double>(backstays.size());
+        if (aft > 0.0)
+            backstay->getCableProperties().SetTuningLoad(forward / aft);
     }
 }
+
+double WireWorkingLoad(const CableProperties& wire) { return wire.GetBreakingLoad() / kWireSafetyFactor; }
 
 void GiveRigModelSparWalls(CBeamAnalysisBase& model)
 {

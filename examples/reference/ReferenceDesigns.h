@@ -15,6 +15,7 @@
 #include <vector>
 
 class CBeamAnalysisBase;
+class CableProperties;
 
 namespace referencedesigns {
 
@@ -37,11 +38,27 @@ std::unique_ptr<CRigData> MakeRig();
 std::unique_ptr<CRigData> MakeTwoMastRig();
 std::unique_ptr<CHullData> MakeHull();
 // The rig analysis' model of a rig as it sails: a mainsheet from 4.8 m along the boom
-// straight down 1 m (set on the rig before the model takes its wires from it), and every
-// wire of the model tuned to `tuning` N. Untuned, the stays and the sheet carry nothing
-// until the loads have stretched them, and a sailing rig has no stiffness to start from.
+// straight down 1 m (set on the rig before the model takes its wires from it).
 void RigWithMainsheet(CRigData& rig);
-void TuneRigModelWires(CBeamAnalysisBase& model, double tuning);
+// The reference rig's wires as a rigger would give this boat, a masthead sloop whose 15 m
+// mast stands on two in-line spreaders, in Nitronic 50 rod (the section the rod makers give
+// by dash size, 196 GPa, 7900 kg/m3, 1400 MPa over the section):
+// - the cap shrouds (V1 from the deck to the lower spreader, V2 on to the upper one,
+//   D3-Cap on to the masthead) -17, -15 and -15, each pre-tensioned to 15 % of its
+//   breaking load, the rod makers' figure for a masthead rig's caps; V1, which carries the
+//   intermediates' pull as well, is the largest;
+// - the lowers (D1, deck to the lower spreader's root) -17 and the intermediates (D2, lower
+//   spreader's tip to the upper spreader's root) -12, each at 10 %, a little under the caps
+//   so that the caps keep the masthead to windward;
+// - the forestay -17 at 12 %, and the backstay -15 tuned so that its pull aft at the
+//   masthead balances the forestay's forward, which leaves the mast straight fore and aft.
+// The mainsheet and the vang, running rigging, are pulled up to 2000 N: untuned they carry
+// nothing until the loads have stretched them, and the boom has no stiffness to start
+// from. Call after each Init, which takes the wires from the rig afresh.
+void RigModelWires(CBeamAnalysisBase& model);
+// The most a wire of the reference rig may carry sailing, N: a third of its breaking load,
+// the safety factor of three a rigger keeps on standing rigging.
+double WireWorkingLoad(const CableProperties& wire);
 // The reference spars are drawn aluminium extrusions, not solid bars: every mast panel
 // and the boom of every mast of the model get a 3.5 mm wall (a 15 m mast of the
 // reference section then weighs about 4.4 kg/m, the boom about 2.9 kg/m). The model's

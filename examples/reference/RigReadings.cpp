@@ -2,6 +2,7 @@
 #include "RigReadings.h"
 
 #include "platform/NumberText.h"
+#include "rig/beam/CBeamAnalysisBase.h"
 
 #include <cmath>
 
@@ -29,6 +30,29 @@ std::string ForestaySagLine(double sideways, double sidewaysPercent, double fore
            platform::FixedText(sidewaysPercent, 0) + " % of its length, fore-and-aft " +
            SagWithSide(foreAndAft, "forward", "aft") + " at " + platform::FixedText(foreAndAftPercent, 0) +
            " %; signed as in the rig report: sideways + to port, fore-and-aft + forward";
+}
+
+MastStepLoad MastStepLoadOf(CBeamAnalysisBase& model, int mast)
+{
+    MastStepLoad out;
+    // The step node is held in x, y and z: after a solve its final load is the hold's
+    // reaction on the mast, which the step takes turned round.
+    Node step;
+    if (model.getNodes().GetKeyNode(CBeamAnalysisBase::GetNodeNameMastStep(mast), step))
+        out.onStep = Point3d() - step.getFinalLoad();
+    const std::vector<int> panels =
+        model.getElements().GetKeyElemPolyline(CBeamAnalysisBase::GetMastNodeName(mast));
+    if (!panels.empty())
+        out.compression = -model.GetElementTension(panels.front());
+    return out;
+}
+
+std::string MastStepLine(const MastStepLoad& load)
+{
+    return "mast step load (" + platform::FixedText(load.onStep.x, 0) + ", " + platform::FixedText(load.onStep.y, 0) +
+           ", " + platform::FixedText(load.onStep.z, 0) +
+           ") N on the step (x aft, y to starboard, z up), of which " +
+           platform::FixedText(load.compression, 0) + " N compression down the mast";
 }
 
 } // namespace referencedesigns

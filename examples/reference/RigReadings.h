@@ -3,9 +3,27 @@
 // rig report's conventions at hand.
 #pragma once
 
+#include "geometry/Point3d.h"
+
 #include <string>
 
+class CBeamAnalysisBase;
+
 namespace referencedesigns {
+
+// What a solved mast puts on its step, newtons, in the rig's frame (x aft, y to
+// starboard, z up): `onStep` is the step's whole reaction turned round, the load the
+// step takes, with the sideways and fore-and-aft push the foot of a bending mast gives;
+// `compression` is the thrust down the lowest panel of the mast alone. Both zero
+// before a solve, or for a mast the model does not hold.
+struct MastStepLoad {
+    Point3d onStep;
+    double compression = 0.0;
+};
+MastStepLoad MastStepLoadOf(CBeamAnalysisBase& model, int mast);
+// "mast step load (631, 0, -13150) N on the step (x aft, y to starboard, z up), of which
+// 13148 N compression down the mast"
+std::string MastStepLine(const MastStepLoad& load);
 
 // The forestay's largest sags, metres, signed as the rig report signs them (sideways
 // positive to port, fore-and-aft positive forward, away from the mast), each with where

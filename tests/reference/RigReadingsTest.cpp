@@ -27,3 +27,20 @@ TEST(RigReadingsTest, TheForestaySagLineNamesBothSagsAndTheSideEachBowsTo)
             << line;
     }
 }
+
+TEST(RigReadingsTest, TheMastStepLineGivesTheWholeLoadOnTheStepAndTheCompression)
+{
+    struct Case {
+        referencedesigns::MastStepLoad load;
+        const char* line;
+    } cases[] = {
+        {{Point3d(631.4, -0.2, -13150.2), 13148.0},
+         "mast step load (631, 0, -13150) N on the step (x aft, y to starboard, z up), of which 13148 N compression "
+         "down the mast"},
+        // Before a solve, or for a mast the model does not hold.
+        {{Point3d(), 0.0}, "mast step load (0, 0, 0) N on the step (x aft, y to starboard, z up), of which 0 N "
+                           "compression down the mast"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(referencedesigns::MastStepLine(c.load), c.line);
+}

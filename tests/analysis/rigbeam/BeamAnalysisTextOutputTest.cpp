@@ -3,7 +3,10 @@
 // relies on (slack wires, admissible stress, fall-backs, panel units).
 #include "analysis/rigbeam/BeamAnalysisTextOutput.h"
 
+#include "analysis/rigbeam/BeamAnalysisResults.h"
 #include "analysis/struct/CStructMesh.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "rig/CMastData.h"
 #include "rig/CRigSpreader.h"
 
@@ -73,7 +76,7 @@ TEST(BeamAnalysisTextOutputTest, ReportsMatchTheirGoldens)
 
         // Only the main mast's block holds the stay table; the boom's own loads only
         // when the boom is not modelled.
-        EXPECT_EQ(ReportCount(csv, "Stay Name, Max Sag(cm)"), 1) << c.name;
+        EXPECT_EQ(ReportCount(csv, "Stay Name, Max Fore-and-aft Sag(cm)"), 1) << c.name;
         EXPECT_EQ(ReportCount(csv, "Main loads \r\n"), c.fullBoom ? 0 : 1) << c.name;
         EXPECT_EQ(ReportCount(csv, "Boom Offset(m)") > 0, c.fullBoom) << c.name;
 
@@ -394,4 +397,89 @@ TEST(BeamAnalysisTextOutputTest, TheSelfWeightLineSaysWhatItWeighs)
         weights[fullBoom ? 1 : 0] = model.GetTotalWeight();
     }
     EXPECT_GT(weights[1], weights[0]);
+}
+
+TEST(BeamAnalysisTextOutputTest, HalyardRowsGiveTheLoadEachSailPutOnTheRig)
+{
+    // The main on the mast and the genoa on the forestay; the main and the mizzen on
+    // their own masts.
+    struct Case {
+        RigKind kind;
+        const char* sails[2];
+    } cases[] = {{RigKind::Reference, {"Main", "Genoa"}}, {RigKind::TwoMast, {"Main", "Mizzen"}}};
+    for (const Case& c : cases) {
+        SolvedReportRig solved(c.kind, true);
+        CBeamAnalysisNew& model = solved.rig->model;
+        // Lock records keep the halyard load last applied: the loads applied again leave
+        // it there.
+        model.SetHalyardLock({CBeamAnalysisBase::HalyardLock(c.sails[0], false, false, 1.0),
+                              CBeamAnalysisBase::HalyardLock(c.sails[1], false, false, 1.0)});
+        model.ResetForces();
+        BeamAnalysisTextOutput report(&model);
+        std::ostringstream out;
+        report.TextOutputRunningRiggingCSV(out);
+        for (size_t k = 0; k < 2; ++k) {
+            const Point3d applied = model.GetHalyardLockData(c.sails[k]).point;
+            ASSERT_GT(applied.norm(), 1.0) << c.sails[k];
+            EXPECT_EQ(solved.sails[k]->GetRigAnalysisHalyardLoad(), applied) << c.sails[k];
+            CString row;
+            row.Format("%s, Halyard, %.4g, %.4g, %.4g, %.4g", c.sails[k], applied.norm(), applied.x, applied.y,
+                       applied.z);
+            EXPECT_TRUE(ReportHasLine(out.str(), std::string(row))) << row.GetString() << "\n" << out.str();
+        }
+    }
+}
+
+TEST(BeamAnalysisTextOutputTest, AxisNotesPutYWhereTheStarboardWiresLie)
+{
+    SolvedReportRig solved(RigKind::Reference, false);
+    CBeamAnalysisNew& model = solved.rig->model;
+    // The rig's own frame: every wire on the starboard side lies at +y.
+    int starboard = 0;
+    for (const RigCable& wire : model.getRigCables().getRigCables()) {
+        if (!wire.isCablePositionStarboard())
+            continue;
+        ++starboard;
+        EXPECT_GT(Point3d(wire.getEndPoint0()).y + Point3d(wire.getEndPoint1()).y, 0.0) << wire.getName().GetString();
+    }
+    ASSERT_GT(starboard, 0);
+    BeamAnalysisTextOutput report(&model);
+    std::ostringstream out;
+    report.TextOutputCSV(out);
+    // Once above the main's luff loads and once above the genoa's.
+    EXPECT_EQ(ReportCount(out.str(), "Y: Positive to Starboard. (Origin at boat centre).\n"), 2) << out.str();
+    EXPECT_EQ(ReportCount(out.str(), "Positive to Port"), 0);
+}
+
+TEST(BeamAnalysisTextOutputTest, TheStayTableGivesBothSagsForeAndAftFirst)
+{
+    SolvedReportRig solved(RigKind::Reference, true);
+    CBeamAnalysisNew& model = solved.rig->model;
+    BeamAnalysisResults results(&model);
+    RigCable stay;
+    ASSERT_TRUE(model.GetForestayCable(0, false, stay));
+    const double length = GeomUtil::ToMeters(modelunits::truncate(stay.GetLength()));
+    double percent = 0.0;
+    double position = 0.0;
+    const double foreAndAft = results.GetMaxForestaySagLong(percent, position, 0, false);
+    double sidewaysPercent = 0.0;
+    double sidewaysPosition = 0.0;
+    const double sideways = results.GetMaxForestaySagLat(sidewaysPercent, sidewaysPosition, 0, false);
+    // The two sags differ, so that a column holding the other would show.
+    ASSERT_GT(std::abs(std::abs(sideways) - std::abs(foreAndAft)), 0.001);
+
+    BeamAnalysisTextOutput report(&model);
+    std::ostringstream out;
+    report.TextOutputMastDataCSV(out, model.GetMastData(0));
+    const std::vector<std::string> lines = ReportLinesOf(out.str());
+    size_t header = 0;
+    while (header < lines.size() && lines[header].rfind("Stay Name", 0) != 0)
+        ++header;
+    ASSERT_LT(header + 1, lines.size()) << out.str();
+    EXPECT_EQ(lines[header], "Stay Name, Max Fore-and-aft Sag(cm), Max Fore-and-aft Sag(%), Max Fore-and-aft Pos(%), "
+                             "Max Sideways Sag(cm), Max Sideways Sag(%), Max Sideways Pos(%)");
+    CString row;
+    row.Format("Forestay, %.2f, %.2f, %.0f, %.2f, %.2f, %.0f", foreAndAft * 100.0, foreAndAft * 100.0 / length,
+               percent, sideways * 100.0, sideways * 100.0 / length, sidewaysPercent);
+    EXPECT_EQ(lines[header + 1], std::string(row));
 }

@@ -1,6 +1,7 @@
 // Building and loading the whole rig model in one call, and solving it on our solver:
 // the reference sloop with its main and genoa carrying sideways luff loads.
 #include "RigModels.h"
+#include "RigReadings.h"
 
 #include "analysis/rigbeam/BeamAnalysisResults.h"
 #include "analysis/struct/CStructMesh.h"
@@ -77,7 +78,7 @@ private:
 };
 
 // The reference sloop as it sails: a mainsheet from the boom's end straight down 1 m,
-// every wire tuned to 2000 N, the main on the mast and the genoa along the forestay.
+// its wires sized and tuned as rigged, the main on the mast and the genoa along the forestay.
 struct SailingSloop {
     SloopSail main{0, "Main", Point3d(0.1, 0, 1.5), Point3d(0.1, 0, 14.0), 4.6, Point3d(0, 40, 0),
                    Point3d(300, 0, 900)};
@@ -89,7 +90,7 @@ struct SailingSloop {
     {
         referencedesigns::RigWithMainsheet(*r.rig);
         r.TakeMastDataFromRig();
-        referencedesigns::TuneRigModelWires(r.model, 2000.0);
+        referencedesigns::RigModelWires(r.model);
     }
 };
 
@@ -187,6 +188,39 @@ TEST(RigBuildSequence, TheReferenceSloopSolvesAndItsReactionsBalanceItsLoads)
     EXPECT_GT(rows.front().maxStress, 0.0);
     const CWeightRecord total = results.GetTotalWeightRecord();
     EXPECT_NEAR(total.GetMass() * 9.81, r.model.GetTotalWeight(), 0.05 * r.model.GetTotalWeight());
+}
+
+TEST(RigBuildSequence, TheStepLoadIsTheStepsWholeReaction)
+{
+    // A pull forward and to starboard at the masthead, and the rig's weight.
+    rigmodels::RigModel r(rigmodels::RigKind::Reference);
+    r.model.GetMastData(0).SetMastTopAppliedLoad(Point3d(-200, 300, 0));
+    r.model.BuildElements(false, true, false, true, 0.5, Point3d(0, 0, 0));
+    CBeamAnalysisNew::ThreadSharedData d;
+    ASSERT_TRUE(r.model.RunAnalysis(&d)) << d.ReadSolverWord();
+    const referencedesigns::MastStepLoad step = referencedesigns::MastStepLoadOf(r.model, 0);
+
+    // The hull takes every load on the rig: at the step, and where the wires end on it
+    // (each held node's reaction turned round).
+    Node stepNode;
+    ASSERT_TRUE(r.model.getNodes().GetKeyNode(r.model.GetNodeNameMastStep(0), stepNode));
+    Point3d applied(0, 0, 0);
+    Point3d onChainplates(0, 0, 0);
+    for (const Node& n : r.model.getNodes().getNodes()) {
+        applied = applied + n.getLoad();
+        if (n.getIsSupported() && n.getNodeID() != stepNode.getNodeID())
+            onChainplates = onChainplates - n.getFinalLoad();
+    }
+    const Point3d gap = applied - onChainplates - step.onStep;
+    EXPECT_LE(gap.norm(), 1e-4 * applied.norm()) << "(" << gap.x << ", " << gap.y << ", " << gap.z << ")";
+    // A bending mast's foot pushes sideways and fore-and-aft too, which the lowest
+    // panel's thrust alone leaves out.
+    EXPECT_GT(std::hypot(step.onStep.x, step.onStep.y), 1.0);
+    const std::vector<int> panels = r.model.getElements().GetKeyElemPolyline(r.model.GetMastNodeName(0));
+    ASSERT_FALSE(panels.empty());
+    EXPECT_EQ(step.compression, -r.model.GetElementTension(panels.front()));
+    EXPECT_GT(step.compression, 0.0);
+    EXPECT_NEAR(-step.onStep.z, step.compression, 0.05 * step.compression);
 }
 
 TEST(RigBuildSequence, TheReferenceSloopSolvesUnderItsSails)

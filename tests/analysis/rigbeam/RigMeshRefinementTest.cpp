@@ -18,8 +18,8 @@
 
 namespace rigmeshrefinementtest {
 
-// The sloop as it sails: a mainsheet, every wire tuned to 2000 N, the main and genoa
-// loaded as solved membranes leave them.
+// The sloop as it sails: a mainsheet, its wires sized and tuned as rigged, the main and genoa
+// pushed by stand-ins for their solved membranes (LoadedReferenceSail).
 struct RefinedSloop {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
@@ -52,7 +52,7 @@ RefinedAnswer SolveRefined(RefinedSloop& sloop, double segment)
                            sloop.boat.rig.get());
     model.Init(nullptr);
     referencedesigns::GiveRigModelSparWalls(model);
-    referencedesigns::TuneRigModelWires(model, 2000.0);
+    referencedesigns::RigModelWires(model);
     model.BuildElements(true, true, false, true, segment, Point3d(0, -6, 0));
     CBeamAnalysisNew::ThreadSharedData d;
     RefinedAnswer a;

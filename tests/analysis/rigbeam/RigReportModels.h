@@ -12,8 +12,8 @@
 
 namespace rigreportmodels {
 
-// A sail analysis whose every node pulls to port and a little aft and up, with a stored
-// halyard load.
+// A sail analysis whose every node pulls to starboard (+y) and a little aft and up; the rig's
+// build leaves on it the halyard load it applied.
 class LoadedReportSail : public RigTestSail {
 public:
     LoadedReportSail(int type, const char* name, int mount, double luffX, double tackZ, double headZ, int luffNodes)
@@ -22,7 +22,6 @@ public:
         m_finalLoads = std::make_unique<Point3d[]>(static_cast<size_t>(GetNumNodes()));
         for (int i = 0; i < GetNumNodes(); ++i)
             m_finalLoads[static_cast<size_t>(i)] = Point3d(12.0 + i, 40.0 + 2.0 * i, 5.0);
-        SetRigAnalysisHalyardLoad(Point3d(0.0, 15.0, -900.0));
     }
 };
 
