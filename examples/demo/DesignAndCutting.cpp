@@ -385,6 +385,8 @@ void DemoJob::WriteDesignDataAndCalibrateCamera()
 // leech, and the camber plot over its maximum-depth curve.
 void DemoJob::DrawReferenceMainDesignViews()
 {
+    if (!m_main)
+        throw StepFailed("the reference main was not designed");
     constexpr int kViewWidth = 1200;
     constexpr int kViewHeight = 900;
     // The reference main with a set of battens, so that the spacings show.
@@ -422,6 +424,8 @@ void DemoJob::DrawReferenceMainDesignViews()
 // camber axes.
 void DemoJob::DrawMainCamberEditor()
 {
+    if (!m_main)
+        throw StepFailed("the reference main was not designed");
     constexpr int kEditorWidth = 800;
     constexpr int kEditorHeight = 500;
     std::unique_ptr<CBasicSail> main = m_main->boat.Sail(referencedesigns::SailKind::Main);

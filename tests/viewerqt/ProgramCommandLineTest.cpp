@@ -99,6 +99,10 @@ TEST(ProgramCommandLineTest, ABadCommandLineSaysWhatIsWrongAndFails)
         {"examples/quorr_demo", "--steps 17-15", "not \"17-15\""},
         {"examples/quorr_demo", "--steps 8,,9 data a.KLD", "not \"8,,9\""},
         {"examples/quorr_demo", "--steps 8 data a.KLD extra", "3 names given, at most two taken"},
+        // A step listed without the one it builds on fails by name, never by a crash.
+        {"examples/quorr_demo", "--steps 5 data out", "Step 5 (Sail surface) failed: the luff curve (step 3) was not built"},
+        {"examples/quorr_demo", "--steps 18 data out", "Step 18 (Design views) failed: the reference main was not designed"},
+        {"examples/quorr_demo", "--steps 19 data out", "Step 19 (Camber editor) failed: the reference main was not designed"},
     };
     for (const auto& c : cases) {
         const ProgramAnswer answer = RunBuiltProgram(folder, c.program, c.arguments);

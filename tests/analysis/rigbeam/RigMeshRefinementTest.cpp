@@ -145,11 +145,11 @@ protected:
 
 } // namespace rigmeshrefinementtest
 
-// The sloop as the demonstration sails it, drawn from abeam with its displacements a
-// hundredfold: the picture is framed on where it is drawn, so the boom pulled aft and
+// The sloop as the demonstration sails it, drawn from abeam with its displacements
+// three-hundredfold (its stiff rod rigging moves little): the picture is framed on where it is drawn, so the boom pulled aft and
 // down by the sheet stays inside it (the frame it once had, 6 m forward of the mast foot
 // to 7 m aft, let the boom run off), at one scale both ways.
-TEST_F(SailingSloopFromAbeam, DrawnAHundredfoldItStaysInsideThePicture)
+TEST_F(SailingSloopFromAbeam, DrawnThreeHundredfoldItStaysInsideThePicture)
 {
     RefinedSloop sloop;
     CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{sloop.mainFem.get(), sloop.genoaFem.get()},
@@ -157,15 +157,15 @@ TEST_F(SailingSloopFromAbeam, DrawnAHundredfoldItStaysInsideThePicture)
     model.Init(nullptr);
     model.SetUsePreBend(false);
     referencedesigns::GiveRigModelSparWalls(model);
-    referencedesigns::TuneRigModelWires(model, 2000.0);
+    referencedesigns::RigModelWires(model);
     model.BuildElements(true, true, false, true, 0.5, Point3d(0, 0, 0));
     CBeamAnalysisNew::ThreadSharedData d;
     ASSERT_TRUE(model.RunAnalysis(&d)) << d.ReadSolverWord();
-    const referencedesigns::AbeamBox shown = referencedesigns::RigExtentFromAbeam(model, 100.0);
+    const referencedesigns::AbeamBox shown = referencedesigns::RigExtentFromAbeam(model, 300.0);
     EXPECT_TRUE(shown.left < -6.0 || shown.right > 7.0 || shown.bottom < -1.0 || shown.top > 18.5)
         << shown.left << " " << shown.bottom << " " << shown.right << " " << shown.top;
 
-    const double pixelsPerMetre = referencedesigns::DrawSolvedRigModelFromAbeam(model, 100.0);
+    const double pixelsPerMetre = referencedesigns::DrawSolvedRigModelFromAbeam(model, 300.0);
     const CRect drawn = resultpicture::DrawnPart(ReadPixels());
     EXPECT_GT(drawn.left, 0);
     EXPECT_GT(drawn.top, 0);
