@@ -7,10 +7,12 @@
 #include "analysis/aero/CAeroSailData.h"
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
 #include "examples/reference/ReferenceDesigns.h"
+#include "platform/CapturingMessageSink.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,14 +53,17 @@ struct CrossingPair_Analysis {
 };
 
 // A flat sail in the x-z plane from x0 to x1 and z 0.5 to 6.5, lying at y = y0 at its
-// luff and y1 at its leech, on a lattice of 9 by 7 nodes.
-CAeroSailData* CrossingPlate(const char* name, double x0, double x1, double y0, double y1)
+// luff and y1 at its leech, on a lattice of 9 by 7 nodes; its top row's leech at
+// topLeech where that is given.
+CAeroSailData* CrossingPlate(const char* name, double x0, double x1, double y0, double y1,
+                             std::optional<double> topLeech = std::nullopt)
 {
     std::vector<Point3d> nodes;
     for (int r = 0; r < 7; ++r)
         for (int c = 0; c < 9; ++c) {
             const double t = c / 8.0;
-            nodes.emplace_back(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, 0.5 + r);
+            const double leech = r == 6 && topLeech ? *topLeech : x1;
+            nodes.emplace_back(x0 + (leech - x0) * t, y0 + (y1 - y0) * t, 0.5 + r);
         }
     auto* sail = new CAeroSailData(nodes.data(), 9, 7);
     sail->SetSailName(name);
@@ -109,6 +114,36 @@ TEST(AeroSailCrossing, WhereTwoSailsOverlapTheForwardOneMustLieToLeewardOfTheOne
         // Every height of the overlap, the lattice's bottom row to its top.
         EXPECT_NEAR(crossing.lowest, 0.5, 1e-9) << c.what;
         EXPECT_NEAR(crossing.highest, 6.5, 1e-9) << c.what;
+    }
+}
+
+TEST(AeroSailCrossing, TheRefusalGivesOneHeightForACrossingAtOneHeightAndTheRangeOtherwise)
+{
+    // A jib ahead of the main and to windward of it: its whole leech over the main, or
+    // only its top row's (the lower rows end ahead of the main's luff).
+    struct Case {
+        const char* what;
+        std::optional<double> topLeech;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"the whole leech", std::nullopt,
+               "Jib and Main cross from 0.50 m to 6.50 m up (the Jib's leech lies on the Main's windward side): "
+               "sheet them into their sailing positions; the analysis is refused."},
+          Case{"the top of the leech", 2.0,
+               "Jib and Main cross at 6.50 m up (the Jib's leech lies on the Main's windward side): "
+               "sheet them into their sailing positions; the analysis is refused."}}) {
+        SCOPED_TRACE(c.what);
+        platform::CapturingMessageSink boxes;
+        AeroMultiSail aero;
+        aero.AddSail(CrossingPlate("Main", 0.0, 4.0, 0.0, 0.0));
+        aero.AddSail(CrossingPlate("Jib", -3.0, c.topLeech ? -0.5 : 2.0, -0.3, -0.3, c.topLeech));
+        aero.Initalise(false);
+        EXPECT_FALSE(aero.DoAnalysis());
+        EXPECT_EQ(aero.GetRunStatus(), AeroMultiSail::RunStatus::SailsCross);
+        EXPECT_STREQ(aero.GetRunMessage().GetString(), c.message);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text, c.message);
     }
 }
 
