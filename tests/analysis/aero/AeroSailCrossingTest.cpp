@@ -18,8 +18,11 @@
 
 namespace {
 
-// The pair at 30 degrees and 8 m/s on a lattice of `cells` a side (0: the default
-// settings' lattice), named as the batch names them, each sheeted by its angle.
+// The pair at 30 degrees and 8 m/s on a lattice of `cells` rows of 20 cells along the
+// chord (0: the default settings' lattice), named as the batch names them, each sheeted
+// by its angle.
+constexpr int kCrossingPairChordCells = 20;
+
 struct CrossingPair_Analysis {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     AeroMultiSail aero;
@@ -35,7 +38,8 @@ struct CrossingPair_Analysis {
         CMeshCreateUtilsBase settings;
         if (cells > 0) {
             settings.m_density = MeshConsts::Custom;
-            settings.m_customNu = settings.m_customNv = cells + 1;
+            settings.m_customNu = kCrossingPairChordCells + 1;
+            settings.m_customNv = cells + 1;
         }
         const double sheeting[] = {mainSheeting, genoaSheeting};
         for (int k = 0; k < 2; ++k) {
@@ -173,8 +177,11 @@ TEST(AeroSailCrossing, TheUnsheetedPairIsRefusedNamingBothSailsAndWhereTheyCross
 TEST(AeroSailCrossing, TheSheetedPairSolvesWithTheMainDrivingAndHoldsAsTheLatticeIsRefined)
 {
     // Sheeted as the demonstration's batch sheets its first case. Two wake points: one
-    // relaxation of the wake, so that 60 cells a side solve in seconds, not minutes;
-    // the relaxed wake of 11 points moves the lift coefficients by under 1 %.
+    // relaxation of the wake, so that 60 rows solve in seconds, not minutes; the
+    // relaxed wake of 11 points moves the lift coefficients by under 1 %. The rows are
+    // refined, the 20 cells along the chord kept: the rows are what a lattice finer
+    // than the sail's basic grid resamples, and 60 cells a side as well cost several
+    // times the time to prove the same.
     double lift[2][2] = {};
     int run = 0;
     for (int cells : {40, 60}) {
@@ -195,11 +202,11 @@ TEST(AeroSailCrossing, TheSheetedPairSolvesWithTheMainDrivingAndHoldsAsTheLattic
         lift[run][1] = genoa.GetCLift();
         ++run;
     }
-    // The main's lift coefficient moves 0.4 % from 40 to 60 cells a side (1.037 to
-    // 1.032), the genoa's 0.8 % (0.916 to 0.908). Resampled from the sail's basic grid
-    // of 100 rows, the 60 cells' 121 rows lay on its straight pieces and the genoa's
-    // moved 1.4 % (to 0.902). Flown unsheeted, the main's ranged from 0.10 to 2.72
-    // over lattice sizes.
+    // The main's lift coefficient moves 0.6 % from 40 to 60 rows (1.033 to 1.026), the
+    // genoa's 0.9 % (0.914 to 0.906); 40 and 60 cells a side gave 0.4 % and 0.8 %.
+    // Resampled from the sail's basic grid of 100 rows, the 60 rows' 121 lay on its
+    // straight pieces and the main's moved 1.0 % (to 1.022), the genoa's 1.5 % (to
+    // 0.900). Flown unsheeted, the main's ranged from 0.10 to 2.72 over lattice sizes.
     EXPECT_NEAR(lift[1][0], lift[0][0], 0.01 * std::fabs(lift[0][0]));
     EXPECT_NEAR(lift[1][1], lift[0][1], 0.01 * std::fabs(lift[0][1]));
 }
