@@ -168,9 +168,11 @@ void CSailMeshRecord::Load(CArchive& ar, UINT schema)
     int nu = 0;
     int nv = 0;
     ar >> nu >> nv;
-    // The corners and the cells index the grid by nu and nv: they must describe it.
+    // The corners and the cells index the grid by nu and nv: they must describe it. A
+    // grid of no rows has no columns either (as a record made without nodes holds), or
+    // drawing it would walk rows that are not there.
     const int count = platform::ReadStoredCount(ar, kPointBytes);
-    if (nu < 0 || nv < 0 || static_cast<long long>(nu) * nv != count)
+    if (nu < 0 || nv < 0 || static_cast<long long>(nu) * nv != count || (nu == 0) != (nv == 0))
         throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     std::vector<Point3d> grid;
     storedvectors::AppendElements(ar, grid, static_cast<size_t>(count));

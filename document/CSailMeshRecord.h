@@ -97,8 +97,9 @@ public:
     // Appends copies of the other record's structural, then aero result sets.
     void MergeResults(const CSailMeshRecord* other);
 
-    // Schema 6; schemas 1 to 5 read. Loading refuses a grid count other than nu x nv
-    // and counts the bytes left cannot hold, and changes nothing until read whole.
+    // Schema 6; schemas 1 to 5 read. Loading refuses a grid count other than nu x nv,
+    // a grid of no rows but some columns or the reverse, and counts the bytes left
+    // cannot hold, and changes nothing until read whole.
     void Serialize(CArchive& ar) override;
 
 private:

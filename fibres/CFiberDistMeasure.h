@@ -22,7 +22,8 @@ public:
     explicit CFiberDistMeasure(CSailMold* mold);
     ~CFiberDistMeasure() override = default;
 
-    // The two ends; loading leaves the distance to be measured again.
+    // The two ends; loading leaves the distance to be measured again. An end beyond a
+    // stored length's reach (platform::kMaxStoredLength) raises the archive exception.
     void Serialize(CArchive& ar) override;
 
     // Model units. Without a mold, the distance last measured.

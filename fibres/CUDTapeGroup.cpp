@@ -6,6 +6,7 @@
 #include "fibres/CUDTapePath.h"
 #include "geometry/Point3d.h"
 #include "platform/Archive.h"
+#include "platform/StoredRange.h"
 #include "settings/LibQuorrbase.h"
 
 #include <cctype>
@@ -61,6 +62,7 @@ void ReadCurve(CArchive& ar, BezierCurveD& c)
     for (int i = 0; i < 4; ++i) {
         Point3d p;
         ar >> p.x >> p.y >> p.z;
+        platform::CheckStoredSpacePoint(ar, p);
         c.SetControlPoint(i, p);
     }
 }
@@ -349,10 +351,17 @@ void CUDTapeGroup::Serialize(CArchive& ar)
     for (Point2d& p : r.savedEdgePoints)
         ar >> p;
     ar >> r.show >> r.showAll >> r.savedFoot >> r.savedLuff;
+    // The points are model units the mold is sampled at, as ints; the saved lengths
+    // are a mold's, which placing the group again scales by.
+    platform::CheckStoredPoints(ar, r.edgePoints, 4);
+    platform::CheckStoredPoints(ar, r.savedEdgePoints, 4);
+    platform::CheckStoredLength(ar, r.savedFoot);
+    platform::CheckStoredLength(ar, r.savedLuff);
     // The outline appends what it reads to the points it holds.
     CUDTapeOutline readOutline(outline);
     readOutline.Serialize(ar);
     ar >> r.ellipse[0] >> r.ellipse[1] >> r.spread >> r.weight;
+    platform::CheckStoredPoints(ar, r.ellipse, 2);
     if (schema >= 4) {
         ar >> r.destination;
         ReadCurve(ar, r.curves[0]);

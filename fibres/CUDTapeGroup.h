@@ -187,7 +187,9 @@ public:
     void InitFiberGroup(CSailMold* mold);
     void SaveOrigData(CSailMold* mold);
     // Places the group afresh on the mold and carries over how far it had been moved,
-    // turned and stretched from its saved placement.
+    // turned and stretched from its saved placement. A placement carried beyond a
+    // stored length's reach from the origin is none: the group stays placed afresh,
+    // with a fresh outline.
     void ScaleToMold(CSailMold* mold);
     // p as u, v in p - point 1 = u edge 1 + v edge 2; (0, 0) when the edges span nothing.
     Point2d GetPointInEdgeCoordinates(Point2d p) const;
@@ -214,7 +216,9 @@ public:
     void init_edge_points_from_curve();
 
     // Schema 4; 1 to 3 read. A reading group takes the record only once it is read
-    // whole; its paths and flags are left for the layout to rebuild.
+    // whole; its paths and flags are left for the layout to rebuild. A point or saved
+    // mold length beyond a stored length's reach (platform::kMaxStoredLength) raises
+    // the archive exception.
     void Serialize(CArchive& ar) override;
 
 private:

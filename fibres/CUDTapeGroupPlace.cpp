@@ -7,7 +7,9 @@
 #include "geometry/ModelRounding.h"
 #include "geometry/Point3i.h"
 #include "molds/CSailMold.h"
+#include "platform/StoredRange.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -75,6 +77,14 @@ bool LaidOnTheOtherOrientation(CSailMold* mold, const Point2d saved[2], double s
 bool IsParallelStyle(UDTapeGroupStyle s)
 {
     return s == UDTAPE_PARALLEL || s == UDTAPE_PARALLEL_PATCH || s == UDTAPE_PARALLEL_ELLIPSE;
+}
+
+// Whether p lies within a stored length's reach of the origin, where its samples on the
+// mold and the sums the paths take of them stay within an int (NaN does not).
+bool WithinReach(const Point2d& p)
+{
+    constexpr double kReach = platform::kMaxStoredLength;
+    return std::fabs(p.x) <= kReach && std::fabs(p.y) <= kReach;
 }
 } // namespace
 
@@ -534,6 +544,16 @@ void CUDTapeGroup::ScaleToMold(CSailMold* mold)
     }
     default:
         break;
+    }
+    // Saved lengths far below the mold's (a saved mold of a few microns) or saved edges
+    // that met stretch the old placement without bound: such a placement is none on
+    // this mold, and the group starts afresh on it, as a new one does.
+    const std::vector<Point2d>& shape = outline.GetPoints();
+    if (!std::all_of(std::begin(edgePoints), std::end(edgePoints), WithinReach) ||
+        !std::all_of(shape.begin(), shape.end(), WithinReach)) {
+        std::fill(std::begin(edgePoints), std::end(edgePoints), Point2d(0.0, 0.0));
+        outline.SetPoints({});
+        InitGroup(mold, style, source, destination, sourceIndex, true, nullptr);
     }
     pathsDirty = true;
 }

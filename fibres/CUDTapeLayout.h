@@ -91,7 +91,8 @@ public:
     CString GetPrintInfoMaterials();
 
     // Schema 4; 1 to 3 read. Counts the bytes left cannot hold raise the archive
-    // exception before anything is made of them.
+    // exception before anything is made of them, and so does a next link id at or below
+    // a group's own, below 1 or above platform::kMaxStoredNextId.
     void Serialize(CArchive& ar) override;
 
 private:

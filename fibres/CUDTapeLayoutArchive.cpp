@@ -8,10 +8,12 @@
 #include "fibres/library/CUDTapeMachine.h"
 #include "platform/Archive.h"
 #include "platform/ObjectList.h"
+#include "platform/StoredRange.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "settings/LibraryResolve.h"
 
+#include <algorithm>
 #include <memory>
 
 IMPLEMENT_SERIAL(CUDTapeLayout, CSailLayout, VERSIONABLE_SCHEMA | 4)
@@ -83,8 +85,15 @@ void CUDTapeLayout::Serialize(CArchive& ar)
         }
     }
     int readNextLinkId = nextLinkId;
-    if (schema >= 4)
+    if (schema >= 4) {
         ar >> readNextLinkId;
+        // Linking hands the next id out and counts on: above every group's, and 0 and
+        // below are no link at all.
+        double lowest = 1.0;
+        for (const std::unique_ptr<CUDTapeGroup>& g : readGroups)
+            lowest = std::max(lowest, g->GetGroupLinkID() + 1.0);
+        platform::CheckStoredNextId(ar, readNextLinkId, lowest);
+    }
 
     Append(readGroups, groups);
     machineId = readMachineId;

@@ -8,6 +8,7 @@
 #include "geometry/curves/BezierChainD.h"
 #include "molds/CSailMold.h"
 #include "platform/Archive.h"
+#include "platform/StoredRange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +74,7 @@ void CUDTapeOutline::InitOutline(Point2d a, Point2d b, UDTapeGroupStyle style, b
 
 void CUDTapeOutline::AddSample(CSailMold* mold, double x, double z)
 {
-    Point3i p(static_cast<int>(x), 0, static_cast<int>(z));
+    Point3i p(modelunits::truncate(x), 0, modelunits::truncate(z));
     if (mold)
         mold->ComputeOffset(p);
     surfacePoints.push_back(p);
@@ -274,6 +275,8 @@ void CUDTapeOutline::Serialize(CArchive& ar)
     std::vector<Point2d> read(static_cast<size_t>(count));
     for (Point2d& p : read)
         ar >> p.x >> p.y;
+    // The points are sampled on the mold in model units, as ints.
+    platform::CheckStoredPoints(ar, read.data(), count);
     type = readType;
     points.insert(points.end(), read.begin(), read.end());
 }

@@ -62,7 +62,8 @@ public:
     bool FindPathEnds(Point2d& s, Point2d& e, double r, double margin) const;
 
     // Type and points; reading appends to the points held. Counts the bytes cannot hold
-    // raise the archive exception before anything is read.
+    // raise the archive exception before anything is read, and a point farther than a
+    // stored length may be (platform::kMaxStoredLength) before anything is taken.
     void Serialize(CArchive& ar) override;
 
 private:

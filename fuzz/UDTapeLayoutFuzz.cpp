@@ -2,7 +2,8 @@
 // and the machine it carries through their own records. Each input starts from an
 // empty machine library. Damage may only raise CArchiveException, after which the
 // layout is as it was; a layout read whole must write a record that reads back to the
-// same bytes.
+// same bytes, then move onto a test mold as a host takes it, its groups placed from
+// their saved placements and its measures measured again.
 #include "FuzzSupport.h"
 #include "fibres/CUDTapeLayout.h"
 #include "fibres/library/CUDTapeMachine.h"
@@ -11,6 +12,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "support/ArchiveBytes.h"
+#include "support/TestMold.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +46,7 @@ struct EmptyMachineLibrary {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     EmptyMachineLibrary library;
+    testsupport::TestMold mold(1000000.0, 2000000.0, 200000.0, 50000.0);
     CUDTapeLayout layout;
     const std::vector<BYTE> before = testsupport::Store(layout);
     if (!readRecord(layout, data, size)) {
@@ -55,5 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MustHold(readRecord(again, first.data(), first.size()));
     MustHold(testsupport::Store(again) == first);
     (void)layout.GetPrintInfo();
+    layout.SetMold(&mold);
+    layout.ScaleToSavedMold();
     return 0;
 }

@@ -5,6 +5,8 @@
 
 #include "platform/Archive.h"
 
+#include <climits>
+
 namespace platform {
 
 // The longest length, in the design's integer units (1e-5 m), a stored dimension of a
@@ -19,6 +21,11 @@ inline constexpr int kMaxStoredLength = 100000000;
 // curve scaled to the mold stays a few km long, which sampling can walk.
 inline constexpr double kMaxStoredMoldFraction = 100.0;
 
+// The highest a stored counter of the next id to hand out may hold. Ids are handed
+// out one at a time, each to an object the model holds, so a counter starting here
+// never reaches the int's end.
+inline constexpr int kMaxStoredNextId = INT_MAX / 2;
+
 // Raises badIndex unless first <= value <= last (a NaN is never in range). Ints are
 // exact as doubles, so one form serves stored ints and stored doubles alike.
 inline void CheckStoredRange(const CArchive& ar, double value, double first, double last)
@@ -27,6 +34,13 @@ inline void CheckStoredRange(const CArchive& ar, double value, double first, dou
         throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
 }
 
+// Raises badIndex unless lowest <= next <= kMaxStoredNextId. The record's reader
+// gives as lowest one above the highest id its record holds (in a double, so that
+// INT_MAX + 1 is exact): a lower counter would hand that id out again.
+inline void CheckStoredNextId(const CArchive& ar, int next, double lowest)
+{
+    CheckStoredRange(ar, next, lowest, kMaxStoredNextId);
+}
 
 // Raises badIndex unless |length| <= kMaxStoredLength.
 inline void CheckStoredLength(const CArchive& ar, double length)
@@ -38,6 +52,15 @@ inline void CheckStoredLength(const CArchive& ar, double length)
 inline void CheckStoredMoldFraction(const CArchive& ar, double fraction)
 {
     CheckStoredRange(ar, fraction, -kMaxStoredMoldFraction, kMaxStoredMoldFraction);
+}
+
+// The same check on the three coordinates of a stored point in space.
+template <class Point>
+void CheckStoredSpacePoint(const CArchive& ar, const Point& p)
+{
+    CheckStoredLength(ar, p.x);
+    CheckStoredLength(ar, p.y);
+    CheckStoredLength(ar, p.z);
 }
 
 // The same check on both coordinates of each of n stored points.

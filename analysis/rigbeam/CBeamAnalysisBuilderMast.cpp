@@ -77,8 +77,11 @@ bool SegmentLengthRefused(double L, CString& line)
 {
     if (L >= kShortestSegment)
         return false;
-    line.Format("Segment length %g m is shorter than %g m, twice the node tolerance of %g m. \n", L, kShortestSegment,
-                Nodes::NODETOL);
+    if (std::isnan(L))
+        line.Format("Segment length %g m is not a number: give one of at least %g m. \n", L, kShortestSegment);
+    else
+        line.Format("Segment length %g m is shorter than %g m, twice the node tolerance of %g m. \n", L,
+                    kShortestSegment, Nodes::NODETOL);
     return true;
 }
 

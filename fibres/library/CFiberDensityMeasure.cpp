@@ -2,6 +2,7 @@
 #include "fibres/library/CFiberDensityMeasure.h"
 
 #include "platform/Archive.h"
+#include "platform/StoredRange.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,7 +22,13 @@ void CFiberDensityMeasure::Serialize(CArchive& ar)
         return;
     }
     ar.GetObjectSchema();
-    ar >> P1.x >> P1.y >> P1.z >> P2.x >> P2.y >> P2.z;
+    Point3i ends[2];
+    ar >> ends[0].x >> ends[0].y >> ends[0].z >> ends[1].x >> ends[1].y >> ends[1].z;
+    // Model units, measured between: their differences must stay within an int.
+    for (const Point3i& p : ends)
+        platform::CheckStoredSpacePoint(ar, p);
+    P1 = ends[0];
+    P2 = ends[1];
 }
 
 void CFiberDensityMeasure::ResetMeasure(int id)

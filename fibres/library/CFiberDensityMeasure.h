@@ -26,7 +26,8 @@ public:
     CFiberDensityMeasure& operator=(const CFiberDensityMeasure& other) = default;
     ~CFiberDensityMeasure() override = default;
 
-    // The two ends; the value, the flags and the view are not stored.
+    // The two ends; the value, the flags and the view are not stored. An end beyond a
+    // stored length's reach (platform::kMaxStoredLength) raises the archive exception.
     void Serialize(CArchive& ar) override;
 
     // The pass a layout runs after every change: reset, one AddBundle per bundle (or

@@ -2,7 +2,11 @@
 #include "rig/beam/RigCableNodeElemData.h"
 
 #include "platform/Archive.h"
+#include "platform/StoredRange.h"
 #include "rig/beam/BeamArchive.h"
+
+#include <algorithm>
+#include <climits>
 
 IMPLEMENT_SERIAL(RigCableNodeElemDataEntry, CObject, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(RigCableNodeElemData, CObject, VERSIONABLE_SCHEMA | 1)
@@ -40,8 +44,24 @@ std::vector<int> RigCableNodeElemData::GetCableElemPolyline(int id) const
 void RigCableNodeElemData::Serialize(CArchive& ar)
 {
     ar.SerializeClass(RUNTIME_CLASS(RigCableNodeElemData));
-    if (ar.IsLoading())
-        ar.GetObjectSchema();
-    ArchiveHelper(ar).SerializeInt(nextId);
-    SerializeMap(ar, entries);
+    if (ar.IsStoring()) {
+        ArchiveHelper(ar).SerializeInt(nextId);
+        SerializeMap(ar, entries);
+        return;
+    }
+    ar.GetObjectSchema();
+    int next = nextId;
+    ArchiveHelper(ar).SerializeInt(next);
+    std::map<int, RigCableNodeElemDataEntry> read;
+    SerializeMap(ar, read);
+    // A new entry takes the next id and counts on: above every entry's, or it would
+    // take that entry's place.
+    double lowest = INT_MIN;
+    for (const auto* held : {&entries, &read})
+        if (!held->empty())
+            lowest = std::max(lowest, held->rbegin()->first + 1.0);
+    platform::CheckStoredNextId(ar, next, lowest);
+    for (auto& [id, entry] : read)
+        entries.insert_or_assign(id, std::move(entry));
+    nextId = next;
 }

@@ -55,7 +55,9 @@ public:
     std::vector<int> GetCableNodePolyline(int id) const;
     std::vector<int> GetCableElemPolyline(int id) const;
 
-    // The next entry id, then the entries (count, then id and entry record each).
+    // The next entry id, then the entries (count, then id and entry record each). A
+    // stored next id at or below an entry's, or above platform::kMaxStoredNextId,
+    // raises the archive exception before anything is taken.
     void Serialize(CArchive& ar) override;
 
 private:

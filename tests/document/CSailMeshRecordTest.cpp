@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -230,7 +231,21 @@ TEST(CSailMeshRecordTest, RefusesCountsThatDoNotDescribeTheRecord)
     hugeSets.NewClass("CSailMeshRecord", 6).I32(0).I32(0).I32(0).Str("").I32(0).I32(0).F64(0).F64(0);
     hugeSets.I32(0).U8(0).I32(100000).I32(0);
 
-    for (const LittleEndianBytes* bad : {&wrongGrid, &negativeDims, &hugeSets}) {
+    // No nodes, yet rows (or columns) to walk: drawing would step through every one.
+    const auto emptyGrid = [](int nu, int nv) {
+        LittleEndianBytes b;
+        b.NewClass("CSailMeshRecord", 6).I32(nu).I32(nv).I32(0).Str("").I32(0).I32(0).F64(0).F64(0);
+        b.I32(0).U8(0).I32(0).I32(0);
+        return b;
+    };
+    LittleEndianBytes manyRows = emptyGrid(INT_MAX, 0), manyColumns = emptyGrid(0, 3);
+    CSailMeshRecord empty;
+    testsupport::Load(empty, emptyGrid(0, 0).b);
+    int nu = -1, nv = -1;
+    EXPECT_EQ(empty.GetPoints(nu, nv), nullptr);
+    EXPECT_EQ(nu + nv, 0);
+
+    for (const LittleEndianBytes* bad : {&wrongGrid, &negativeDims, &hugeSets, &manyRows, &manyColumns}) {
         CSailMeshRecord loaded;
         EXPECT_THROW(testsupport::Load(loaded, bad->b), CArchiveException);
         EXPECT_EQ(loaded.GetClew(), Point3d(0, 0, 0)); // nothing taken over

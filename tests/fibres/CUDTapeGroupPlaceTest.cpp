@@ -417,6 +417,32 @@ TEST(CUDTapeGroupPlaceTest, ScalingFromDegenerateSavedPlacementsStaysFinite)
     EXPECT_NEAR(std::fabs(parallel.GetEdgePoint(1).y + 5000), 40000, 1e-6);
 }
 
+// Laid on a mold of a millimetre and moved half a metre there, a group scaled to a
+// sail of metres would lie kilometres off it (and a saved length of a few microns read
+// from a file, further still, beyond what an int holds): it is placed afresh instead.
+TEST(CUDTapeGroupPlaceTest, APlacementScaledBeyondReachIsPlacedAfresh)
+{
+    TestMold tiny(100, 100, 10);
+    const struct {
+        UDTapeGroupStyle style;
+        UDTapeGroupSource source;
+    } cases[] = {{UDTAPE_RADIAL_PATCH, UDTAPE_SRC_HEAD},
+                 {UDTAPE_PARALLEL, UDTAPE_SRC_FOOT_PARALLEL},
+                 {UDTAPE_PARALLEL_PATCH, UDTAPE_SRC_FOOT_PARALLEL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        CUDTapeGroup g = Placed(c.style, c.source, true, &tiny);
+        g.MoveGroup(Point2d(50000, 50000));
+        g.ScaleToMold(&PlaceMold());
+        const CUDTapeGroup fresh = Placed(c.style, c.source, true);
+        for (int i = 1; i <= 4; ++i)
+            ExpectNear(g.GetEdgePoint(i), fresh.GetEdgePoint(i), 1e-6, "edge point");
+        EXPECT_EQ(g.GetOutline().GetPoints(), fresh.GetOutline().GetPoints());
+        EXPECT_EQ(g.GetSavedFootLength(), kFoot);
+        EXPECT_TRUE(g.GetPathsDirty());
+    }
+}
+
 TEST(CUDTapeGroupPlaceTest, DraggingControlPoints)
 {
     {

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace udtape_group_test {
@@ -349,6 +352,63 @@ TEST(CUDTapeGroupTest, CurrentRecordReadsBackAndDamageChangesNothing)
         EXPECT_THROW(kept.Serialize(ar), CArchiveException);
         EXPECT_STREQ(kept.GetName(), "Kept");
         EXPECT_EQ(kept.GetOutline().GetPoints().size(), 1u);
+    }
+}
+
+namespace {
+
+// The record with the first stored double of value `was` made `now`.
+std::vector<BYTE> GroupWithDoubleChanged(std::vector<BYTE> bytes, double was, double now)
+{
+    BYTE from[sizeof(double)], to[sizeof(double)];
+    std::memcpy(from, &was, sizeof was);
+    std::memcpy(to, &now, sizeof now);
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(from), std::end(from));
+    EXPECT_NE(at, bytes.end()) << was;
+    if (at != bytes.end())
+        std::copy(std::begin(to), std::end(to), at);
+    return bytes;
+}
+
+} // namespace
+
+// The points are model units the mold is sampled at as ints, and the saved lengths a
+// mold's that placing the group again scales by: any of them beyond a stored length's
+// reach (1 km) is refused before the group takes anything; one at it is read.
+TEST(CUDTapeGroupTest, APointOrSavedLengthBeyondAStoredLengthsReachIsRefused)
+{
+    LittleEndianBytes older = GroupHead(1, "Far");
+    older.I32(CUDTapeConfig::TOWS_CUSTOM).Append(GroupBody());
+    CUDTapeGroup fibre = FiberGroup();
+    const std::vector<BYTE> current = testsupport::Store(fibre);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        const std::vector<BYTE>& record;
+        double was;
+        double now;
+    } cases[] = {
+        {"an edge point", older.b, 1.0, 3e9},
+        {"a saved edge point", older.b, 10.0, -1e12},
+        {"the saved foot", older.b, 4e5, 1.5e31},
+        {"the saved luff", older.b, 9e5, nan},
+        {"an outline point", older.b, 11.0, 100000000.5},
+        {"an ellipse corner", older.b, -1.0, -std::numeric_limits<double>::infinity()},
+        {"an edge curve's control point", current, 7.4, 1e12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<BYTE> bad = GroupWithDoubleChanged(c.record, c.was, c.now);
+        CUDTapeGroup kept;
+        kept.SetName("Kept");
+        CMemFile mem(bad.data(), static_cast<UINT>(bad.size()));
+        CArchive ar(&mem, CArchive::load);
+        EXPECT_THROW(kept.Serialize(ar), CArchiveException);
+        EXPECT_STREQ(kept.GetName(), "Kept");
+        EXPECT_TRUE(kept.GetOutline().GetPoints().empty());
+
+        CUDTapeGroup atReach;
+        EXPECT_NO_THROW(LoadGroup(atReach, GroupWithDoubleChanged(c.record, c.was, -1e8)));
     }
 }
 

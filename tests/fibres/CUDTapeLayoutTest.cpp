@@ -9,6 +9,7 @@
 #include "fibres/library/CUDTapeMachine.h"
 #include "geometry/fiberSelectPoint.h"
 #include "platform/Archive.h"
+#include "platform/StoredRange.h"
 #include "settings/FiberMaterial.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -574,6 +577,36 @@ TEST_F(UDTapeLayoutTest, RecordReadsBackAndDamageChangesNothing)
         EXPECT_THROW(testsupport::Load(kept, *b), CArchiveException);
         EXPECT_EQ(Names(kept), (std::vector<std::string>{"Kept"}));
         EXPECT_EQ(kept.GetNumDistanceMeasures(), 0);
+    }
+}
+
+// Linking hands the stored next id out and counts on from it: one at or below a
+// group's own would give that id twice, 0 and below are no link, and one near the
+// int's end would overflow. Such a record is refused and changes nothing.
+TEST_F(UDTapeLayoutTest, TheNextLinkIdLiesAboveTheGroupsAndFarFromTheIntsEnd)
+{
+    CUDTapeLayout layout;
+    for (const char* n : {"A", "B"})
+        layout.AddGroup(Group(n, UDTAPE_FIBER));
+    layout.LinkGroupIndices({0, 1}); // ids 1 and 2, next 3
+    const std::vector<BYTE> bytes = testsupport::Store(layout);
+    auto withNext = [&](int next) {
+        std::vector<BYTE> b = bytes;
+        std::memcpy(b.data() + b.size() - sizeof next, &next, sizeof next);
+        return b;
+    };
+    for (int next : {INT_MAX, platform::kMaxStoredNextId + 1, 2, 0, -7}) {
+        SCOPED_TRACE(next);
+        CUDTapeLayout kept;
+        kept.AddGroup(Group("Kept", UDTAPE_RADIAL));
+        EXPECT_THROW(testsupport::Load(kept, withNext(next)), CArchiveException);
+        EXPECT_EQ(Names(kept), (std::vector<std::string>{"Kept"}));
+        EXPECT_EQ(kept.GetNextLinkID(), 1);
+    }
+    for (int next : {3, platform::kMaxStoredNextId}) {
+        CUDTapeLayout read;
+        testsupport::Load(read, withNext(next));
+        EXPECT_EQ(read.GetNextLinkID(), next);
     }
 }
 

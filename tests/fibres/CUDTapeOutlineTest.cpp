@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace udtape_outline_test {
@@ -281,6 +282,32 @@ TEST(CUDTapeOutlineTest, RecordHoldsTypeAndPointsAndReadingAppends)
         EXPECT_EQ(kept.GetPoints().size(), 1u);
         EXPECT_EQ(kept.GetType(), 0);
     }
+}
+
+// The points are sampled on the mold as ints: a point beyond a stored length's reach
+// (1 km) is refused before anything is taken, one at it is read.
+TEST(CUDTapeOutlineTest, APointBeyondAStoredLengthsReachIsRefused)
+{
+    using testsupport::LittleEndianBytes;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double far : {3e9, -1e12, 1.5e31, 100000000.5, nan, -inf}) {
+        SCOPED_TRACE(far);
+        for (const bool asX : {true, false}) {
+            LittleEndianBytes bad;
+            bad.NewClass("CUDTapeOutline", 1).I32(0).I32(2).F64(1.5).F64(2.5);
+            bad.F64(asX ? far : 0.0).F64(asX ? 0.0 : far);
+            CUDTapeOutline kept;
+            kept.PushBack(Point2d(9, 9));
+            EXPECT_THROW(testsupport::Load(kept, bad.b), CArchiveException);
+            EXPECT_EQ(kept.GetPoints(), (std::vector<Point2d>{Point2d(9, 9)}));
+        }
+    }
+    LittleEndianBytes atReach;
+    atReach.NewClass("CUDTapeOutline", 1).I32(0).I32(1).F64(-100000000.0).F64(100000000.0);
+    CUDTapeOutline read;
+    testsupport::Load(read, atReach.b);
+    EXPECT_EQ(read.GetPoints(), (std::vector<Point2d>{Point2d(-1e8, 1e8)}));
 }
 
 } // namespace udtape_outline_test

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -81,6 +82,43 @@ TEST(FiberMeasuresTest, RecordsReadBackTheirEndsAndDefinitions)
     EXPECT_DOUBLE_EQ(older.GetDistanceFrac(), 0.7);
     EXPECT_EQ(older.GetP2(), Point3i(4, 5, 6));
     EXPECT_THROW(testsupport::Load(older, std::vector<BYTE>(old.b.begin(), old.b.end() - 3)), CArchiveException);
+}
+
+// A measure record of the class named with the ends given.
+template <class Measure>
+void MeasureReadWithEnds(Measure& measure, const char* kind, const int (&ends)[6])
+{
+    LittleEndianBytes b;
+    b.NewClass(kind, 1).Append(Ends(ends[0], ends[1], ends[2], ends[3], ends[4], ends[5]));
+    testsupport::Load(measure, b.b);
+}
+
+// The ends are model units, measured between: one beyond a stored length's reach
+// (1 km) is refused before the measure takes anything; ends at it read.
+template <class Measure>
+void MeasureEndsWithinReach(const char* kind)
+{
+    SCOPED_TRACE(kind);
+    for (int far : {INT_MAX, INT_MIN, 100000001, -100000001}) {
+        SCOPED_TRACE(far);
+        for (int coordinate = 0; coordinate < 6; ++coordinate) {
+            int ends[6] = {5, 6, 7, 8, 9, 10};
+            ends[coordinate] = far;
+            Measure kept;
+            EXPECT_THROW(MeasureReadWithEnds(kept, kind, ends), CArchiveException) << coordinate;
+            EXPECT_EQ(kept.GetP1(), Point3i(1, 0, 1));
+            EXPECT_EQ(kept.GetP2(), Point3i(1, 0, 1));
+        }
+    }
+    Measure read;
+    MeasureReadWithEnds(read, kind, {-100000000, 0, 100000000, 100000000, 0, -100000000});
+    EXPECT_EQ(read.GetP2(), Point3i(100000000, 0, -100000000));
+}
+
+TEST(FiberMeasuresTest, AnEndBeyondAStoredLengthsReachIsRefused)
+{
+    MeasureEndsWithinReach<CFiberDensityMeasure>("CFiberDensityMeasure");
+    MeasureEndsWithinReach<CFiberDistMeasure>("CFiberDistMeasure");
 }
 
 TEST(FiberMeasuresTest, NewMeasuresLieWhereTheirMoldPutsThem)

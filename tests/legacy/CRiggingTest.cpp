@@ -154,6 +154,27 @@ TEST(CRiggingTest, EverySpreaderReadSurvivesOneRoundTrip)
     }
 }
 
+// A copy, made by any of the three ways, writes the original's text: the lowest
+// spreader of zeros is one only by the count, so a copy without it loses the line.
+TEST(CRiggingTest, ACopyWritesTheSameTextSpreadersAndAll)
+{
+    for (const char* spreaders : {"spreader 150 0 0\n", "spreader 100 0 0\nspreader 200 2 2\n"}) {
+        SCOPED_TRACE(spreaders);
+        CRigging original;
+        RiggingRead(original, std::string("mast 600 200 10 12 3\nforetriangle 1 2 3 550 180 190\n") + spreaders);
+        const std::string text = RiggingWritten(original);
+        CRigging copied;
+        copied.Copy(original);
+        CRigging constructed(original);
+        CRigging assigned;
+        assigned = original;
+        for (CRigging* copy : {&copied, &constructed, &assigned}) {
+            EXPECT_EQ(copy->spreaderCount, original.spreaderCount);
+            EXPECT_EQ(RiggingWritten(*copy), text);
+        }
+    }
+}
+
 TEST(CRiggingTest, KeywordsMatchByPrefixInAnyCaseTheLastWinning)
 {
     CRigging rigging;

@@ -135,6 +135,8 @@ TEST(ColourMapUtilsTest, RangesAndValuesThatAreNotFiniteDrawInOneColour)
         {ColourMapUtils::GetDefaultColorMap(static_cast<float>(-1e300), static_cast<float>(1e300)), "narrowed"},
         {Map(&ColourMapUtils::color_palette[0][0], 128, -1e308, 1e308, false), "span beyond the doubles"},
         {Map(&ColourMapUtils::color_palette[0][0], 128, 0.0, nan, true), "0 .. NaN"},
+        {Map(&ColourMapUtils::color_palette[0][0], 128, -1.0, nan, false), "-1 .. NaN"},
+        {Map(&ColourMapUtils::color_palette[0][0], 128, nan, 1.0, false), "NaN .. 1"},
     };
     for (const bool banded : {false, true}) {
         ColourMapBands bands(banded, 8);
@@ -160,6 +162,14 @@ TEST(ColourMapUtilsTest, RangesAndValuesThatAreNotFiniteDrawInOneColour)
         canvas.Reset();
         r.map.Draw(&dc, 0, 0, Point2d());
         EXPECT_EQ(canvas.OfKind(Canvas::Kind::FillRectangle).size(), 128u) << r.what;
+        // A NaN end leaves the zero no row: its "0.0" takes the lowest the legend
+        // allows, a bar's length above the bar and out of sight.
+        if (!std::isnan(r.map.offset * r.map.scale) || r.map.minimum == 0.0)
+            continue;
+        const auto texts = canvas.OfKind(Canvas::Kind::Text);
+        ASSERT_EQ(texts.size(), 3u) << r.what;
+        EXPECT_EQ(texts[2].text, "0.0") << r.what;
+        EXPECT_DOUBLE_EQ(texts[2].points[0].y, 2 * -128 - 10.0) << r.what;
     }
 }
 

@@ -7,17 +7,22 @@
 #include "analysis/aero/CAeroSailData.h"
 #include "analysis/mesh/CMeshCreateUtilsBase.h"
 #include "examples/reference/ReferenceDesigns.h"
+#include "platform/CapturingMessageSink.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The pair at 30 degrees and 8 m/s on a lattice of `cells` a side (0: the default
-// settings' lattice), named as the batch names them, each sheeted by its angle.
+// The pair at 30 degrees and 8 m/s on a lattice of `cells` rows of 20 cells along the
+// chord (0: the default settings' lattice), named as the batch names them, each sheeted
+// by its angle.
+constexpr int kCrossingPairChordCells = 20;
+
 struct CrossingPair_Analysis {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     AeroMultiSail aero;
@@ -33,7 +38,8 @@ struct CrossingPair_Analysis {
         CMeshCreateUtilsBase settings;
         if (cells > 0) {
             settings.m_density = MeshConsts::Custom;
-            settings.m_customNu = settings.m_customNv = cells + 1;
+            settings.m_customNu = kCrossingPairChordCells + 1;
+            settings.m_customNv = cells + 1;
         }
         const double sheeting[] = {mainSheeting, genoaSheeting};
         for (int k = 0; k < 2; ++k) {
@@ -51,14 +57,17 @@ struct CrossingPair_Analysis {
 };
 
 // A flat sail in the x-z plane from x0 to x1 and z 0.5 to 6.5, lying at y = y0 at its
-// luff and y1 at its leech, on a lattice of 9 by 7 nodes.
-CAeroSailData* CrossingPlate(const char* name, double x0, double x1, double y0, double y1)
+// luff and y1 at its leech, on a lattice of 9 by 7 nodes; its top row's leech at
+// topLeech where that is given.
+CAeroSailData* CrossingPlate(const char* name, double x0, double x1, double y0, double y1,
+                             std::optional<double> topLeech = std::nullopt)
 {
     std::vector<Point3d> nodes;
     for (int r = 0; r < 7; ++r)
         for (int c = 0; c < 9; ++c) {
             const double t = c / 8.0;
-            nodes.emplace_back(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, 0.5 + r);
+            const double leech = r == 6 && topLeech ? *topLeech : x1;
+            nodes.emplace_back(x0 + (leech - x0) * t, y0 + (y1 - y0) * t, 0.5 + r);
         }
     auto* sail = new CAeroSailData(nodes.data(), 9, 7);
     sail->SetSailName(name);
@@ -112,6 +121,36 @@ TEST(AeroSailCrossing, WhereTwoSailsOverlapTheForwardOneMustLieToLeewardOfTheOne
     }
 }
 
+TEST(AeroSailCrossing, TheRefusalGivesOneHeightForACrossingAtOneHeightAndTheRangeOtherwise)
+{
+    // A jib ahead of the main and to windward of it: its whole leech over the main, or
+    // only its top row's (the lower rows end ahead of the main's luff).
+    struct Case {
+        const char* what;
+        std::optional<double> topLeech;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"the whole leech", std::nullopt,
+               "Jib and Main cross from 0.50 m to 6.50 m up (the Jib's leech lies on the Main's windward side): "
+               "sheet them into their sailing positions; the analysis is refused."},
+          Case{"the top of the leech", 2.0,
+               "Jib and Main cross at 6.50 m up (the Jib's leech lies on the Main's windward side): "
+               "sheet them into their sailing positions; the analysis is refused."}}) {
+        SCOPED_TRACE(c.what);
+        platform::CapturingMessageSink boxes;
+        AeroMultiSail aero;
+        aero.AddSail(CrossingPlate("Main", 0.0, 4.0, 0.0, 0.0));
+        aero.AddSail(CrossingPlate("Jib", -3.0, c.topLeech ? -0.5 : 2.0, -0.3, -0.3, c.topLeech));
+        aero.Initalise(false);
+        EXPECT_FALSE(aero.DoAnalysis());
+        EXPECT_EQ(aero.GetRunStatus(), AeroMultiSail::RunStatus::SailsCross);
+        EXPECT_STREQ(aero.GetRunMessage().GetString(), c.message);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text, c.message);
+    }
+}
+
 TEST(AeroSailCrossing, TheUnsheetedPairIsRefusedNamingBothSailsAndWhereTheyCross)
 {
     CrossingPair_Analysis pair(0, 0.0, 0.0);
@@ -138,8 +177,11 @@ TEST(AeroSailCrossing, TheUnsheetedPairIsRefusedNamingBothSailsAndWhereTheyCross
 TEST(AeroSailCrossing, TheSheetedPairSolvesWithTheMainDrivingAndHoldsAsTheLatticeIsRefined)
 {
     // Sheeted as the demonstration's batch sheets its first case. Two wake points: one
-    // relaxation of the wake, so that 60 cells a side solve in seconds, not minutes;
-    // the relaxed wake of 11 points moves the lift coefficients by under 1 %.
+    // relaxation of the wake, so that 60 rows solve in seconds, not minutes; the
+    // relaxed wake of 11 points moves the lift coefficients by under 1 %. The rows are
+    // refined, the 20 cells along the chord kept: the rows are what a lattice finer
+    // than the sail's basic grid resamples, and 60 cells a side as well cost several
+    // times the time to prove the same.
     double lift[2][2] = {};
     int run = 0;
     for (int cells : {40, 60}) {
@@ -160,11 +202,11 @@ TEST(AeroSailCrossing, TheSheetedPairSolvesWithTheMainDrivingAndHoldsAsTheLattic
         lift[run][1] = genoa.GetCLift();
         ++run;
     }
-    // The main's lift coefficient moves 0.4 % from 40 to 60 cells a side (1.037 to
-    // 1.032), the genoa's 0.8 % (0.916 to 0.908). Resampled from the sail's basic grid
-    // of 100 rows, the 60 cells' 121 rows lay on its straight pieces and the genoa's
-    // moved 1.4 % (to 0.902). Flown unsheeted, the main's ranged from 0.10 to 2.72
-    // over lattice sizes.
+    // The main's lift coefficient moves 0.6 % from 40 to 60 rows (1.033 to 1.026), the
+    // genoa's 0.9 % (0.914 to 0.906); 40 and 60 cells a side gave 0.4 % and 0.8 %.
+    // Resampled from the sail's basic grid of 100 rows, the 60 rows' 121 lay on its
+    // straight pieces and the main's moved 1.0 % (to 1.022), the genoa's 1.5 % (to
+    // 0.900). Flown unsheeted, the main's ranged from 0.10 to 2.72 over lattice sizes.
     EXPECT_NEAR(lift[1][0], lift[0][0], 0.01 * std::fabs(lift[0][0]));
     EXPECT_NEAR(lift[1][1], lift[0][1], 0.01 * std::fabs(lift[0][1]));
 }

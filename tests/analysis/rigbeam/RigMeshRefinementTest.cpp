@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace rigmeshrefinementtest {
@@ -106,17 +108,20 @@ TEST(RigMeshRefinement, ASoftBoomRollDoesNotHoldBackTheRestOfTheRig)
 }
 
 // Nodes within the node tolerance merge: a segment shorter than twice it would build
-// another model than the one asked for, so the build says so and the solve refuses.
+// another model than the one asked for, so the build says so and the solve refuses. A
+// length that is no number is refused as such.
 TEST(RigMeshRefinement, ASegmentShorterThanTwiceTheNodeToleranceIsRefused)
 {
     RefinedSloop sloop;
     struct Case {
         double segment;
         const char* named;
-    } cases[] = {{0.005, "Segment length 0.005 m"},
-                 {0.0199, "Segment length 0.0199 m"},
-                 {0.0, "Segment length 0 m"},
-                 {-0.25, "Segment length -0.25 m"}};
+        const char* why;
+    } cases[] = {{0.005, "Segment length 0.005 m", "is shorter than 0.02 m, twice the node tolerance of 0.01 m"},
+                 {0.0199, "Segment length 0.0199 m", "is shorter than 0.02 m, twice the node tolerance of 0.01 m"},
+                 {0.0, "Segment length 0 m", "is shorter than 0.02 m, twice the node tolerance of 0.01 m"},
+                 {-0.25, "Segment length -0.25 m", "is shorter than 0.02 m, twice the node tolerance of 0.01 m"},
+                 {std::nan(""), "Segment length nan m", "is not a number: give one of at least 0.02 m"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.segment);
         CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{sloop.mainFem.get(), sloop.genoaFem.get()},
@@ -126,8 +131,7 @@ TEST(RigMeshRefinement, ASegmentShorterThanTwiceTheNodeToleranceIsRefused)
         CString errors;
         ASSERT_TRUE(model.CheckForBuildErrors(errors));
         const std::string text = errors.GetString();
-        EXPECT_NE(text.find(c.named), std::string::npos) << text;
-        EXPECT_NE(text.find("0.02 m, twice the node tolerance of 0.01 m"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string(c.named) + " " + c.why), std::string::npos) << text;
         EXPECT_TRUE(model.getElements().getElements().empty());
         CBeamAnalysisNew::ThreadSharedData d;
         EXPECT_FALSE(model.RunAnalysis(&d));

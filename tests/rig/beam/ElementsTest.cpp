@@ -12,6 +12,7 @@
 #include "../RigArchiveFixture.h"
 #include "platform/CapturingMessageSink.h"
 #include "platform/Exceptions.h"
+#include "platform/StoredRange.h"
 #include "support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
@@ -325,6 +326,44 @@ TEST(ElementsTest, PlainRecordsAndTheCableMap)
     EXPECT_EQ(read.GetCableElemPolyline(1), (std::vector<int>{7, 8}));
     EXPECT_TRUE(read.GetCableNodePolyline(9).empty());
     EXPECT_EQ(read.AddRigCableEntry({}, {}), 3);
+}
+
+// A new cable entry takes the stored next id and counts on from it: one at or below an
+// entry's would put the new cable in that entry's place, one near the int's end would
+// overflow. Such a record is refused and changes nothing.
+TEST(ElementsTest, TheCableMapsNextIdLiesAboveItsEntriesAndFarFromTheIntsEnd)
+{
+    RigCableNodeElemData map;
+    map.AddRigCableEntry({3, 4}, {7});
+    map.AddRigCableEntry({5}, {8}); // ids 1 and 2, next 3
+    const std::vector<BYTE> bytes = testsupport::Store(map);
+    const size_t nextAt = 6 + std::strlen("RigCableNodeElemData");
+    auto withNext = [&](int next) {
+        std::vector<BYTE> b = bytes;
+        std::memcpy(b.data() + nextAt, &next, sizeof next);
+        return b;
+    };
+    for (int next : {INT_MAX, platform::kMaxStoredNextId + 1, 2, 1, INT_MIN}) {
+        SCOPED_TRACE(next);
+        RigCableNodeElemData kept;
+        EXPECT_THROW(testsupport::Load(kept, withNext(next)), CArchiveException);
+        EXPECT_TRUE(kept.GetCableNodePolyline(1).empty());
+        EXPECT_EQ(kept.AddRigCableEntry({}, {}), 1);
+    }
+    for (int next : {3, platform::kMaxStoredNextId}) {
+        RigCableNodeElemData read;
+        testsupport::Load(read, withNext(next));
+        EXPECT_EQ(read.GetCableNodePolyline(2), (std::vector<int>{5}));
+        EXPECT_EQ(read.AddRigCableEntry({}, {}), next);
+    }
+    // Without entries no id can be given twice: any counter short of the end reads.
+    RigCableNodeElemData fresh;
+    std::vector<BYTE> empty = testsupport::Store(fresh);
+    const int zero = 0;
+    std::memcpy(empty.data() + nextAt, &zero, sizeof zero);
+    RigCableNodeElemData none;
+    testsupport::Load(none, empty);
+    EXPECT_EQ(none.AddRigCableEntry({}, {}), 0);
 }
 
 TEST(ElementsTest, HelpersReadNothingForNegativeCountsAndRunOutOnShortOnes)
