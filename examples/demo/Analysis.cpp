@@ -1012,9 +1012,9 @@ void DemoJob::BuildReferenceRigModel()
 }
 
 // The solved rig as the analysis display's deformed-rig view shows it from abeam,
-// displacements twentyfold, into a file of the output folder; returns its path.
+// displacements fivefold (the mast bows some decimetres under its sails), into a file of the output folder; returns its path.
 // The rig's displacements are drawn this many times their size.
-constexpr double kDeformedRigScale = 20.0;
+constexpr double kDeformedRigScale = 5.0;
 
 std::string DemoJob::DrawDeformedRig(CBeamAnalysisNew& model, const char* name)
 {
