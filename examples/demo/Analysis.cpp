@@ -6,6 +6,7 @@
 #include "DesignViews.h"
 #include "RigReadings.h"
 #include "RiggedMembrane.h"
+#include "SettledLoop.h"
 #include "analysis/aero/AeroElasticAnalysis.h"
 #include "analysis/aero/AeroMeshWriter.h"
 #include "analysis/aero/AeroMultiSail.h"
@@ -937,47 +938,27 @@ void DemoJob::IterateReferenceSailsAeroElastic()
                 "more, at most %d iterations\n",
                 Fixed(loop.GetTolerance(), 3).c_str(), Fixed(AeroElasticAnalysis::GetForceTolerance() * 100.0, 1).c_str(),
                 cap);
-    std::vector<Point3d> lastForces;
-    AeroElasticOutcome outcome = loop.RunAeroElasticFEM(&shared);
-    for (;;) {
-        AeroMultiSail* final = loop.GetFinalAeroMulti();
-        if (!final || final->GetNumSails() != 2)
-            throw StepFailed("the aero-elastic loop kept no lattices");
-        if (outcome.Failed()) {
-            const std::string why = Text(final->GetRunMessage());
-            throw StepFailed("the aero-elastic loop failed at iteration " + std::to_string(loop.GetNIters()) + ": " +
-                             (why.empty() ? std::string("a membrane run gave no result") : why));
-        }
-        std::printf("  iteration %d: largest movement %.3f m", loop.GetNIters(), loop.GetUMax());
-        if (lastForces.size() == 2) {
-            // The sail whose force vector changed most, as a share of its force before:
-            // the change of the vector, not of its size.
-            int most = 0;
-            double change = -1.0;
-            for (int k = 0; k < 2; ++k) {
-                const Point3d before = lastForces[static_cast<size_t>(k)];
-                const double c = (final->GetSail(k)->GetForce() - before).norm() / std::max(before.norm(), 1e-9);
-                if (c > change)
-                    most = k, change = c;
-            }
-            std::printf(", the %s's force vector changed most: by %s %% of its force before",
-                        Text(final->GetSail(most)->GetSailName()).c_str(), Fixed(change * 100.0, 1).c_str());
-        }
-        std::printf("\n");
-        PrintSailForces(*final, "    ");
-        lastForces.clear();
-        for (int k = 0; k < 2; ++k)
-            lastForces.push_back(final->GetSail(k)->GetForce());
-        if (outcome.Converged()) {
-            std::printf("  the loop settled at iteration %d\n", loop.GetNIters());
-            break;
-        }
-        if (loop.GetNIters() >= cap) {
-            std::printf("  the loop reached its cap of %d iterations without settling\n", cap);
-            break;
-        }
-        outcome = loop.ContinueAeroElasticFEM(false);
+    const referencedesigns::LoopRun run =
+        referencedesigns::RunLoopUntilSettled(loop, shared, [&loop](const referencedesigns::LoopIteration& it) {
+            const AeroMultiSail& final = *loop.GetFinalAeroMulti();
+            std::printf("  iteration %d: largest movement %.3f m", it.number, it.movement);
+            if (it.mostChanged >= 0)
+                std::printf(", the %s's force vector changed most: by %s %% of its force before",
+                            Text(final.GetSail(it.mostChanged)->GetSailName()).c_str(),
+                            Fixed(it.forceChange * 100.0, 1).c_str());
+            std::printf("\n");
+            PrintSailForces(final, "    ");
+        });
+    AeroMultiSail* final = loop.GetFinalAeroMulti();
+    if (run.end == referencedesigns::LoopEnd::Failed) {
+        const std::string why = final ? Text(final->GetRunMessage()) : std::string();
+        throw StepFailed("the aero-elastic loop failed at iteration " + std::to_string(loop.GetNIters()) + ": " +
+                         (why.empty() ? std::string("a membrane run gave no result") : why));
     }
+    if (run.end == referencedesigns::LoopEnd::Settled)
+        std::printf("  the loop settled at iteration %d\n", run.iterations);
+    else
+        std::printf("  the loop reached its cap of %d iterations without settling\n", cap);
 }
 
 // The reference rig's beam and cable model at 0.25 m chords, before any sail acts on
@@ -1062,14 +1043,7 @@ std::vector<std::unique_ptr<StructAnalysisFEM>> DemoJob::RiggedSailsAtTheDemoWin
     if (!m_main)
         throw StepFailed("the reference main is missing");
     AeroMultiSail pair;
-    for (std::unique_ptr<CAeroSailData>& lattice : ReferenceLattices()) {
-        lattice->SetWindAngle(kWindAngle);
-        lattice->SetWindSpeed(kWindSpeed);
-        pair.AddSail(lattice.release());
-    }
-    pair.Initalise(true);
-    if (!pair.DoAnalysis())
-        throw StepFailed("the main and genoa's lattice analysis failed: " + Text(pair.GetRunMessage()));
+    AnalysePair(pair, ReferenceLattices());
     const Material cloth = LibraryCloth(DataFile("isomatlib.txt"), kMainCloth);
     std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
     genoa->rebuild_surface();

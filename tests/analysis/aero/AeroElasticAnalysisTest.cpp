@@ -8,6 +8,7 @@
 #include "analysis/struct/StructAnalysis.h"
 #include "analysis/struct/StructAnalysisFEM.h"
 #include "examples/reference/ReferenceDesigns.h"
+#include "examples/reference/SettledLoop.h"
 #include "geometry/ModelRounding.h"
 #include "platform/CapturingHostMessageSink.h"
 #include "platform/CapturingMessageSink.h"
@@ -373,6 +374,46 @@ TEST(AeroElasticAnalysisTest, TheForceRuleJudgesEverySailTheFirstAndTheLast)
                     1e-12);
         EXPECT_GT(loop.GetForceChange(), 0.1);
         EXPECT_TRUE(loop.ContinueAeroElasticFEM(false).Converged());
+    }
+}
+
+// The loop run until it settles, as the demonstration runs it: every iteration is told
+// in turn, from the second on with the sail whose force vector changed most (the share
+// the loop's own force rule judges); sails that move 1 mm settle, sails that move
+// 0.2 m an iteration never do and the run ends at the loop's cap.
+TEST(AeroElasticAnalysisTest, RunUntilSettledTellsEachIterationAndEndsSettledOrAtTheCap)
+{
+    platform::CapturingMessageSink boxes;
+    const struct {
+        double move;
+        referencedesigns::LoopEnd end;
+    } cases[] = {{0.001, referencedesigns::LoopEnd::Settled}, {0.2, referencedesigns::LoopEnd::Capped}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.move);
+        ElasticLoop_SolverScope solver({c.move, c.move});
+        ElasticLoop_TwoSails sails;
+        AeroElasticAnalysis loop(&sails.aero, &sails.membranes, nullptr);
+        AeroElasticAnalysis::AEThreadSharedData shared;
+        std::vector<referencedesigns::LoopIteration> told;
+        const referencedesigns::LoopRun run =
+            referencedesigns::RunLoopUntilSettled(loop, shared, [&](const referencedesigns::LoopIteration& it) {
+                told.push_back(it);
+                EXPECT_NEAR(it.movement, c.move, 1e-9);
+                if (it.number > 1) {
+                    EXPECT_NEAR(it.forceChange, loop.GetForceChange(), 1e-12);
+                }
+            });
+        EXPECT_EQ(run.end, c.end);
+        ASSERT_EQ(static_cast<int>(told.size()), run.iterations);
+        ASSERT_FALSE(told.empty());
+        for (size_t i = 0; i < told.size(); ++i) {
+            EXPECT_EQ(told[i].number, static_cast<int>(i) + 1);
+            EXPECT_EQ(told[i].mostChanged >= 0, i > 0);
+        }
+        if (c.end == referencedesigns::LoopEnd::Capped)
+            EXPECT_EQ(run.iterations, loop.GetIterationCap());
+        else
+            EXPECT_LT(run.iterations, loop.GetIterationCap());
     }
 }
 
