@@ -75,20 +75,28 @@ RefinedAnswer SolveRefined(RefinedSloop& sloop, double segment)
 
 using namespace rigmeshrefinementtest;
 
-TEST(RigMeshRefinement, TheSloopSolvesAtEverySegmentLengthAndSettles)
+// The coarse lengths and the fine pair are separate cases, so that the test shards
+// spread their cost: the fine pair costs most, under the sanitizers most of all.
+TEST(RigMeshRefinement, TheSloopSolvesAtEveryCoarseSegmentLength)
 {
     RefinedSloop sloop;
-    RefinedAnswer at005;
-    RefinedAnswer at002;
-    for (const double segment : {0.5, 0.25, 0.1, 0.05, 0.02}) {
+    for (const double segment : {0.5, 0.25, 0.1}) {
         const RefinedAnswer a = SolveRefined(sloop, segment);
         ASSERT_TRUE(a.solved) << segment << " m: solver word " << a.solverWord;
         EXPECT_GT(a.mastheadDisplacement, 0.0) << segment;
         EXPECT_GT(a.forestayTension, 0.0) << segment;
-        if (segment == 0.05)
-            at005 = a;
-        if (segment == 0.02)
-            at002 = a;
+    }
+}
+
+TEST(RigMeshRefinement, TheSloopSettlesAsItsSegmentsShortenFromFiveToTwoCentimetres)
+{
+    RefinedSloop sloop;
+    const RefinedAnswer at005 = SolveRefined(sloop, 0.05);
+    const RefinedAnswer at002 = SolveRefined(sloop, 0.02);
+    for (const RefinedAnswer* a : {&at005, &at002}) {
+        ASSERT_TRUE(a->solved) << "solver word " << a->solverWord;
+        EXPECT_GT(a->mastheadDisplacement, 0.0);
+        EXPECT_GT(a->forestayTension, 0.0);
     }
     EXPECT_NEAR(at002.mastheadDisplacement, at005.mastheadDisplacement, 0.01 * at005.mastheadDisplacement);
     EXPECT_NEAR(at002.forestayTension, at005.forestayTension, 0.01 * at005.forestayTension);
