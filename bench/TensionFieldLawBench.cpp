@@ -4,6 +4,7 @@
 // replaced (the tension along the first principal strain, exact for an isotropic cloth
 // only), rebuilt here as a plain loop over the same strains.
 #include "analysis/struct/TensionFieldLaw.h"
+#include "geometry/ModelRounding.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +39,7 @@ std::vector<std::array<double, 3>> BenchWrinkledStrains()
 {
     std::vector<std::array<double, 3>> strains;
     for (int i = 0; i < 256; ++i) {
-        const double t = 3.14159 * i / 256.0, c = std::cos(t), s = std::sin(t);
+        const double t = modelunits::kPi * i / 256.0, c = std::cos(t), s = std::sin(t);
         const double e1 = 0.004 + 0.00001 * i, e2 = -0.006;
         strains.push_back({e1 * c * c + e2 * s * s, e1 * s * s + e2 * c * c, 2.0 * (e1 - e2) * c * s});
     }

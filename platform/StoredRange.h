@@ -63,6 +63,19 @@ void CheckStoredSpacePoint(const CArchive& ar, const Point& p)
     CheckStoredLength(ar, p.z);
 }
 
+// Reads the two ends of a stored measure (x, y, z of the first, then of the second)
+// through the check above; first and second are written only when both are taken.
+template <class Point>
+void ReadStoredSpaceEnds(CArchive& ar, Point& first, Point& second)
+{
+    Point ends[2];
+    ar >> ends[0].x >> ends[0].y >> ends[0].z >> ends[1].x >> ends[1].y >> ends[1].z;
+    for (const Point& p : ends)
+        CheckStoredSpacePoint(ar, p);
+    first = ends[0];
+    second = ends[1];
+}
+
 // The same check on both coordinates of each of n stored points.
 template <class Point>
 void CheckStoredPoints(const CArchive& ar, const Point* points, int n)

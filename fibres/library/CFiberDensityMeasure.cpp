@@ -22,13 +22,8 @@ void CFiberDensityMeasure::Serialize(CArchive& ar)
         return;
     }
     ar.GetObjectSchema();
-    Point3i ends[2];
-    ar >> ends[0].x >> ends[0].y >> ends[0].z >> ends[1].x >> ends[1].y >> ends[1].z;
     // Model units, measured between: their differences must stay within an int.
-    for (const Point3i& p : ends)
-        platform::CheckStoredSpacePoint(ar, p);
-    P1 = ends[0];
-    P2 = ends[1];
+    platform::ReadStoredSpaceEnds(ar, P1, P2);
 }
 
 void CFiberDensityMeasure::ResetMeasure(int id)

@@ -6,6 +6,7 @@
 #include "ReferenceDesigns.h"
 
 #include "cutting/panels/CrossPanel2d.h"
+#include "geometry/ModelRounding.h"
 #include "cutting/zones/CPanelSeamData.h"
 #include "cutting/zones/CSailCut.h"
 #include "cutting/zones/CSailCuttingPattern.h"
@@ -265,7 +266,7 @@ TEST(DesignViewsTest, EveryPictureHasItsTitleAndKeyAndNothingOnItsEdgeOrOverprin
         for (int i = 0; i <= 10; ++i) {
             const double t = i / 10.0;
             design.emplace_back(chord * t, 0.2 - 0.4 * t, 0.0);
-            flying.emplace_back(chord * t, 0.3 * std::sin(3.14159 * t), 0.0);
+            flying.emplace_back(chord * t, 0.3 * std::sin(modelunits::kPi * t), 0.0);
         }
         cuts.design.push_back(design);
         cuts.flying.push_back(flying);
