@@ -62,15 +62,35 @@ std::unique_ptr<T[]> Owned(T* array)
     return std::unique_ptr<T[]>(array);
 }
 
-// The grid nodes of a lattice's corners: (2r, 2c) of a doubled grid of perRow columns.
-std::vector<Point3d> OnEvenNodes(const Point3d* latticeLoads, int latticePerRow, int latticeRows, int perRow,
-                                 int rows)
+// The wind's loads on a doubled grid of perRow x rows nodes from the pressure of each
+// lattice cell (row-major, (perRow - 1) / 2 a row): each cell covers four quads of the
+// grid, and each quad's share (the cell's pressure over the quad's own area) goes a
+// quarter to each of its corners. Every node carries the pressure around it, as the
+// cloth does, rather than a quarter of the nodes carrying it all as point loads.
+std::vector<Point3d> SpreadOverDoubledGrid(const Point3d* cellPressures, int cells, const Point3d* nodes,
+                                           int perRow, int rows)
 {
-    std::vector<Point3d> grid(static_cast<size_t>(perRow) * static_cast<size_t>(rows));
-    for (int r = 0; r < latticeRows && 2 * r < rows; ++r)
-        for (int c = 0; c < latticePerRow && 2 * c < perRow; ++c)
-            grid[static_cast<size_t>(2 * r * perRow + 2 * c)] = latticeLoads[r * latticePerRow + c];
-    return grid;
+    std::vector<Point3d> loads(static_cast<size_t>(perRow) * static_cast<size_t>(rows));
+    const int cellsPerRow = (perRow - 1) / 2;
+    auto at = [perRow](int r, int c) {
+        return static_cast<size_t>(r) * static_cast<size_t>(perRow) + static_cast<size_t>(c);
+    };
+    for (int r = 0; r + 1 < rows; ++r)
+        for (int c = 0; c + 1 < perRow; ++c) {
+            const int cell = (r / 2) * cellsPerRow + c / 2;
+            if (cell >= cells)
+                continue;
+            const Point3d& a = nodes[at(r, c)];
+            const Point3d& b = nodes[at(r, c + 1)];
+            const Point3d& d = nodes[at(r + 1, c)];
+            const Point3d& e = nodes[at(r + 1, c + 1)];
+            // The quad's area from its diagonals, whether or not it is flat.
+            const double area = 0.5 * (e - a).cross_prod(d - b).norm();
+            const Point3d quarter = cellPressures[cell] * (area / 4.0);
+            for (size_t n : {at(r, c), at(r, c + 1), at(r + 1, c), at(r + 1, c + 1)})
+                loads[n] += quarter;
+        }
+    return loads;
 }
 
 // Drops the first `columns` columns of a row-major grid.
@@ -299,14 +319,14 @@ bool AeroElasticAnalysis::InFileIteration()
     if (!solved)
         return false;
 
+    // The lattice's own nodal loads (GetFEMLoad, what its stored results hold) are its
+    // cells' forces reversed and lie on its corners alone: loaded with them the grid was
+    // pushed to windward, its nodes between the corners unloaded. The grid takes the
+    // cells' pressures instead, as the wind pushes the sail, over every node.
     int count = 0;
-    auto latticeLoads = Owned(sail->GetFEMLoad(&count));
-    int latticePerRow = 0;
-    int latticeRows = 0;
-    sail->GetDenseNodes(&latticePerRow, &latticeRows);
-    // The sail's loads are at its lattice's corners, which are the grid's even nodes;
-    // the grid solver takes one load per grid node.
-    const std::vector<Point3d> gridLoads = OnEvenNodes(latticeLoads.get(), latticePerRow, latticeRows, perRow, rows);
+    auto pressures = Owned(sail->GetPressure(&count, false));
+    const std::vector<Point3d> gridLoads =
+        SpreadOverDoubledGrid(pressures.get(), count, m_displacedNodes.data(), perRow, rows);
     Point3d* loads = new Point3d[gridLoads.size()];
     std::copy(gridLoads.begin(), gridLoads.end(), loads);
 

@@ -65,6 +65,7 @@ void MembraneTriangle::Update(const double* u, const double* preStress)
     const tensionfield::TensionFieldState law = tensionfield::ApplyTensionFieldLaw(
         stiffness, m_deformation.strain, initial, m_alfa / youngs, kTriangleUnstrainedNoise);
     m_state = law.state;
+    m_energy = m_shape.area * law.energy;
     for (int i = 0; i < 9; ++i)
         m_lawTangent[i] = law.tangent[i];
     for (int c = 0; c < 3; ++c)

@@ -53,6 +53,9 @@ public:
     int GetState() const { return m_state; }
     // The nine nodal forces of the last update, global axes.
     const double* GetForces() const { return m_forces; }
+    // The strain energy of the last update (joules): the law's energy per unit of
+    // undeformed area over the triangle's area.
+    double GetEnergy() const { return m_energy; }
 
 private:
     Point3d m_reference[3];
@@ -70,4 +73,5 @@ private:
     double m_forces[9] = {};
     double m_stress[3] = {0.0, 0.0, 0.0};
     int m_state = 0;
+    double m_energy = 0.0;
 };

@@ -147,6 +147,8 @@ void NewtonRaphson::nrerror(const char* message)
     throw NewtonRaphsonError(message);
 }
 
+double NewtonRaphson::potential(double* x) { return fmin(x); }
+
 double NewtonRaphson::fmin(double* x)
 {
     vecfunc(nn, x, fvec);
@@ -184,6 +186,7 @@ int NewtonRaphson::newt(double* x, int n, int* check)
     std::vector<double> g = NewVector(n);
     std::vector<double> p = NewVector(n);
     std::vector<double> xold = NewVector(n);
+    std::vector<double> gPotential = hasPotential() ? NewVector(n) : std::vector<double>();
     std::vector<double> fvecStore = NewVector(n);
 
     // fvec and nn belong to this solve only: cleared on every way out.
@@ -242,7 +245,26 @@ int NewtonRaphson::newt(double* x, int n, int* check)
             std::printf("Delta X = %.10f\n", std::sqrt(step));
         }
         std::fflush(stdout);
-        lnsrch(n, xold.data(), fold, g.data(), p.data(), x, &f, stpmax, check);
+        // The residual at xold is the potential's gradient there: a step along which it
+        // falls descends the potential.
+        double descent = 0.0;
+        if (hasPotential())
+            for (int i = 1; i <= n; ++i)
+                descent += fvec[i] * p[i];
+        if (descent < 0.0) {
+            const double largestBefore = MaxAbs(fvec, n);
+            for (int i = 1; i <= n; ++i)
+                gPotential[i] = fvec[i];
+            const double potentialBefore = potential(xold.data());
+            lnsrch(n, xold.data(), potentialBefore, gPotential.data(), p.data(), x, &f, stpmax, check, true,
+                   largestBefore);
+            // The tests below read f as F.F/2 at the new point.
+            f = 0.0;
+            for (int i = 1; i <= n; ++i)
+                f += 0.5 * fvec[i] * fvec[i];
+        } else {
+            lnsrch(n, xold.data(), fold, g.data(), p.data(), x, &f, stpmax, check);
+        }
         if (MaxAbs(fvec, n) < TOLF) {
             *check = 0;
             return its;
@@ -273,7 +295,7 @@ int NewtonRaphson::newt(double* x, int n, int* check)
 }
 
 void NewtonRaphson::lnsrch(int n, double* xold, double fold, double* g, double* p, double* x, double* f,
-                           double stpmax, int* check)
+                           double stpmax, int* check, bool byPotential, double largestBefore)
 {
     *check = 0;
     double sum = 0.0;
@@ -303,14 +325,14 @@ void NewtonRaphson::lnsrch(int n, double* xold, double fold, double* g, double* 
     for (;;) {
         for (int i = 1; i <= n; ++i)
             x[i] = xold[i] + alam * p[i];
-        *f = fmin(x);
+        *f = byPotential ? potential(x) : fmin(x);
         if (alam < alamin) {
             for (int i = 1; i <= n; ++i)
                 x[i] = xold[i];
             *check = 1;
             return;
         }
-        if (*f <= fold + ALF * alam * slope)
+        if (*f <= fold + ALF * alam * slope || (byPotential && MaxAbs(fvec, n) < largestBefore))
             return;
         double tmplam = 0.0;
         if (alam == 1.0) {

@@ -1,6 +1,7 @@
 // The globally convergent Newton method that the grid membrane solver runs on: a
 // Newton step from an LU decomposition of the Jacobian, shortened by a backtracking
-// line search on f = F.F/2, with the LU decomposition and back substitution it uses.
+// line search on f = F.F/2 (or on a potential whose gradient F is), with the LU
+// decomposition and back substitution it uses.
 //
 // Every vector and matrix here is used with indices 1 to n: a vector x addresses its
 // values as x[1] ... x[n] (n + 1 doubles), a matrix is n + 1 row pointers whose rows
@@ -55,6 +56,15 @@ public:
     [[noreturn]] static void nrerror(const char* message);
 
 protected:
+    // A residual that is the gradient of a potential (an elastic body under loads that
+    // do not follow it) may have the line search lower that potential rather than
+    // F.F/2, along every Newton step that descends it: F.F/2 refuses the long steps a
+    // slack or wrinkled membrane needs, where a quadratic model of F is poor far from
+    // the root, and backtracks to a crawl. potential(x) returns the potential and
+    // leaves F(x) in fvec. Without one (the default) the search lowers F.F/2 alone.
+    virtual bool hasPotential() const { return false; }
+    virtual double potential(double* x);
+
     int nn = 0;
     // F at the current point while newt runs (its work storage); null otherwise.
     double* fvec = nullptr;
@@ -69,7 +79,10 @@ protected:
     double EPS = 1e-4;
 
 private:
+    // With byPotential the search lowers potential(x) and also takes a step that lowers
+    // the largest residual below largestBefore: near the root the potential's changes
+    // drown in its rounding.
     void lnsrch(int n, double* xold, double fold, double* g, double* p, double* x, double* f, double stpmax,
-                int* check);
+                int* check, bool byPotential = false, double largestBefore = 0.0);
     double fmin(double* x);
 };

@@ -383,6 +383,25 @@ void StructAnalysis::vecfunc(int n, double* x, double* f)
         f[d + 1] = u[d];
 }
 
+bool StructAnalysis::hasPotential() const
+{
+    return m_preStressForces.size() == static_cast<std::size_t>(m_ndof);
+}
+
+double StructAnalysis::potential(double* x)
+{
+    vecfunc(nn, x, fvec);
+    const double* u = x + 1;
+    double energy = 0.0;
+    for (const MembraneTriangle& element : m_elements)
+        energy += element.GetEnergy();
+    for (int i = 0; i < m_ndof; ++i)
+        energy -= (m_lambda * m_loadVector[i] + (1.0 - m_lambda) * m_preStressForces[i]) * u[i];
+    for (int d : m_cdof)
+        energy += 0.5 * u[d] * u[d];
+    return energy;
+}
+
 void StructAnalysis::fdjac(int n, double* x, double* /*fvec*/, double** df)
 {
     // The residual's own derivative, the consistent tangent: Newton converges on it

@@ -66,6 +66,15 @@ public:
     void vecfunc(int n, double* x, double* f) override;
     void fdjac(int n, double* x, double* fvec, double** df) override;
 
+protected:
+    // During a run the residual is the gradient of the grid's potential: the elements'
+    // strain energy less the work of the step's loads (and of what remains of the
+    // pre-stress's imbalance), with u^2/2 on each held degree of freedom.
+    bool hasPotential() const override;
+    double potential(double* x) override;
+
+public:
+
     // Results: new arrays the caller frees (delete[]), with their length through the
     // int pointer; null and a length of 0 before a run or a reading from an archive.
     double* GetDisplacementTotal(int* count) const;

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -561,18 +562,17 @@ TEST(AeroElasticAnalysisTest, TheInFileLoopRunsUntilTheGridSettlesAndSumsEachNod
     EXPECT_EQ(bare.GetMaxDispTotalPosition(), Point3d());
 }
 
-// Left open: the grid runs of this loop still end out of balance (0.43 N against 0.04 N
-// allowed, at load step 3 of a run), where the aero loads fall on every other node.
-TEST(AeroElasticAnalysisTest, DISABLED_TheInFileLoopRunsTheReferenceMainsGridInTheSheetedPairsFlow)
+TEST(AeroElasticAnalysisTest, TheInFileLoopRunsTheReferenceMainsGridInTheSheetedPairsFlowUntilItSettles)
 {
     // The reference main's surface grid (7 x 13) under the flow of the sheeted pair (the
     // main at 8 degrees, the genoa at 20, 30 degrees and 8 m/s, as the demonstration
     // flies them), held at its luff, foot, clew and head and tensioned to 1 MPa first, as
     // the demonstration's grid step holds it. Every grid run of the loop balances its aero
-    // loads, and each one moves the sail less than the one before as it settles: the old
-    // element failed the first run.
+    // loads until the sail settles: the old element failed the first run, and with the
+    // old line search, which crawled where the leech wrinkles, the new element did too.
     platform::CapturingMessageSink boxes;
-    ElasticLoop_Quiet quiet;
+    // The solver's progress lines are kept off the test's output; its failures are not.
+    std::optional<ElasticLoop_Quiet> quiet(std::in_place);
     const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::vector<std::unique_ptr<CBasicSail>> sails;
     for (auto kind : {referencedesigns::SailKind::Main, referencedesigns::SailKind::Genoa}) {
@@ -613,14 +613,46 @@ TEST(AeroElasticAnalysisTest, DISABLED_TheInFileLoopRunsTheReferenceMainsGridInT
     ASSERT_TRUE(grid.RunAnalysis(10, tension.data())) << grid.GetRunMessage().GetString();
 
     AeroElasticAnalysis loop(&pair, &grid);
-    const AeroElasticOutcome first = loop.RunAeroElastic();
-    ASSERT_FALSE(first.Failed()) << (loop.GetFinalStruct() ? loop.GetFinalStruct()->GetRunMessage().GetString() : "");
+    const AeroElasticOutcome outcome = loop.RunAeroElastic();
+    quiet.reset();
+    ASSERT_FALSE(outcome.Failed()) << (loop.GetFinalStruct() ? loop.GetFinalStruct()->GetRunMessage().GetString() : "");
+    EXPECT_TRUE(outcome.Converged());
     ASSERT_NE(loop.GetFinalStruct(), nullptr);
     EXPECT_GE(loop.GetNIters(), 2);
-    // Blown by tens of newtons a node: it moves, by centimetres rather than metres.
-    EXPECT_GT(loop.GetMaxDispTotal(), 0.005);
-    EXPECT_LT(loop.GetMaxDispTotal(), 1.0);
-    EXPECT_LT(loop.GetUMax(), loop.GetMaxDispTotal());
+    EXPECT_LT(loop.GetUMax(), 0.01);
+
+    // The wind's pressure pushes the grid the way the lattice's force pushes the sail,
+    // not the reverse, and lands on every node of the grid, not on the lattice's corners
+    // alone. The held edges take their share straight to the spars: the free nodes carry
+    // the rest of the lattice's force.
+    const std::vector<double>& loads = loop.GetFinalStruct()->GetLoadVector();
+    ASSERT_EQ(loads.size(), static_cast<size_t>(3 * nc * nr));
+    const Point3d force = loop.GetFinalAeroMulti()->GetSail(0)->GetForce();
+    Point3d free;
+    for (int n = 0; n < nc * nr; ++n)
+        free += Point3d(loads[3 * n], loads[3 * n + 1], loads[3 * n + 2]);
+    const double along = free.dot(force) / force.normSquared();
+    EXPECT_GT(along, 0.8);
+    EXPECT_LT(along, 1.0);
+    EXPECT_LT((free - force * along).norm(), 0.1 * free.norm());
+    const int between = 5 * nc + 3;  // odd row, odd column
+    EXPECT_GT(Point3d(loads[3 * between], loads[3 * between + 1], loads[3 * between + 2]).dot(force), 0.0);
+
+    // Settled, the cloth lies within decimetres of its blown shape: the leech, which the
+    // wind loads less than the even blowing did, comes back and the draft deepens. The
+    // loop's own total sums each run's movement, which overshoots and comes back before
+    // it settles, so it is at least as large.
+    int perRow = 0;
+    int rows = 0;
+    const std::unique_ptr<Point3d[]> blownShape(grid.GetDisplacedNodes(&perRow, &rows));
+    const std::unique_ptr<Point3d[]> settled(loop.GetFinalStruct()->GetDisplacedNodes(&perRow, &rows));
+    ASSERT_EQ(perRow * rows, nc * nr);
+    double moved = 0.0;
+    for (int n = 0; n < nc * nr; ++n)
+        moved = std::max(moved, (settled[n] - blownShape[n]).norm());
+    EXPECT_GT(moved, 0.05);
+    EXPECT_LT(moved, 0.3);
+    EXPECT_GE(loop.GetMaxDispTotal(), moved);
 }
 
 TEST(AeroElasticAnalysisTest, TheToleranceAndTheCapDecideWhetherTheInFileLoopRunsAtAll)

@@ -745,6 +745,8 @@ namespace {
 class GridRootlessAnalysis : public StructAnalysis {
 public:
     using StructAnalysis::StructAnalysis;
+    // Its residual is no potential's gradient.
+    bool hasPotential() const override { return false; }
     void vecfunc(int n, double* x, double* f) override
     {
         for (int i = 1; i <= n; ++i)
@@ -831,13 +833,16 @@ TEST(StructAnalysis, StepThatEndsOutOfEquilibriumFailsTheRunAndSaysWhere)
     EXPECT_TRUE(solved.solved) << solved.err;
     EXPECT_TRUE(grid.GetRunMessage().IsEmpty());
 
-    // A strip under its own weight, held at its foot: the weight presses its height
-    // together, which a membrane cannot carry, and Newton ends far from a balance.
+    // A strip under its own weight, held at its foot: a membrane cannot stand on its foot,
+    // and the only balance is the strip folded over, hanging 1 m below it, which the
+    // line search on the grid's potential reaches (F.F/2 crawled and gave up).
     const auto heavy = GridStrip(GridMaterial(1e9, 0.0, 1e-3, 1.0));
-    const GridRunResult pressed = GridRun(*heavy, 2, GridUniformStress(*heavy, 1e3, 1e3, 0.0));
-    EXPECT_FALSE(pressed.solved);
-    EXPECT_EQ(std::string(heavy->GetRunMessage().GetString()).rfind("No equilibrium in load step 1 of 2: ", 0), 0u)
-        << heavy->GetRunMessage().GetString();
+    const GridRunResult hung = GridRun(*heavy, 2, GridUniformStress(*heavy, 1e3, 1e3, 0.0));
+    ASSERT_TRUE(hung.solved) << hung.err;
+    const std::vector<double> dz = GridValues(*heavy, &StructAnalysis::GetDisplacementZ);
+    ASSERT_EQ(dz.size(), 6u);
+    for (int n = 3; n < 6; ++n)
+        EXPECT_NEAR(dz[static_cast<size_t>(n)], -2.0, 1e-3) << n;
 }
 
 TEST(StructAnalysis, DegenerateElementFailsTheRunInsteadOfGivingNumbersThatAreNot)
