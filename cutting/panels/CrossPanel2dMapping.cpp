@@ -19,11 +19,11 @@
 
 namespace {
 
-constexpr int kBottom = 0;
-constexpr int kLeft = 1;
-constexpr int kTop = 2;
-constexpr int kRight = 3;
-constexpr int kEdges = 4;
+constexpr int kMappingBottom = 0;
+constexpr int kMappingLeft = 1;
+constexpr int kMappingTop = 2;
+constexpr int kMappingRight = 3;
+constexpr int kMappingEdgeCount = 4;
 
 // The depth line through a sail point reaches 1 m each way to find a triangle's plane.
 constexpr double kDepthReach = 100000.0;
@@ -57,7 +57,7 @@ bool InsideClosed(const Point2d& a, const Point2d& b, const Point2d& c, const Po
     return Barycentric(a, b, c, p, s, t) && s >= -slack && t >= -slack && s + t <= 1.0 + slack;
 }
 
-Point2d SideView(const Point3d& p)
+Point2d MappingSideView(const Point3d& p)
 {
     return Point2d(p.x, p.z);
 }
@@ -91,10 +91,10 @@ struct Strip {
 bool InsideSideView(const Strip& strip, const Point3d& A, const Point3d& B, const Point3d& C, const Point3d& p)
 {
     if (strip.mirrored)
-        return GeomUtil::TriangleInsideTest(SideView(A), SideView(B), SideView(C), SideView(p), 0.0);
+        return GeomUtil::TriangleInsideTest(MappingSideView(A), MappingSideView(B), MappingSideView(C), MappingSideView(p), 0.0);
     // Closed: a point on a column of the strip or on a vertex lies on no triangle's
     // open inside and would map nowhere.
-    return InsideClosed(SideView(A), SideView(B), SideView(C), SideView(p));
+    return InsideClosed(MappingSideView(A), MappingSideView(B), MappingSideView(C), MappingSideView(p));
 }
 
 // The point of triangle k's plane that the sail point stands for, when the triangle
@@ -129,7 +129,7 @@ bool OnTriangle(const Strip& strip, int k, const Point3i& p, Point3d& onPlane)
     int crossings = 0;
     for (const auto& [u, v] : {std::pair{A, B}, std::pair{B, C}, std::pair{C, A}}) {
         Point2d hit;
-        crossings += GeomUtil::LineLineIntersect(SideView(u), SideView(v), q, origin, hit) != 0 ? 1 : 0;
+        crossings += GeomUtil::LineLineIntersect(MappingSideView(u), MappingSideView(v), q, origin, hit) != 0 ? 1 : 0;
     }
     if (crossings != 1 && crossings != 2)
         return false;
@@ -563,13 +563,13 @@ double CrossPanel2d::GetEdgeDepthSigned(int edge, double& position)
     const bool left = (last - first).perp_dot(p - first) > 0.0;
     // Bottom and right edges bow outward to the right of their run, top and left to the
     // left: the sign says inward.
-    const bool inward = ((edge == kBottom || edge == kRight) && left) || ((edge == kLeft || edge == kTop) && !left);
+    const bool inward = ((edge == kMappingBottom || edge == kMappingRight) && left) || ((edge == kMappingLeft || edge == kMappingTop) && !left);
     return inward ? -depth : depth;
 }
 
 Point2d CrossPanel2d::GetEdgeEndTangent(int edge)
 {
-    if (edge < 0 || edge >= kEdges)
+    if (edge < 0 || edge >= kMappingEdgeCount)
         return Point2d(0.0, 0.0);
     int n = 0;
     const Point2d* line = GetCutPoints(edge, n);
@@ -610,7 +610,7 @@ std::vector<Point2d> CrossPanel2d::GetCutPerimeter(bool preSeam, int sub)
     std::vector<Point2d> outline;
     Point2d** lines = preSeam ? preSeamPoints : cutPoints;
     int* counts = preSeam ? preSeamCount : cutCount;
-    Panel2d::MakePerimeter(lines, counts, kEdges, outline);
+    Panel2d::MakePerimeter(lines, counts, kMappingEdgeCount, outline);
     return outline;
 }
 

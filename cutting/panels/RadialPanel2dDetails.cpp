@@ -26,7 +26,7 @@ constexpr double kLeechTextGap = 1500.0;
 // A seam crossing mark is set onto the side's seam line when it lies this near (5 mm).
 constexpr double kSeamSnap = 500.0;
 
-double Distance(const Point3i& a, const Point3i& b) { return Point3d(b - a).norm(); }
+double DetailDistance(const Point3i& a, const Point3i& b) { return Point3d(b - a).norm(); }
 
 // The unit vector of v; false for a vector without length, which gives no direction.
 bool UnitOf(Point2d v, Point2d& u)
@@ -288,7 +288,7 @@ void RadialPanel2d::AddDetailFoot(Point3i p, double length, const char* text)
     Point2d u;
     if (k < 0 || !UnitOf(points2d[k] - points2d[k - 1], u))
         return;
-    const Point2d m = points2d[k - 1] + u * Distance(points3d[k - 1], p);
+    const Point2d m = points2d[k - 1] + u * DetailDistance(points3d[k - 1], p);
     const Point2d e = m + LeftOf(u) * length;
     AddDetailLine(m, e);
     if (text != nullptr)
@@ -308,7 +308,7 @@ void RadialPanel2d::AddDetailLeech(Point3i p, double length, const char* text)
     Point2d u;
     if (k < 0 || !DownRun(k, n1, u))
         return;
-    const Point2d m = points2d[k] + u * Distance(points3d[k], p);
+    const Point2d m = points2d[k] + u * DetailDistance(points3d[k], p);
     AddDetailLine(m, m + RightOf(u) * length);
     if (text != nullptr)
         AddDetailText(Point2d(m.x - length - kLeechTextGap, m.y), text);
@@ -325,7 +325,7 @@ void RadialPanel2d::AddDetailHead(Point3i p, double length, const char*)
     Point2d u;
     if (!UnitOf(points2d[b] - points2d[a], u))
         return;
-    const Point2d m = points2d[a] + u * Distance(points3d[a], p);
+    const Point2d m = points2d[a] + u * DetailDistance(points3d[a], p);
     AddDetailLine(m, m + RightOf(u) * length);
 }
 
@@ -342,7 +342,7 @@ void RadialPanel2d::AddDetailLuff(Point3i p, double length, const char* text)
         const int i = FirstReachingZ(0, nLeft, p.z);
         if (i < 0)
             return;
-        const double d = Distance(points3d[i], p);
+        const double d = DetailDistance(points3d[i], p);
         Point2d u;
         if (d > 0.0 && i > 0 && UnitOf(points2d[i - 1] - points2d[i], u)) {
             m = points2d[i] + u * d;
@@ -359,7 +359,7 @@ void RadialPanel2d::AddDetailLuff(Point3i p, double length, const char* text)
             return;
         double t = 0.0;
         const Point3i c = GeomUtil::FindClosestPointOnLine(a, b, p, t);
-        if (!(t > 0.0 && t < 1.0) || !(Distance(c, p) < kLuffSegmentReach))
+        if (!(t > 0.0 && t < 1.0) || !(DetailDistance(c, p) < kLuffSegmentReach))
             return;
         const Point2d run = points2d[n1 - 1] - points2d[n1 - 2];
         Point2d u;
@@ -390,7 +390,7 @@ void RadialPanel2d::AddDetailPointSeamIntersect(Point3i* points, int n, bool lef
         Point2d u;
         if (k < 0 || !DownRun(k, runFirst, u))
             return;
-        Point2d m = points2d[k] + u * Distance(points3d[k], c);
+        Point2d m = points2d[k] + u * DetailDistance(points3d[k], c);
         if (MirrorsFlippedOrSpun())
             m = Mirrored(m);
         // A spun panel lies the other way round: its runs' seams change sides.

@@ -29,7 +29,7 @@ constexpr double kBottomExponent = 0.9;
 
 double Chord(const Point3i& a, const Point3i& b) { return (Point3d(a) - Point3d(b)).norm(); }
 
-Point2d Unit(const Point2d& v)
+Point2d DevelopUnit(const Point2d& v)
 {
     const double len = v.norm();
     return len == 0.0 ? v : v * (1.0 / len);
@@ -283,11 +283,11 @@ void RadialPanel2d::develop(SailSurface& s, bool, bool)
             Q[t1] = Point2d(first, 0.0);
             a = distance(t1, t2);
             b = distance(t2, t0);
-            Q[t2] = Q[t0] + Unit((Q[t1] - Q[t0]).rotate(CornerAngle(first, b, a))) * b;
+            Q[t2] = Q[t0] + DevelopUnit((Q[t1] - Q[t0]).rotate(CornerAngle(first, b, a))) * b;
         } else if (k % 2 == 1) {
             const double u = distance(t2, t1);
             const double w = distance(t1, t0);
-            Q[t1] = Q[t2] + Unit((Q[t0] - Q[t2]).rotate(CornerAngle(u, a, w))) * u;
+            Q[t1] = Q[t2] + DevelopUnit((Q[t0] - Q[t2]).rotate(CornerAngle(u, a, w))) * u;
             b = w;
         } else {
             // The step along the run is the straight chord, rounded to a whole unit; a
@@ -296,7 +296,7 @@ void RadialPanel2d::develop(SailSurface& s, bool, bool)
             if (foot)
                 c = std::max(c, distance(t0, t1));
             a = distance(t1, t2);
-            Q[t1] = Q[t0] + Unit((Q[t2] - Q[t0]).rotate(modelunits::kTwoPi - CornerAngle(c, b, a))) * c;
+            Q[t1] = Q[t0] + DevelopUnit((Q[t2] - Q[t0]).rotate(modelunits::kTwoPi - CornerAngle(c, b, a))) * c;
         }
     }
 }

@@ -16,8 +16,8 @@ namespace {
 // The depth lines through a sail point reach this far each way to meet a triangle.
 constexpr double kFastReach = 10000.0;
 constexpr double kFullReach = 100000.0;
-constexpr double kParallel = 1e-8;
-constexpr double kEndSlack = 1e-4;
+constexpr double kMappingParallel = 1e-8;
+constexpr double kMappingEndSlack = 1e-4;
 // The quick form accepts a place this far outside its developed triangle.
 constexpr double kFastSlack = 0.001;
 // The side-view ray of the inside test, and the one that lets a triangle the depth line
@@ -59,10 +59,10 @@ bool DepthHit(const Point3i& a, const Point3i& b, const Point3i& c, const Point3
     const Point3d from(p.x, p.y + reach, p.z);
     const Point3d dir(0.0, -2.0 * reach, 0.0);
     const double den = n.dot(dir);
-    if (std::fabs(den) <= kParallel)
+    if (std::fabs(den) <= kMappingParallel)
         return false;
     const double t = n.dot(A - from) / den;
-    if (!((t >= 0.0 && t <= 1.0) || std::fabs(t - 1.0) <= kEndSlack))
+    if (!((t >= 0.0 && t <= 1.0) || std::fabs(t - 1.0) <= kMappingEndSlack))
         return false;
     const Point3d on = from + dir * t;
     hit = Point3i(on);

@@ -17,7 +17,7 @@ using Line = std::vector<Point2d>;
 // the outline cuts them.
 constexpr double kTabReach = 100000.0;
 
-template <class Table> bool HasPoints(const Table& t, int slot) { return t.lines[slot] && t.counts[slot] > 0; }
+template <class Table> bool TablingHasPoints(const Table& t, int slot) { return t.lines[slot] && t.counts[slot] > 0; }
 
 // The crossing of the infinite line a-b with the slot's cut line.
 template <class Table> bool Projected(Table& cuts, int slot, Point2d a, Point2d b, Point2d& x)
@@ -56,8 +56,8 @@ namespace {
 // The edge's seam line when it has one, else its cut line.
 template <class Table> Line BaseLine(const Table& cuts, const Table& seams, int edge)
 {
-    const Table& t = HasPoints(seams, edge) ? seams : cuts;
-    if (!HasPoints(t, edge))
+    const Table& t = TablingHasPoints(seams, edge) ? seams : cuts;
+    if (!TablingHasPoints(t, edge))
         return {};
     return Line(t.lines[edge], t.lines[edge] + t.counts[edge]);
 }
@@ -88,7 +88,7 @@ void RadialPanel2d::do_luff_tabling()
     Point2d* tab = newarray::Copy(t, n);
 
     Point2d x(0.0, 0.0);
-    bool found = edge != TOP && HasPoints(cuts, TOP) && Accepted(cuts, TOP, tab[n - 2], tab[n - 1], tab[n - 2], x);
+    bool found = edge != TOP && TablingHasPoints(cuts, TOP) && Accepted(cuts, TOP, tab[n - 2], tab[n - 1], tab[n - 2], x);
     if (!found) {
         int other = RIGHT;
         if (nLeftExtra > 0 && luffLeft)
@@ -101,9 +101,9 @@ void RadialPanel2d::do_luff_tabling()
     if (found)
         trim_seam_end(tab, n, x);
 
-    found = HasPoints(cuts, BOTTOM) && Projected(cuts, BOTTOM, tab[0], tab[1], x);
+    found = TablingHasPoints(cuts, BOTTOM) && Projected(cuts, BOTTOM, tab[0], tab[1], x);
     if (!found && (edge == EXTRA || edge == TOP))
-        found = HasPoints(cuts, LEFT) && Projected(cuts, LEFT, tab[0], tab[1], x);
+        found = TablingHasPoints(cuts, LEFT) && Projected(cuts, LEFT, tab[0], tab[1], x);
     if (!found)
         found = Projected(cuts, RIGHT, tab[0], tab[1], x);
     if (!found)
@@ -115,7 +115,7 @@ void RadialPanel2d::do_luff_tabling()
 
 void RadialPanel2d::do_foot_tabling()
 {
-    if (!foot || footTabling <= 0.0 || !HasPoints(cuts, BOTTOM))
+    if (!foot || footTabling <= 0.0 || !TablingHasPoints(cuts, BOTTOM))
         return;
     const Line base = BaseLine(cuts, seams, BOTTOM);
     if (base.size() < 2)
@@ -125,14 +125,14 @@ void RadialPanel2d::do_foot_tabling()
     Point2d* tab = newarray::Copy(t, n);
 
     Point2d x(0.0, 0.0);
-    bool found = HasPoints(cuts, RIGHT) && Accepted(cuts, RIGHT, tab[n - 2], tab[n - 1], tab[n - 2], x);
+    bool found = TablingHasPoints(cuts, RIGHT) && Accepted(cuts, RIGHT, tab[n - 2], tab[n - 1], tab[n - 2], x);
     if (!found)
-        found = HasPoints(cuts, EXTRA) && Accepted(cuts, EXTRA, tab[n - 2], tab[n - 1], tab[n - 2], x);
+        found = TablingHasPoints(cuts, EXTRA) && Accepted(cuts, EXTRA, tab[n - 2], tab[n - 1], tab[n - 2], x);
     if (found)
         trim_seam_end(tab, n, x);
 
     int neighbour = LEFT;
-    found = HasPoints(cuts, LEFT) && Accepted(cuts, LEFT, tab[0], tab[1], tab[1], x);
+    found = TablingHasPoints(cuts, LEFT) && Accepted(cuts, LEFT, tab[0], tab[1], tab[1], x);
     if (!found) {
         neighbour = TOP;
         found = Projected(cuts, TOP, tab[0], tab[1], x);
@@ -192,9 +192,9 @@ void RadialPanel2d::do_gaff_tabling()
         return;
     int edge = -1;
     double sign = 1.0;
-    if (HasPoints(cuts, TOP)) {
+    if (TablingHasPoints(cuts, TOP)) {
         edge = TOP;
-    } else if (rightEdgeReassigned && HasPoints(cuts, RIGHT)) {
+    } else if (rightEdgeReassigned && TablingHasPoints(cuts, RIGHT)) {
         edge = RIGHT;
         sign = -1.0;
     }

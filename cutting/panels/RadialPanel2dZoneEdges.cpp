@@ -15,7 +15,7 @@
 
 namespace {
 
-double Distance(Point3i a, Point3i b)
+double ZoneEdgeDistance(Point3i a, Point3i b)
 {
     const double dx = static_cast<double>(b.x) - a.x;
     const double dy = static_cast<double>(b.y) - a.y;
@@ -45,12 +45,12 @@ Point3i* FindAdjacentEdgeRun(Point3i* points, int count, Point3i* firstRun, int 
                              int secondCount)
 {
     auto along = [&](Point3i* run, int c) -> Point3i* {
-        if (Distance(points[0], run[0]) < 100.0) {
+        if (ZoneEdgeDistance(points[0], run[0]) < 100.0) {
             Point3i* out = new Point3i[static_cast<size_t>(count)];
             std::copy(run, run + count, out);
             return out;
         }
-        if (Distance(points[0], run[c - 1]) < 100.0 && c >= count) {
+        if (ZoneEdgeDistance(points[0], run[c - 1]) < 100.0 && c >= count) {
             Point3i* out = new Point3i[static_cast<size_t>(count)];
             for (int i = 0; i < count; ++i)
                 out[i] = run[c - 1 - i];
@@ -64,7 +64,7 @@ Point3i* FindAdjacentEdgeRun(Point3i* points, int count, Point3i* firstRun, int 
         int c = firstCount;
         // Runs sharing their top corner: the left run's last point is the right run's.
         if (secondRun != nullptr && count < secondCount &&
-            Distance(firstRun[firstCount - 1], secondRun[secondCount - 1]) < 10.0 && firstCount - 1 > count)
+            ZoneEdgeDistance(firstRun[firstCount - 1], secondRun[secondCount - 1]) < 10.0 && firstCount - 1 > count)
             c = firstCount - 1;
         if (Point3i* run = along(firstRun, c))
             return run;
@@ -109,9 +109,9 @@ int RadialPanel2d::FindReferencePoint(Point3i point, int edge, Point3i& referenc
                                   edge1[static_cast<size_t>(n1 - 4)], edge2[static_cast<size_t>(n2 - k - 3)],
                                   edge2[static_cast<size_t>(n2 - k - 4)], edge2[2]};
     int best = 0;
-    double nearest = Distance(point, candidates[0]);
+    double nearest = ZoneEdgeDistance(point, candidates[0]);
     for (int i = 1; i < 6; ++i) {
-        const double d = Distance(point, candidates[i]);
+        const double d = ZoneEdgeDistance(point, candidates[i]);
         if (d < nearest) {
             nearest = d;
             best = i;
@@ -141,7 +141,7 @@ Point2d* RadialPanel2d::RotateTo2DMethodOne(CBasicSail* sail, int edge, Point2d 
     // The panel below needs two edges of one count.
     if (!g || n != count)
         return nullptr;
-    if (Distance(g[0], r0) > Distance(g[0], r1))
+    if (ZoneEdgeDistance(g[0], r0) > ZoneEdgeDistance(g[0], r1))
         std::reverse(g.get(), g.get() + n);
     const bool right = GeomUtil::IsPointLeft(XZ(r0), XZ(points[0]), XZ(points[count - 1]), 0.0) == -1;
     std::unique_ptr<CrossPanel2d> companion(right ? CrossPanel2d::MakePanelFromEdges(points, count, g.get(), n)
