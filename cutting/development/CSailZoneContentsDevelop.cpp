@@ -26,11 +26,11 @@ namespace {
 using PanelSet = std::vector<std::unique_ptr<Panel2d>>;
 
 // The surface keys of a spinnaker's luff and leech halves.
-constexpr double kQuarterPi = modelunits::kPi / 4;
+constexpr double kDevelopQuarterPi = modelunits::kPi / 4;
 
 // The cut lines a flattened zone edge straightens.
-constexpr int kBottomEdge = 0;
-constexpr int kTopEdge = 2;
+constexpr int kDevelopBottomEdge = 0;
+constexpr int kDevelopTopEdge = 2;
 
 // Seam widths outside 0 to 1 m are most likely typing slips.
 constexpr int kLargestLikelySeamWidth = 100000;
@@ -190,9 +190,9 @@ void CSailZoneContents::FinishWholeZonePanel(Panel2d& panel)
     auto* cross = panel.GetType() == Panel2d::cross ? dynamic_cast<CrossPanel2d*>(&panel) : nullptr;
     if (cross != nullptr && m_parentZone != nullptr) {
         if (m_parentZone->GetHasFlattenedTopEdge())
-            cross->StraightenCutLine(kTopEdge);
+            cross->StraightenCutLine(kDevelopTopEdge);
         else if (m_parentZone->GetHasFlattenedBotEdge())
-            cross->StraightenCutLine(kBottomEdge);
+            cross->StraightenCutLine(kDevelopBottomEdge);
     }
     panel.BuildSeams();
 }
@@ -396,9 +396,9 @@ double CSailZoneContents::GetSurfaceAlphaForCrossCut(CSailZone* zone, Point3i a,
         if (zone == nullptr || zone->GetParent() == nullptr || zone->GetParent()->GetParent() == nullptr)
             return 0.0;
         if (m_onLuff && !m_onLeech)
-            return kQuarterPi;
+            return kDevelopQuarterPi;
         if (m_onLeech && !m_onLuff)
-            return -kQuarterPi;
+            return -kDevelopQuarterPi;
     }
     return 0.0;
 }

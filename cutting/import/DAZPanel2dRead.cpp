@@ -73,7 +73,7 @@ int RecordCount(std::istream& in, const std::string& shape)
 
 bool NextIsZero(std::istream& in) { return in.peek() == '0'; }
 
-struct Stretch {
+struct DAZReadStretch {
     const std::vector<Point2d>& p;
     // Points from index a to index b inclusive, forwards or backwards.
     std::vector<Point2d> Range(int a, int b) const
@@ -304,7 +304,7 @@ bool DAZPanel2d::splitEdgePoints(CString producer, polyLine2d* outline)
     if (!((p[n - 1] - p[0]).norm() < 0.01))
         return false;
 
-    const Stretch s{p};
+    const DAZReadStretch s{p};
     const int k0 = corners[0], k1 = corners[1], k2 = corners[2];
     const bool three = corners.size() == 3;
     const int kl = three ? n - 1 : corners.size() == 4 ? corners[3] : corners[4];

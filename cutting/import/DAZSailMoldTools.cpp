@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr double kTrialAngle = 0.01;
-constexpr double kGolden = 0.38196601;
-constexpr double kFootTwistRange = 0.34906585039886556;
-constexpr double kTwistRange = 0.5;
-constexpr double kTwistTolerance = 0.005;
-constexpr int kMaxTwistTrials = 15;
+constexpr double kMoldTrialAngle = 0.01;
+constexpr double kMoldGolden = 0.38196601;
+constexpr double kMoldFootTwistRange = 0.34906585039886556;
+constexpr double kMoldTwistRange = 0.5;
+constexpr double kMoldTwistTolerance = 0.005;
+constexpr int kMoldMaxTwistTrials = 15;
 
 // The triangle's free vertex and the hinge it turns about, for the direction.
 struct Slot {
@@ -38,7 +38,7 @@ bool ValidTri(const DAZPanel2d* p, int t) { return t >= 0 && t < static_cast<int
 // +1 when a small turn of p about a-b moves its depth the way sign asks.
 int Direction(const Point3d& p, const Point3d& a, const Point3d& b, int sign)
 {
-    const Point3d trial = p.rotateAbout(a, b, kTrialAngle);
+    const Point3d trial = p.rotateAbout(a, b, kMoldTrialAngle);
     return ((trial.y > p.y && sign > 0) || (trial.y < p.y && sign < 0)) ? 1 : -1;
 }
 
@@ -461,8 +461,8 @@ void DAZSailMold::MinimiseOverTheTwist()
     for (size_t i = 0; i < m_panels.size(); ++i) {
         DAZPanel2d* p = m_panels[i];
         double lo = i == 0 ? 0.0 : previousBest;
-        double hi = i == 0 ? kFootTwistRange : kTwistRange;
-        double best = lo + kGolden * (hi - lo), last = best;
+        double hi = i == 0 ? kMoldFootTwistRange : kMoldTwistRange;
+        double best = lo + kMoldGolden * (hi - lo), last = best;
         auto error = [p](double twist) {
             p->TwistPanelTopEdge(twist);
             double mean = 0.0, max = 0.0;
@@ -470,9 +470,9 @@ void DAZSailMold::MinimiseOverTheTwist()
             return mean;
         };
         double err = error(best);
-        for (int trials = 0; err > kTwistTolerance && trials < kMaxTwistTrials; ++trials) {
+        for (int trials = 0; err > kMoldTwistTolerance && trials < kMoldMaxTwistTrials; ++trials) {
             const bool right = hi - best > best - lo;
-            const double trial = right ? best + kGolden * (hi - last) : best - kGolden * (last - lo);
+            const double trial = right ? best + kMoldGolden * (hi - last) : best - kMoldGolden * (last - lo);
             const double e = error(trial);
             if (e < err) {
                 (right ? lo : hi) = best;
