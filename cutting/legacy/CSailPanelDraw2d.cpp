@@ -43,12 +43,12 @@ Point2i ToScreen(Point2i origin, double scale, bool flip, const Point3i& p)
     return ToScreen(origin, scale, flip, p.x, p.z);
 }
 
-double Length(const std::vector<Point3i>& pts)
+double Draw2dLength(const std::vector<Point3i>& pts)
 {
     return pts.size() < 2 ? 0.0 : GeomUtil::SumLength(const_cast<Point3i*>(pts.data()), static_cast<int>(pts.size()));
 }
 
-Point3i At(const std::vector<Point3i>& pts, double arc)
+Point3i Draw2dAt(const std::vector<Point3i>& pts, double arc)
 {
     if (pts.empty())
         return Point3i(0, 0, 0);
@@ -57,7 +57,7 @@ Point3i At(const std::vector<Point3i>& pts, double arc)
 
 // One edge of a part and the stretch of it the part owns (a fraction range of the
 // whole polyline; the side edges are owned whole).
-struct Stretch {
+struct Draw2dStretch {
     const std::vector<Point3i>* pts = nullptr;
     double length = 0.0;
     double from = 0.0;
@@ -65,17 +65,17 @@ struct Stretch {
 
     // The fraction of the whole polyline at p percent of the stretch.
     double Fraction(double percent) const { return from + percent / 100.0 * (to - from); }
-    Point3i Point(double percent) const { return At(*pts, Fraction(percent) * length); }
+    Point3i Point(double percent) const { return Draw2dAt(*pts, Fraction(percent) * length); }
     Point3i First() const { return pts->empty() ? Point3i(0, 0, 0) : pts->front(); }
     Point3i Last() const { return pts->empty() ? Point3i(0, 0, 0) : pts->back(); }
 };
 
 // The four edges of the whole panel or of one part of a bi-radial panel.
-struct PartEdges {
-    Stretch left;
-    Stretch top;
-    Stretch right;
-    Stretch bottom;
+struct Draw2dPartEdges {
+    Draw2dStretch left;
+    Draw2dStretch top;
+    Draw2dStretch right;
+    Draw2dStretch bottom;
     // The part's sub-style (the panel's style on a whole panel).
     int style = 0;
     // 0 a whole panel, 1 or 2 a part of a bi-radial one.
@@ -103,7 +103,7 @@ struct SeamLine {
     }
 };
 
-SeamEnd EndOn(const Stretch& edge, int kind, double percent, double loopBase, bool reversed)
+SeamEnd EndOn(const Draw2dStretch& edge, int kind, double percent, double loopBase, bool reversed)
 {
     SeamEnd end;
     end.point = edge.Point(percent);
@@ -114,7 +114,7 @@ SeamEnd EndOn(const Stretch& edge, int kind, double percent, double loopBase, bo
     return end;
 }
 
-SeamEnd Corner(Point3i p, int kind, double loop)
+SeamEnd Draw2dCorner(Point3i p, int kind, double loop)
 {
     SeamEnd end;
     end.point = p;
@@ -124,7 +124,7 @@ SeamEnd Corner(Point3i p, int kind, double loop)
 }
 
 // The ends a seam meets, at most two, in the order bottom, top, right, left.
-SeamLine FoundEnds(const CSailRadialCut& cut, const PartEdges& e)
+SeamLine FoundEnds(const CSailRadialCut& cut, const Draw2dPartEdges& e)
 {
     SeamLine line;
     auto add = [&](SeamEnd end) {
@@ -145,20 +145,20 @@ SeamLine FoundEnds(const CSailRadialCut& cut, const PartEdges& e)
 // The end a seam that meets one edge only is given: on a bi-radial panel the outer
 // lower corner of its part, on a radial panel the leech's foot, on the others the
 // luff's foot (a seam from the upper edge) or the upper edge's luff end.
-SeamEnd SuppliedEnd(const CSailRadialCut& cut, const PartEdges& e)
+SeamEnd SuppliedEnd(const CSailRadialCut& cut, const Draw2dPartEdges& e)
 {
     if (e.part == 1)
-        return Corner(e.left.First(), panelSelectPoint::bottomEdge, 0.0);
+        return Draw2dCorner(e.left.First(), panelSelectPoint::bottomEdge, 0.0);
     if (e.part == 2)
-        return Corner(e.right.First(), panelSelectPoint::bottomEdge, 3.0);
+        return Draw2dCorner(e.right.First(), panelSelectPoint::bottomEdge, 3.0);
     if (e.style == CSailPanel::radial)
-        return Corner(e.right.First(), panelSelectPoint::bottomEdge, 3.0);
+        return Draw2dCorner(e.right.First(), panelSelectPoint::bottomEdge, 3.0);
     if (cut.GetTop() != 0.0)
-        return Corner(e.left.First(), panelSelectPoint::leftEdge, 0.0);
-    return Corner(e.top.First(), panelSelectPoint::topEdge, 1.0);
+        return Draw2dCorner(e.left.First(), panelSelectPoint::leftEdge, 0.0);
+    return Draw2dCorner(e.top.First(), panelSelectPoint::topEdge, 1.0);
 }
 
-SeamLine SeamEnds(const CSailRadialCut& cut, const PartEdges& e)
+SeamLine SeamEnds(const CSailRadialCut& cut, const Draw2dPartEdges& e)
 {
     SeamLine line = FoundEnds(cut, e);
     if (line.found == 1)
@@ -178,7 +178,7 @@ double Forward(double from, double to)
 // line, and so is the lower cross cut of every panel but the one at the foot.
 class Outline {
 public:
-    Outline(const PartEdges& edges, const std::vector<Point3i>* foot, bool followAll)
+    Outline(const Draw2dPartEdges& edges, const std::vector<Point3i>* foot, bool followAll)
         : m_edges(edges), m_foot(foot), m_followAll(followAll)
     {
     }
@@ -213,7 +213,7 @@ private:
     // The vertices of segment s strictly between the loop fractions u0 < u1.
     void Interior(int s, double u0, double u1, std::vector<Point2d>& out) const
     {
-        const Stretch* edge = nullptr;
+        const Draw2dStretch* edge = nullptr;
         bool reversed = false;
         double from = 0.0;
         double to = 1.0;
@@ -247,7 +247,7 @@ private:
         // The segment's fractions as fractions of the whole polyline.
         double f0 = from + (reversed ? 1.0 - u1 : u0) * (to - from);
         double f1 = from + (reversed ? 1.0 - u0 : u1) * (to - from);
-        const double total = Length(pts);
+        const double total = Draw2dLength(pts);
         if (total <= 0.0)
             return;
         std::vector<Point2d> inside;
@@ -266,7 +266,7 @@ private:
         out.insert(out.end(), inside.begin(), inside.end());
     }
 
-    PartEdges m_edges;
+    Draw2dPartEdges m_edges;
     const std::vector<Point3i>* m_foot;
     bool m_followAll;
 };
@@ -454,22 +454,22 @@ namespace {
 
 // The edges of the whole panel or of a bi-radial panel's part (the mid seam's
 // positions set where its stretches of the upper and lower boundary end).
-PartEdges EdgesOf(int part, int style, const CSailPanel::BoundaryLine& top, const CSailPanel::BoundaryLine& bottom,
+Draw2dPartEdges EdgesOf(int part, int style, const CSailPanel::BoundaryLine& top, const CSailPanel::BoundaryLine& bottom,
                   const CSailPanel::BoundaryLine& luff, const CSailPanel::BoundaryLine& leech,
                   const CSailPanel::BoundaryLine& mid, const CSailRadialCut* midSeam)
 {
-    PartEdges e;
+    Draw2dPartEdges e;
     e.part = part;
     e.style = style;
-    e.top = Stretch{&top.points, top.len, 0.0, 1.0};
-    e.bottom = Stretch{&bottom.points, bottom.len, 0.0, 1.0};
-    e.left = Stretch{&luff.points, luff.len, 0.0, 1.0};
-    e.right = Stretch{&leech.points, leech.len, 0.0, 1.0};
+    e.top = Draw2dStretch{&top.points, top.len, 0.0, 1.0};
+    e.bottom = Draw2dStretch{&bottom.points, bottom.len, 0.0, 1.0};
+    e.left = Draw2dStretch{&luff.points, luff.len, 0.0, 1.0};
+    e.right = Draw2dStretch{&leech.points, leech.len, 0.0, 1.0};
     if (part == 0 || midSeam == nullptr)
         return e;
     const double tm = midSeam->GetTop() / 100.0;
     const double bm = midSeam->GetBot() / 100.0;
-    const Stretch midEdge{&mid.points, mid.len, 0.0, 1.0};
+    const Draw2dStretch midEdge{&mid.points, mid.len, 0.0, 1.0};
     if (part == 1) {
         e.right = midEdge;
         e.top.to = tm;
@@ -513,8 +513,8 @@ void CSailPanel::Draw(CDC* dc, CSailCuttingPattern* pattern, CBasicSail* sail, P
     const int numSegments = m_layout.numSegments;
     if (midSeam != nullptr) {
         get_radial_midline(m_radialCuts.front(), sail);
-        const Point3i low = At(m_boundary.bottom.points, midSeam->GetBot() / 100.0 * m_boundary.bottom.len);
-        const Point3i high = At(m_boundary.top.points, midSeam->GetTop() / 100.0 * m_boundary.top.len);
+        const Point3i low = Draw2dAt(m_boundary.bottom.points, midSeam->GetBot() / 100.0 * m_boundary.bottom.len);
+        const Point3i high = Draw2dAt(m_boundary.top.points, midSeam->GetTop() / 100.0 * m_boundary.top.len);
         chord(low, high);
     }
 
@@ -533,7 +533,7 @@ void CSailPanel::Draw(CDC* dc, CSailCuttingPattern* pattern, CBasicSail* sail, P
     for (size_t i = firstSeam; i < m_radialCuts.size(); ++i) {
         const int k = static_cast<int>(i - firstSeam);
         const int part = !biradial ? 0 : (numSegments == 1 || k >= numSegments - 1 ? 2 : 1);
-        const PartEdges edges = EdgesOf(part, biradial ? GetSubStyle(part) : m_layout.style, m_boundary.top,
+        const Draw2dPartEdges edges = EdgesOf(part, biradial ? GetSubStyle(part) : m_layout.style, m_boundary.top,
                                         m_boundary.bottom, m_boundary.left, m_boundary.right, m_boundary.mid, midSeam);
         const CSailRadialCut& cut = *m_radialCuts[i];
         const SeamLine line = SeamEnds(cut, edges);
@@ -611,11 +611,11 @@ void CSailPanel::DrawFilled(CDC* dc, CSailCuttingPattern* pattern, CBasicSail* s
         if (pts && n > 0)
             foot.assign(pts.get(), pts.get() + n);
     }
-    const BoundaryLine footLine{foot, Length(foot)};
+    const BoundaryLine footLine{foot, Draw2dLength(foot)};
     const BoundaryLine& lower = foot.empty() ? m_boundary.bottom : footLine;
 
     if (m_radialCuts.empty()) {
-        const PartEdges edges =
+        const Draw2dPartEdges edges =
             EdgesOf(0, m_layout.style, m_boundary.top, lower, m_boundary.left, m_boundary.right, m_boundary.mid, nullptr);
         const Outline outline(edges, nullptr, true);
         std::vector<Point2d> poly{outline.CornerPoint(0)};
@@ -650,7 +650,7 @@ void CSailPanel::DrawFilled(CDC* dc, CSailCuttingPattern* pattern, CBasicSail* s
     }
 
     for (const PartSeams& ps : parts) {
-        const PartEdges edges = EdgesOf(ps.part, biradial ? GetSubStyle(ps.part) : m_layout.style, m_boundary.top,
+        const Draw2dPartEdges edges = EdgesOf(ps.part, biradial ? GetSubStyle(ps.part) : m_layout.style, m_boundary.top,
                                         m_boundary.bottom, m_boundary.left, m_boundary.right, m_boundary.mid, midSeam);
         const Outline outline(edges, m_panelNum == 0 ? &lower.points : nullptr, false);
         // The lines dividing the part, each with the sub-panel before it.
@@ -661,8 +661,8 @@ void CSailPanel::DrawFilled(CDC* dc, CSailCuttingPattern* pattern, CBasicSail* s
             if (line.found < 2 && ps.part == 1 && !lines.empty() && lines.back().Meets(panelSelectPoint::topEdge) &&
                 lines.back().Meets(panelSelectPoint::bottomEdge)) {
                 // Below a seam across the whole part the mid seam closes it.
-                line.ends[0] = Corner(edges.right.First(), panelSelectPoint::bottomEdge, 3.0);
-                line.ends[1] = Corner(edges.right.Last(), panelSelectPoint::topEdge, 2.0);
+                line.ends[0] = Draw2dCorner(edges.right.First(), panelSelectPoint::bottomEdge, 3.0);
+                line.ends[1] = Draw2dCorner(edges.right.Last(), panelSelectPoint::topEdge, 2.0);
                 line.found = 2;
             } else if (line.found == 1) {
                 line.ends[1] = SuppliedEnd(cut, edges);
@@ -670,8 +670,8 @@ void CSailPanel::DrawFilled(CDC* dc, CSailCuttingPattern* pattern, CBasicSail* s
             } else if (line.found == 0 && ps.part != 0) {
                 // Along the part's lower edge, from its outer corner to the mid seam's foot.
                 line.ends[0] = SuppliedEnd(cut, edges);
-                line.ends[1] = ps.part == 1 ? Corner(edges.right.First(), panelSelectPoint::bottomEdge, 3.0)
-                                            : Corner(edges.left.First(), panelSelectPoint::bottomEdge, 0.0);
+                line.ends[1] = ps.part == 1 ? Draw2dCorner(edges.right.First(), panelSelectPoint::bottomEdge, 3.0)
+                                            : Draw2dCorner(edges.left.First(), panelSelectPoint::bottomEdge, 0.0);
                 line.found = 2;
             }
             lines.push_back(line);
