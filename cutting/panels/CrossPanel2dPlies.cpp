@@ -24,12 +24,12 @@ namespace {
 
 constexpr int kPlyEdgeCount = paneledgeindex::kCrossEdges;
 // Two crossings of one patch outline this near (0.1 mm) are one.
-constexpr double kSameCrossing = 10.0;
+constexpr double kPlySameCrossing = 10.0;
 // A point of the outline part this near (0.01 mm) to the reef corner is the corner.
 constexpr double kAtCorner = 1.0;
 
 // Strictly to the right of the directed line from a to b.
-bool RightOf(const Point2d& a, const Point2d& b, const Point2d& p)
+bool PlyRightOf(const Point2d& a, const Point2d& b, const Point2d& p)
 {
     return (b - a).perp_dot(p - a) < 0.0;
 }
@@ -70,7 +70,7 @@ void CrossPanel2d::DoEdgePointsIntersection(int edge, Point2d* outline, int n, s
         if (!GeomUtil::PolylineLineIntersect(outline, n, cut[k], cut[k + 1], x))
             continue;
         // An outline through a joint of the cut line meets both segments there.
-        if (!hits.empty() && (x - hits.back().point).norm() < kSameCrossing)
+        if (!hits.empty() && (x - hits.back().point).norm() < kPlySameCrossing)
             continue;
         hits.push_back({x, edge});
     }
@@ -111,7 +111,7 @@ void CrossPanel2d::CutEdgePointsToPatchOutline(int edge, Point2d a, Point2d b, s
             kept = OutlinePart(own[0], cut.back(), cut.data(), static_cast<int>(cut.size()));
         else
             kept = OutlinePart(start, own[0], cut.data(), static_cast<int>(cut.size()));
-    } else if (own.empty() && !cut.empty() && RightOf(a, b, cut[cut.size() / 2])) {
+    } else if (own.empty() && !cut.empty() && PlyRightOf(a, b, cut[cut.size() / 2])) {
         kept = cut;
     }
     SetLine(cutPoints[edge], cutCount[edge], kept);
@@ -154,7 +154,7 @@ bool CrossPanel2d::MakeSecondPlyPatch(Point2d* outline, int n, Point2d, bool who
         const Point2d b = outline[n - 2];
         const Point2d first = cutPoints[paneledgeindex::kBottom][0];
         const Point2d last = cutPoints[paneledgeindex::kBottom][cutCount[paneledgeindex::kBottom] - 1];
-        auto inside = [&a, &b](const Point2d& p) { return RightOf(a, b, p) && p != a && p != b; };
+        auto inside = [&a, &b](const Point2d& p) { return PlyRightOf(a, b, p) && p != a && p != b; };
         if (inside(first) && inside(last)) {
             build_bottom();
             if (exists(paneledgeindex::kTop))

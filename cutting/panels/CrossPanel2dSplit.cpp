@@ -33,7 +33,7 @@ Point2d* OneEndOnly(int& n)
     return nullptr;
 }
 
-Line Take(Point2d* owned, int n)
+Line SplitTake(Point2d* owned, int n)
 {
     std::unique_ptr<Point2d[]> hold(owned);
     const std::span<Point2d> view = newarray::View(owned, n);
@@ -47,7 +47,7 @@ Line Part(Point2d* line, int n, double s0, double s1)
         return {};
     int m = 0;
     Point2d* part = GeomUtil::GetPointsFromPolyLine(line, n, s0, s1, m);
-    return Take(part, m);
+    return SplitTake(part, m);
 }
 
 // The polyline from its start to arc length s.
@@ -57,10 +57,10 @@ Line Lead(Point2d* line, int n, double s)
         return {};
     int m = 0;
     Point2d* part = GeomUtil::GetPointsFromPolyLine(line, n, s, m);
-    return Take(part, m);
+    return SplitTake(part, m);
 }
 
-double Length(Point2d* line, int n) { return line != nullptr && n > 1 ? GeomUtil::SumLength(line, n) : 0.0; }
+double SplitLength(Point2d* line, int n) { return line != nullptr && n > 1 ? GeomUtil::SumLength(line, n) : 0.0; }
 
 void SetEdge(CrossPanel2d::vertical_panel* s, int e, Line line)
 {
@@ -100,7 +100,7 @@ Point2d* CustomCurve(const CSailCut* cut, Point2d a, Point2d b, int& n, bool fli
     return Back(shape, n, reversed);
 }
 
-Point2d* Straight(Point2d a, Point2d b, int& n)
+Point2d* SplitStraight(Point2d a, Point2d b, int& n)
 {
     const Point2d ends[2] = {a, b};
     return newarray::Copy(ends, n);
@@ -180,7 +180,7 @@ Point2d* CrossPanel2d::get_vertical_cut_points(CSailCut* cut, int& n)
         return CustomCurve(cut, p2, p1, n, p1.x > p2.x);
     if (cut->IsUserCurved())
         return DepthCurve(cut, p1, p2, n, p1.x > p2.x);
-    return Straight(p2, p1, n);
+    return SplitStraight(p2, p1, n);
 }
 
 Point2d* CrossPanel2d::get_radial_cut_points(CSailCut* cut, int& n)
@@ -198,7 +198,7 @@ Point2d* CrossPanel2d::get_radial_cut_points(CSailCut* cut, int& n)
         return CustomCurve(cut, e, a, n, false);
     if (cut->IsUserCurved())
         return DepthCurve(cut, e, a, n, false);
-    return Straight(e, a, n);
+    return SplitStraight(e, a, n);
 }
 
 Point2d* CrossPanel2d::get_biradial_cut_points(CSailCut* cut, int& n)
@@ -245,7 +245,7 @@ Point2d* CrossPanel2d::get_biradial_cut_points(CSailCut* cut, int& n)
         return CustomCurve(cut, e, a, n, false);
     if (cut->IsUserCurved())
         return DepthCurve(cut, a, e, n, false);
-    return Straight(a, e, n);
+    return SplitStraight(a, e, n);
 }
 
 // ---- The sub-panel builders. A side is the panel's own left (right) line only when
@@ -257,7 +257,7 @@ void CrossPanel2d::LeftSide(vertical_panel* s, Point2d* L, int nL, double lL, do
     if (L == cutPoints[paneledgeindex::kLeft] && lR != 0.0) {
         // The next seam starts on the panel's left line: the sub-panel takes the part
         // below it.
-        SetEdge(s, paneledgeindex::kLeft, Lead(L, nL, Length(L, nL) * lR));
+        SetEdge(s, paneledgeindex::kLeft, Lead(L, nL, SplitLength(L, nL) * lR));
         s->biSplit = biSplit;
     } else if (lL == 0.0) {
         SetEdge(s, paneledgeindex::kLeft, L, nL);
@@ -287,7 +287,7 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_new_panel(Point2d* L, int nL, 
     LeftSide(s, L, nL, lL, lR);
 
     if (ownRight && rL != 0.0) {
-        const double lenR = Length(R, nR);
+        const double lenR = SplitLength(R, nR);
         SetEdge(s, paneledgeindex::kRight, tL != 0.0 ? Part(R, nR, lenR * rL, lenR) : Part(R, nR, 0.0, lenR * rL));
         s->rightOnLeech = leech;
         s->biSplit = biSplit;
@@ -357,7 +357,7 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_new_radial_panel_fwd(Point2d* 
     LeftSide(s, L, nL, lL, lR);
 
     if (ownRight && rL != 0.0) {
-        const double lenR = Length(R, nR);
+        const double lenR = SplitLength(R, nR);
         SetEdge(s, paneledgeindex::kRight, Part(R, nR, lenR * rL, lenR));
     } else if (rR != 0.0) {
         SetEdge(s, paneledgeindex::kRight, R, nR);
@@ -399,7 +399,7 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_new_radial_panel_aft(Point2d* 
     auto* s = new vertical_panel;
 
     if (ownLeft && lR != 0.0) {
-        const double lenL = Length(L, nL);
+        const double lenL = SplitLength(L, nL);
         SetEdge(s, paneledgeindex::kLeft, Part(L, nL, lenL * lR, lenL));
     } else if (lL == 0.0) {
         SetEdge(s, paneledgeindex::kLeft, L, nL);
@@ -411,7 +411,7 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_new_radial_panel_aft(Point2d* 
     }
 
     if (ownRight && rL != 0.0) {
-        SetEdge(s, paneledgeindex::kRight, Lead(R, nR, Length(R, nR) * rL));
+        SetEdge(s, paneledgeindex::kRight, Lead(R, nR, SplitLength(R, nR) * rL));
         s->biSplit = biSplit;
     } else if (rR != 0.0) {
         SetEdge(s, paneledgeindex::kRight, R, nR);
@@ -466,7 +466,7 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_new_fancut_panel(CSailRadialCu
         }
         if (cut->IsUserCurved())
             return DepthCurve(cut, pl, pr, n, false);
-        return Straight(pl, pr, n);
+        return SplitStraight(pl, pr, n);
     };
     const auto seamEdge = [&](int edge, const CSailRadialCut* cut, double l, double r) {
         int n = 0;

@@ -32,7 +32,7 @@ constexpr double kSubSeamCornerSegmentMin = 0.5;
 constexpr double kExtraMeetsRight = 0.1;
 
 // The axis a line's points are compared along, and the sense it runs in.
-struct Axis {
+struct SubSeamAxis {
     bool y = false;
     double sense = 0.0;
     double Along(const Point2d& p) const { return y ? p.y : p.x; }
@@ -47,7 +47,7 @@ struct Axis {
 };
 
 // Along y when the run rises more than it runs sideways, else along x.
-Axis DominantAxis(const Point2d& d)
+SubSeamAxis SubSeamDominantAxis(const Point2d& d)
 {
     const bool y = std::abs(d.y) > std::abs(d.x);
     return {y, y ? d.y : d.x};
@@ -64,7 +64,7 @@ struct Neighbour {
 
 // The line's front becomes x: the points from index 1 that lie before x go. At least
 // two points stay.
-void StartAtCrossing(Line& line, const Point2d& x, const Axis& axis)
+void StartAtCrossing(Line& line, const Point2d& x, const SubSeamAxis& axis)
 {
     const size_t n = line.size();
     size_t i = 1;
@@ -147,7 +147,7 @@ bool MoveOutward(Point2d** cuts, int* cutCounts, Point2d** seams, int* seamCount
 // crossing (the one before on a tie) and the line ends there; with no point passed x
 // replaces the last point. When every point after the first lies beyond x, only the
 // last point becomes x (bottomRule), or the line runs from its first point to x.
-void EndAtNearer(Line& line, const Point2d& x, const Axis& axis, bool bottomRule)
+void EndAtNearer(Line& line, const Point2d& x, const SubSeamAxis& axis, bool bottomRule)
 {
     const size_t n = line.size();
     size_t k = n - 1;
@@ -176,7 +176,7 @@ void EndAtNearer(Line& line, const Point2d& x, const Axis& axis, bool bottomRule
 // The far end of the line meets x: walking back from point from over the points that lie
 // beyond x, stopping at the line's second point at the latest, x takes the place of the
 // point the walk stops at and the line ends there.
-void EndAtStop(Line& line, const Point2d& x, size_t from, const Axis& axis)
+void EndAtStop(Line& line, const Point2d& x, size_t from, const SubSeamAxis& axis)
 {
     size_t k = from;
     while (k > 1 && axis.Beyond(line[k], x))
@@ -309,7 +309,7 @@ void CrossPanel2d::vertical_panel::build_bottom_seam()
     if (cut.size() < 2)
         return;
     const CutLines lines{cutPoints, cutCount};
-    const Axis rightwards{false, 1.0};
+    const SubSeamAxis rightwards{false, 1.0};
 
     if (const auto n = FirstNeighbour(lines, {{true, paneledgeindex::kLeft, false, true}, {true, paneledgeindex::kTop, false, true}})) {
         const Point2d x = Crossing(cut[0], cut[1], n->a, n->b, cut[0]);
@@ -343,7 +343,7 @@ void CrossPanel2d::vertical_panel::build_top_seam()
     if (cut.size() < 2)
         return;
     const CutLines lines{cutPoints, cutCount};
-    const Axis along{false, cut.back().x > cut.front().x ? 1.0 : -1.0};
+    const SubSeamAxis along{false, cut.back().x > cut.front().x ? 1.0 : -1.0};
 
     std::optional<Neighbour> left;
     if (extraLeft != 0 && lines.Has(EXTRA)) {
@@ -412,7 +412,7 @@ void CrossPanel2d::vertical_panel::build_left_seam()
             line.push_back(x);
         else
             line.back() = x;
-        EndAtStop(line, x, endSlot ? line.size() - 2 : line.size() - 1, DominantAxis(x - line.front()));
+        EndAtStop(line, x, endSlot ? line.size() - 2 : line.size() - 1, SubSeamDominantAxis(x - line.front()));
         lines.Join(*n, x);
     }
     SetLine(cutPoints[paneledgeindex::kLeft], cutCount[paneledgeindex::kLeft], line);
@@ -446,7 +446,7 @@ void CrossPanel2d::vertical_panel::build_right_seam()
                                                {true, paneledgeindex::kLeft, false, true}});
     if (bottom) {
         const Point2d x = Crossing(moved[0], moved[1], bottom->a, bottom->b, moved[0]);
-        StartAtCrossing(line, x, DominantAxis(moved.back() - moved.front()));
+        StartAtCrossing(line, x, SubSeamDominantAxis(moved.back() - moved.front()));
         lines.Join(*bottom, x);
     }
     const bool extraWasBottom = bottom && bottom->edge == EXTRA;
@@ -457,7 +457,7 @@ void CrossPanel2d::vertical_panel::build_right_seam()
         const size_t m = moved.size();
         const Point2d x = Crossing(moved[m - 2], moved[m - 1], top->a, top->b, moved[m - 1]);
         const Point2d run = moved[m - 1] - moved[m - 2];
-        const Axis axis = std::abs(run.y) > std::abs(run.x) ? Axis{true, 1.0} : Axis{false, run.x};
+        const SubSeamAxis axis = std::abs(run.y) > std::abs(run.x) ? SubSeamAxis{true, 1.0} : SubSeamAxis{false, run.x};
         EndAtStop(line, x, line.size() - 1, axis);
         lines.Join(*top, x);
     }
@@ -482,7 +482,7 @@ void CrossPanel2d::vertical_panel::build_extra_seam()
     if (lines.Has(side)) {
         const Neighbour n = lines.Last(side, false);
         const Point2d x = Crossing(moved[0], moved[1], n.a, n.b, moved[0]);
-        StartAtCrossing(line, x, DominantAxis(line.back() - x));
+        StartAtCrossing(line, x, SubSeamDominantAxis(line.back() - x));
         lines.Join(n, x);
     }
     const auto upper = onLeft ? FirstNeighbour(lines, {{true, paneledgeindex::kTop, false, true}, {true, paneledgeindex::kRight, true, false}})
@@ -492,7 +492,7 @@ void CrossPanel2d::vertical_panel::build_extra_seam()
         const Point2d x = Crossing(moved[m - 2], moved[m - 1], upper->a, upper->b, moved[m - 1]);
         line.back() = x;
         if (line.size() > 2)
-            EndAtStop(line, x, line.size() - 2, DominantAxis(x - line.front()));
+            EndAtStop(line, x, line.size() - 2, SubSeamDominantAxis(x - line.front()));
         lines.Join(*upper, x);
     }
     SetLine(cutPoints[EXTRA], cutCount[EXTRA], line);

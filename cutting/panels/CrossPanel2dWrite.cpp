@@ -31,7 +31,7 @@ constexpr double kLabelUp = 100.0;
 // The job text keeps 2 mm clear of the cut line beyond its own height.
 constexpr double kJobTextClearance = 200.0;
 // Running numbers: a sub-panel's label is its own number alone.
-constexpr int kRunningNumbers = 1;
+constexpr int kCrossWriteRunningNumbers = 1;
 
 bool HasWrittenLine(const Point2d* line, int n) { return line != nullptr && n > 0; }
 
@@ -51,7 +51,7 @@ constexpr double kSubPanelSeparation = 2000.0;
 std::string SubPanelLabel(const std::string& panelLabel, int number, int place)
 {
     CString out;
-    if (static_cast<int>(GetGlobalSettings()->GetNumberingStyle()) == kRunningNumbers)
+    if (static_cast<int>(GetGlobalSettings()->GetNumberingStyle()) == kCrossWriteRunningNumbers)
         out.Format("%d", number);
     else
         out.Format("%s\\%d", panelLabel.c_str(), place);

@@ -21,7 +21,7 @@ std::vector<fibremerge::PieceView> Views(const std::vector<Piece*>& group)
     return views;
 }
 
-Point2d* Handed(const std::vector<Point2d>& merged, int& count)
+Point2d* MergeHanded(const std::vector<Point2d>& merged, int& count)
 {
     return newarray::Copy(merged, count);
 }
@@ -74,14 +74,14 @@ fibremerge::PanelLines LinesOf(FiberPanel2d& panel, const std::array<std::vector
 Point2d* FiberPanel2d::merge_paths(std::vector<path_t*>& group, int& count)
 {
     std::vector<fibremerge::PieceView> views = Views(group);
-    return Handed(fibremerge::MergeShort(views, LinesOf(*this, allowanceLines)), count);
+    return MergeHanded(fibremerge::MergeShort(views, LinesOf(*this, allowanceLines)), count);
 }
 
 Point2d* FiberPanel2d::merge_paths_loops(std::vector<path_t*>& group, int& count)
 {
     std::vector<fibremerge::PieceView> views = Views(group);
     const fibremerge::PanelLines lines = LinesOf(*this, allowanceLines);
-    return Handed(fibremerge::MergeLoops(views, lines, turnRadius, BuildersOf(turnRadius)), count);
+    return MergeHanded(fibremerge::MergeLoops(views, lines, turnRadius, BuildersOf(turnRadius)), count);
 }
 
 bool FiberPanel2d::panel_intersect(Point2d p, Point2d q, Point2d& corner)
@@ -125,13 +125,13 @@ fibremerge::PanelLines LinesOf(RadialPanel2d& panel, const Point2d* const* allow
 Point2d* FiberRadialPanel2d::merge_paths(std::vector<path_t*>& group, int& count)
 {
     std::vector<fibremerge::PieceView> views = Views(group);
-    return Handed(fibremerge::MergeShort(views, LinesOf(*this, allowanceLines.lines, allowanceLines.counts)), count);
+    return MergeHanded(fibremerge::MergeShort(views, LinesOf(*this, allowanceLines.lines, allowanceLines.counts)), count);
 }
 
 Point2d* FiberRadialPanel2d::merge_paths_loops(std::vector<path_t*>& group, int& count)
 {
     std::vector<fibremerge::PieceView> views = Views(group);
-    return Handed(fibremerge::MergeLoops(views, LinesOf(*this, allowanceLines.lines, allowanceLines.counts), turnRadius,
+    return MergeHanded(fibremerge::MergeLoops(views, LinesOf(*this, allowanceLines.lines, allowanceLines.counts), turnRadius,
                                          BuildersOf(turnRadius)),
                   count);
 }

@@ -11,7 +11,7 @@
 namespace {
 
 // A point this close to the developed luff lies on it.
-constexpr double kLuffReach = 1000.0;
+constexpr double kFiberPathLuffReach = 1000.0;
 
 double FiberPathDistance(const Point3i& a, const Point3i& b) { return (Point3d(a) - Point3d(b)).norm(); }
 
@@ -119,7 +119,7 @@ bool FiberRadialPanel2d::check_luff_edge(Point3i p, Point2d& out)
         double t = 0.0;
         const Point3d on =
             GeomUtil::FindClosestPointOnLine(Point3d(points3d[i - 1]), Point3d(points3d[i]), Point3d(p), t);
-        if (t >= 0.0 && t <= 1.0 && (on - Point3d(p)).norm() < kLuffReach) {
+        if (t >= 0.0 && t <= 1.0 && (on - Point3d(p)).norm() < kFiberPathLuffReach) {
             out = points2d[i - 1] * (1.0 - t) + points2d[i] * t;
             return true;
         }

@@ -134,7 +134,7 @@ struct EdgePoints {
     int count = 0;
 };
 
-EdgePoints TakeEdge(Panel2d& panel, int edge)
+EdgePoints ExtrasTakeEdge(Panel2d& panel, int edge)
 {
     EdgePoints e;
     Point3i* points = EdgePoints3d(panel, edge, e.count);
@@ -443,7 +443,7 @@ Point3i* Panel2d::GetSeamLines3d(int edge, int& n, bool withExcess, bool swapFor
         return nullptr;
     const double width = EdgeSeamWidth(*this, edge);
     const PanelEnums::EnumSeamWidthAssignment type = EdgeSeamType(*this, edge);
-    const EdgePoints taken = TakeEdge(*this, edge);
+    const EdgePoints taken = ExtrasTakeEdge(*this, edge);
     const Point3i* points = taken.points;
     const int count = taken.count;
     if (!(width >= 1.0) || points == nullptr || count <= 0)
@@ -525,7 +525,7 @@ void Panel2d::GetSeamSkirt3d(Point3i*& vertices, int& nVertices, Point3i*& trian
     // Left, top, right, bottom, then the extras.
     for (int edge : {1, 2, 3, 0, 4, 5}) {
         const double width = EdgeSeamWidth(*this, edge);
-        const EdgePoints taken = TakeEdge(*this, edge);
+        const EdgePoints taken = ExtrasTakeEdge(*this, edge);
         const Point3i* pts = taken.points;
         const int k = taken.count;
         if (!(width >= 1.0) || pts == nullptr || k < 2)

@@ -27,7 +27,7 @@ constexpr double kSpinExponent = 0.9;
 // The bottom run of a bi-split panel is resampled so.
 constexpr double kBottomExponent = 0.9;
 
-double Chord(const Point3i& a, const Point3i& b) { return (Point3d(a) - Point3d(b)).norm(); }
+double DevelopChord(const Point3i& a, const Point3i& b) { return (Point3d(a) - Point3d(b)).norm(); }
 
 Point2d DevelopUnit(const Point2d& v)
 {
@@ -63,7 +63,7 @@ Run Resampled(const Run& segment, int count, double exponent, bool curved, SailS
         out = newarray::Take(GeomUtil::Interpolate(copy.data(), static_cast<int>(copy.size()), m, exponent), m);
     } else {
         out = newarray::Take(surface->ComputeGeodesic(segment.front(), segment.back(), m, exponent), m);
-        if (!out.empty() && Chord(out.front(), segment.front()) > Chord(out.front(), segment.back()))
+        if (!out.empty() && DevelopChord(out.front(), segment.front()) > DevelopChord(out.front(), segment.back()))
             std::reverse(out.begin(), out.end());
     }
     if (static_cast<int>(out.size()) != count)
@@ -73,7 +73,7 @@ Run Resampled(const Run& segment, int count, double exponent, bool curved, SailS
     return out;
 }
 
-Point3i Midpoint(const Point3i& a, const Point3i& b, SailSurface* surface)
+Point3i DevelopMidpoint(const Point3i& a, const Point3i& b, SailSurface* surface)
 {
     Point3i m = GeomUtil::PointOnVector(a, b, 0.5);
     if (surface != nullptr)
@@ -92,7 +92,7 @@ void RadialPanel2d::DevelopPanel(bool, SailSurface& s, bool spin, bool)
         develop(s, false, false);
         const int n1 = static_cast<int>(edge1.size());
         const int last = pointCount - 1;
-        if (points2d != nullptr && n1 > 0 && last >= n1 && Chord(points3d[n1 - 1], points3d[last]) < kSharedPoint)
+        if (points2d != nullptr && n1 > 0 && last >= n1 && DevelopChord(points3d[n1 - 1], points3d[last]) < kSharedPoint)
             points2d[last] = points2d[n1 - 1];
     }
     seamsBuilt = false;
@@ -127,7 +127,7 @@ void RadialPanel2d::build_triangles()
         if (std::max({a, b, c}) < pointCount)
             tris.emplace_back(a, b, c);
     };
-    if (n1 > 0 && n2 > 0 && Chord(points3d[0], points3d[n1]) < kSharedPoint) {
+    if (n1 > 0 && n2 > 0 && DevelopChord(points3d[0], points3d[n1]) < kSharedPoint) {
         // Both runs start at one point: the strip fans out from it.
         for (int j = 1; j < n1; ++j) {
             if (j < n2)
@@ -184,7 +184,7 @@ void RadialPanel2d::add_edge1points()
             int i = fromStart ? 1 : n1 - 1;
             const int before = n1;
             while (static_cast<int>(edge1.size()) < n2 && (fromStart ? i < nLeft : i > 0)) {
-                edge1.insert(edge1.begin() + i, Midpoint(edge1[static_cast<size_t>(i - 1)],
+                edge1.insert(edge1.begin() + i, DevelopMidpoint(edge1[static_cast<size_t>(i - 1)],
                                                          edge1[static_cast<size_t>(i)], surface));
                 if (i < nLeft)
                     ++nLeft;
@@ -244,7 +244,7 @@ void RadialPanel2d::add_edge2points()
             SailSurface* onto = plain ? nullptr : surface;
             int i = n2 - 1;
             while (edge2.size() < edge1.size() && i > 0) {
-                edge2.insert(edge2.begin() + i, Midpoint(edge2[static_cast<size_t>(i - 1)],
+                edge2.insert(edge2.begin() + i, DevelopMidpoint(edge2[static_cast<size_t>(i - 1)],
                                                          edge2[static_cast<size_t>(i)], onto));
                 const int count = static_cast<int>(edge2.size());
                 if (i < nBottom)
@@ -292,7 +292,7 @@ void RadialPanel2d::develop(SailSurface& s, bool, bool)
         } else {
             // The step along the run is the straight chord, rounded to a whole unit; a
             // foot panel never takes less than the surface length.
-            double c = static_cast<double>(modelunits::roundHalfUp(Chord(P[t0], P[t1])));
+            double c = static_cast<double>(modelunits::roundHalfUp(DevelopChord(P[t0], P[t1])));
             if (foot)
                 c = std::max(c, distance(t0, t1));
             a = distance(t1, t2);

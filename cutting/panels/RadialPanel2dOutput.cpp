@@ -17,7 +17,7 @@ namespace {
 // Corners nearer than this (0.1 mm) are one corner.
 constexpr double kCornerGap = 10.0;
 constexpr double kDegreeToRadian = 0.017453292519943278;
-constexpr int kSmoothingPasses = 3;
+constexpr int kOutputSmoothingPasses = 3;
 
 double OutputDistance(Point2d a, Point2d b) { return (b - a).norm(); }
 
@@ -33,7 +33,7 @@ Point2d* TwoPoints(Point2d a, Point2d b)
     return line;
 }
 
-double Turn(Point2d p0, Point2d p1, Point2d p2)
+double OutputTurn(Point2d p0, Point2d p1, Point2d p2)
 {
     const Point2d u = p2 - p1;
     const Point2d v = p1 - p0;
@@ -242,7 +242,7 @@ void RadialPanel2d::BuildOutputSimple(CSailCuttingPattern* pattern, CPanelSeamDa
         for (int s = 0; s < kSlots; ++s) {
             if (!OutputHasPoints(cuts, s))
                 continue;
-            for (int pass = 0; pass < kSmoothingPasses && MaxTurnAngle(cuts.lines[s], cuts.counts[s]) > limit;
+            for (int pass = 0; pass < kOutputSmoothingPasses && MaxTurnAngle(cuts.lines[s], cuts.counts[s]) > limit;
                  ++pass) {
                 int n = 0;
                 Point2d* smooth = SmoothSharpCorners(cuts.lines[s], cuts.counts[s], limit, n);
@@ -256,7 +256,7 @@ double RadialPanel2d::MaxTurnAngle(const Point2d* points, int count)
 {
     double largest = 0.0;
     for (int i = 1; i + 1 < count; ++i)
-        largest = std::max(largest, Turn(points[i - 1], points[i], points[i + 1]));
+        largest = std::max(largest, OutputTurn(points[i - 1], points[i], points[i + 1]));
     return largest;
 }
 
@@ -274,7 +274,7 @@ Point2d* RadialPanel2d::SmoothSharpCorners(Point2d* points, int count, double li
     for (int i = 1; i + 1 < count; ++i) {
         const double a = s + OutputDistance(points[i - 1], points[i]);
         const double b = a + OutputDistance(points[i], points[i + 1]);
-        if (dense != nullptr && Turn(points[i - 1], points[i], points[i + 1]) > limit) {
+        if (dense != nullptr && OutputTurn(points[i - 1], points[i], points[i + 1]) > limit) {
             if (!previousSharp)
                 out.push_back(GeomUtil::PointOnPolyLine(dense, m, (s + a) / 2.0 * ratio));
             out.push_back(points[i]);

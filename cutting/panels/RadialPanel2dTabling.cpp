@@ -20,7 +20,7 @@ constexpr double kTabReach = 100000.0;
 template <class Table> bool TablingHasPoints(const Table& t, int slot) { return t.lines[slot] && t.counts[slot] > 0; }
 
 // The crossing of the infinite line a-b with the slot's cut line.
-template <class Table> bool Projected(Table& cuts, int slot, Point2d a, Point2d b, Point2d& x)
+template <class Table> bool TablingProjected(Table& cuts, int slot, Point2d a, Point2d b, Point2d& x)
 {
     if (cuts.lines[slot] == nullptr || cuts.counts[slot] < 2)
         return false;
@@ -43,7 +43,7 @@ template <class Table> bool SegmentTest(Table& cuts, int slot, Point2d q, Point2
 template <class Table> bool Accepted(Table& cuts, int slot, Point2d a, Point2d b, Point2d q, Point2d& x)
 {
     Point2d hit = x;
-    if (!Projected(cuts, slot, a, b, hit) || !SegmentTest(cuts, slot, q, hit))
+    if (!TablingProjected(cuts, slot, a, b, hit) || !SegmentTest(cuts, slot, q, hit))
         return false;
     x = hit;
     return true;
@@ -95,19 +95,19 @@ void RadialPanel2d::do_luff_tabling()
             other = EXTRA;
         else if (leftEdgeIsMitreZoneTop)
             other = LEFT;
-        found = Projected(cuts, other, tab[n - 2], tab[n - 1], x);
+        found = TablingProjected(cuts, other, tab[n - 2], tab[n - 1], x);
     }
     // No neighbour meets the tab's end: it keeps its length there.
     if (found)
         trim_seam_end(tab, n, x);
 
-    found = TablingHasPoints(cuts, BOTTOM) && Projected(cuts, BOTTOM, tab[0], tab[1], x);
+    found = TablingHasPoints(cuts, BOTTOM) && TablingProjected(cuts, BOTTOM, tab[0], tab[1], x);
     if (!found && (edge == EXTRA || edge == TOP))
-        found = TablingHasPoints(cuts, LEFT) && Projected(cuts, LEFT, tab[0], tab[1], x);
+        found = TablingHasPoints(cuts, LEFT) && TablingProjected(cuts, LEFT, tab[0], tab[1], x);
     if (!found)
-        found = Projected(cuts, RIGHT, tab[0], tab[1], x);
+        found = TablingProjected(cuts, RIGHT, tab[0], tab[1], x);
     if (!found)
-        found = Projected(cuts, EXTRA, tab[0], tab[1], x);
+        found = TablingProjected(cuts, EXTRA, tab[0], tab[1], x);
     if (found)
         trim_seam_start(tab, n, x);
     tabs.Set(0, tab, n);
@@ -135,13 +135,13 @@ void RadialPanel2d::do_foot_tabling()
     found = TablingHasPoints(cuts, LEFT) && Accepted(cuts, LEFT, tab[0], tab[1], tab[1], x);
     if (!found) {
         neighbour = TOP;
-        found = Projected(cuts, TOP, tab[0], tab[1], x);
+        found = TablingProjected(cuts, TOP, tab[0], tab[1], x);
     }
     if (found) {
         trim_seam_start(tab, n, x);
         // A start cut short of the neighbour's corner is cut again along its new
         // first segment.
-        if (n > 2 && Projected(cuts, neighbour, tab[1], tab[2], x))
+        if (n > 2 && TablingProjected(cuts, neighbour, tab[1], tab[2], x))
             trim_seam_start(tab, n, x);
     }
     tabs.Set(2, tab, n);
@@ -150,7 +150,7 @@ void RadialPanel2d::do_foot_tabling()
 namespace {
 
 // The tab line stretched far beyond both ends and cut to the outline.
-Line InsideOutline(Line t, const std::vector<Point2d>& outline)
+Line TablingInsideOutline(Line t, const std::vector<Point2d>& outline)
 {
     const size_t n = t.size();
     const Point2d second = t[1];
@@ -176,7 +176,7 @@ void RadialPanel2d::do_leech_tabling()
     const Line base = BaseLine(cuts, seams, edge);
     if (base.size() < 2)
         return;
-    const Line inside = InsideOutline(
+    const Line inside = TablingInsideOutline(
         seamoffset::Line(base.data(), static_cast<int>(base.size()), -leechTabling, -leechTabling),
         GetCutPerimeter(false, 0));
     if (inside.size() < 2)
@@ -203,7 +203,7 @@ void RadialPanel2d::do_gaff_tabling()
     const Line base = BaseLine(cuts, seams, edge);
     if (base.size() < 2)
         return;
-    const Line inside = InsideOutline(
+    const Line inside = TablingInsideOutline(
         seamoffset::Line(base.data(), static_cast<int>(base.size()), sign * gaffTabling, sign * gaffTabling),
         GetCutPerimeter(false, 0));
     if (inside.size() < 2)
