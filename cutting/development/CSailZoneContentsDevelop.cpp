@@ -48,7 +48,7 @@ PanelSet Adopt(Panel2d** panels, int count)
     return set;
 }
 
-bool IsSailType(const CBasicSail* sail, int type) { return sail != nullptr && sail->GetSailType() == type; }
+bool IsDevelopSailType(const CBasicSail* sail, int type) { return sail != nullptr && sail->GetSailType() == type; }
 
 // Two or more seams, every one from the luff side to the leech side: a cross-cut
 // layout. No vertical generator lays such seams, and the vertical developer, taking
@@ -96,7 +96,7 @@ void CSailZoneContents::DevelopPanels(CSailCuttingPattern* pattern, CBasicSail* 
     update_material_alignment(0);
     m_fiberMode = false;
     DeleteDevPanels();
-    m_spinnaker = IsSailType(sail, CBasicSail::Spinnaker) || IsSailType(sail, CBasicSail::Asym);
+    m_spinnaker = IsDevelopSailType(sail, CBasicSail::Spinnaker) || IsDevelopSailType(sail, CBasicSail::Asym);
     int count = 0;
     Panel2d** panels = DevelopPanel(pattern, zone, count);
     (m_isDrawing ? m_drawingPanels : m_devPanels) = Adopt(panels, count);
@@ -121,7 +121,7 @@ bool CSailZoneContents::CheckSeamWidths()
 
 bool CSailZoneContents::WholeZoneIsSpinnaker(CSailZone* zone) const
 {
-    return IsSailType(m_sail, CBasicSail::Spinnaker) && zone != nullptr &&
+    return IsDevelopSailType(m_sail, CBasicSail::Spinnaker) && zone != nullptr &&
            (zone->IsRoot() || zone->GetParentIsRoot());
 }
 
@@ -171,7 +171,7 @@ Panel2d** CSailZoneContents::DevelopPanel(CSailCuttingPattern* pattern, CSailZon
     CheckSeamWidths();
     m_cuttingPattern = pattern;
     if (!m_cuts.empty() && m_trueRadial) {
-        const bool spinForm = pattern != nullptr && IsSailType(pattern->GetSail(), CBasicSail::Spinnaker) &&
+        const bool spinForm = pattern != nullptr && IsDevelopSailType(pattern->GetSail(), CBasicSail::Spinnaker) &&
                               zone != nullptr && (zone->IsRoot() || !zone->GetIsBiRadialSpinZone());
         return DevelopBySeams(zone, count, spinForm);
     }
@@ -210,7 +210,7 @@ Panel2d** CSailZoneContents::DevelopPanelFiber(CSailCuttingPattern* pattern, CSa
     if (!m_cuts.empty() && m_trueRadial) {
         // Unlike the plain development, the halves of a spinnaker split down the middle
         // take the spinnaker form too.
-        const bool spinForm = pattern != nullptr && IsSailType(pattern->GetSail(), CBasicSail::Spinnaker) &&
+        const bool spinForm = pattern != nullptr && IsDevelopSailType(pattern->GetSail(), CBasicSail::Spinnaker) &&
                               zone != nullptr && (zone->IsRoot() || zone->GetParentIsRoot());
         return DevelopBySeams(zone, count, spinForm);
     }

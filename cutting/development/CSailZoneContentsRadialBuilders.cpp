@@ -100,7 +100,7 @@ bool NoPosition(Point2d topLeft, Point2d bottomRight)
 }
 
 // A line given in place by the caller: reversed in the caller's array and in the copy.
-void ReverseInPlace(Point3i* caller, int n, Edge& copy)
+void BuilderReverseInPlace(Point3i* caller, int n, Edge& copy)
 {
     if (caller != nullptr && n > 0)
         GeomUtil::Reverse(caller, n);
@@ -137,13 +137,13 @@ Panel2d* Developed(std::unique_ptr<RadialPanel2d> panel, CBasicSail* sail, doubl
 }
 
 // A run as the gore's left (right) edge, curved when asked; a curve set before stays.
-void SetLeft(RadialPanel2d& panel, Edge& run, bool curved)
+void BuilderSetLeft(RadialPanel2d& panel, Edge& run, bool curved)
 {
     panel.SetLeftPoints(BuilderData(run), BuilderCount(run));
     if (curved)
         panel.SetLeftCurved(true);
 }
-void SetRight(RadialPanel2d& panel, Edge& run, bool curved)
+void BuilderSetRight(RadialPanel2d& panel, Edge& run, bool curved)
 {
     panel.SetRightPoints(BuilderData(run), BuilderCount(run));
     if (curved)
@@ -188,7 +188,7 @@ Edge TurnedToMeet(Point3i* line, int n, const Point3i& otherStart, bool turnAcro
         GeomUtil::Reverse(line, n);
     Edge e = BuilderGiven(line, n);
     if (turnAcross && RunsAcross(e, !forward))
-        ReverseInPlace(line, n, e);
+        BuilderReverseInPlace(line, n, e);
     return e;
 }
 
@@ -331,10 +331,10 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
             if (shaped)
                 panel->AddZoneEdgePoints3d(BuilderData(a), BuilderCount(a), 1);
         } else {
-            SetLeft(*panel, a, aCurved);
+            BuilderSetLeft(*panel, a, aCurved);
         }
     } else if (bL == 0.0) {
-        SetLeft(*panel, a, aCurved);
+        BuilderSetLeft(*panel, a, aCurved);
         if (aL < 1.0) {
             Edge p = BuilderPiece(m_luffSide, Lf * aL, Lf);
             if (shapedAdds) {
@@ -366,9 +366,9 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
     if (bIsLeech && aR != 0.0) {
         Edge r = BuilderPiece(b, BuilderLength(b) * aR, BuilderLength(b));
         PinFirst(r, a.front());
-        SetRight(*panel, r, m_rightCurved);
+        BuilderSetRight(*panel, r, m_rightCurved);
     } else if (bR != 0.0 && aR != 0.0) {
-        SetRight(*panel, b, bCurved);
+        BuilderSetRight(*panel, b, bCurved);
         if (std::fabs(bR - aR) > kSameLeechEnd) {
             Edge r = BuilderPiece(m_leechSide, Le * aR, Le * bR);
             if (!r.empty()) {
@@ -389,7 +389,7 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
         }
         appendLeft(t);
         u += BuilderCount(t);
-        ReverseInPlace(B, nB, b);
+        BuilderReverseInPlace(B, nB, b);
         panel->SetTopPoints(BuilderData(b), BuilderCount(b));
         topDone = true;
         if (bR > 0.0) {
@@ -404,25 +404,25 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
         panel->SetBiSplit(m_biSplit);
     } else if (bR != 0.0) {
         if (bTopAsRight) {
-            ReverseInPlace(B, nB, b);
+            BuilderReverseInPlace(B, nB, b);
             panel->SetTopPoints(BuilderData(b), BuilderCount(b));
             panel->SetTopAsRight();
             Edge r = BuilderHead(m_leechSide, Le * bR);
-            SetRight(*panel, r, bCurved);
+            BuilderSetRight(*panel, r, bCurved);
             panel->SetLeech(IsLeech());
             panel->SetBiSplit(m_biSplit);
         } else {
-            SetRight(*panel, b, bCurved);
+            BuilderSetRight(*panel, b, bCurved);
             Edge r = BuilderHead(m_leechSide, Le * bR);
             PinLast(r, b.front());
             panel->AddLeechExtra(BuilderData(r), BuilderCount(r));
         }
     } else if (bTopAsRight) {
-        ReverseInPlace(B, nB, b);
+        BuilderReverseInPlace(B, nB, b);
         panel->SetTopPoints(BuilderData(b), BuilderCount(b));
         panel->SetTopAsRight();
     } else {
-        SetRight(*panel, b, bCurved);
+        BuilderSetRight(*panel, b, bCurved);
     }
 
     // Bottom edge.
@@ -492,9 +492,9 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel(Point3i* A, int nA, Point3
     if (aIsLuff && bL != 0.0) {
         Edge p = BuilderPiece(a, BuilderLength(a) * bL, BuilderLength(a));
         PinFirst(p, b.front());
-        SetLeft(*panel, p, m_leftCurved);
+        BuilderSetLeft(*panel, p, m_leftCurved);
     } else {
-        SetLeft(*panel, a, aCurved);
+        BuilderSetLeft(*panel, a, aCurved);
         if (aL != 0.0 && bL != 0.0) {
             Edge p = BuilderPiece(m_luffSide, Lf * bL, Lf * aL);
             if (aL == bL) {
@@ -515,14 +515,14 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel(Point3i* A, int nA, Point3
         PinLast(p, a.back());
         if (shaped) {
             if (SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES)
-                SetRight(*panel, p, bCurved);
+                BuilderSetRight(*panel, p, bCurved);
             else
                 panel->AddZoneEdgePoints3d(BuilderData(p), BuilderCount(p), 2);
         }
         panel->SetBiSplit(true);
         panel->SetTopEdgeIsZoneRight(true);
     } else if (bR == 0.0) {
-        SetRight(*panel, b, bCurved);
+        BuilderSetRight(*panel, b, bCurved);
     } else if (aR == 0.0) {
         panel->SetRightPoints(BuilderData(b), BuilderCount(b));
         if (bR < 1.0) {
@@ -641,7 +641,7 @@ Panel2d* CSailZoneContents::RadialPanelAftToPoint(Point3i* A, int nA, Point2d aT
         return nullptr;
 
     std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
-    SetLeft(*panel, a, aIsLuff ? m_leftCurved : aCurved);
+    BuilderSetLeft(*panel, a, aIsLuff ? m_leftCurved : aCurved);
     if (bottom.size() >= 2) {
         panel->SetBottomPoints(BuilderData(bottom), BuilderCount(bottom));
         if (top.size() >= 2)
@@ -674,7 +674,7 @@ Panel2d* CSailZoneContents::RadialFwdPanelFromPointToLuff(Point3i* A, int nA, do
     top.front() = a.front();
 
     std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
-    SetLeft(*panel, a, aCurved);
+    BuilderSetLeft(*panel, a, aCurved);
     Edge ends = BuilderEnds(luff);
     panel->AddLeftPoints(BuilderData(ends), BuilderCount(ends));
     if (m_zoneSeamsShaped)
@@ -702,7 +702,7 @@ Panel2d* CSailZoneContents::RadialFwdPanelToPoint(Point3i* B, int nB, Point2d bT
 
     std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
     if (top.size() >= 2) {
-        SetLeft(*panel, top, IsHead() || m_topCurved);
+        BuilderSetLeft(*panel, top, IsHead() || m_topCurved);
         panel->SetRightPoints(BuilderData(b), BuilderCount(b));
         if (bottom.size() >= 2)
             panel->SetBottomPoints(BuilderData(bottom), BuilderCount(bottom));
@@ -927,11 +927,11 @@ Panel2d* CSailZoneContents::build_new_radial_panel(Point3i* A, int nA, Point3i* 
     // Left edge.
     if (aIsLuff && bL != 0.0) {
         Edge p = BuilderHead(a, BuilderLength(a) * bL);
-        SetLeft(*panel, p, m_leftCurved);
+        BuilderSetLeft(*panel, p, m_leftCurved);
     } else if (aL == 0.0) {
-        SetLeft(*panel, a, aCurved);
+        BuilderSetLeft(*panel, a, aCurved);
     } else {
-        SetLeft(*panel, a, aCurved);
+        BuilderSetLeft(*panel, a, aCurved);
         Edge p = BuilderPiece(m_luffSide, Lf * aL, bL != 0.0 ? Lf * bL : Lf);
         panel->AddLeftPoints(BuilderData(p), BuilderCount(p));
         panel->SetLuff(true);
@@ -944,9 +944,9 @@ Panel2d* CSailZoneContents::build_new_radial_panel(Point3i* A, int nA, Point3i* 
         // A boundary's own positions are 0: the leech from its start to the previous
         // seam's end, which is where the panel's leech side ends.
         Edge p = BuilderHead(b, BuilderLength(b) * aR);
-        SetRight(*panel, p, bCurved);
+        BuilderSetRight(*panel, p, bCurved);
     } else if (bR != 0.0) {
-        SetRight(*panel, b, bCurved);
+        BuilderSetRight(*panel, b, bCurved);
         Edge p = BuilderPiece(m_leechSide, Le * bR, Le);
         panel->AddRightPoints(BuilderData(p), BuilderCount(p), false);
         panel->SetLeech(true);
@@ -955,7 +955,7 @@ Panel2d* CSailZoneContents::build_new_radial_panel(Point3i* A, int nA, Point3i* 
         panel->SetTopPoints(BuilderData(b), BuilderCount(b));
         panel->SetTopAsRight();
     } else {
-        SetRight(*panel, b, bCurved);
+        BuilderSetRight(*panel, b, bCurved);
     }
 
     // Shaped top.

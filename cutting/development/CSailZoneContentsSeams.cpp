@@ -48,10 +48,10 @@ ZoneSeamEnds EdgeBeyond(PanelEnums::EnumZoneStyle_t style, bool after)
     return e;
 }
 
-double Midpoint(double from, double to) { return (to - from) * 0.5 + from; }
+double SeamMidpoint(double from, double to) { return (to - from) * 0.5 + from; }
 
 // The middle of two values, or 0 when both are 0 (the end lies on neither edge).
-double MidpointOrZero(double a, double b) { return a != 0.0 || b != 0.0 ? Midpoint(a, b) : 0.0; }
+double MidpointOrZero(double a, double b) { return a != 0.0 || b != 0.0 ? SeamMidpoint(a, b) : 0.0; }
 
 // The radial styles measure a side edge 0 to 100 and the top edge 100 to 200 on one
 // scale, so a midpoint between ends on different edges lands on whichever edge it
@@ -84,7 +84,7 @@ ZoneSeamEnds MidSeam(PanelEnums::EnumZoneStyle_t style, const ZoneSeamEnds& a, c
             return OnCombinedScale(((a.right + 200.0) - b.top) * 0.5, true, true);
     }
     ZoneSeamEnds n;
-    n.top = a.top != 0.0 || b.top != 0.0 ? Midpoint(a.top, b.top) : 0.0;
+    n.top = a.top != 0.0 || b.top != 0.0 ? SeamMidpoint(a.top, b.top) : 0.0;
     n.left = MidpointOrZero(a.left, b.left);
     n.bottom = MidpointOrZero(a.bottom, b.bottom);
     n.right = MidpointOrZero(a.right, b.right);

@@ -108,7 +108,7 @@ void CrossTransfer(Panel2d* lower, Panel2d* upper, bool replace, bool straightBo
         Transfer(top, bottom, kCrossSeam, kMinCurvePoints, kMinCurvePoints, replace);
 }
 
-bool StraightBottom() { return GetGlobalSettings()->GetStraightBottom(); }
+bool SharedStraightBottom() { return GetGlobalSettings()->GetStraightBottom(); }
 
 } // namespace
 
@@ -154,7 +154,7 @@ void CSailZoneContents::double_edge_vert(Panel2d* a, Panel2d* b)
 
 void CSailZoneContents::flatten_crosscut(Panel2d* lower, Panel2d* upper)
 {
-    CrossTransfer(lower, upper, true, StraightBottom());
+    CrossTransfer(lower, upper, true, SharedStraightBottom());
 }
 
 void CSailZoneContents::flatten_crosscut_top(Panel2d* lower, Panel2d* upper, bool replace)
@@ -172,7 +172,7 @@ void CSailZoneContents::flatten_edge_fan(Panel2d* lower, Panel2d* upper, bool re
     if (lower == nullptr || upper == nullptr)
         return;
     if (IsCrossPanel(lower) && IsCrossPanel(upper)) {
-        CrossTransfer(lower, upper, replace, StraightBottom());
+        CrossTransfer(lower, upper, replace, SharedStraightBottom());
         return;
     }
     int bottom = kSharedBottomEdge;
@@ -188,7 +188,7 @@ void CSailZoneContents::flatten_edge_fan(Panel2d* lower, Panel2d* upper, bool re
     constexpr size_t kMinLowerPoints = 1;
     const SharedSeamSide top{lower, kSharedTopEdge};
     const SharedSeamSide base{upper, bottom};
-    if (StraightBottom())
+    if (SharedStraightBottom())
         Transfer(base, top, kCrossSeam, kMinCurvePoints, kMinLowerPoints, replace);
     else
         Transfer(top, base, kCrossSeam, kMinLowerPoints, kMinCurvePoints, replace);

@@ -26,7 +26,7 @@ Point3i* SingleData(Edge& e) { return e.empty() ? nullptr : e.data(); }
 
 // A new edge array of a panel, taken into a vector.
 template <class Get>
-Edge TakeEdge(Get get)
+Edge SingleTakeEdge(Get get)
 {
     int n = 0;
     Point3i* raw = get(n);
@@ -201,13 +201,13 @@ Panel2d* CSailZoneContents::RadialShapedCrossPanel(std::vector<Point3i>& top, Sa
     radial->DevelopPanel(true, surface, SpinSail(), false);
     radial->BuildOutputSimple(m_cuttingPattern, record);
 
-    Edge bottom3d = TakeEdge([&](int& n) { return radial->Get3dBottomPoints(n); });
-    Edge top3d = TakeEdge([&](int& n) { return radial->Get3dTopPoints(n); });
+    Edge bottom3d = SingleTakeEdge([&](int& n) { return radial->Get3dBottomPoints(n); });
+    Edge top3d = SingleTakeEdge([&](int& n) { return radial->Get3dTopPoints(n); });
     // A radial panel that was not laid out gives no strip to carry its shape.
     if (bottom3d.empty() || top3d.empty())
         return nullptr;
-    Edge left3d = TakeEdge([&](int& n) { return radial->GetLeft3d(n); });
-    Edge right3d = TakeEdge([&](int& n) { return radial->GetRight3d(n); });
+    Edge left3d = SingleTakeEdge([&](int& n) { return radial->GetLeft3d(n); });
+    Edge right3d = SingleTakeEdge([&](int& n) { return radial->GetRight3d(n); });
     std::unique_ptr<CrossPanel2d> cross(zonestrip::NewPanel(bottom3d, top3d, m_fiberMode, m_fiberHeadKey, false));
     cross->SetLeftPoints(SingleData(left3d), SingleCount(left3d));
     cross->SetRightPoints(SingleData(right3d), SingleCount(right3d));

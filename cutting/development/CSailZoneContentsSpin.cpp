@@ -47,7 +47,7 @@ Edge FirstHalf(Edge& e)
 
 // The developer's answer: a new array of one entry per band (the caller's, with its
 // panels).
-Panel2d** HandOut(const std::vector<CrossPanel2d*>& panels, int& count)
+Panel2d** SpinHandOut(const std::vector<CrossPanel2d*>& panels, int& count)
 {
     count = static_cast<int>(panels.size());
     Panel2d** result = new Panel2d*[panels.size()];
@@ -181,7 +181,7 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanelSpin(CSailZone* zone, int& coun
     if (GetEnforceStraight() && !m_isDrawing && panels.back() != nullptr)
         panels.back()->BuildSeams();
 
-    return HandOut(panels, count);
+    return SpinHandOut(panels, count);
 }
 
 Panel2d** CSailZoneContents::DevelopCrossCutPanelSpinTopDown(CSailZone* zone, int& count)
@@ -228,5 +228,5 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanelSpinTopDown(CSailZone* zone, in
     if (GetEnforceStraight() && panels.front() != nullptr)
         panels.front()->BuildSeams();
 
-    return HandOut(panels, count);
+    return SpinHandOut(panels, count);
 }

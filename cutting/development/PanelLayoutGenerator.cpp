@@ -71,7 +71,7 @@ bool ArcToPlane(const std::vector<Point3i>& pts, Point3d p, Point3d n, double& s
 Point3d VerticalNormal(Point3i a, Point3i m) { return Point3d(-(double(m.z) - a.z), 0.0, double(m.x) - a.x); }
 
 // The point 1 m from a along the side-view direction b (radians; z up).
-Point3i Along(Point3i a, double b)
+Point3i LayoutAlong(Point3i a, double b)
 {
     return a + Point3i(static_cast<int>(100000.0 * std::cos(b)), 0, static_cast<int>(-100000.0 * std::sin(b)));
 }
@@ -1118,7 +1118,7 @@ double PanelLayoutGenerator::GetRightPos(double luffPos, PanelEnums::EnumCutStyl
     // A style without a direction keeps the luff position, as on the whole sail.
     if (!direction)
         return luffPos;
-    const Point3i m = Along(l, b);
+    const Point3i m = LayoutAlong(l, b);
     double s = 0.0;
     // A plane that misses the leech side leaves the whole edge.
     if (!ArcToPlane(m_zoneRight, Point3d(l), VerticalNormal(l, m), s))

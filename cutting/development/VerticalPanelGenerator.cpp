@@ -28,7 +28,7 @@ namespace {
 constexpr double kVerticalTolerance = VerticalPanelGenerator::kFitTolerance;
 // The trial strip's points per seam: enough to follow a seam's curve, few enough that
 // each trial stays cheap.
-constexpr int kStripPoints = 24;
+constexpr int kVerticalStripPoints = 24;
 constexpr int kMaxFitMid = 40;
 constexpr int kMaxFitVertRadial = 20;
 
@@ -90,7 +90,7 @@ double VerticalDistance(const Point3i& a, const Point3i& b)
 
 // The point at distances da from a and db from b, on the other side of a-b than away
 // (or on the left of a to b when away is a itself).
-Point2d Place(const Point2d& a, const Point2d& b, double da, double db, const Point2d& away)
+Point2d VerticalPlace(const Point2d& a, const Point2d& b, double da, double db, const Point2d& away)
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double d = std::hypot(dx, dy);
@@ -213,7 +213,7 @@ std::vector<Point3i> VerticalPanelGenerator::get_cut_points(const CSailRadialCut
 
 void VerticalPanelGenerator::build_triangles(const std::vector<Point3i>& previous, const std::vector<Point3i>& current)
 {
-    const int n = std::clamp(static_cast<int>(std::max(previous.size(), current.size())), 2, kStripPoints);
+    const int n = std::clamp(static_cast<int>(std::max(previous.size(), current.size())), 2, kVerticalStripPoints);
     m_vertices = Resample(previous, n);
     const std::vector<Point3i> next = Resample(current, n);
     m_vertices.insert(m_vertices.end(), next.begin(), next.end());
@@ -259,11 +259,11 @@ void VerticalPanelGenerator::develop_triangles()
             // shared edge a-c from the triangle before: its corner off that edge.
             const Point2d away = t == 0 ? q[static_cast<size_t>(a)] + below
                                         : q[static_cast<size_t>(m_triangles[t - 1][2])];
-            q[static_cast<size_t>(b)] = Place(q[static_cast<size_t>(a)], q[static_cast<size_t>(c)], along(a, b),
+            q[static_cast<size_t>(b)] = VerticalPlace(q[static_cast<size_t>(a)], q[static_cast<size_t>(c)], along(a, b),
                                               across(b, c), away);
         } else {
             // New point b on the current seam, from a (across) and c (along).
-            q[static_cast<size_t>(b)] = Place(q[static_cast<size_t>(c)], q[static_cast<size_t>(a)], along(c, b),
+            q[static_cast<size_t>(b)] = VerticalPlace(q[static_cast<size_t>(c)], q[static_cast<size_t>(a)], along(c, b),
                                               across(a, b), q[static_cast<size_t>(m_triangles[t - 1][0])]);
         }
     }
@@ -798,7 +798,7 @@ bool Collapsed(const std::vector<Point3i>& line)
     return line.size() < 2 || VerticalDistance(line.front(), line.back()) < kVerticalTolerance;
 }
 
-Point3d Turned(const Point3d& d, double angle)
+Point3d VerticalTurned(const Point3d& d, double angle)
 {
     return Point3d(d.x * std::cos(angle) + d.z * std::sin(angle), d.y, -d.x * std::sin(angle) + d.z * std::cos(angle));
 }
@@ -845,7 +845,7 @@ void VerticalPanelGenerator::get_leech_orthog(double& top, double& left, double&
 {
     const bool onLuff = left != 0.0;
     const Point3i s = onLuff ? VerticalAt(m_luff.pts, m_luff.length, left) : VerticalAt(m_bottom.pts, m_bottom.length, bot);
-    const Point3d d = Turned(m_fanDirection, angle);
+    const Point3d d = VerticalTurned(m_fanDirection, angle);
     const double norm = std::hypot(d.x, d.z);
     if (norm == 0.0)
         return;
@@ -1067,7 +1067,7 @@ void VerticalPanelGenerator::get_leech_orthog_gaff(double& top, double& left, do
                                                    double angle)
 {
     const Point3i s = VerticalAt(m_leech.pts, m_leech.length, right);
-    const Point3d d = Turned(m_fanDirection, angle);
+    const Point3d d = VerticalTurned(m_fanDirection, angle);
     const double norm = std::hypot(d.x, d.z);
     if (norm == 0.0)
         return;
@@ -1093,8 +1093,8 @@ std::vector<Point3i> VerticalPanelGenerator::TopEdgeFrom(double top) const
     if (top == 0.0)
         return Forward(m_top.pts);
     std::vector<Point3i> out;
-    for (int i = 0; i < kStripPoints; ++i)
-        out.push_back(VerticalAt(m_top.pts, m_top.length, top + (100.0 - top) * i / (kStripPoints - 1)));
+    for (int i = 0; i < kVerticalStripPoints; ++i)
+        out.push_back(VerticalAt(m_top.pts, m_top.length, top + (100.0 - top) * i / (kVerticalStripPoints - 1)));
     return Forward(std::move(out));
 }
 
@@ -1485,7 +1485,7 @@ namespace {
 constexpr int kMaxFitOlder = 40;
 
 // Distance of v from the line through o along d, signed (left of d positive).
-double Offset(const Point2d& o, const Point2d& d, const Point2d& v)
+double VerticalOffset(const Point2d& o, const Point2d& d, const Point2d& v)
 {
     const double len = std::hypot(d.x, d.y);
     return len == 0.0 ? 0.0 : (d.x * (v.y - o.y) - d.y * (v.x - o.x)) / len;
@@ -1498,7 +1498,7 @@ double AngleAgainst(const Point2d& d, const Point2d& v)
 }
 
 // A seam allowance a degenerate angle makes infinite counts nothing.
-double Finite(double v)
+double VerticalFinite(double v)
 {
     return std::isfinite(v) ? v : 0.0;
 }
@@ -1622,7 +1622,7 @@ int VerticalPanelGenerator::measure_top_width() const
     if (p < 2 || n - p < 2)
         return 0;
     const std::vector<Point2d>& q = m_devPoints;
-    return static_cast<int>(std::fabs(Offset(q[0], q[static_cast<size_t>(p - 1)] - q[0], q.back())));
+    return static_cast<int>(std::fabs(VerticalOffset(q[0], q[static_cast<size_t>(p - 1)] - q[0], q.back())));
 }
 
 int VerticalPanelGenerator::measure_bot_width() const
@@ -1634,7 +1634,7 @@ int VerticalPanelGenerator::measure_bot_width() const
     // Two seams from one point are measured at the current seam's second point.
     const bool shared = m_vertices.front() == m_vertices[static_cast<size_t>(p)];
     const Point2d& first = q[static_cast<size_t>(shared ? p + 1 : p)];
-    return static_cast<int>(std::fabs(Offset(q[0], q[static_cast<size_t>(p - 1)] - q[0], first)));
+    return static_cast<int>(std::fabs(VerticalOffset(q[0], q[static_cast<size_t>(p - 1)] - q[0], first)));
 }
 
 VerticalPanelGenerator::Trial VerticalPanelGenerator::LayTrial(double c, double b, double& top, double& left,
@@ -1742,21 +1742,21 @@ int VerticalPanelGenerator::measure_width(const CSailRadialCut& seam) const
         const Point2d ref = pEnd - o;
         const double d = AngleAgainst(ref, l - (corner ? t : pEnd));
         const double a = AngleAgainst(ref, t - o);
-        width = std::fabs(Offset(o, ref, t));
-        width += m_seamLeftRight ? Finite(sw / std::sin(modelunits::kPi - d - a) * std::cos(modelunits::kHalfPi - d))
+        width = std::fabs(VerticalOffset(o, ref, t));
+        width += m_seamLeftRight ? VerticalFinite(sw / std::sin(modelunits::kPi - d - a) * std::cos(modelunits::kHalfPi - d))
                                  : sw;
         const double slant = std::cos(modelunits::kHalfPi - std::fabs(a) - std::fabs(d));
         if (m_rightSeamWidth != 0 && seam.GetRight() != 0.0)
-            width += Finite(m_rightSeamWidth / slant * std::sin(a));
+            width += VerticalFinite(m_rightSeamWidth / slant * std::sin(a));
         else if (m_leftSeamWidth != 0 && seam.GetLeft() != 0.0)
-            width += Finite(m_leftSeamWidth / slant * std::sin(std::fabs(a)));
+            width += VerticalFinite(m_leftSeamWidth / slant * std::sin(std::fabs(a)));
     } else if (m_matAlignment == PanelEnums::MATERIAL_ALIGNMENT_2) {
         const Point2d ref = t - o;
         const double d = AngleAgainst(ref, l - (corner ? t : pEnd));
         const double a = AngleAgainst(ref, pEnd - o);
-        width = std::fabs(Offset(o, ref, pEnd));
+        width = std::fabs(VerticalOffset(o, ref, pEnd));
         width += m_seamLeftRight ? sw
-                                 : Finite(sw / std::sin(modelunits::kPi - d - a) * std::cos(modelunits::kHalfPi - d));
+                                 : VerticalFinite(sw / std::sin(modelunits::kPi - d - a) * std::cos(modelunits::kHalfPi - d));
         if (m_leftSeamWidth != 0 && seam.GetLeft() != 0.0)
             width += m_leftSeamWidth * std::sin(a);
     }

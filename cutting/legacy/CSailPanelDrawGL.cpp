@@ -27,7 +27,7 @@ constexpr double kEighthTurn = modelunits::kPi / 4;
 constexpr double kHalfwayPercent = 50.0;
 constexpr double kDrawGLPercent = 100.0;
 
-void Strip(const Point3i* pts, int n)
+void DrawGLStrip(const Point3i* pts, int n)
 {
     if (pts == nullptr || n < 1)
         return;
@@ -37,12 +37,12 @@ void Strip(const Point3i* pts, int n)
     glEnd();
 }
 
-void Strip(const std::vector<Point3i>& pts) { Strip(pts.data(), static_cast<int>(pts.size())); }
+void DrawGLStrip(const std::vector<Point3i>& pts) { DrawGLStrip(pts.data(), static_cast<int>(pts.size())); }
 
 void SeamStrip(const Point3i* pts, int n)
 {
     glColor3f(0.0f, 0.0f, 1.0f);
-    Strip(pts, n);
+    DrawGLStrip(pts, n);
 }
 
 void SeamStrip(const std::vector<Point3i>& pts) { SeamStrip(pts.data(), static_cast<int>(pts.size())); }
@@ -93,10 +93,10 @@ void CSailPanel::DrawCrossCutGL(CSailCuttingPattern* pattern, CBasicSail* sail)
     if (FootDrawnBySail(sail))
         m_boundary.bottom = {};
     glColor4fv(m_glColour);
-    Strip(m_boundary.top.points);
-    Strip(m_boundary.bottom.points);
-    Strip(m_boundary.left.points);
-    Strip(m_boundary.right.points);
+    DrawGLStrip(m_boundary.top.points);
+    DrawGLStrip(m_boundary.bottom.points);
+    DrawGLStrip(m_boundary.left.points);
+    DrawGLStrip(m_boundary.right.points);
 }
 
 void CSailPanel::DrawVerticalGL(CSailCuttingPattern* pattern, CBasicSail* sail)
@@ -152,6 +152,6 @@ void CSailPanel::DrawBiRadialGL(CSailCuttingPattern* pattern, CBasicSail* sail)
     SeamStrip(m_boundary.left.points);
     glColor4fv(m_glColour);
     if (!FootDrawnBySail(sail))
-        Strip(m_boundary.bottom.points);
-    Strip(m_boundary.top.points);
+        DrawGLStrip(m_boundary.bottom.points);
+    DrawGLStrip(m_boundary.top.points);
 }
