@@ -20,7 +20,7 @@
 
 namespace {
 
-using Line = std::vector<Point2d>;
+using SplitLine = std::vector<Point2d>;
 
 constexpr const char* kOneEndCaption = "Vertical panel only has one edge intersection";
 
@@ -33,15 +33,15 @@ Point2d* OneEndOnly(int& n)
     return nullptr;
 }
 
-Line SplitTake(Point2d* owned, int n)
+SplitLine SplitTake(Point2d* owned, int n)
 {
     std::unique_ptr<Point2d[]> hold(owned);
     const std::span<Point2d> view = newarray::View(owned, n);
-    return Line(view.begin(), view.end());
+    return SplitLine(view.begin(), view.end());
 }
 
 // The polyline between arc lengths s0 and s1.
-Line Part(Point2d* line, int n, double s0, double s1)
+SplitLine Part(Point2d* line, int n, double s0, double s1)
 {
     if (line == nullptr || n <= 0)
         return {};
@@ -51,7 +51,7 @@ Line Part(Point2d* line, int n, double s0, double s1)
 }
 
 // The polyline from its start to arc length s.
-Line Lead(Point2d* line, int n, double s)
+SplitLine Lead(Point2d* line, int n, double s)
 {
     if (line == nullptr || n <= 0)
         return {};
@@ -62,7 +62,7 @@ Line Lead(Point2d* line, int n, double s)
 
 double SplitLength(Point2d* line, int n) { return line != nullptr && n > 1 ? GeomUtil::SumLength(line, n) : 0.0; }
 
-void SetEdge(CrossPanel2d::vertical_panel* s, int e, Line line)
+void SetEdge(CrossPanel2d::vertical_panel* s, int e, SplitLine line)
 {
     s->set_edge(e, line.data(), static_cast<int>(line.size()));
 }
@@ -322,7 +322,7 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_new_panel(Point2d* L, int nL, 
     const double s0 = len2 * tL;
     const double s1 = (ownRight && tL != 0.0) || (rR != 0.0 && tL != 0.0 && tR == 0.0) ? len2 : len2 * tR;
     if (s1 != 0.0) {
-        Line top = Part(cutPoints[paneledgeindex::kTop], cutCount[paneledgeindex::kTop], s0, s1);
+        SplitLine top = Part(cutPoints[paneledgeindex::kTop], cutCount[paneledgeindex::kTop], s0, s1);
         // A head panel's top is cut straight.
         if (head && top.size() > 1)
             top = {top.front(), top.back()};
@@ -430,7 +430,7 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_new_radial_panel_aft(Point2d* 
     // fraction (0 there) it would take the top's first piece instead.
     const double s1 = ownRight || (tR == 0.0 && rR != 0.0 && rL == 0.0) ? len2 : len2 * tR;
     if (s0 != 0.0 || s1 != 0.0) {
-        Line top = Part(cutPoints[paneledgeindex::kTop], cutCount[paneledgeindex::kTop], s0, s1);
+        SplitLine top = Part(cutPoints[paneledgeindex::kTop], cutCount[paneledgeindex::kTop], s0, s1);
         if (head && top.size() > 1)
             top = {top.front(), top.back()};
         SetEdge(s, paneledgeindex::kTop, std::move(top));

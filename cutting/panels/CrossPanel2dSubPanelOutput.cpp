@@ -15,13 +15,13 @@
 
 namespace {
 
-using Edge = int;
-constexpr Edge kSubOutputBottom = 0;
-constexpr Edge kSubOutputLeft = 1;
-constexpr Edge kSubOutputTop = 2;
-constexpr Edge kSubOutputRight = 3;
-constexpr Edge kSubOutputExtra = CrossPanel2d::vertical_panel::EXTRA;
-constexpr Edge kSubOutputExtra2 = CrossPanel2d::vertical_panel::EXTRA2;
+using SubOutputEdge = int;
+constexpr SubOutputEdge kSubOutputBottom = 0;
+constexpr SubOutputEdge kSubOutputLeft = 1;
+constexpr SubOutputEdge kSubOutputTop = 2;
+constexpr SubOutputEdge kSubOutputRight = 3;
+constexpr SubOutputEdge kSubOutputExtra = CrossPanel2d::vertical_panel::EXTRA;
+constexpr SubOutputEdge kSubOutputExtra2 = CrossPanel2d::vertical_panel::EXTRA2;
 
 // The label's place from the start of its edge: along the bottom 40 mm in and 3 mm up,
 // along a side 25 mm up and 2 mm in, along a bare left line 80 mm up.
@@ -76,7 +76,7 @@ Point2d CrossPanel2d::vertical_panel::Write(panelWriter& w, const char* name, Po
     w.StartPattern(offset, a * 180.0 / modelunits::kPi, patternName.get(), Point2d(0.0, 0.0));
 
     struct OutlineEdge {
-        Edge edge;
+        SubOutputEdge edge;
         bool include;
         int code2;
         bool reverse;
@@ -95,7 +95,7 @@ Point2d CrossPanel2d::vertical_panel::Write(panelWriter& w, const char* name, Po
 
     const std::string layerName = writertext::ReferenceLayerName();
     CText layer(layerName);
-    const std::pair<Edge, bool> seams[] = {{kSubOutputBottom, false}, {kSubOutputRight, false}, {kSubOutputTop, true},
+    const std::pair<SubOutputEdge, bool> seams[] = {{kSubOutputBottom, false}, {kSubOutputRight, false}, {kSubOutputTop, true},
                                            {kSubOutputLeft, true},    {kSubOutputExtra, true},  {kSubOutputExtra2, true}};
     for (const auto& [edge, reverse] : seams) {
         if (seamPoints[edge] != nullptr)

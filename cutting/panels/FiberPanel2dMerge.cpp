@@ -10,13 +10,13 @@
 
 namespace {
 
-using Piece = FiberPanel2d::path_t;
+using MergePiece = FiberPanel2d::path_t;
 
-std::vector<fibremerge::PieceView> Views(const std::vector<Piece*>& group)
+std::vector<fibremerge::PieceView> Views(const std::vector<MergePiece*>& group)
 {
     std::vector<fibremerge::PieceView> views;
     views.reserve(group.size());
-    for (Piece* piece : group)
+    for (MergePiece* piece : group)
         views.push_back({std::span<Point2d>(piece->points), piece->continued});
     return views;
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Run = std::vector<Point3i>;
+using DevelopRun = std::vector<Point3i>;
 
 // Run starts (or ends) closer than this share one point: an apex, or one top corner.
 constexpr double kSharedPoint = 5.0;
@@ -52,14 +52,14 @@ double CornerAngle(double p, double q, double r)
 // points as they are when neither gives the count. The ends stay exactly where they
 // were, so the corners the run shares with its neighbours do not move by the
 // resampling's truncation.
-Run Resampled(const Run& segment, int count, double exponent, bool curved, SailSurface* surface)
+DevelopRun Resampled(const DevelopRun& segment, int count, double exponent, bool curved, SailSurface* surface)
 {
     if (segment.size() < 2 || count < 2)
         return segment;
-    Run out;
+    DevelopRun out;
     int m = count;
     if (curved || surface == nullptr) {
-        Run copy = segment;
+        DevelopRun copy = segment;
         out = newarray::Take(GeomUtil::Interpolate(copy.data(), static_cast<int>(copy.size()), m, exponent), m);
     } else {
         out = newarray::Take(surface->ComputeGeodesic(segment.front(), segment.back(), m, exponent), m);
@@ -161,17 +161,17 @@ void RadialPanel2d::add_edge1points()
             if (u < 0 || m - 1 <= u || m > n1)
                 return;
             const int v = (m - u) + (n2 - n1);
-            Run segment(edge1.begin() + u, edge1.begin() + m);
-            Run laid = Resampled(segment, v, exponent, leftCurved, surface);
+            DevelopRun segment(edge1.begin() + u, edge1.begin() + m);
+            DevelopRun laid = Resampled(segment, v, exponent, leftCurved, surface);
             if (static_cast<int>(laid.size()) != v)
                 return;
-            Run run(edge1.begin(), edge1.begin() + u);
+            DevelopRun run(edge1.begin(), edge1.begin() + u);
             run.insert(run.end(), laid.begin(), laid.end());
             run.insert(run.end(), edge1.begin() + m, edge1.end());
             edge1 = std::move(run);
             nLeft = nLeftExtra + v + u;
         } else if (luff && n1 == nLeft) {
-            Run laid = Resampled(edge1, n2, 1.0, true, nullptr);
+            DevelopRun laid = Resampled(edge1, n2, 1.0, true, nullptr);
             if (static_cast<int>(laid.size()) != n2)
                 return;
             edge1 = std::move(laid);
@@ -210,10 +210,10 @@ void RadialPanel2d::add_edge2points()
             if (first < 0 || end > n2 || end - first < 2)
                 return;
             const int v = n1 - n2 + nBottomExtra;
-            Run laid = Resampled(Run(edge2.begin() + first, edge2.begin() + end), v, 1.0, rightCurved, surface);
+            DevelopRun laid = Resampled(DevelopRun(edge2.begin() + first, edge2.begin() + end), v, 1.0, rightCurved, surface);
             if (static_cast<int>(laid.size()) != v)
                 return;
-            Run run(edge2.begin(), edge2.begin() + first);
+            DevelopRun run(edge2.begin(), edge2.begin() + first);
             run.insert(run.end(), laid.begin(), laid.end());
             run.insert(run.end(), edge2.begin() + end, edge2.end());
             edge2 = std::move(run);
@@ -223,15 +223,15 @@ void RadialPanel2d::add_edge2points()
             if (n2 - 1 <= u)
                 return;
             const int v = n1 - u;
-            Run laid = Resampled(Run(edge2.begin() + u, edge2.end()), v, 1.0, rightCurved, surface);
+            DevelopRun laid = Resampled(DevelopRun(edge2.begin() + u, edge2.end()), v, 1.0, rightCurved, surface);
             if (static_cast<int>(laid.size()) != v)
                 return;
-            Run run(edge2.begin(), edge2.begin() + u);
+            DevelopRun run(edge2.begin(), edge2.begin() + u);
             run.insert(run.end(), laid.begin(), laid.end());
             edge2 = std::move(run);
         } else if (!plain && nRightTop == 0 && nRightExtra == 0 && biSplit && nBottom >= 2) {
             const int v = nBottom + (n1 - n2);
-            Run laid = Resampled(Run(edge2.begin(), edge2.begin() + nBottom), v, kBottomExponent, true, nullptr);
+            DevelopRun laid = Resampled(DevelopRun(edge2.begin(), edge2.begin() + nBottom), v, kBottomExponent, true, nullptr);
             if (static_cast<int>(laid.size()) != v)
                 return;
             laid.insert(laid.end(), edge2.begin() + nBottom, edge2.end());
@@ -303,7 +303,7 @@ void RadialPanel2d::develop(SailSurface& s, bool, bool)
 
 void RadialPanel2d::RemoveDuplicates1()
 {
-    Run kept;
+    DevelopRun kept;
     int dropped = 0;
     for (size_t i = 0; i < edge1.size(); ++i) {
         if (i + 1 < edge1.size() && edge1[i] == edge1[i + 1]) {
@@ -319,7 +319,7 @@ void RadialPanel2d::RemoveDuplicates1()
 
 void RadialPanel2d::RemoveDuplicates2()
 {
-    Run kept;
+    DevelopRun kept;
     int dropped = 0;
     for (size_t i = 0; i < edge2.size(); ++i) {
         if (i + 1 < edge2.size() && edge2[i] == edge2[i + 1]) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-using Line = std::vector<Point2d>;
+using TablingLine = std::vector<Point2d>;
 
 // The ends of a leech or gaff tab line reach this far (1 m) beyond the panel before
 // the outline cuts them.
@@ -54,12 +54,12 @@ template <class Table> bool Accepted(Table& cuts, int slot, Point2d a, Point2d b
 namespace {
 
 // The edge's seam line when it has one, else its cut line.
-template <class Table> Line BaseLine(const Table& cuts, const Table& seams, int edge)
+template <class Table> TablingLine BaseLine(const Table& cuts, const Table& seams, int edge)
 {
     const Table& t = TablingHasPoints(seams, edge) ? seams : cuts;
     if (!TablingHasPoints(t, edge))
         return {};
-    return Line(t.lines[edge], t.lines[edge] + t.counts[edge]);
+    return TablingLine(t.lines[edge], t.lines[edge] + t.counts[edge]);
 }
 
 } // namespace
@@ -78,12 +78,12 @@ void RadialPanel2d::do_luff_tabling()
         edge = BOTTOM;
         sign = -1.0;
     }
-    const Line base = BaseLine(cuts, seams, edge);
+    const TablingLine base = BaseLine(cuts, seams, edge);
     // A gaff sail's luff panel is tabled only when the gaff is.
     const double test = gaffLocation != GAFF_NOT_AT_THROAT ? gaffTabling : luffTabling;
     if (base.size() < 2 || static_cast<int>(test) < 1)
         return;
-    Line t = seamoffset::Line(base.data(), static_cast<int>(base.size()), sign * luffTabling, sign * luffTabling);
+    TablingLine t = seamoffset::Line(base.data(), static_cast<int>(base.size()), sign * luffTabling, sign * luffTabling);
     int n = 0;
     Point2d* tab = newarray::Copy(t, n);
 
@@ -117,10 +117,10 @@ void RadialPanel2d::do_foot_tabling()
 {
     if (!foot || footTabling <= 0.0 || !TablingHasPoints(cuts, BOTTOM))
         return;
-    const Line base = BaseLine(cuts, seams, BOTTOM);
+    const TablingLine base = BaseLine(cuts, seams, BOTTOM);
     if (base.size() < 2)
         return;
-    Line t = seamoffset::Line(base.data(), static_cast<int>(base.size()), -footTabling, -footTabling);
+    TablingLine t = seamoffset::Line(base.data(), static_cast<int>(base.size()), -footTabling, -footTabling);
     int n = 0;
     Point2d* tab = newarray::Copy(t, n);
 
@@ -150,7 +150,7 @@ void RadialPanel2d::do_foot_tabling()
 namespace {
 
 // The tab line stretched far beyond both ends and cut to the outline.
-Line TablingInsideOutline(Line t, const std::vector<Point2d>& outline)
+TablingLine TablingInsideOutline(TablingLine t, const std::vector<Point2d>& outline)
 {
     const size_t n = t.size();
     const Point2d second = t[1];
@@ -173,10 +173,10 @@ void RadialPanel2d::do_leech_tabling()
         edge = cuts.lines[EXTRA2] != nullptr ? EXTRA2 : BOTTOM;
     else if (nRightExtra != 0 && !rightExtraAdded)
         edge = EXTRA;
-    const Line base = BaseLine(cuts, seams, edge);
+    const TablingLine base = BaseLine(cuts, seams, edge);
     if (base.size() < 2)
         return;
-    const Line inside = TablingInsideOutline(
+    const TablingLine inside = TablingInsideOutline(
         seamoffset::Line(base.data(), static_cast<int>(base.size()), -leechTabling, -leechTabling),
         GetCutPerimeter(false, 0));
     if (inside.size() < 2)
@@ -200,10 +200,10 @@ void RadialPanel2d::do_gaff_tabling()
     }
     if (edge < 0)
         return;
-    const Line base = BaseLine(cuts, seams, edge);
+    const TablingLine base = BaseLine(cuts, seams, edge);
     if (base.size() < 2)
         return;
-    const Line inside = TablingInsideOutline(
+    const TablingLine inside = TablingInsideOutline(
         seamoffset::Line(base.data(), static_cast<int>(base.size()), sign * gaffTabling, sign * gaffTabling),
         GetCutPerimeter(false, 0));
     if (inside.size() < 2)
