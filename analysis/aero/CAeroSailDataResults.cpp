@@ -40,14 +40,14 @@ double SignedMagnitude(const Point3d& force, const Point3d& sign)
     return force.dot(sign) < 0 ? -m : m;
 }
 
-void DumpValues(FILE* f, const char* title, const std::vector<double>& values)
+void DumpLatticeValues(FILE* f, const char* title, const std::vector<double>& values)
 {
     std::fputs(title, f);
     for (double v : values)
         std::fprintf(f, "%.5f\n", v);
 }
 
-void DumpPoints(FILE* f, const char* title, std::vector<Point3d>& points)
+void DumpLatticePoints(FILE* f, const char* title, std::vector<Point3d>& points)
 {
     std::fputs(title, f);
     for (Point3d& p : points) {
@@ -115,11 +115,11 @@ void CAeroSailData::SailAnalysis(std::span<const double> gamma, FILE* debug)
     }
     if (debug) {
         platform::CLocaleScope cLocale;
-        DumpValues(debug, "Cp -> pressure coefficient on each panel :\n", m_Cp);
-        DumpPoints(debug, "m_Fp -> aerodynamic force on each panel :\n", m_Fp);
-        DumpValues(debug, "Area of each strip :\n", stripArea);
-        DumpValues(debug, "m_Cpc -> pressure coefficient on each strip :\n", m_Cpc);
-        DumpPoints(debug, "m_Fpc -> aerodynamic force on each strip :\n", m_Fpc);
+        DumpLatticeValues(debug, "Cp -> pressure coefficient on each panel :\n", m_Cp);
+        DumpLatticePoints(debug, "m_Fp -> aerodynamic force on each panel :\n", m_Fp);
+        DumpLatticeValues(debug, "Area of each strip :\n", stripArea);
+        DumpLatticeValues(debug, "m_Cpc -> pressure coefficient on each strip :\n", m_Cpc);
+        DumpLatticePoints(debug, "m_Fpc -> aerodynamic force on each strip :\n", m_Fpc);
     }
 
     m_Liftc.assign(static_cast<size_t>(strips), 0.0);
@@ -149,7 +149,7 @@ void CAeroSailData::SailAnalysis(std::span<const double> gamma, FILE* debug)
             {"Cheelc -> heel coefficient on each strip :\n", &m_Cheelc},
         };
         for (const auto& [title, values] : stripValues)
-            DumpValues(debug, title, *values);
+            DumpLatticeValues(debug, title, *values);
     }
 
     CalculateResultValues(q);

@@ -15,9 +15,9 @@
 namespace {
 
 // The leech and luff are sized at this many stations up the sail.
-constexpr int kStations = 15;
+constexpr int kDxfStations = 15;
 // And the foot is laid through this many points.
-constexpr int kFootPoints = 5;
+constexpr int kDxfFootPoints = 5;
 // The stations from which the head's element size starts to count.
 constexpr int kFirstHeadStation = 6;
 // In the chord-fraction way, stations below this one go at most this far to the head's.
@@ -133,7 +133,7 @@ std::vector<double> CMMeshBuilder::StationSizes(const std::vector<Point3d>& leec
         const int k = std::max(m, static_cast<int>(c / s + 1));
         double size = k > 0 ? c / k : c;
         if (static_cast<int>(i) >= kFirstHeadStation) {
-            const double f = (static_cast<double>(i) + 1) / kStations;
+            const double f = (static_cast<double>(i) + 1) / kDxfStations;
             size = std::min(size, (1 - f) * s + f * h * s);
         }
         sizes[i] = size;
@@ -143,15 +143,15 @@ std::vector<double> CMMeshBuilder::StationSizes(const std::vector<Point3d>& leec
 
 void CMMeshBuilder::add_foot_boundary(Point3d* foot, int n, NodeMatrix& nodes)
 {
-    const std::vector<Point3d> pts = Resample(std::vector<Point3d>(foot, foot + std::max(0, n)), kFootPoints);
+    const std::vector<Point3d> pts = Resample(std::vector<Point3d>(foot, foot + std::max(0, n)), kDxfFootPoints);
     for (const Point2d& p : SplineNodes(pts, std::vector<double>(pts.size(), m_elemSize)))
         Append(nodes, p);
 }
 
 void CMMeshBuilder::add_leech_boundary(Point3d* leech, int n, Point3d* luff, int nl, NodeMatrix& nodes)
 {
-    const std::vector<Point3d> le = Resample(std::vector<Point3d>(leech, leech + std::max(0, n)), kStations);
-    const std::vector<Point3d> lu = Resample(std::vector<Point3d>(luff, luff + std::max(0, nl)), kStations);
+    const std::vector<Point3d> le = Resample(std::vector<Point3d>(leech, leech + std::max(0, n)), kDxfStations);
+    const std::vector<Point3d> lu = Resample(std::vector<Point3d>(luff, luff + std::max(0, nl)), kDxfStations);
     const std::vector<Point2d> pts = SplineNodes(le, StationSizes(le, lu));
     for (size_t i = 1; i < pts.size(); ++i)
         Append(nodes, pts[i]);
@@ -172,8 +172,8 @@ void CMMeshBuilder::add_head_boundary(Point3d* head, int n, NodeMatrix& nodes)
 
 void CMMeshBuilder::add_luff_boundary(Point3d* luff, int n, Point3d* leech, int nl, NodeMatrix& nodes)
 {
-    const std::vector<Point3d> lu = Resample(std::vector<Point3d>(luff, luff + std::max(0, n)), kStations);
-    const std::vector<Point3d> le = Resample(std::vector<Point3d>(leech, leech + std::max(0, nl)), kStations);
+    const std::vector<Point3d> lu = Resample(std::vector<Point3d>(luff, luff + std::max(0, n)), kDxfStations);
+    const std::vector<Point3d> le = Resample(std::vector<Point3d>(leech, leech + std::max(0, nl)), kDxfStations);
     std::vector<double> sizes = StationSizes(le, lu);
     std::reverse(sizes.begin(), sizes.end());
     const std::vector<Point2d> pts = SplineNodes(std::vector<Point3d>(lu.rbegin(), lu.rend()), sizes);
@@ -215,8 +215,8 @@ void CMMeshBuilder::get_boundary_2D(Point3d* luff, int nl, Point3d* leech, int n
         add_foot_boundary(foot, nf, nodes);
         m_tack = 0;
         m_clew = count() - 1;
-        const std::vector<Point3d> le = Resample(leechPts, kStations);
-        const std::vector<Point3d> lu = Resample(luffPts, kStations);
+        const std::vector<Point3d> le = Resample(leechPts, kDxfStations);
+        const std::vector<Point3d> lu = Resample(luffPts, kDxfStations);
         const std::vector<double> x = ChordWeights(le, lu);
         std::vector<double> sizes(x.size());
         for (size_t i = 0; i < x.size(); ++i)

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr int kMain = 0;
-constexpr int kGenoa = 1;
-constexpr int kGaffLow = 5;
-constexpr int kGaffTopsail = 9;
+constexpr int kLoadsMainType = 0;
+constexpr int kLoadsGenoaType = 1;
+constexpr int kLoadsGaffLowType = 5;
+constexpr int kLoadsGaffTopsailType = 9;
 const Point3d kNoLoad(0.0, 0.0, 0.0);
 // A topsail luff point takes part on the jackyard a little past either end of it.
 constexpr double kJackyardMargin = 0.05;
@@ -162,7 +162,7 @@ void CBeamAnalysisNew::ApplySailForces()
         for (CBeamAnalysisMastData& md : mastData) {
             const int m = md.GetMastIndex();
             StructAnalysisFEM* sail = GetMainsailByMastIndex(m);
-            if (sail == nullptr || sail->GetSailType() != kMain || !sail->hasResults())
+            if (sail == nullptr || sail->GetSailType() != kLoadsMainType || !sail->hasResults())
                 continue;
             Point3d goose(0.0, 0.0, 0.0);
             GetCableLoads(sheetLoad, vangLoad, goose, outhaulLoad, m);
@@ -193,7 +193,7 @@ void CBeamAnalysisNew::ApplyMastSailForces()
         const bool aftFace = GetHalyardLockData(sail->GetSailName()).lockedAtMast;
         std::vector<Node> edge;
         std::vector<Point3d> forces;
-        for (const TurnedSailPoint& p : LuffLoads(*sail, sail->GetSailType() == kMain)) {
+        for (const TurnedSailPoint& p : LuffLoads(*sail, sail->GetSailType() == kLoadsMainType)) {
             // Entries that find no node are left out: there is nothing to load.
             const int id = nodes.GetNodeOnKeyNodePolylineAtZRef(p.point.z, mastName);
             Node n;
@@ -248,7 +248,7 @@ int CBeamAnalysisNew::AftFaceNode(int mastNodeId, int m)
 void CBeamAnalysisNew::ApplyForestaySailForces()
 {
     for (StructAnalysisFEM* sail : sails) {
-        if (sail == nullptr || sail->GetSailType() != kGenoa || !sail->hasResults())
+        if (sail == nullptr || sail->GetSailType() != kLoadsGenoaType || !sail->hasResults())
             continue;
         RigCable stay;
         std::vector<int> polyline;
@@ -310,8 +310,8 @@ void CBeamAnalysisNew::ApplyGaffSparSailForces()
             key.Format(keyFormat, m);
             nodes.AddKeyNodeID(key, id);
         };
-        corner(GetMainsailByMastIndex(m), kGaffLow, "GAFF_LOW_CORNER_%d");
-        corner(GetTopsailByMastIndex(m), kGaffTopsail, "GAFF_TOP_CORNER_%d");
+        corner(GetMainsailByMastIndex(m), kLoadsGaffLowType, "GAFF_LOW_CORNER_%d");
+        corner(GetTopsailByMastIndex(m), kLoadsGaffTopsailType, "GAFF_TOP_CORNER_%d");
     }
 }
 
