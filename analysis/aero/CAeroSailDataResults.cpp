@@ -34,7 +34,7 @@ AeroDirections Directions(double a, double phi, double lambda, double s)
             Point3d(-std::sin(s), std::cos(s) * cp, -std::cos(s) * sp)};
 }
 
-double SignedMagnitude(const Point3d& force, const Point3d& sign)
+double SignedForceMagnitude(const Point3d& force, const Point3d& sign)
 {
     const double m = force.norm();
     return force.dot(sign) < 0 ? -m : m;
@@ -108,7 +108,7 @@ void CAeroSailData::SailAnalysis(std::span<const double> gamma, FILE* debug)
             for (size_t k = r * static_cast<size_t>(cellsPerRow); k <= j; ++k)
                 stripForce += m_Fp[k];
             m_Fpc[r] = stripForce;
-            m_Cpc[r] = SignedMagnitude(stripForce, sign) / (q[r] * runningArea);
+            m_Cpc[r] = SignedForceMagnitude(stripForce, sign) / (q[r] * runningArea);
             stripArea[r] = runningArea;
             runningArea = 0;
         }
@@ -162,7 +162,7 @@ void CAeroSailData::SailAnalysis(std::span<const double> gamma, FILE* debug)
             lift += m_Liftc[r];
             drag += m_Ind_Dragc[r];
         }
-        std::fprintf(debug, " CP Total : %.4f\n", SignedMagnitude(m_force, sign) / total);
+        std::fprintf(debug, " CP Total : %.4f\n", SignedForceMagnitude(m_force, sign) / total);
         std::fprintf(debug, " CL Total : %.4f\n", lift / total);
         std::fprintf(debug, " CD Total : %.4f\n", drag / total);
         std::fputs("\n==============\nFEM Load\n=================\n\n", debug);
@@ -182,7 +182,7 @@ CAeroCoeffRes CAeroSailData::CalculateCoeffResultValues(std::span<const double> 
     const AeroDirections d = Directions(m_stripAngle.back() - leeway, m_heel * modelunits::kDegree, leeway,
                                         m_sheetingAngle * modelunits::kDegree);
     const double c = stripQ.back() * area;
-    res.Cp = SignedMagnitude(force, d.sign) / c;
+    res.Cp = SignedForceMagnitude(force, d.sign) / c;
     res.CLift = force.dot(d.lift) / c;
     res.CDrag = force.dot(d.drag) / c;
     res.CDrive = force.dot(d.drive) / c;

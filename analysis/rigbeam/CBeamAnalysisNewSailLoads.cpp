@@ -46,7 +46,7 @@ TurnedSailPoint TurnedAt(const StructAnalysisFEM& sail, const Point3d& point, co
     return out;
 }
 
-bool IsMeshNode(const StructAnalysisFEM& sail, int i)
+bool IsLoadedSailMeshNode(const StructAnalysisFEM& sail, int i)
 {
     return sail.GetStartingMesh() != nullptr && i >= 0 && i < sail.GetStartingMesh()->GetNumNodes();
 }
@@ -54,7 +54,7 @@ bool IsMeshNode(const StructAnalysisFEM& sail, int i)
 Point3d FinalLoadAt(const StructAnalysisFEM& sail, int i)
 {
     const Point3d* loads = sail.GetFinalLoads();
-    return loads != nullptr && IsMeshNode(sail, i) ? loads[i] : kNoLoad;
+    return loads != nullptr && IsLoadedSailMeshNode(sail, i) ? loads[i] : kNoLoad;
 }
 
 // What the sail pulls on a halyard or sheet that holds mesh node i by a load rather than
@@ -64,7 +64,7 @@ Point3d FinalLoadAt(const StructAnalysisFEM& sail, int i)
 // is the sail's pull on its fixing.
 Point3d SupportPullAt(const StructAnalysisFEM& sail, int i)
 {
-    if (!IsMeshNode(sail, i))
+    if (!IsLoadedSailMeshNode(sail, i))
         return kNoLoad;
     const Point3d support = sail.GroupLoadAt(i);
     const Point3i* holds = sail.GetConstraints();
@@ -109,7 +109,7 @@ std::vector<TurnedSailPoint> LuffLoads(const StructAnalysisFEM& sail, bool headT
     int count = 0;
     const int* luff = mesh->GetLuffCurveNodeIndices(count);
     for (int i = 0; i < count; ++i) {
-        if (!IsMeshNode(sail, luff[i]))
+        if (!IsLoadedSailMeshNode(sail, luff[i]))
             continue;
         Point3d load = PullAt(sail, luff[i]);
         if (i == 0 && headTension)
@@ -325,7 +325,7 @@ void CBeamAnalysisNew::ApplyBoomSparSailForces()
         CStructMesh* mesh = sail->GetStartingMesh();
         const CString boom = GetBoomSparNodeName(m);
         for (int corner : {mesh->GetClewIndex(), mesh->GetTackIndex()}) {
-            if (!IsMeshNode(*sail, corner))
+            if (!IsLoadedSailMeshNode(*sail, corner))
                 continue;
             const TurnedSailPoint p = TurnedAt(*sail, mesh->GetNodes3d()[corner], PullAt(*sail, corner));
             AddSailLoad(nodes.GetClosestNodeOnKeyNodePolyline(p.point, boom), p.load);
@@ -348,7 +348,7 @@ void CBeamAnalysisNew::ApplyGaffTopSailForces()
         std::vector<int> along;
         Point3d mean(0.0, 0.0, 0.0);
         for (int i : mesh->GetLuffNodeVec()) {
-            if (!IsMeshNode(*sail, i))
+            if (!IsLoadedSailMeshNode(*sail, i))
                 continue;
             Point3d p = positions[i];
             Point3d unused;
@@ -398,7 +398,7 @@ void CBeamAnalysisNew::ApplyGaffTopSailForces()
             const CString gaffName = GetNodeNameMastGaff(m);
             std::vector<int> leech;
             for (int i : mesh->GetLeechNodeVec())
-                if (IsMeshNode(*sail, i))
+                if (IsLoadedSailMeshNode(*sail, i))
                     leech.push_back(i);
             if (leech.empty())
                 continue;
@@ -571,7 +571,7 @@ void CBeamAnalysisNew::GetCableLoads(Point3d& sheet, Point3d& vang, Point3d& goo
     if (sail->GetFinalLoads() != nullptr && deformed != nullptr && footNodes.size() > 2 && Lb > 0.0)
         for (size_t k = 1; k + 1 < footNodes.size(); ++k) {
             const int i = footNodes[k];
-            if (!IsMeshNode(*sail, i))
+            if (!IsLoadedSailMeshNode(*sail, i))
                 continue;
             const TurnedSailPoint p = TurnedAt(*sail, deformed[i], PullAt(*sail, i));
             F = F + p.load;
