@@ -11,8 +11,6 @@
 #include <cstddef>
 #include <memory>
 
-using sectionframe::kDegreesPerRadian;
-
 namespace {
 
 // Imported points nearer than this to the previous kept point add nothing but noise.
@@ -48,9 +46,9 @@ void SetHandles(CSailSection& section, const BezierCurveD& fwd, const BezierCurv
 {
     const Point3d t0 = fwd.TangentAt(0.0);
     const Point3d t1 = -aft.TangentAt(1.0);
-    section.SetEntryA(t0.get_angleXZ() * kDegreesPerRadian);
+    section.SetEntryA(t0.get_angleXZ() * sectionframe::kDegreesPerRadian);
     section.SetEntryMag(t0.norm() / chord);
-    section.SetExitA((modelunits::kPi - t1.get_angleXZ()) * -kDegreesPerRadian);
+    section.SetExitA((modelunits::kPi - t1.get_angleXZ()) * -sectionframe::kDegreesPerRadian);
     section.SetExitMag(t1.norm() / chord);
 
     const double fwdMid = fwd.TangentAt(1.0).norm() / chord;
@@ -100,7 +98,7 @@ void SectionSmoothing::GetSectionParams3DM(std::vector<Point3i> pts, CSailSectio
     if (deep == 0 || !(chord > 0.0))
         return;
 
-    section.SetTwist(std::fabs(a) * kDegreesPerRadian);
+    section.SetTwist(std::fabs(a) * sectionframe::kDegreesPerRadian);
     deepest = original[deep];
     section.SetCamber(plane[deep].z / chord * 100.0, false);
     section.SetDraft(plane[deep].x / chord * 100.0);
