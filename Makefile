@@ -1,6 +1,7 @@
 # Set-up, build and test in two commands; see README.md.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+STANDALONE_DIR ?= build-standalone
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build test test-sanitize check-standalone run bench fuzz clean
@@ -26,10 +27,14 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
-# Each test file compiled on its own, as the unity batches of the test build do not;
-# only the files changed since the last run are compiled again.
+# Each test file compiled on its own, as the unity batches of the test build do not,
+# and the libraries' files alone in a build folder of their own; only the files
+# changed since the last run are compiled again.
 check-standalone: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target check_standalone
+	@if [ ! -f $(STANDALONE_DIR)/build.ninja ]; then cmake --preset default -B $(STANDALONE_DIR) \
+	  -DQUORR_LIBRARY_UNITY_BATCH=0 -DQUORR_BUILD_TESTS=OFF -DQUORR_BUILD_BENCH=OFF -DQUORR_BUILD_VIEWER=OFF; fi
+	cmake --build $(STANDALONE_DIR) -j $(JOBS) --target LibQuorrbase libquorr
 
 run: build
 	$(BUILD_DIR)/examples/quorr_demo examples/data $(BUILD_DIR)/demo-sails

@@ -23,6 +23,12 @@ function(quorr_shared_library name sources)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   quorr_export_own_symbols(${name})
   quorr_mark_alone_sources(${name})
+  if(QUORR_LIBRARY_UNITY_BATCH)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${QUORR_LIBRARY_UNITY_BATCH})
+    # As for the tests' batches: a file included into a batch counts as a header to GCC.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
 endfunction()
 
 # Third-party libraries of the design core; each is linked only where present
@@ -55,6 +61,12 @@ function(quorr_link_base_dependencies target)
     target_link_libraries(${target} PRIVATE PkgConfig::FONTCONFIG)
   endif()
 endfunction()
+
+# Library files compiled together, this many to a unity source, which parses the
+# headers they share once: most of a library file's compile. A file's own helpers
+# (anonymous namespace, static) therefore need names no other file of its library
+# uses; 0 or OFF compiles each file alone, as check_standalone does.
+set(QUORR_LIBRARY_UNITY_BATCH 16 CACHE STRING "Library files per unity source (0 or OFF: one file at a time)")
 
 # Test and bench files compiled together per executable, this many to a unity source;
 # 0 or OFF compiles each file alone (target check_standalone does so for every file).

@@ -16,8 +16,8 @@ namespace {
 
 // Texts no higher than this are written as given, not converted to the file unit.
 constexpr double kTextHeightInFileUnits = 10.0;
-constexpr int kTextLayer = 2;
-constexpr int kTextColour = 1;
+constexpr int kDxfRendererTextLayer = 2;
+constexpr int kDxfRendererTextColour = 1;
 
 } // namespace
 
@@ -202,6 +202,6 @@ int CDXFRenderer::WriteString(const char*, const char* text, Point3d position, P
     const double degrees = (m_axisRotation.x + rotation.x) * modelunits::kDegreesPerRadian;
     platform::CLocaleScope cLocale;
     std::fprintf(m_file->Stream(), "0\nTEXT\n8\n%d\n62\n%d\n10\n%.4f\n20\n%.4f\n30\n%.4f\n40\n%.4f\n50\n%.4f\n1\n%s\n",
-                 kTextLayer, kTextColour, at.x, at.y, at.z, fileHeight, degrees, text ? text : "");
+                 kDxfRendererTextLayer, kDxfRendererTextColour, at.x, at.y, at.z, fileHeight, degrees, text ? text : "");
     return 0;
 }

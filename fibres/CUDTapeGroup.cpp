@@ -51,7 +51,7 @@ Point3i Rounded(double x, double y, double z)
 
 Point2d EndXZ(const BezierCurveD& c, int i) { return Point2d(c.GetControlPoint(i).x, c.GetControlPoint(i).z); }
 
-void WriteCurve(CArchive& ar, const BezierCurveD& c)
+void WriteTapeGroupCurve(CArchive& ar, const BezierCurveD& c)
 {
     for (int i = 0; i < 4; ++i)
         ar << c.GetControlPoint(i).x << c.GetControlPoint(i).y << c.GetControlPoint(i).z;
@@ -324,8 +324,8 @@ void CUDTapeGroup::Serialize(CArchive& ar)
         outline.Serialize(ar);
         ar << ellipseCorners[0] << ellipseCorners[1] << spread << weight;
         ar << static_cast<int>(destination);
-        WriteCurve(ar, edgeCurves[0]);
-        WriteCurve(ar, edgeCurves[1]);
+        WriteTapeGroupCurve(ar, edgeCurves[0]);
+        WriteTapeGroupCurve(ar, edgeCurves[1]);
         ar << groupLinkId << linkIdEdge1 << linkIdEdge2;
         return;
     }

@@ -52,7 +52,7 @@ void Set(BezierCurveD& c, const Point3d& p0, const Point3d& p1, const Point3d& p
     c.SetControlPoints(pts);
 }
 
-void Straight(BezierCurveD& c, const Point3d& a, const Point3d& b)
+void StraightTapeEdgeCurve(BezierCurveD& c, const Point3d& a, const Point3d& b)
 {
     Set(c, a, a + (b - a) * kHandle, b - (b - a) * kHandle, b);
 }
@@ -93,12 +93,12 @@ void CUDTapeGroup::init_bezier_src_tack(CSailMold* mold)
         Bent(edgeCurves[1], n.T(), n.H(), 15 * s, -15 * s);
         break;
     case UDTAPE_DEST_LUFF:
-        Straight(edgeCurves[0], n.T(), n.Luff(0.7));
+        StraightTapeEdgeCurve(edgeCurves[0], n.T(), n.Luff(0.7));
         edgeCurves[1] = ShiftedX(edgeCurves[0], 0.1);
         break;
     default:
-        Straight(edgeCurves[0], n.T(), n.C());
-        Straight(edgeCurves[1], n.T(), n.H());
+        StraightTapeEdgeCurve(edgeCurves[0], n.T(), n.C());
+        StraightTapeEdgeCurve(edgeCurves[1], n.T(), n.H());
         break;
     }
 }
@@ -113,19 +113,19 @@ void CUDTapeGroup::init_bezier_src_clew(CSailMold* mold)
         Bent(edgeCurves[1], n.T(), n.C(), -25 * s, 25 * s);
         break;
     case UDTAPE_DEST_CLEW:
-        Straight(edgeCurves[0], n.C(), n.Foot(0.9));
-        Straight(edgeCurves[1], n.C(), n.Leech(0.1));
+        StraightTapeEdgeCurve(edgeCurves[0], n.C(), n.Foot(0.9));
+        StraightTapeEdgeCurve(edgeCurves[1], n.C(), n.Leech(0.1));
         break;
     case UDTAPE_DEST_HEAD:
         Bent(edgeCurves[0], n.C(), n.H(), -10 * s, 10 * s);
         Bent(edgeCurves[1], n.C(), n.H(), -25 * s, 25 * s);
         break;
     case UDTAPE_DEST_LUFF:
-        Straight(edgeCurves[0], n.C(), n.T());
-        Straight(edgeCurves[1], n.C(), n.H());
+        StraightTapeEdgeCurve(edgeCurves[0], n.C(), n.T());
+        StraightTapeEdgeCurve(edgeCurves[1], n.C(), n.H());
         break;
     case UDTAPE_DEST_LEECH:
-        Straight(edgeCurves[0], n.C(), n.Leech(0.7));
+        StraightTapeEdgeCurve(edgeCurves[0], n.C(), n.Leech(0.7));
         edgeCurves[1] = ShiftedX(edgeCurves[0], -0.1);
         break;
     case UDTAPE_DEST_FOOT: {
@@ -158,17 +158,17 @@ void CUDTapeGroup::init_bezier_src_head(CSailMold* mold)
         Outer(edgeCurves[1], h, n.Leech(0.9));
         break;
     case UDTAPE_DEST_LUFF:
-        Straight(edgeCurves[0], t, h);
+        StraightTapeEdgeCurve(edgeCurves[0], t, h);
         // Fixed angles, and the second handle a whole turned chord back from the head.
         Set(edgeCurves[1], t, t + Turned(h - t, 70) * kHandle, h - Turned(h - t, -35), h);
         break;
     case UDTAPE_DEST_LEECH:
-        Straight(edgeCurves[0], n.Leech(0.7), h);
-        Straight(edgeCurves[1], n.Leech(0.8), h);
+        StraightTapeEdgeCurve(edgeCurves[0], n.Leech(0.7), h);
+        StraightTapeEdgeCurve(edgeCurves[1], n.Leech(0.8), h);
         break;
     case UDTAPE_DEST_FOOT:
-        Straight(edgeCurves[0], h, t);
-        Straight(edgeCurves[1], h, n.C());
+        StraightTapeEdgeCurve(edgeCurves[0], h, t);
+        StraightTapeEdgeCurve(edgeCurves[1], h, n.C());
         break;
     }
 }
@@ -196,6 +196,6 @@ void CUDTapeGroup::init_bezier_batten(CSailMold* mold)
     mold->GetBattenPoints(sourceIndex, luffPos, leechPos);
     const double a = luffPos / 100;
     const double b = leechPos / 100;
-    Straight(edgeCurves[0], n.Luff(a - 0.01), n.Leech(b - 0.01));
-    Straight(edgeCurves[1], n.Luff(a + 0.01), n.Leech(b + 0.01));
+    StraightTapeEdgeCurve(edgeCurves[0], n.Luff(a - 0.01), n.Leech(b - 0.01));
+    StraightTapeEdgeCurve(edgeCurves[1], n.Luff(a + 0.01), n.Leech(b + 0.01));
 }

@@ -10,7 +10,7 @@
 namespace {
 // Turns the entry and exit angles of the distribution curve from degrees, 1.2 times
 // steeper, as the fibre bundles' curve is drawn.
-constexpr double kEntryExitFactor = 0.02094395102393193;
+constexpr double kTapeEditEntryExitFactor = 0.02094395102393193;
 
 enum { kSelControl = 0, kSelOutline = 3, kSelDistribution = 4 };
 
@@ -215,8 +215,8 @@ void CUDTapeGroup::BuildDistCurve()
     double entry = 0.0, exit = 0.0;
     if (c != 0.0) {
         compute_entry_exit_angles(c, m, entry, exit);
-        entry = -entry * kEntryExitFactor;
-        exit *= kEntryExitFactor;
+        entry = -entry * kTapeEditEntryExitFactor;
+        exit *= kTapeEditEntryExitFactor;
     }
     const double h = 0.25 * m;
     const double e = entry;

@@ -14,11 +14,11 @@
 #include <utility>
 
 namespace {
-Point2d XZ(const Point3d& p) { return Point2d(p.x, p.z); }
-Point2d XZ(const Point3i& p) { return Point2d(p.x, p.z); }
+Point2d TapePlaceXZ(const Point3d& p) { return Point2d(p.x, p.z); }
+Point2d TapePlaceXZ(const Point3i& p) { return Point2d(p.x, p.z); }
 
 // v scaled to unit length; a zero vector stays zero rather than turning into NaNs.
-Point2d Unit(const Point2d& v)
+Point2d TapePlaceUnit(const Point2d& v)
 {
     const double n = v.norm();
     return n > 0.0 ? v / n : Point2d(0.0, 0.0);
@@ -39,8 +39,8 @@ struct Corners {
     {
     }
     Point2d Seen(const Point2d& p) const { return Point2d(side * p.x, p.y); }
-    Point2d Seen(const Point3d& p) const { return Seen(XZ(p)); }
-    Point2d Seen(const Point3i& p) const { return Seen(XZ(p)); }
+    Point2d Seen(const Point3d& p) const { return Seen(TapePlaceXZ(p)); }
+    Point2d Seen(const Point3i& p) const { return Seen(TapePlaceXZ(p)); }
     Point2d Real(const Point2d& p) const { return Seen(p); }
     bool Flipped() const { return side < 0.0; }
     // Half the straight foot, truncated.
@@ -60,7 +60,7 @@ bool LaidOnTheOtherOrientation(CSailMold* mold, const Point2d saved[2], double s
     const double foot = mold->GetFootLength(), luff = mold->GetLuffLength();
     if (!(foot > 0.0 && luff > 0.0))
         return false;
-    const Point2d T = XZ(mold->GetTack());
+    const Point2d T = TapePlaceXZ(mold->GetTack());
     const Point2d now(foot, luff);
     const Point2d was(savedFoot > 0.0 ? savedFoot : foot, savedLuff > 0.0 ? savedLuff : luff);
     // How far saved end a, read on the side given, lies from fresh end b.
@@ -155,21 +155,21 @@ void CUDTapeGroup::InitRadialGroup(CSailMold* mold, UDTapeGroupSource src)
     switch (src) {
     case UDTAPE_SRC_TACK:
         p[0] = k.T + Point2d(-10000, -10000);
-        p[1] = p[0] + Unit(k.C - k.T) * a;
+        p[1] = p[0] + TapePlaceUnit(k.C - k.T) * a;
         p[2] = k.T + Point2d(-10000, 10000);
-        p[3] = p[2] + Unit(k.HF - k.T) * a;
+        p[3] = p[2] + TapePlaceUnit(k.HF - k.T) * a;
         break;
     case UDTAPE_SRC_CLEW:
         p[0] = k.C + Point2d(10000, 10000);
-        p[1] = p[0] + Unit(k.HA - k.C) * a;
+        p[1] = p[0] + TapePlaceUnit(k.HA - k.C) * a;
         p[2] = k.C + Point2d(10000, -10000);
-        p[3] = p[2] + Unit(k.T - k.C) * a;
+        p[3] = p[2] + TapePlaceUnit(k.T - k.C) * a;
         break;
     case UDTAPE_SRC_HEAD:
         p[0] = k.HF + Point2d(-10000, 10000);
-        p[1] = p[0] + Unit(k.T - k.HF) * a;
+        p[1] = p[0] + TapePlaceUnit(k.T - k.HF) * a;
         p[2] = k.HA + Point2d(10000, 10000);
-        p[3] = p[2] + Unit(k.C - k.HA) * a;
+        p[3] = p[2] + TapePlaceUnit(k.C - k.HA) * a;
         break;
     case UDTAPE_SRC_REEF_LUFF: {
         Point2d L, R;
@@ -247,8 +247,8 @@ void CUDTapeGroup::fit_to_mold_edge(CSailMold* mold, int clearance)
 void CUDTapeGroup::InitRadialPatchGroup(CSailMold* mold, UDTapeGroupSource src)
 {
     // Every point is found toward another on the sail, so no mirror image is needed.
-    const Point2d T = XZ(mold->GetTack()), C = XZ(mold->GetClew());
-    const Point2d HF = XZ(mold->GetHeadFwd()), HA = XZ(mold->GetHeadAft());
+    const Point2d T = TapePlaceXZ(mold->GetTack()), C = TapePlaceXZ(mold->GetClew());
+    const Point2d HF = TapePlaceXZ(mold->GetHeadFwd()), HA = TapePlaceXZ(mold->GetHeadAft());
     const int s = static_cast<int>(0.1 * mold->GetLuffLength());
     const double foot = mold->GetFootLength();
     const double f = foot > 0.0 ? s / foot : 0.0;
@@ -256,25 +256,25 @@ void CUDTapeGroup::InitRadialPatchGroup(CSailMold* mold, UDTapeGroupSource src)
     auto reef = [&](double& luffPos, double& leechPos, Point2d& L, Point2d& R) {
         Point3i l, r;
         mold->GetReefPoints(sourceIndex, luffPos, leechPos, l, r);
-        L = XZ(l);
-        R = XZ(r);
+        L = TapePlaceXZ(l);
+        R = TapePlaceXZ(r);
     };
     switch (src) {
     case UDTAPE_SRC_TACK:
         p[0] = p[2] = T;
-        p[1] = T.translate_toward(XZ(mold->GetFootAt(f)), s);
-        p[3] = T.translate_toward(XZ(mold->GetLuffAt(0.1)), s);
+        p[1] = T.translate_toward(TapePlaceXZ(mold->GetFootAt(f)), s);
+        p[3] = T.translate_toward(TapePlaceXZ(mold->GetLuffAt(0.1)), s);
         break;
     case UDTAPE_SRC_CLEW:
         p[0] = p[2] = C;
-        p[1] = C.translate_toward(XZ(mold->GetLeechAt(0.1)), s);
-        p[3] = C.translate_toward(XZ(mold->GetFootAt(1.0 - f)), s);
+        p[1] = C.translate_toward(TapePlaceXZ(mold->GetLeechAt(0.1)), s);
+        p[3] = C.translate_toward(TapePlaceXZ(mold->GetFootAt(1.0 - f)), s);
         break;
     case UDTAPE_SRC_HEAD:
         p[0] = HF;
         p[2] = HA;
-        p[1] = HF.translate_toward(XZ(mold->GetLuffAt(0.9)), s);
-        p[3] = HA.translate_toward(XZ(mold->GetLeechAt(0.9)), s);
+        p[1] = HF.translate_toward(TapePlaceXZ(mold->GetLuffAt(0.9)), s);
+        p[3] = HA.translate_toward(TapePlaceXZ(mold->GetLeechAt(0.9)), s);
         break;
     case UDTAPE_SRC_REEF_LUFF: {
         double luffPos = 0.0, leechPos = 0.0;
@@ -282,7 +282,7 @@ void CUDTapeGroup::InitRadialPatchGroup(CSailMold* mold, UDTapeGroupSource src)
         reef(luffPos, leechPos, L, R);
         p[0] = p[2] = L;
         p[1] = L.translate_toward(R, s);
-        p[3] = L.translate_toward(XZ(mold->GetLuffAt(luffPos / 100.0 + 0.1)), s);
+        p[3] = L.translate_toward(TapePlaceXZ(mold->GetLuffAt(luffPos / 100.0 + 0.1)), s);
         break;
     }
     case UDTAPE_SRC_REEF_LEECH: {
@@ -290,7 +290,7 @@ void CUDTapeGroup::InitRadialPatchGroup(CSailMold* mold, UDTapeGroupSource src)
         Point2d L, R;
         reef(luffPos, leechPos, L, R);
         p[0] = p[2] = R;
-        p[1] = R.translate_toward(XZ(mold->GetLeechAt(leechPos / 100.0 + 0.1)), s);
+        p[1] = R.translate_toward(TapePlaceXZ(mold->GetLeechAt(leechPos / 100.0 + 0.1)), s);
         p[3] = R.translate_toward(L, s);
         break;
     }
@@ -331,7 +331,7 @@ void CUDTapeGroup::InitParallelGroup(CSailMold* mold, UDTapeGroupSource src)
         break;
     }
     case UDTAPE_SRC_FOOT_PARALLEL: {
-        const Point2d u = Unit(k.C - k.T);
+        const Point2d u = TapePlaceUnit(k.C - k.T);
         p1 = k.T + Point2d(u.y, -u.x) * a;
         p2 = p1 + u * a;
         fit = true;
@@ -343,7 +343,7 @@ void CUDTapeGroup::InitParallelGroup(CSailMold* mold, UDTapeGroupSource src)
         fit = true;
         break;
     case UDTAPE_SRC_LEECH_90: {
-        const Point2d v = Unit(k.HA - k.C);
+        const Point2d v = TapePlaceUnit(k.HA - k.C);
         p2 = k.C + Point2d(10000, -1000000);
         p1 = p2 - Point2d(v.y, -v.x) * a;
         fit = true;
@@ -359,14 +359,14 @@ void CUDTapeGroup::InitParallelGroup(CSailMold* mold, UDTapeGroupSource src)
         break;
     }
     case UDTAPE_SRC_LUFF_90: {
-        const Point2d u = Unit(k.T - k.HF);
+        const Point2d u = TapePlaceUnit(k.T - k.HF);
         p1 = k.T + u * a;
         p2 = p1 + Point2d(-u.y, u.x) * a;
         fit = true;
         break;
     }
     case UDTAPE_SRC_LUFF_PARALLEL: {
-        const Point2d u = Unit(k.T - k.HF);
+        const Point2d u = TapePlaceUnit(k.T - k.HF);
         p2 = k.T + Point2d(-u.y, u.x) * a;
         p1 = p2 - u * a;
         fit = true;
@@ -374,7 +374,7 @@ void CUDTapeGroup::InitParallelGroup(CSailMold* mold, UDTapeGroupSource src)
         break;
     }
     case UDTAPE_SRC_LEECH_PARALLEL: {
-        const Point2d w = Unit(k.C - k.HA);
+        const Point2d w = TapePlaceUnit(k.C - k.HA);
         p1 = k.C + Point2d(-w.y, w.x) * a;
         p2 = p1 - w * a;
         fit = true;
@@ -506,7 +506,7 @@ void CUDTapeGroup::ScaleToMold(CSailMold* mold)
         if (GeomUtil::IsPointLeft(cp[0], sp[0], sp[1], 0.0) != 1)
             d = -d;
         reinit();
-        const Point2d n = Unit((edgePoints[1] - edgePoints[0]).perp()) * d;
+        const Point2d n = TapePlaceUnit((edgePoints[1] - edgePoints[0]).perp()) * d;
         edgePoints[0] = edgePoints[0] + n;
         edgePoints[1] = edgePoints[1] + n;
         outline.Move(n);

@@ -14,7 +14,7 @@
 namespace {
 
 const Point3d kUp(0.0, 0.0, 1.0);
-const Point3d kOrigin;
+const Point3d kTarnelSurfaceOrigin;
 
 bool Crossing(const CTarnelMold::Polyline& edge, Point3d at, Point3d normal, Point3d& out)
 {
@@ -38,7 +38,7 @@ bool AtHeight(const CTarnelMold::Polyline& edge, Point3d& p)
 
 Point3d Exchanged(const Point3d& p) { return Point3d(p.z, p.y, p.x); }
 
-bool Finite(const Point3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool TarnelSurfaceFinite(const Point3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 // The edge point at p's x: the same crossing with x and z exchanged.
 bool AtX(const CTarnelMold::Polyline& edge, Point3d& p)
@@ -123,13 +123,13 @@ bool CTarnelMold::GetOffset(Point3d& p)
     kept.reserve(m_verticals.size());
     for (BezierChainD& chain : m_verticals) {
         const Point3d q = chain.GetPointAtZ(p.z);
-        if (q != kOrigin && Finite(q) && (kept.empty() || Exchanged(q) != kept.back()))
+        if (q != kTarnelSurfaceOrigin && TarnelSurfaceFinite(q) && (kept.empty() || Exchanged(q) != kept.back()))
             kept.push_back(Exchanged(q));
     }
     if (kept.size() > 2) {
         BezierChainD across(kept.data(), static_cast<int>(kept.size()));
         const Point3d q = across.GetPointAtZ(p.x);
-        if (q != kOrigin && Finite(q)) {
+        if (q != kTarnelSurfaceOrigin && TarnelSurfaceFinite(q)) {
             p.y = q.y;
             return true;
         }

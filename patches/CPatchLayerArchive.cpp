@@ -28,7 +28,7 @@ constexpr int kStackSeamsSchema = 14;
 constexpr int kExportCountSchema = 15;
 constexpr int kUpsideDownSchema = 16;
 
-bool HasGores(CPatchLayer::patch_type type) { return type != CPatchLayer::Stack && type != CPatchLayer::Ply; }
+bool ArchiveHasGores(CPatchLayer::patch_type type) { return type != CPatchLayer::Stack && type != CPatchLayer::Ply; }
 
 // A flag that older schemas stored as one byte and later ones as an int32.
 bool ReadFlag(CArchive& ar, bool asInt)
@@ -58,7 +58,7 @@ void CPatchLayer::Serialize(CArchive& ar, bool withClassRecord)
             empty.Serialize(ar);
         }
         ar << static_cast<int>(m_material) << static_cast<int>(m_layerType) << static_cast<int>(m_reefWrapAround);
-        if (HasGores(m_layerType)) {
+        if (ArchiveHasGores(m_layerType)) {
             // A reader makes gores for every gore type, so they are always written there.
             if (m_gores != nullptr) {
                 m_gores->Serialize(ar, true);
@@ -109,7 +109,7 @@ void CPatchLayer::Serialize(CArchive& ar, bool withClassRecord)
 
     const auto layerType = static_cast<patch_type>(type);
     std::unique_ptr<CRadialPatchGores> gores;
-    if (HasGores(layerType)) {
+    if (ArchiveHasGores(layerType)) {
         // The kind of gores follows the wrap-around flag as read.
         const bool wasWrapAround = m_reefWrapAround;
         m_reefWrapAround = wrapAround;

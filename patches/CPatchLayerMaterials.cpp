@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kMaterialSlots = 10;
+constexpr int kLayerMaterialSlots = 10;
 
 } // namespace
 
@@ -66,7 +66,7 @@ void CPatchLayer::GetMaterialUse(int counts[10]) const
         m_gores->GetMaterialUse(counts);
         return;
     }
-    if (m_material >= 0 && m_material < kMaterialSlots)
+    if (m_material >= 0 && m_material < kLayerMaterialSlots)
         ++counts[m_material];
 }
 

@@ -29,7 +29,7 @@ using unitvector::Unit;
 constexpr int kDefaultOutlineSpacing = 2000;
 
 // A gaff topsail's head patch takes the tack's first edge and the clew's second.
-constexpr auto kTopsailHead = static_cast<PatchLocation::Type>(9);
+constexpr auto kLayerOutlineTopsailHead = static_cast<PatchLocation::Type>(9);
 
 // The chord of a run, last point minus first; (0, 0) without one.
 Point2d Chord(const Point2d* run, int n)
@@ -68,7 +68,7 @@ double CPatchLayer::GetSailEdge1Length() const
     case PatchLocation::Head:
         return m_standardHeadPatch ? measure.GetLeechLength() : m_sail->GetHeadBoardWidth();
     case PatchLocation::Tack:
-    case kTopsailHead:
+    case kLayerOutlineTopsailHead:
         return m_sail->GetSurfaceLuff();
     case PatchLocation::Clew:
         return m_sail->GetSplitClewEnabled() ? m_sail->GetSplitClewLowerLeechLength() : measure.GetFootLength();
@@ -106,7 +106,7 @@ double CPatchLayer::GetSailEdge2Length() const
     case PatchLocation::Cunningham:
         return measure.GetFootLength();
     case PatchLocation::Clew:
-    case kTopsailHead:
+    case kLayerOutlineTopsailHead:
         return m_sail->GetSplitClewEnabled() ? m_sail->GetSplitClewUpperLeechLength() : measure.GetLeechLength();
     case PatchLocation::ReefLuff:
         return m_reefWrapAround || m_reefUpsideDown ? measure.GetLuffLength() : measure.GetFootLength();
@@ -438,7 +438,7 @@ Point2d CPatchLayer::GetAligmentVector()
         return Point2d(0.0, 0.0);
     switch (static_cast<int>(m_parent->GetLocation())) {
     case PatchLocation::Head:
-    case kTopsailHead:
+    case kLayerOutlineTopsailHead:
         return (u1 + u2) / 2.0;
     case PatchLocation::Clew:
     case PatchLocation::ReefLeech:

@@ -39,7 +39,7 @@ void DeletePanels(std::vector<RadialPanel2d*>& panels)
 }
 
 // One of the patch's 3D edge runs along the sail, as a vector.
-std::vector<Point3i> Run3d(CSailPatch& patch, CPatchLayer* layer, bool edge2)
+std::vector<Point3i> SecondPlyRun3d(CSailPatch& patch, CPatchLayer* layer, bool edge2)
 {
     int n = 0;
     std::unique_ptr<Point3i[]> run(edge2 ? patch.GetEdge2Points3d(layer, n) : patch.GetEdge1Points3d(layer, n));
@@ -114,7 +114,7 @@ void CPatchLayer::SetSecondPlyCrossPanels(std::vector<CrossPanel2d*>& panels, st
     Point3i first(0, 0, 0);
     Point3i last(0, 0, 0);
     if (run3d != 0) {
-        const std::vector<Point3i> run = Run3d(*m_parent, this, run3d == 2);
+        const std::vector<Point3i> run = SecondPlyRun3d(*m_parent, this, run3d == 2);
         if (!run.empty()) {
             first = run.front();
             last = run.back();
@@ -206,7 +206,7 @@ void CPatchLayer::SetSecondPlyRadials(std::vector<RadialPanel2d*>& panels, std::
     const bool reverse = location == PatchLocation::Head || location == PatchLocation::Clew;
     Point3i corner(0, 0, 0);
     if (location == PatchLocation::Tack || location == PatchLocation::Clew) {
-        const std::vector<Point3i> run = Run3d(*m_parent, this, location == PatchLocation::Clew);
+        const std::vector<Point3i> run = SecondPlyRun3d(*m_parent, this, location == PatchLocation::Clew);
         if (!run.empty())
             corner = run.front();
     }
@@ -308,8 +308,8 @@ bool CPatchLayer::PrepareDrawingOutline(bool inStep, std::vector<Point3i>& edge1
         return false;
     // Developing a ply layer without its gores is bringing its outline up to date.
     UpdateOutline(false);
-    edge1 = Run3d(*m_parent, this, false);
-    edge2 = Run3d(*m_parent, this, true);
+    edge1 = SecondPlyRun3d(*m_parent, this, false);
+    edge2 = SecondPlyRun3d(*m_parent, this, true);
     if (m_curve3dDirty) {
         int n = 0;
         get_adjusted_final_curve_points_for_3D(n, edge1.data(), edge2.data(), static_cast<int>(edge1.size()),

@@ -30,7 +30,7 @@ constexpr double kRingMarkBackWrapped = 1000.0;
 // How far the marks of the other plies' ends reach into this one.
 constexpr double kPlyEndMark = 1000.0;
 // Ends closer than this already close the perimeter.
-constexpr double kClosedGap = 0.1;
+constexpr double kLayerWriteClosedGap = 0.1;
 // The label's distance off its run.
 constexpr double kLabelOff = 200.0;
 
@@ -75,7 +75,7 @@ Line PerimeterOf(const Line& e1, const Line& c, const Line& e2)
         p.push_back(c[i]);
     for (int i = static_cast<int>(e2.size()) - 2; i >= 0; --i)
         p.push_back(e2[i]);
-    if (p.size() > 1 && (p.back() - p.front()).norm() > kClosedGap)
+    if (p.size() > 1 && (p.back() - p.front()).norm() > kLayerWriteClosedGap)
         p.push_back(p.front());
     return p;
 }

@@ -18,7 +18,7 @@ IMPLEMENT_SERIAL(CPatchOutlineNew, CObject, VERSIONABLE_SCHEMA | 3)
 
 namespace {
 
-constexpr UINT kSchema = 3;
+constexpr UINT kOutlineNewSchema = 3;
 // How far below the anchors' midpoint a symmetric head looks for its middle (10 m).
 constexpr double kHeadMiddleReach = 1000000.0;
 
@@ -218,7 +218,7 @@ void CPatchOutlineNew::Serialize(CArchive& ar)
             ar << p.x << p.y;
         return;
     }
-    const UINT schema = std::min(ar.GetObjectSchema(), kSchema);
+    const UINT schema = std::min(ar.GetObjectSchema(), kOutlineNewSchema);
     // Read whole before anything changes, so a short record leaves the outline as it was.
     std::vector<Point2d> points(static_cast<size_t>(platform::ReadStoredCount(ar, kPairBytes)));
     for (Point2d& p : points)

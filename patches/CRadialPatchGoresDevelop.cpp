@@ -37,7 +37,7 @@ Line Tiny(Point2d p, double sign = 1.0) { return {p, p + Point2d(sign, sign)}; }
 
 // The part of the polyline from its first crossing with a to the following crossing
 // with b; empty when either is missing.
-Piece Cut(const Point2d* pts, int n, const Line& a, const Line& b)
+Piece GoreCut(const Point2d* pts, int n, const Line& a, const Line& b)
 {
     int m = 0;
     std::unique_ptr<Point2d[]> part(GeomUtil::GetSegmentPointsPlanes(const_cast<Point2d*>(pts), n, a.first, a.second,
@@ -51,7 +51,7 @@ Piece Cut(const Point2d* pts, int n, const Line& a, const Line& b)
 // chord: a cut towards the end that finds no second crossing runs to the outline's end.
 Piece CutToEnd(const Point2d* pts, int n, const Line& a, const Line& b)
 {
-    Piece piece = Cut(pts, n, a, b);
+    Piece piece = GoreCut(pts, n, a, b);
     if (!piece.empty())
         return piece;
     Point2d cutA[2] = {a.first, a.second};
@@ -280,20 +280,20 @@ void CRadialPatchGores::DevelopGores()
         if (!m_standardHead) {
             if (first) {
                 gore->edge1Piece = WholeRun(e1, n1);
-                gore->edge2Piece = Cut(e2, n2, Line(corner, side1Line.second), side2Line);
-                gore->outerPiece = Cut(curve, nc, side1Line, side2Line);
+                gore->edge2Piece = GoreCut(e2, n2, Line(corner, side1Line.second), side2Line);
+                gore->outerPiece = GoreCut(curve, nc, side1Line, side2Line);
                 if (!gore->edge2Piece.empty() && !gore->outerPiece.empty())
                     gore->side2 = {gore->edge2Piece.back(), gore->outerPiece.back()};
             } else if (last) {
-                gore->edge1Piece = Cut(e1, n1, Line(corner, side2Line.first), side1Line);
+                gore->edge1Piece = GoreCut(e1, n1, Line(corner, side2Line.first), side1Line);
                 gore->edge2Piece = WholeRun(e2, n2);
                 gore->outerPiece = CutToEnd(curve, nc, side1Line, Line(h2, e2[n2 - 1]));
                 if (!gore->edge1Piece.empty() && !gore->outerPiece.empty())
                     gore->side1 = {gore->edge1Piece.back(), gore->outerPiece.front()};
             } else {
-                gore->edge1Piece = Cut(e1, n1, Tiny(corner), side1Line);
-                gore->edge2Piece = Cut(e2, n2, Tiny(corner), side2Line);
-                gore->outerPiece = Cut(curve, nc, side1Line, side2Line);
+                gore->edge1Piece = GoreCut(e1, n1, Tiny(corner), side1Line);
+                gore->edge2Piece = GoreCut(e2, n2, Tiny(corner), side2Line);
+                gore->outerPiece = GoreCut(curve, nc, side1Line, side2Line);
                 const Piece& p1 = gore->edge1Piece;
                 const Piece& p2 = gore->edge2Piece;
                 const Piece& outer = gore->outerPiece;
@@ -322,11 +322,11 @@ void CRadialPatchGores::DevelopGores()
             Piece& p2 = gore->edge2Piece;
             Piece& outer = gore->outerPiece;
             if (first) {
-                p1 = Cut(e1, n1, Tiny(h1), side2Line);
+                p1 = GoreCut(e1, n1, Tiny(h1), side2Line);
                 if (p1.empty())
                     p1 = WholeRun(e1, n1);
-                p2 = Cut(e2, n2, Tiny(h2), side2Line);
-                outer = wide ? Cut(curve, nc, Tiny(curve[0]), side2Line) : Cut(curve, nc, side1Line, side2Line);
+                p2 = GoreCut(e2, n2, Tiny(h2), side2Line);
+                outer = wide ? GoreCut(curve, nc, Tiny(curve[0]), side2Line) : GoreCut(curve, nc, side1Line, side2Line);
                 if (p2.empty()) {
                     gore->basePiece = {p1.front(), x2};
                     if (!outer.empty())
@@ -341,9 +341,9 @@ void CRadialPatchGores::DevelopGores()
             } else if (last) {
                 p2 = WholeRun(e2, n2);
                 outer = CutToEnd(curve, nc, side1Line, Line(side2Line.second, e2[n2 - 1]));
-                p1 = Cut(e1, n1, side1Line, side2Line);
+                p1 = GoreCut(e1, n1, side1Line, side2Line);
                 if (p1.empty())
-                    p1 = Cut(e1, n1, Tiny(h1), side1Line);
+                    p1 = GoreCut(e1, n1, Tiny(h1), side1Line);
                 if (p1.empty()) {
                     gore->basePiece = {x1, h2};
                     if (!outer.empty())
@@ -353,9 +353,9 @@ void CRadialPatchGores::DevelopGores()
                     gore->basePiece = {p1.front(), p2.front()};
                 }
             } else {
-                p1 = wide ? Cut(e1, n1, side1Line, side2Line) : Cut(e1, n1, Tiny(h1, -1.0), side1Line);
-                p2 = Cut(e2, n2, Tiny(h2), side2Line);
-                outer = Cut(curve, nc, side1Line, side2Line);
+                p1 = wide ? GoreCut(e1, n1, side1Line, side2Line) : GoreCut(e1, n1, Tiny(h1, -1.0), side1Line);
+                p2 = GoreCut(e2, n2, Tiny(h2), side2Line);
+                outer = GoreCut(curve, nc, side1Line, side2Line);
                 if (!outer.empty()) {
                     const Point2d s1 = !p1.empty() ? p1.back() : x1;
                     const Point2d s2 = !p2.empty() ? p2.back() : x2;
@@ -446,8 +446,8 @@ void CRadialPatchGores::AddExtraGores(Point2d centre, Point2d* curve, int n)
 
         auto* gore = new DevelopedGore;
         gore->edge1Piece = WholeRun(e1, n1);
-        gore->edge2Piece = m_standardHead ? Cut(e2, n2, Tiny(h2), sideLine) : Cut(e2, n2, chord1, sideLine);
-        gore->outerPiece = Cut(curve, n, chord1, sideLine);
+        gore->edge2Piece = m_standardHead ? GoreCut(e2, n2, Tiny(h2), sideLine) : GoreCut(e2, n2, chord1, sideLine);
+        gore->outerPiece = GoreCut(curve, n, chord1, sideLine);
         const Piece& p2 = gore->edge2Piece;
         const Piece& outer = gore->outerPiece;
         if (!m_standardHead) {
@@ -482,7 +482,7 @@ void CRadialPatchGores::AddExtraGores(Point2d centre, Point2d* curve, int n)
 
         auto* gore = new DevelopedGore;
         gore->edge2Piece = WholeRun(e2, n2);
-        gore->edge1Piece = Cut(e1, n1, chord2, sideLine);
+        gore->edge1Piece = GoreCut(e1, n1, chord2, sideLine);
         gore->outerPiece = CutToEnd(curve, n, sideLine, chord2);
         const bool atHead = m_parent != nullptr && m_parent->GetLocation() == PatchLocation::Head;
         if (m_standardHead || gore->edge1Piece.empty() || atHead) {

@@ -36,7 +36,7 @@ constexpr double kSpinnakerCentreAngle = 0.7853981633974475;
 constexpr double kWideReefAngle = 2.0943951023931935;
 // A gaff topsail's head patch, which has no name among the locations: its plies run
 // up the luff and up the leech.
-constexpr int kTopsailHead = 9;
+constexpr int kEdgeRunsTopsailHead = 9;
 
 using Run3d = std::unique_ptr<Point3i[]>;
 using Run2d = std::unique_ptr<Point2d[]>;
@@ -207,7 +207,7 @@ CSailPatch::EdgeRun CSailPatch::ChooseEdgeRun(CPatchLayer* layer, bool edge2) co
         case PatchLocation::Head:
             return layer->GetIsAStandardHeadPatch() ? EdgeRun{EdgeRun::Leech, 100.0, -w} : EdgeRun{EdgeRun::Head, 0.0, w};
         case PatchLocation::Tack:
-        case kTopsailHead:
+        case kEdgeRunsTopsailHead:
             return {EdgeRun::Luff, 0.0, w};
         case PatchLocation::Clew:
             return m_sail->GetSplitClewEnabled() ? EdgeRun{EdgeRun::LowerLeech, 0.0, layer->GetEdgeIndent() + w}
@@ -227,7 +227,7 @@ CSailPatch::EdgeRun CSailPatch::ChooseEdgeRun(CPatchLayer* layer, bool edge2) co
     case PatchLocation::Tack:
         return {EdgeRun::Foot, 0.0, layer->GetEdgeIndent() + l};
     case PatchLocation::Clew:
-    case kTopsailHead:
+    case kEdgeRunsTopsailHead:
         return m_sail->GetSplitClewEnabled() ? EdgeRun{EdgeRun::UpperLeech, 0.0, l} : EdgeRun{EdgeRun::Leech, 0.0, l};
     case PatchLocation::Throat:
         return gaff ? EdgeRun{EdgeRun::Throat, 2.0, l} : EdgeRun{EdgeRun::Luff, 100.0, -l};

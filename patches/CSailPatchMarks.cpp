@@ -21,7 +21,7 @@
 namespace {
 
 // Every mark a patch puts into the pattern is 50 mm and has no text.
-constexpr double kMarkSize = 5000.0;
+constexpr double kPatchMarkSize = 5000.0;
 // How far along the luff or foot the knockback looks for the edge's direction.
 constexpr int kEdgeStep = 500;
 // The foot run is taken this much longer than the knockback's reach along it.
@@ -73,16 +73,16 @@ void CSailPatch::DrawPatchMarks(CSailCuttingPattern* pattern)
             return;
         switch (kind) {
         case Mark::Luff:
-            root.DrawLuffMark(*at, kMarkSize, "");
+            root.DrawLuffMark(*at, kPatchMarkSize, "");
             break;
         case Mark::Leech:
-            root.DrawLeechMark(*at, kMarkSize, "");
+            root.DrawLeechMark(*at, kPatchMarkSize, "");
             break;
         case Mark::Foot:
-            root.DrawFootMark(*at, kMarkSize, "");
+            root.DrawFootMark(*at, kPatchMarkSize, "");
             break;
         case Mark::Head:
-            root.DrawHeadMark(*at, kMarkSize, "");
+            root.DrawHeadMark(*at, kPatchMarkSize, "");
             break;
         }
     };
@@ -120,14 +120,14 @@ void CSailPatch::DrawPatchMarks(CSailCuttingPattern* pattern)
         if (longest->GetReefWrapAround())
             mark(edge1End(longest), Mark::Leech);
         else if (const std::optional<Point3i> end = edge1End(longest))
-            root.DrawDetailL(*end, kMarkSize, kMarkSize);
+            root.DrawDetailL(*end, kPatchMarkSize, kPatchMarkSize);
         break;
     case PatchLocation::ReefLuff:
         mark(edge1End(longest), Mark::Luff);
         if (longest->GetReefWrapAround())
             mark(edge2End(longest), Mark::Luff);
         else if (const std::optional<Point3i> end = edge2End(longest))
-            root.DrawDetailL(*end, -kMarkSize, kMarkSize);
+            root.DrawDetailL(*end, -kPatchMarkSize, kPatchMarkSize);
         break;
     case PatchLocation::Tack:
         mark(edge1End(longest), Mark::Luff);

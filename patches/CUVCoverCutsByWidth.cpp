@@ -13,7 +13,7 @@ using EdgeType = EdgeEnum::EdgeType;
 
 namespace {
 
-constexpr int kOutlineEdge = 5;
+constexpr int kCutsByWidthOutlineEdge = 5;
 // Bisections probe at most this often.
 constexpr int kBisectionProbes = 21;
 // The secant search takes at most this many valid trials, and as many invalid ones:
@@ -84,7 +84,7 @@ int SideOf(double d) { return std::fabs(d) < 1e-6 ? 0 : (d < 0.0 ? -1 : 1); }
 bool CUVCover::EdgeTestAt(EdgeType edge, double t)
 {
     CutLine cut;
-    if (!GetCutFromParam(t, cut, true) || cut.edge != edge || cut.outlineEdge != kOutlineEdge)
+    if (!GetCutFromParam(t, cut, true) || cut.edge != edge || cut.outlineEdge != kCutsByWidthOutlineEdge)
         return false;
     int n = 0;
     std::unique_ptr<Point2d[]> line(m_outline.GetPolyline(n));
@@ -194,7 +194,7 @@ void CUVCover::AddCutsByWidth(double width)
     const double tolerance = length / 10000.0;
     m_upperLimit = 0.0;
     m_lowerLimit = 0.0;
-    m_defaultOutlineEdge = kOutlineEdge;
+    m_defaultOutlineEdge = kCutsByWidthOutlineEdge;
     m_lastTrialWidth = 0.0;
     const std::vector<ReferenceEdge> references = GetReferenceEdges();
     const double total = GetReferenceLength();

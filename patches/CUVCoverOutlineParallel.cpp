@@ -26,7 +26,7 @@ constexpr int kWidthSteps = 20;
 // Steps the geodesic engine takes for each distance.
 constexpr int kGeodesicSteps = 10;
 // The trimmed outline keeps a point per 0.1 m.
-constexpr double kOutlineSpacing = 10000.0;
+constexpr double kParallelSpacing = 10000.0;
 
 Point3i Along(Point3i start, Point3d direction, double s)
 {
@@ -234,7 +234,7 @@ bool CUVCoverOutline::GenerateParallel(int width0, int width1, EdgeEnum::EdgeTyp
     m_widthEdge = edge;
     m_byFinishedLengths = byFinishedLengths;
 
-    int m = static_cast<int>(GeomUtil::SumLength(line.data(), static_cast<int>(line.size())) / kOutlineSpacing + 1.0);
+    int m = static_cast<int>(GeomUtil::SumLength(line.data(), static_cast<int>(line.size())) / kParallelSpacing + 1.0);
     if (m > 2) {
         std::unique_ptr<Point2d[]> resampled(GeomUtil::Interpolate(line.data(), static_cast<int>(line.size()), m));
         if (resampled != nullptr && m >= 2)

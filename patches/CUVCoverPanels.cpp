@@ -17,7 +17,7 @@ namespace {
 using EdgeType = EdgeEnum::EdgeType;
 
 // The cover numbers its inner outline after the sail's edges.
-constexpr int kOutlineEdge = 5;
+constexpr int kCoverPanelsOutlineEdge = 5;
 // A first panel's outline start this close (1 mm) to its run's start is snapped to it.
 constexpr double kSnapToRun = 100.0;
 // A last panel's outline is turned round when its end misses the run's by more.
@@ -73,7 +73,7 @@ void CUVCover::set_panel_sail_edge(UVPanel2d* panel, int edge, int number)
     case EdgeEnum::Head:
         panel->SetHeadEdge(number);
         break;
-    case kOutlineEdge:
+    case kCoverPanelsOutlineEdge:
         panel->SetOutlineEdge(number);
         break;
     default:
@@ -160,7 +160,7 @@ UVPanel2d* CUVCover::build_only_panel()
         panel->SetBottomPoints(R[1].Data(), R[1].count);
         panel->SetTransformData(R[0].First(), R[0].Last(), R[1].Middle());
         if (IsLuffAndLeech(S, D)) {
-            set_panel_sail_edge(panel.get(), kOutlineEdge, 4);
+            set_panel_sail_edge(panel.get(), kCoverPanelsOutlineEdge, 4);
             set_panel_sail_edge(panel.get(), EdgeEnum::Foot, 0);
             set_panel_sail_edge(panel.get(), S, 1);
             set_panel_sail_edge(panel.get(), D, 3);
@@ -242,7 +242,7 @@ UVPanel2d* CUVCover::build_first_panel()
         if (k == 2)
             panel->AddRightPoints(R[1].Data(), R[1].count, false);
         panel->SetTransformData(outlineStart, O.Last(), R[0].Middle());
-        set_panel_sail_edge(panel.get(), kOutlineEdge, 1);
+        set_panel_sail_edge(panel.get(), kCoverPanelsOutlineEdge, 1);
         set_panel_sail_edge(panel.get(), S, 3);
         if (k == 2)
             set_panel_sail_edge(panel.get(), C.edge, 4);
@@ -264,7 +264,7 @@ UVPanel2d* CUVCover::build_first_panel()
         panel->SetBottomPoints(R[1].Data(), R[1].count);
         panel->SetTransformData(R[0].First(), R[0].Last(), R[2].Middle());
         set_panel_sail_edge(panel.get(), S, 1);
-        set_panel_sail_edge(panel.get(), kOutlineEdge, 4);
+        set_panel_sail_edge(panel.get(), kCoverPanelsOutlineEdge, 4);
         set_panel_sail_edge(panel.get(), GetNextEdge(GetNextEdge(S)), 3);
         set_panel_sail_edge(panel.get(), GetNextEdge(S), 0);
         panel->SetHasTopCut();
@@ -277,8 +277,8 @@ UVPanel2d* CUVCover::build_middle_panel(CutLine& A, CutLine& B)
 {
     const auto aEdge = static_cast<EdgeType>(A.edge);
     const auto bEdge = static_cast<EdgeType>(B.edge);
-    const bool aOnOutline = A.outlineEdge == kOutlineEdge;
-    const bool bOnOutline = B.outlineEdge == kOutlineEdge;
+    const bool aOnOutline = A.outlineEdge == kCoverPanelsOutlineEdge;
+    const bool bOnOutline = B.outlineEdge == kCoverPanelsOutlineEdge;
     auto edgeRun = [this](int edge, double from, double to) {
         Run r;
         r.points.reset(GetEdgePoints(static_cast<EdgeType>(edge), from, to, r.count));
@@ -305,7 +305,7 @@ UVPanel2d* CUVCover::build_middle_panel(CutLine& A, CutLine& B)
         panel->SetRightPoints(right.Data(), right.count);
         panel->SetHasTopCut();
         panel->SetTransformData(O.First(), O.Last(), right.Middle());
-        set_panel_sail_edge(panel.get(), kOutlineEdge, 1);
+        set_panel_sail_edge(panel.get(), kCoverPanelsOutlineEdge, 1);
         set_panel_sail_edge(panel.get(), B.edge, 3);
         set_panel_sail_edge(panel.get(), B.outlineEdge, 4);
         return panel.release();
@@ -331,7 +331,7 @@ UVPanel2d* CUVCover::build_middle_panel(CutLine& A, CutLine& B)
         panel->SetTransformData(O.First(), O.Last(), Q.Middle());
         set_panel_sail_edge(panel.get(), farEdge, 1);
         set_panel_sail_edge(panel.get(), nearEdge, 3);
-        set_panel_sail_edge(panel.get(), kOutlineEdge, 4);
+        set_panel_sail_edge(panel.get(), kCoverPanelsOutlineEdge, 4);
         return panel.release();
     }
     // Both cuts cross the sail to the same far edge.
@@ -375,7 +375,7 @@ UVPanel2d* CUVCover::build_middle_panel(CutLine& A, CutLine& B)
         }
         panel->SetHasTopCut();
         set_panel_sail_edge(panel.get(), A.edge, 3);
-        set_panel_sail_edge(panel.get(), kOutlineEdge, 1);
+        set_panel_sail_edge(panel.get(), kCoverPanelsOutlineEdge, 1);
         panel->SetTransformData(left.First(), left.Last(), R[0].Middle());
     }
     if (panel == nullptr)
@@ -392,7 +392,7 @@ UVPanel2d* CUVCover::build_last_panel()
     const auto lEdge = static_cast<EdgeType>(L.edge);
     const auto D = static_cast<EdgeType>(m_outline.GetDestEdge());
     const double dPos = m_outline.GetDestPos();
-    const bool onOutline = L.outlineEdge == kOutlineEdge;
+    const bool onOutline = L.outlineEdge == kCoverPanelsOutlineEdge;
     const auto endEdge = onOutline ? D : static_cast<EdgeType>(L.outlineEdge);
     const double endPos = onOutline ? dPos : L.outlinePos;
     const int k = GetNumEdges(lEdge, L.edgePos, endEdge, endPos);
@@ -421,7 +421,7 @@ UVPanel2d* CUVCover::build_last_panel()
         panel->SetRightPoints(R[0].Data(), R[0].count);
         panel->SetTransformData(O.First(), O.Last(), R[0].Middle());
         set_panel_sail_edge(panel.get(), L.edge, 3);
-        set_panel_sail_edge(panel.get(), kOutlineEdge, 1);
+        set_panel_sail_edge(panel.get(), kCoverPanelsOutlineEdge, 1);
         break;
     case 2:
         R[1].Reversed();
@@ -432,7 +432,7 @@ UVPanel2d* CUVCover::build_last_panel()
         panel->SetRightPoints(R[1].Data(), R[1].count);
         panel->AddRightPoints(R[0].Data(), R[0].count, false);
         panel->SetTransformData(O.First(), O.Last(), R[0].Middle());
-        set_panel_sail_edge(panel.get(), kOutlineEdge, 1);
+        set_panel_sail_edge(panel.get(), kCoverPanelsOutlineEdge, 1);
         set_panel_sail_edge(panel.get(), D, 3);
         set_panel_sail_edge(panel.get(), L.edge, 4);
         panel->SetLeech(L.edge == EdgeEnum::Leech);
@@ -451,7 +451,7 @@ UVPanel2d* CUVCover::build_last_panel()
             set_panel_sail_edge(panel.get(), L.edge, 3);
             set_panel_sail_edge(panel.get(), GetNextEdge(lEdge), 0);
             set_panel_sail_edge(panel.get(), GetNextEdge(GetNextEdge(lEdge)), 1);
-            set_panel_sail_edge(panel.get(), kOutlineEdge, 4);
+            set_panel_sail_edge(panel.get(), kCoverPanelsOutlineEdge, 4);
         } else {
             R[2].Reversed();
             R[1].Reversed();
@@ -496,7 +496,7 @@ UVPanel2d* CUVCover::MakeRadialPanel(Point3i* points, int count, Point3i apex)
     panel->SetRightPoints(G2.Data(), G2.count);
     panel->SetTransformData(G1.First(), G1.Last(), G2.Middle());
     panel->SetHasRightRadialCut();
-    set_panel_sail_edge(panel.get(), kOutlineEdge, 4);
+    set_panel_sail_edge(panel.get(), kCoverPanelsOutlineEdge, 4);
     return panel.release();
 }
 

@@ -18,7 +18,7 @@ namespace {
 constexpr double kProbeReach = 500000.0;
 // A run counts when its chord lies within 45 degrees of the outline's tangent, either way.
 constexpr double kAlongRun = std::numbers::pi / 4.0;
-constexpr int kGeodesicSteps = 10;
+constexpr int kStripWidthGeodesicSteps = 10;
 
 } // namespace
 
@@ -61,6 +61,6 @@ double CUVCover::GetWidthAtOutlinePoint(Point2d p, Point2d t, Point3d& hit)
     SailSurface& surface = m_sail->GetSurface(0.0);
     surface.GetOffset(start);
     hit = Point3d(std::floor(nearest.x + 0.5), std::floor(nearest.y + 0.5), std::floor(nearest.z + 0.5));
-    int steps = kGeodesicSteps;
+    int steps = kStripWidthGeodesicSteps;
     return surface.ComputeGeoDistance(start, Point3i(hit), steps);
 }

@@ -13,7 +13,7 @@ namespace {
 
 // The secant search: its first step, tolerance (percent of the luff) and rounds.
 constexpr double kFirstTrial = 1.005;
-constexpr double kWidthTolerance = 0.01;
+constexpr double kWrapGoreWidthTolerance = 0.01;
 constexpr int kMaxRounds = 12;
 // The overlap taken from a sector's outline per gore of the whole set.
 constexpr double kOverlapShare = 0.005;
@@ -274,7 +274,7 @@ void CWrapRadialGores::CalculateSetWidths(bool upper)
             bestError = std::abs(e);
             best = x;
         }
-        if (!(std::abs(e) > kWidthTolerance && std::abs(e - e0) > 0.0))
+        if (!(std::abs(e) > kWrapGoreWidthTolerance && std::abs(e - e0) > 0.0))
             return;
         const double next = x - e / ((e0 - e) / (x0 - x));
         x0 = x;

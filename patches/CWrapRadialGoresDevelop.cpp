@@ -13,7 +13,7 @@
 
 namespace {
 
-using Run = std::unique_ptr<Point2d[]>;
+using DevelopedRun = std::unique_ptr<Point2d[]>;
 
 struct Line {
     Point2d a;
@@ -49,7 +49,7 @@ std::vector<Point2d> Cut(const Point2d* pts, int n, const Line& from, const Line
     if (pts == nullptr || n < 2)
         return {};
     int m = 0;
-    Run piece(GeomUtil::GetSegmentPointsPlanes(const_cast<Point2d*>(pts), n, from.a, from.b, to.a, to.b, m));
+    DevelopedRun piece(GeomUtil::GetSegmentPointsPlanes(const_cast<Point2d*>(pts), n, from.a, from.b, to.a, to.b, m));
     if (piece == nullptr || m < 1)
         return {};
     return std::vector<Point2d>(piece.get(), piece.get() + m);

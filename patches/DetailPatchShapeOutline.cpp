@@ -23,7 +23,7 @@ Point2d ScaledTo(const Point2d& v, double length)
     return v * (length / norm);
 }
 
-double Distance3(const Point3i& a, const Point3i& b)
+double ShapeOutlineDistance3(const Point3i& a, const Point3i& b)
 {
     const double dx = static_cast<double>(a.x) - b.x;
     const double dy = static_cast<double>(a.y) - b.y;
@@ -106,7 +106,7 @@ CrossPanel2d* DetailPatchShape::BuildBattenCoveringPanelFoot(CBasicSail& sail, C
     std::unique_ptr<Point3i[]> top(sail.GetSurface(0.0).ComputeGeodesic(luff, leech, nt, 1.0));
     if (!top || nt < 2)
         return nullptr;
-    if (Distance3(top[0], luff) > Distance3(top[0], leech))
+    if (ShapeOutlineDistance3(top[0], luff) > ShapeOutlineDistance3(top[0], leech))
         std::reverse(top.get(), top.get() + nt);
     return DetailPatch::MeshCoveringPanel(sail, bottom.get(), nb, top.get(), nt, true, false);
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kRadiansToDegrees = 57.29577951308238;
+constexpr double kShapeOutputRadiansToDegrees = 57.29577951308238;
 
 } // namespace
 
@@ -92,7 +92,7 @@ void DetailPatchShape::WriteEndPatch(CBasicSail& sail, CSailBatten& batten, pane
     const double angle = luffEnd ? Point2d(-1, 0).angle_between(-dir) : dir.get_angle();
 
     std::string name = (luffEnd ? "inner patch " : "leech patch ") + std::to_string(index);
-    writer.StartPattern(origin + place, angle * kRadiansToDegrees, name.data(), Point2d(ymin, ymax));
+    writer.StartPattern(origin + place, angle * kShapeOutputRadiansToDegrees, name.data(), Point2d(ymin, ymax));
     std::string cut = "cut";
     writer.WritePolyLine(cut.data(), 1, 0, edge.data(), static_cast<int>(edge.size()), false);
     writer.WritePolyLine(cut.data(), 1, 0, inner.data(), static_cast<int>(inner.size()), false);
@@ -149,7 +149,7 @@ void DetailPatchShape::WriteBattenSailPatch(CBasicSail& sail, CSailBatten& batte
     const Point2d labelAt = lowest + Point2d(-200, 1500);
 
     std::string name = "inner patch " + std::to_string(index);
-    writer.StartPattern(origin + place, angle * kRadiansToDegrees, name.data(), Point2d(0, m_height));
+    writer.StartPattern(origin + place, angle * kShapeOutputRadiansToDegrees, name.data(), Point2d(0, m_height));
     std::string cut = "cut";
     writer.WritePolyLine(cut.data(), 1, 0, outline.data(), static_cast<int>(outline.size()), false);
     writer.EndOutline();

@@ -16,7 +16,7 @@ using modelunits::truncate;
 
 namespace {
 
-constexpr double kDegrees = kPi / 180.0;
+constexpr double kMastDrawDegrees = kPi / 180.0;
 
 Point3d toD(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
 void vertex(const Point3i& p) { glVertex3i(p.x, p.y, p.z); }
@@ -65,8 +65,8 @@ void CMastData::DrawGL(CRigData* /*rig*/, const colourRef& c1, const colourRef& 
     if (m_gaff && m_gaff->IsDhowSpar())
         g = g + m_dhowTack;
     const int zG = g.z + m_mastBase;
-    const double swing = -(m_boomAngle * kDegrees) + m_rotationAngle * kDegrees;
-    const double tilt = -(m_boomAngleVert * kDegrees);
+    const double swing = -(m_boomAngle * kMastDrawDegrees) + m_rotationAngle * kMastDrawDegrees;
+    const double tilt = -(m_boomAngleVert * kMastDrawDegrees);
     const Point3i pivot(g.x, g.y, zG);
     const int L = m_boomLength;
     if (m_useSectionLib) {

@@ -25,7 +25,7 @@ namespace {
 constexpr double kTubeStep = 0.05;
 // Half the width of the box around a bare mast: 0.5 m.
 constexpr int kBoxMargin = 50000;
-constexpr double kDegrees = kPi / 180.0;
+constexpr double kMastGeometryDegrees = kPi / 180.0;
 
 // An extra mast's section at a height from its table, section k standing at heightOf(k):
 // the last from top up, else interpolated in the uppermost interval holding the height,
@@ -290,7 +290,7 @@ void CMastData::GetRotationRealLocation(Point3i& p)
     Point3i foot;
     Point3i top;
     GetMastRotationAxis(foot, top);
-    p = p.rotateAbout(foot, top, -(m_rotationAngle * kDegrees));
+    p = p.rotateAbout(foot, top, -(m_rotationAngle * kMastGeometryDegrees));
 }
 
 void CMastData::GetRotationBackwardsLocation(Point3i& p)
@@ -298,7 +298,7 @@ void CMastData::GetRotationBackwardsLocation(Point3i& p)
     Point3i foot;
     Point3i top;
     GetMastRotationAxis(foot, top);
-    p = p.rotateAbout(foot, top, m_rotationAngle * kDegrees);
+    p = p.rotateAbout(foot, top, m_rotationAngle * kMastGeometryDegrees);
 }
 
 BoomFittings CMastData::boomFittings()

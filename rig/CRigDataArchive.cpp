@@ -25,7 +25,7 @@ IMPLEMENT_SERIAL(CRigData, CObject, VERSIONABLE_SCHEMA | 51)
 namespace {
 
 // Old archives (schema 5 and below) hold lengths as doubles in metres.
-constexpr double kUnitsPerMetre = 100000.0;
+constexpr double kRigArchiveUnitsPerMetre = 100000.0;
 // A stored old-form curve point: two doubles.
 constexpr ULONGLONG kOldCurvePointBytes = 16;
 // Old archives derived the pole height and pole length from these fractions.
@@ -36,7 +36,7 @@ int readMetres(CArchive& ar)
 {
     double v = 0.0;
     ar >> v;
-    return roundHalfUp(v * kUnitsPerMetre);
+    return roundHalfUp(v * kRigArchiveUnitsPerMetre);
 }
 
 } // namespace

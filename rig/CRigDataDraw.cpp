@@ -24,7 +24,7 @@ using modelunits::truncate;
 
 namespace {
 
-constexpr double kDegrees = kPi / 180.0;
+constexpr double kRigDrawDegrees = kPi / 180.0;
 // Growth of a band outline from the library (a ring grows by glspars::glspars::kBandGrowth).
 constexpr int kBandOutlineGrowth = 500;
 // Height step that gives the mast's direction at a band.
@@ -80,8 +80,8 @@ void CRigData::DrawGL(const colourRef& c1, const colourRef& c2, bool, double lin
     if (m_gaff && m_gaff->IsDhowSpar())
         g = g + m_dhowTack;
     const int zG = g.z + m_mastBase;
-    const double swing = -(m_boomAngle * kDegrees) + m_rotationAngle * kDegrees;
-    const double tilt = -(m_boomAngleVert * kDegrees);
+    const double swing = -(m_boomAngle * kRigDrawDegrees) + m_rotationAngle * kRigDrawDegrees;
+    const double tilt = -(m_boomAngleVert * kRigDrawDegrees);
     if (drawBoom && (hasTop || m_useSectionLib || m_boomCrossSection != 0))
         drawMainBoom(g, zG, top, swing, tilt, c1);
 
@@ -113,7 +113,7 @@ void CRigData::DrawGL(const colourRef& c1, const colourRef& c2, bool, double lin
                 continue;
             float bobstay[4];
             c2.GetFloatVec(bobstay);
-            hoist->SetPoleAngle(m_spinPoleAngle + m_rotationAngle * kDegrees);
+            hoist->SetPoleAngle(m_spinPoleAngle + m_rotationAngle * kRigDrawDegrees);
             hoist->DrawGL(c1, bobstay);
             hoist->SetPoleAngle(m_spinPoleAngle);
         }
@@ -153,7 +153,7 @@ void CRigData::DrawGL(const colourRef& c1, const colourRef& c2, bool, double lin
                 continue;
             float bobstay[4];
             c2.GetFloatVec(bobstay);
-            hoist->SetPoleAngle(m_spinPoleAngle + m_rotationAngle * kDegrees);
+            hoist->SetPoleAngle(m_spinPoleAngle + m_rotationAngle * kRigDrawDegrees);
             hoist->DrawGL(c1, bobstay);
             hoist->SetPoleAngle(m_spinPoleAngle);
         }

@@ -25,7 +25,7 @@ namespace {
 
 // Degrees to radians as the stored design converts the mast rotation for the writer.
 constexpr double kRotationRadiansPerDegree = 0.017453292519943278;
-constexpr double kDegrees = kPi / 180.0;
+constexpr double kRigMeshDegrees = kPi / 180.0;
 constexpr OvalElement kMastElement = 1;
 constexpr OvalElement kBoomElement = 4;
 
@@ -35,7 +35,7 @@ const MastPanelSectionInfo* sectionEntry(const CString& name)
     return settings ? settings->GetPanelSectionLib().Find(name) : nullptr;
 }
 
-Point3d toD(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
+Point3d rigMeshToD(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
 
 // The four rails of a shell, row after row (aft, port, front, starboard).
 void writeShell(MeshWriter& w, const CString& name, const std::vector<Point3d>& rails, int segments, Point3d d1,
@@ -77,12 +77,12 @@ void WriteSpinPole(CRigData& rig, MeshWriter& w)
         for (size_t k = 0; k < ring.size(); ++k) {
             const Point3d& o0 = ring[k];
             const Point3d& o1 = ring[(k + 1) % ring.size()];
-            w.WriteFace(toD(outer + o0), toD(inner + o0), toD(outer + o1), toD(inner + o1));
+            w.WriteFace(rigMeshToD(outer + o0), rigMeshToD(inner + o0), rigMeshToD(outer + o1), rigMeshToD(inner + o1));
         }
         break;
     }
     case MeshWriter::Lines:
-        w.WriteLine("spinpole", toD(outer), toD(inner));
+        w.WriteLine("spinpole", rigMeshToD(outer), rigMeshToD(inner));
         break;
     case MeshWriter::Surfaces: {
         Point3i path[2] = {inner, outer};
@@ -111,8 +111,8 @@ void CRigData::sparBoomLine(int mast, BoomPosType type, Point3i& start, Point3i&
         }
     }
     start = Point3i(b.x, b.y, truncate(zG - below));
-    const double v = -GetBoomAngleVert(mast) * kDegrees;
-    const double h = -GetBoomAngle(mast) * kDegrees;
+    const double v = -GetBoomAngleVert(mast) * kRigMeshDegrees;
+    const double h = -GetBoomAngle(mast) * kRigMeshDegrees;
     const double length = GetBoomLength(mast);
     const int x1 = truncate(length * std::cos(v));
     const int z1 = truncate(-length * std::sin(v));
@@ -169,7 +169,7 @@ void CRigData::DrawMastCurveMesh(MeshWriter& w, int n, Point3i& top)
     else
         GetMastRotationAxis(foot, axisTop);
     const double angle = (m ? m->GetRotationAngle() : m_rotationAngle) * kRotationRadiansPerDegree;
-    w.SetRotation(toD(foot), toD(axisTop), angle);
+    w.SetRotation(rigMeshToD(foot), rigMeshToD(axisTop), angle);
     CString name("mast");
     if (n > 0)
         name.Format("Mizzen%d", n);
@@ -202,7 +202,7 @@ void CRigData::DrawMastCurveMesh(MeshWriter& w, int n, Point3i& top)
         }
     }
     w.EndBlock(name);
-    w.SetRotation(toD(foot), toD(axisTop), 0.0);
+    w.SetRotation(rigMeshToD(foot), rigMeshToD(axisTop), 0.0);
 }
 
 void CRigData::writeMastShell(MeshWriter& w, int n)
@@ -275,7 +275,7 @@ void CRigData::DrawBoomMesh(MeshWriter& w, int n)
             Point3i b;
             sparBoomLine(n, BoomCentre, a, b);
             Model3D model;
-            model.PushSectionPipe(toD(a), toD(b), GetBoomSectionLibName(n), kBoomElement);
+            model.PushSectionPipe(rigMeshToD(a), rigMeshToD(b), GetBoomSectionLibName(n), kBoomElement);
             w.StartBlock(name, "boom", Point3d(0, 0, 0), Point3d(0, 0, 0));
             w.StartPolyFaceMesh();
             w.PushModel(model);
@@ -335,8 +335,8 @@ void CRigData::DrawBoomMesh(MeshWriter& w, int n)
     const int half = section.x / 2;
     const int d = section.y;
     const int L = GetBoomLength(n);
-    const double s = -GetBoomAngle(n) * kDegrees;
-    const double u = -GetBoomAngleVert(n) * kDegrees;
+    const double s = -GetBoomAngle(n) * kRigMeshDegrees;
+    const double u = -GetBoomAngleVert(n) * kRigMeshDegrees;
     const Point3i pivot(g.x, g.y, zG);
     auto far = [&](int y, int z) { return Point3i(g.x + L, y, z).rotateYabout(pivot, u).rotateZabout(pivot, s); };
     const Point2i corners[4] = {Point2i(-half, zG), Point2i(half, zG), Point2i(half, zG - d), Point2i(-half, zG - d)};
@@ -344,7 +344,7 @@ void CRigData::DrawBoomMesh(MeshWriter& w, int n)
         for (int i = 0; i < 4; ++i) {
             const Point2i& p = corners[i];
             const Point2i& q = corners[(i + 1) % 4];
-            w.WriteFace(toD(Point3i(g.x, p.x, p.y)), toD(far(p.x, p.y)), toD(Point3i(g.x, q.x, q.y)), toD(far(q.x, q.y)));
+            w.WriteFace(rigMeshToD(Point3i(g.x, p.x, p.y)), rigMeshToD(far(p.x, p.y)), rigMeshToD(Point3i(g.x, q.x, q.y)), rigMeshToD(far(q.x, q.y)));
         }
     };
     if (mode == MeshWriter::Faces) {
@@ -353,7 +353,7 @@ void CRigData::DrawBoomMesh(MeshWriter& w, int n)
         w.EndBlock(name);
     } else if (mode == MeshWriter::Lines) {
         const int t = GetMastSectionTranAt(n, zG);
-        w.WriteLine(name, toD(pivot), toD(far(-(t / 2), zG)));
+        w.WriteLine(name, rigMeshToD(pivot), rigMeshToD(far(-(t / 2), zG)));
     } else if (mode == MeshWriter::Surfaces) {
         w.StartBlock(name, "boom", Point3d(0, 0, 0), Point3d(0, 0, 0));
         w.StartPolyFaceMesh();
@@ -376,10 +376,10 @@ void CRigData::DrawMesh(MeshWriter& w)
     Point3i foot;
     Point3i axisTop;
     GetMastRotationAxis(foot, axisTop);
-    w.SetRotation(toD(foot), toD(axisTop), m_rotationAngle * kRotationRadiansPerDegree);
+    w.SetRotation(rigMeshToD(foot), rigMeshToD(axisTop), m_rotationAngle * kRotationRadiansPerDegree);
     DrawSpreaders(w);
     drawDiamonds(w);
-    w.SetRotation(toD(foot), toD(axisTop), 0.0);
+    w.SetRotation(rigMeshToD(foot), rigMeshToD(axisTop), 0.0);
     RigCables wires = rigCables(m_activeMast, false);
     DrawCables(w, wires);
     DrawCrane(w);
@@ -389,8 +389,8 @@ void CRigData::DrawMesh(MeshWriter& w)
         lower.z += next->GetMastBase();
         Point3i crane = top + Point3d(m_craneLength, 0.0, 0.0);
         GetRotationBackwardsLocation(crane);
-        w.WriteLine(toD(top), toD(crane));
-        w.WriteLine(toD(crane), toD(lower));
+        w.WriteLine(rigMeshToD(top), rigMeshToD(crane));
+        w.WriteLine(rigMeshToD(crane), rigMeshToD(lower));
     }
     for (CRigTrack* track : m_tracks)
         track->DrawMesh(w, this);
@@ -400,10 +400,10 @@ void CRigData::DrawMesh(MeshWriter& w)
         if (m_vangOffset.x > 0 && m_vangOffset.x < m_boomLength) {
             Point3i vang = GetVangPos(0);
             GetRotationBackwardsLocation(vang);
-            w.WriteLine(toD(vang), toD(GetVangBoomPos(true, 0)));
+            w.WriteLine(rigMeshToD(vang), rigMeshToD(GetVangBoomPos(true, 0)));
         }
         if (m_sheetBoomOffset > 0 && m_sheetBoomOffset < m_boomLength)
-            w.WriteLine(toD(GetSheetBoomPos(true, 0)), toD(GetSheetHullPos(0)));
+            w.WriteLine(rigMeshToD(GetSheetBoomPos(true, 0)), rigMeshToD(GetSheetHullPos(0)));
     }
     w.EndBlock("rig");
     if (m_multiMast)

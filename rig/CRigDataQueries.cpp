@@ -33,7 +33,7 @@ namespace {
 // Half the fore-and-aft reach of the plane that cuts the bend curve at the boom.
 constexpr double kBoomCutReach = 10000.0;
 
-const MastPanelSectionInfo* sectionEntry(const CString& name)
+const MastPanelSectionInfo* rigQuerySectionEntry(const CString& name)
 {
     GlobalSettings* settings = GetGlobalSettings();
     return settings ? settings->GetPanelSectionLib().Find(name) : nullptr;
@@ -130,7 +130,7 @@ void CRigData::SetMastAngle(double angle, int n)
 int CRigData::sectionAt(int n, int z, bool longitudinal)
 {
     if (m_useSectionLib) {
-        const MastPanelSectionInfo* e = sectionEntry(GetMastSectionLibName(n));
+        const MastPanelSectionInfo* e = rigQuerySectionEntry(GetMastSectionLibName(n));
         if (e == nullptr)
             return -1;
         return GeomUtil::FromMeters(longitudinal ? e->GetSectionLong() : e->GetSectionTran());
@@ -172,7 +172,7 @@ int CRigData::GetMastSectionTranAt(int n, int z) { return sectionAt(n, z, false)
 int CRigData::GetMastSectionLongAt(int n, int z, double& maxWidthPosition)
 {
     if (m_useSectionLib) {
-        const MastPanelSectionInfo* e = sectionEntry(GetMastSectionLibName(n));
+        const MastPanelSectionInfo* e = rigQuerySectionEntry(GetMastSectionLibName(n));
         if (e == nullptr)
             return -1;
         maxWidthPosition = e->GetMaxWidthPosition();
@@ -231,7 +231,7 @@ Point3i CRigData::GetMastPositionAtCentreline(int n, int z, bool fromBoom, Activ
     const Point3i c = GetMastPositionAt(n, z, fromBoom, s);
     int w = truncate(GetMastSectionLongAt(n, z) * 0.5);
     if (m_useSectionLib)
-        if (const MastPanelSectionInfo* e = sectionEntry(GetMastSectionLibName(n)))
+        if (const MastPanelSectionInfo* e = rigQuerySectionEntry(GetMastSectionLibName(n)))
             w = truncate(GeomUtil::FromMeters(e->GetSectionLong()) * (1.0 - e->GetMaxWidthPosition()));
     const double a = GetMastAngle(n, m_activeMast);
     const Point3d dir = Point3d(-1.0, 0.0, 0.0).rotateY(a);
@@ -243,7 +243,7 @@ Point3i CRigData::GetMastPositionAtFwdFace(int n, int z, bool fromBoom, ActiveMa
     const Point3i c = GetMastPositionAt(n, z, fromBoom, s);
     int w = GetMastSectionLongAt(n, z);
     if (m_useSectionLib)
-        if (const MastPanelSectionInfo* e = sectionEntry(GetMastSectionLibName(n)))
+        if (const MastPanelSectionInfo* e = rigQuerySectionEntry(GetMastSectionLibName(n)))
             w = GeomUtil::FromMeters(e->GetSectionLong());
     const double a = GetMastAngle(n, s);
     const Point3d dir = Point3d(-1.0, 0.0, 0.0).rotateY(a);
@@ -255,7 +255,7 @@ Point3d* CRigData::GetCentreLineMastPointsFromBaseAbsSI(ActiveMast s, int& count
     Point3i* pts = GetMastPointsFromBase(n, s, count);
     if (pts == nullptr || count == 0)
         return nullptr;
-    const MastPanelSectionInfo* e = m_useSectionLib ? sectionEntry(GetMastSectionLibName(n)) : nullptr;
+    const MastPanelSectionInfo* e = m_useSectionLib ? rigQuerySectionEntry(GetMastSectionLibName(n)) : nullptr;
     const int offset = GetMastOffset(n);
     const int base = GetMastBase(n);
     // The main mast's table heights, worked out once for the whole line.

@@ -68,7 +68,7 @@ Gdiplus::Point ToPixel(double u, double v, Point2i origin, double scale)
     return Gdiplus::Point(origin.x + Pixel(u, scale), origin.y - Pixel(v, scale));
 }
 
-const Gdiplus::Color kBlack(255, 0, 0, 0);
+const Gdiplus::Color kSpreaderDrawBlack(255, 0, 0, 0);
 
 // Both sides' strut points for the length of a drawing call.
 struct StrutPoints {
@@ -702,7 +702,7 @@ void CRigSpreader::DrawTechnicalBand(Gdiplus::Graphics& g, Point2i origin, doubl
         polygon[static_cast<size_t>(i)] = ToPixel(c.x + nx, c.y + ny, origin, scale);
         polygon[static_cast<size_t>(2 * count - 1 - i)] = ToPixel(c.x - nx, c.y - ny, origin, scale);
     }
-    const Gdiplus::Pen pen(kBlack, 1.0f);
+    const Gdiplus::Pen pen(kSpreaderDrawBlack, 1.0f);
     g.DrawPolygon(&pen, polygon.data(), static_cast<INT>(polygon.size()));
 }
 
@@ -771,7 +771,7 @@ void CRigSpreader::DrawTechnicalOvalXZ(Gdiplus::Graphics& g, Point2i origin, dou
         tipPlane.emplace_back(tip[j].x, tip[j].z);
         pixels.push_back(ToPixel(tip[j].x, tip[j].z, origin, scale));
     }
-    const Gdiplus::Pen pen(kBlack, 1.0f);
+    const Gdiplus::Pen pen(kSpreaderDrawBlack, 1.0f);
     g.DrawPolygon(&pen, pixels.data(), static_cast<INT>(pixels.size()));
     auto inside = [&](int j) {
         return OvalIntersectTest(tipPlane, Point2d(tip[j].x, tip[j].z), Point2d(root[j].x, root[j].z));

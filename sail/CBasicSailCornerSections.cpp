@@ -26,7 +26,7 @@ constexpr double kHighestClewFraction = 1.0;
 constexpr double kLowestHeadFraction = 0.0;
 constexpr double kHighestHeadFraction = 2.0;
 
-bool IsSpinnakerType(CBasicSail::SailType_t type)
+bool IsSpinnakerForCorners(CBasicSail::SailType_t type)
 {
     return type == CBasicSail::Spinnaker || type == CBasicSail::Asym;
 }
@@ -119,7 +119,7 @@ void CBasicSail::build_clew_section()
         if (s == m_headSection)
             m_headSection = nullptr;
     };
-    const bool spinnaker = IsSpinnakerType(m_sailType);
+    const bool spinnaker = IsSpinnakerForCorners(m_sailType);
     if (m_sections.empty())
         return;
 
@@ -192,7 +192,7 @@ void CBasicSail::build_head_section()
         if (s == m_clewSection)
             m_clewSection = nullptr;
     };
-    const bool spinnaker = IsSpinnakerType(m_sailType);
+    const bool spinnaker = IsSpinnakerForCorners(m_sailType);
     if (m_sections.empty())
         return;
 

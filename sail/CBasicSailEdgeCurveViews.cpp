@@ -41,7 +41,7 @@ CString LengthLabel(double modelLength)
     return t;
 }
 
-double Distance(const Point3i& a, const Point3i& b) { return (a - b).norm(); }
+double EdgeCurveDistance(const Point3i& a, const Point3i& b) { return (a - b).norm(); }
 
 // The rounded half of a plus the rounded half of b.
 Point3i Midpoint(const Point3i& a, const Point3i& b) { return a * 0.5 + b * 0.5; }
@@ -108,12 +108,12 @@ void GapLabels(CDC* dc, const Point3i& start, const std::vector<Point3i>& batten
         return;
     const int r = roundHalfUp(std::fabs((start.z - battens[0].z) * s)) / 2 + 25;
     dc->TextOut(origin.x + roundHalfUp(start.x * s) - 30, origin.y - r - roundHalfUp(start.z * s),
-                LengthLabel(Distance(battens[0], start)));
+                LengthLabel(EdgeCurveDistance(battens[0], start)));
     for (std::size_t i = 1; i <= battens.size(); ++i) {
         const Point3i& below = battens[i - 1];
         const Point3i& above = i < battens.size() ? battens[i] : end;
         const Point2i at = sideview::ToScreen(below, origin, s, s);
-        dc->TextOut(at.x - 30, at.y - r, LengthLabel(Distance(above, below)));
+        dc->TextOut(at.x - 30, at.y - r, LengthLabel(EdgeCurveDistance(above, below)));
     }
 }
 
@@ -178,13 +178,13 @@ void CBasicSail::DrawLuffCurve(Gdiplus::Graphics& g, ViewAxisType_t axis, int /*
         run.push_back(GetHead(true, MAST_MAX_BEND));
         for (std::size_t k = 1; k < run.size(); ++k) {
             const Point3i m = Midpoint(run[k - 1], run[k]);
-            label.Draw(g, labelX(m), o.y - roundHalfUp(m.z * s), Distance(run[k], run[k - 1]));
+            label.Draw(g, labelX(m), o.y - roundHalfUp(m.z * s), EdgeCurveDistance(run[k], run[k - 1]));
         }
     } else {
         double along = 0.0;
         Point3i previous = tack;
         for (const Point3i& p : battens) {
-            along += Distance(p, previous);
+            along += EdgeCurveDistance(p, previous);
             label.Draw(g, labelX(p), o.y - roundHalfUp((p.z - 2 * m_tackHeight) * s), along);
             previous = p;
         }
@@ -279,7 +279,7 @@ void CBasicSail::DrawLeechCurveBattenSpacings(Gdiplus::Graphics& g, Point2i offs
     LabelText label;
     const auto at = [&](const Point3i& a, const Point3i& b) {
         const Point3i m = Midpoint(a, b);
-        label.Draw(g, offset.x + roundHalfUp(m.x * sx), offset.y - roundHalfUp(m.z * scale), Distance(a, b));
+        label.Draw(g, offset.x + roundHalfUp(m.x * sx), offset.y - roundHalfUp(m.z * scale), EdgeCurveDistance(a, b));
     };
     if (!m_splitClewEnabled || m_splitClewSectionEnabled) {
         Point3i previous = GetClew();
@@ -288,7 +288,7 @@ void CBasicSail::DrawLeechCurveBattenSpacings(Gdiplus::Graphics& g, Point2i offs
             previous = battens[i];
         }
         const Point3i head = GetHeadAftSurface();
-        if (Distance(previous, head) > 0.0)
+        if (EdgeCurveDistance(previous, head) > 0.0)
             at(previous, head);
         return;
     }
@@ -327,7 +327,7 @@ void CBasicSail::DrawLeechCurveBattenSpacingsAbs(Gdiplus::Graphics& g, Point2i o
                 previous = clew;
             switched = true;
         }
-        along += Distance(battens[i], previous);
+        along += EdgeCurveDistance(battens[i], previous);
         const Point2i p = sideview::ToScreen(battens[i], offset, sx, scale);
         label.Draw(g, p.x, p.y, along);
         previous = battens[i];

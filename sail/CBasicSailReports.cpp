@@ -30,7 +30,7 @@ constexpr double kGenoaAreaFactor = 0.765;
 constexpr double kBendSampleStep = 0.05;
 // The degree sign of the section reports: the Windows-1252 byte the report has always
 // carried, written as it is whatever the locale.
-constexpr char kDegreeSign = static_cast<char>(248);
+constexpr char kDegreeChar = static_cast<char>(248);
 
 // The angle between two chords, radians.
 double ChordAngle(const Point3i& a, const Point3i& b) { return modelunits::angleOfCosine(a.scalar_prod_angle(b)); }
@@ -186,7 +186,7 @@ void CBasicSail::WriteSectionTable(std::ostream& out, bool predicted)
         const double exit = predicted ? section->GetPredictedExitAngle() : section->GetExitA();
         CString line;
         line.Format("%.2f%%, %.3f%%, %.3f%%, %.3f%c, %.3f%c, %.3f%c, %.3f%s \n", section->GetPosition() * 100.0,
-                    camber, draft, section->GetTwist(), kDegreeSign, entry, kDegreeSign, exit, kDegreeSign,
+                    camber, draft, section->GetTwist(), kDegreeChar, entry, kDegreeChar, exit, kDegreeChar,
                     settings.ToUiUnits(static_cast<double>(section->GetRoach())),
                     static_cast<const char*>(settings.GetUiUnitStr()));
         out << reporttext::ReportFileText(line);

@@ -27,7 +27,7 @@ using modelunits::truncate;
 
 namespace {
 
-constexpr int kSideView = 2;
+constexpr int kRigSideView = 2;
 // The spreader marks reach this many pixels past the mast's face and centre line.
 constexpr int kSpreaderOverhang = 4;
 
@@ -216,7 +216,7 @@ RigPicture BuildRig(CBasicSail& sail, int view, ActiveMast state, bool spreaders
     MountOf(sail, mast, stay);
     MastCore& core = CoreOf(rig, mast);
     const CBasicSail::SailType_t type = sail.GetSailType();
-    const bool side = view == kSideView;
+    const bool side = view == kRigSideView;
     RigScreen v;
     v.side = side;
     v.s = sail.GetVRenderScale();
@@ -342,7 +342,7 @@ RigPicture BuildRigAsym(CBasicSail& sail, int view, ActiveMast state, bool sprea
         placed.push_back(f.Place(p));
         mastLine.push_back(frame(placed.back()));
     }
-    const bool side = view == kSideView;
+    const bool side = view == kRigSideView;
     RigScreen v;
     v.side = side;
     v.s = sail.GetVRenderScale();

@@ -15,13 +15,13 @@ using modelunits::kPi;
 
 namespace {
 
-constexpr double kDegreesPerRadian = 180 / kPi;
+constexpr double kSectionEditDegreesPerRadian = 180 / kPi;
 // The handles sit at a third of their tangents.
 constexpr double kHandleThird = 3.0;
 // The plan view draws every point 10 pixels lower.
-constexpr int kPlanDrop = 10;
+constexpr int kSectionEditPlanDrop = 10;
 
-bool SectionEditBanks()
+bool SectionEditBanksSetting()
 {
     const GlobalSettings* settings = GetGlobalSettings();
     return settings != nullptr && settings->GetSectionEditBanks();
@@ -73,7 +73,7 @@ void CSailSection::UpdateInteractive(CPoint point, bool unused, bool noCoupling)
         M = M.rotateYabout(L, b);
     }
     auto screen = [&](const Point3i& p) {
-        return Point2d(std::floor(p.x * s + o.x + 0.5), std::floor(p.y * s + o.y + kPlanDrop + 0.5));
+        return Point2d(std::floor(p.x * s + o.x + 0.5), std::floor(p.y * s + o.y + kSectionEditPlanDrop + 0.5));
     };
     const Point2d Ls = screen(L);
     const Point2d Es = screen(E);
@@ -93,18 +93,18 @@ void CSailSection::UpdateInteractive(CPoint point, bool unused, bool noCoupling)
     }
     case Twist: {
         const double base = spinnaker || IsAsym() ? 0.0 : m_sail->GetSheetingAngle() * kPi / 180;
-        m_twist = P.x == Ls.x ? 90.0 : (std::atan((P.y - Ls.y) / (P.x - Ls.x)) - base) * kDegreesPerRadian;
+        m_twist = P.x == Ls.x ? 90.0 : (std::atan((P.y - Ls.y) / (P.x - Ls.x)) - base) * kSectionEditDegreesPerRadian;
         if (spinnaker)
             m_luffTwist = m_twist;
         break;
     }
     case EntryAngle:
-        m_entryAngle = modelunits::angleOfCosine((Es - Ls).scalar_prod_angle(P - Ls)) * kDegreesPerRadian;
+        m_entryAngle = modelunits::angleOfCosine((Es - Ls).scalar_prod_angle(P - Ls)) * kSectionEditDegreesPerRadian;
         if (spinnaker)
             m_exitAngle = -m_entryAngle;
         break;
     case ExitAngle:
-        m_exitAngle = -modelunits::angleOfCosine((Ls - Es).scalar_prod_angle(P - Es)) * kDegreesPerRadian;
+        m_exitAngle = -modelunits::angleOfCosine((Ls - Es).scalar_prod_angle(P - Es)) * kSectionEditDegreesPerRadian;
         if (spinnaker)
             m_entryAngle = -m_exitAngle;
         break;
@@ -138,7 +138,7 @@ void CSailSection::UpdateInteractive(CPoint point, bool unused, bool noCoupling)
 
     // With the banks option a tangent handle's drag also sets its length.
     const int param = m_selectedBox.param;
-    if (SectionEditBanks() && !noCoupling && (param == EntryAngle || param == ExitAngle)) {
+    if (SectionEditBanksSetting() && !noCoupling && (param == EntryAngle || param == ExitAngle)) {
         m_selectedBox.param = param == EntryAngle ? 9 : 11;
         UpdateInteractive(point, unused, true);
         m_selectedBox.param = param;

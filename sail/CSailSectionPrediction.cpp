@@ -16,7 +16,7 @@ using modelunits::truncate;
 namespace {
 
 // Degrees per radian of the predicted angles.
-constexpr double kDegreesPerRadian = 57.29577951308238;
+constexpr double kPredictionDegreesPerRadian = 57.29577951308238;
 // The chord search: rounds, tolerance and the spacing of its first step.
 constexpr int kChordRounds = 15;
 constexpr int kChordTolerance = 5;
@@ -230,7 +230,7 @@ double CSailSection::GetPredictedEntryAngle() const
     const Point3i A = m_prediction[0].GetControlPoint(0);
     const Point3i B = m_prediction[1].GetControlPoint(3);
     const Point3i leg = m_prediction[0].GetControlPoint(1) - A;
-    return std::acos(Cosine(leg, B - A)) * kDegreesPerRadian;
+    return std::acos(Cosine(leg, B - A)) * kPredictionDegreesPerRadian;
 }
 
 double CSailSection::GetPredictedExitAngle() const
@@ -238,5 +238,5 @@ double CSailSection::GetPredictedExitAngle() const
     const Point3i A = m_prediction[0].GetControlPoint(0);
     const Point3i B = m_prediction[1].GetControlPoint(3);
     const Point3i leg = m_prediction[1].GetControlPoint(2) - B;
-    return -std::acos(Cosine(leg, A - B)) * kDegreesPerRadian;
+    return -std::acos(Cosine(leg, A - B)) * kPredictionDegreesPerRadian;
 }

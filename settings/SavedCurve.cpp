@@ -13,7 +13,7 @@ IMPLEMENT_SERIAL(CSavedCurve, CObject, VERSIONABLE_SCHEMA | 2)
 
 namespace {
 
-constexpr int kLineVersion = 2;
+constexpr int kSavedCurveLineVersion = 2;
 // Version 1 lines carry no curve count: a mold was always a set of five sections.
 constexpr int kVersion1MoldCurves = 5;
 
@@ -47,7 +47,7 @@ CSavedCurve::CSavedCurve(const CSavedCurve& other)
       m_pointCount(other.m_pointCount),
       m_points(other.m_points),
       m_userData(other.m_userData),
-      m_version(kLineVersion)
+      m_version(kSavedCurveLineVersion)
 {
     build_id();
 }
@@ -63,7 +63,7 @@ CSavedCurve& CSavedCurve::operator=(const CSavedCurve& other)
         m_pointCount = other.m_pointCount;
         m_points = other.m_points;
         m_userData = other.m_userData;
-        m_version = kLineVersion;
+        m_version = kSavedCurveLineVersion;
         build_id();
     }
     return *this;
@@ -114,8 +114,8 @@ void CSavedCurve::SetData(const Point2d* data, int points, int curves)
 
 void CSavedCurve::ToStr(CString& line)
 {
-    m_version = kLineVersion;
-    line.Format("Ver%d %s: %s: %d %d %d %d", kLineVersion, m_name.GetString(),
+    m_version = kSavedCurveLineVersion;
+    line.Format("Ver%d %s: %s: %d %d %d %d", kSavedCurveLineVersion, m_name.GetString(),
                 commentsForLine(m_comments).GetString(), static_cast<int>(m_type), m_sailType, m_pointCount,
                 m_curveCount);
     for (const Point2d& p : m_points)

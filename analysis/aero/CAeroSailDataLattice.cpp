@@ -36,8 +36,8 @@ constexpr double kWaterClearance = kFirstWakeSegment;
 constexpr int kWakeMoves = 4;
 // Twist profiles: roughness length (m), the friction speed's share of the wind and von
 // Karman's constant, the power law's exponent, and the height (m) the wind is given at.
-constexpr double kRoughness = 0.0002;
-constexpr double kFrictionShare = 0.04;
+constexpr double kLatticeWindRoughness = 0.0002;
+constexpr double kLatticeFrictionShare = 0.04;
 constexpr double kVonKarman = 0.41;
 constexpr double kPowerExponent = 0.11;
 constexpr double kReferenceHeight = 10.0;
@@ -48,12 +48,12 @@ double ProfileSpeed(int profile, double z, double speed)
     case GlobalSettings::WIND_UNIFORM:
         return speed;
     case GlobalSettings::WIND_LOG:
-        return std::log(z / kRoughness) * (kFrictionShare * speed / kVonKarman);
+        return std::log(z / kLatticeWindRoughness) * (kLatticeFrictionShare * speed / kVonKarman);
     case GlobalSettings::WIND_POWER:
         return std::pow(z / kReferenceHeight, kPowerExponent) * speed;
     case GlobalSettings::WIND_LOG_10M:
     case GlobalSettings::WIND_LOG_10M_B:
-        return std::log(z / kRoughness) * speed / std::log(kReferenceHeight / kRoughness);
+        return std::log(z / kLatticeWindRoughness) * speed / std::log(kReferenceHeight / kLatticeWindRoughness);
     default:
         return 0; // not a profile the settings know
     }
@@ -73,7 +73,7 @@ struct WakeCrossing {
 };
 
 // The triangle's unit normal, and whether p seen along it falls inside the triangle.
-bool OverTriangle(const Point3d& p, const Point3d& p0, const Point3d& p1, const Point3d& p2, Point3d& normal)
+bool OverLatticeTriangle(const Point3d& p, const Point3d& p0, const Point3d& p1, const Point3d& p2, Point3d& normal)
 {
     const Point3d e1 = p1 - p0;
     const Point3d e2 = p2 - p0;
@@ -100,7 +100,7 @@ void CrossTriangle(const Point3d& a, const Point3d& b, const Point3d& p0, const 
         return; // both ends on one side, or along the plane of the triangle
     const double t = da / (da - db);
     Point3d unit;
-    if (t > kOnStart && t <= 1 && t < first.t && OverTriangle(a + d * t, p0, p1, p2, unit)) {
+    if (t > kOnStart && t <= 1 && t < first.t && OverLatticeTriangle(a + d * t, p0, p1, p2, unit)) {
         first.t = t;
         first.at = a + d * t;
         first.normal = unit;
@@ -134,7 +134,7 @@ Point3d WakeStandOff(const Point3d& p, const Point3d& from, std::span<const Aero
         const double chord = cell->edge[0].norm();
         for (const auto& [p1, p2] : {std::pair(cell->c2, cell->c3), std::pair(cell->c3, cell->c4)}) {
             Point3d n;
-            if (!OverTriangle(p, cell->c1, p1, p2, n))
+            if (!OverLatticeTriangle(p, cell->c1, p1, p2, n))
                 continue;
             const double off = (p - cell->c1).dot(n);
             if (std::fabs(off) >= chord)

@@ -34,20 +34,20 @@ AeroDirections Directions(double a, double phi, double lambda, double s)
             Point3d(-std::sin(s), std::cos(s) * cp, -std::cos(s) * sp)};
 }
 
-double SignedMagnitude(const Point3d& force, const Point3d& sign)
+double SignedForceMagnitude(const Point3d& force, const Point3d& sign)
 {
     const double m = force.norm();
     return force.dot(sign) < 0 ? -m : m;
 }
 
-void DumpValues(FILE* f, const char* title, const std::vector<double>& values)
+void DumpLatticeValues(FILE* f, const char* title, const std::vector<double>& values)
 {
     std::fputs(title, f);
     for (double v : values)
         std::fprintf(f, "%.5f\n", v);
 }
 
-void DumpPoints(FILE* f, const char* title, std::vector<Point3d>& points)
+void DumpLatticePoints(FILE* f, const char* title, std::vector<Point3d>& points)
 {
     std::fputs(title, f);
     for (Point3d& p : points) {
@@ -108,18 +108,18 @@ void CAeroSailData::SailAnalysis(std::span<const double> gamma, FILE* debug)
             for (size_t k = r * static_cast<size_t>(cellsPerRow); k <= j; ++k)
                 stripForce += m_Fp[k];
             m_Fpc[r] = stripForce;
-            m_Cpc[r] = SignedMagnitude(stripForce, sign) / (q[r] * runningArea);
+            m_Cpc[r] = SignedForceMagnitude(stripForce, sign) / (q[r] * runningArea);
             stripArea[r] = runningArea;
             runningArea = 0;
         }
     }
     if (debug) {
         platform::CLocaleScope cLocale;
-        DumpValues(debug, "Cp -> pressure coefficient on each panel :\n", m_Cp);
-        DumpPoints(debug, "m_Fp -> aerodynamic force on each panel :\n", m_Fp);
-        DumpValues(debug, "Area of each strip :\n", stripArea);
-        DumpValues(debug, "m_Cpc -> pressure coefficient on each strip :\n", m_Cpc);
-        DumpPoints(debug, "m_Fpc -> aerodynamic force on each strip :\n", m_Fpc);
+        DumpLatticeValues(debug, "Cp -> pressure coefficient on each panel :\n", m_Cp);
+        DumpLatticePoints(debug, "m_Fp -> aerodynamic force on each panel :\n", m_Fp);
+        DumpLatticeValues(debug, "Area of each strip :\n", stripArea);
+        DumpLatticeValues(debug, "m_Cpc -> pressure coefficient on each strip :\n", m_Cpc);
+        DumpLatticePoints(debug, "m_Fpc -> aerodynamic force on each strip :\n", m_Fpc);
     }
 
     m_Liftc.assign(static_cast<size_t>(strips), 0.0);
@@ -149,7 +149,7 @@ void CAeroSailData::SailAnalysis(std::span<const double> gamma, FILE* debug)
             {"Cheelc -> heel coefficient on each strip :\n", &m_Cheelc},
         };
         for (const auto& [title, values] : stripValues)
-            DumpValues(debug, title, *values);
+            DumpLatticeValues(debug, title, *values);
     }
 
     CalculateResultValues(q);
@@ -162,7 +162,7 @@ void CAeroSailData::SailAnalysis(std::span<const double> gamma, FILE* debug)
             lift += m_Liftc[r];
             drag += m_Ind_Dragc[r];
         }
-        std::fprintf(debug, " CP Total : %.4f\n", SignedMagnitude(m_force, sign) / total);
+        std::fprintf(debug, " CP Total : %.4f\n", SignedForceMagnitude(m_force, sign) / total);
         std::fprintf(debug, " CL Total : %.4f\n", lift / total);
         std::fprintf(debug, " CD Total : %.4f\n", drag / total);
         std::fputs("\n==============\nFEM Load\n=================\n\n", debug);
@@ -182,7 +182,7 @@ CAeroCoeffRes CAeroSailData::CalculateCoeffResultValues(std::span<const double> 
     const AeroDirections d = Directions(m_stripAngle.back() - leeway, m_heel * modelunits::kDegree, leeway,
                                         m_sheetingAngle * modelunits::kDegree);
     const double c = stripQ.back() * area;
-    res.Cp = SignedMagnitude(force, d.sign) / c;
+    res.Cp = SignedForceMagnitude(force, d.sign) / c;
     res.CLift = force.dot(d.lift) / c;
     res.CDrag = force.dot(d.drag) / c;
     res.CDrive = force.dot(d.drive) / c;

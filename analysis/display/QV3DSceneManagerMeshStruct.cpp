@@ -24,7 +24,7 @@ namespace {
 const colourRef kPlainEdges(static_cast<unsigned char>(50), 80, 195, 255);
 const colourRef kDisplacementLines(static_cast<unsigned char>(225), 15, 10, 255);
 // Light blue: the analysis lattice and mesh lines.
-const colourRef kLatticeLines(0.165f, 0.67f, 0.894f);
+const colourRef kStructLatticeLines(0.165f, 0.67f, 0.894f);
 
 // Adds the three edges of element e over the positions.
 void PushEdges(LineList3D& list, const CM2Mesh::MeshElem& e, const Point3d* p)
@@ -156,7 +156,7 @@ void QV3DSceneManagerMesh::BuildMeshLines(CStructMesh& mesh, QV3DSceneNodeHandle
 
 void QV3DSceneManagerMesh::RebuildElementsAnalysisTriMesh(CStructMesh& mesh, QV3DSceneNodeHandle node)
 {
-    AddLinesUnlessEmpty(BuildLineList(mesh, nullptr), AnalysisLineStyle(kLatticeLines), node);
+    AddLinesUnlessEmpty(BuildLineList(mesh, nullptr), AnalysisLineStyle(kStructLatticeLines), node);
 }
 
 void QV3DSceneManagerMesh::RebuildStructNodes(bool needResults, const StructDraw& draw)

@@ -18,8 +18,8 @@ namespace {
 
 // The chain of the curve is sampled at this step, and samples closer than this many
 // model units to the one before are dropped.
-constexpr double kChainStep = 0.1;
-constexpr double kSampleTolerance = 10.0;
+constexpr double kPerimChainStep = 0.1;
+constexpr double kPerimSampleTolerance = 10.0;
 
 } // namespace
 
@@ -40,11 +40,11 @@ double CPerimQuickEditor::find_turning_point(CEditableCurve& curve)
     if (!chain)
         return 0.0;
     int curves = 0, perCurve = 0;
-    const std::unique_ptr<Point3i[]> samples(chain->Evaluate(&curves, &perCurve, kChainStep));
+    const std::unique_ptr<Point3i[]> samples(chain->Evaluate(&curves, &perCurve, kPerimChainStep));
     if (!samples)
         return 0.0;
     std::vector<Point3i> s(samples.get(), samples.get() + static_cast<size_t>(curves) * perCurve);
-    GeomUtil::RemoveDuplicates(s, kSampleTolerance);
+    GeomUtil::RemoveDuplicates(s, kPerimSampleTolerance);
     if (s.empty())
         return 0.0;
     // The chain's x is the curve's offset, its z the height along the edge.

@@ -15,9 +15,9 @@
 namespace {
 
 // The leech and luff are sized at this many stations up the sail.
-constexpr int kStations = 15;
+constexpr int kDxfStations = 15;
 // And the foot is laid through this many points.
-constexpr int kFootPoints = 5;
+constexpr int kDxfFootPoints = 5;
 // The stations from which the head's element size starts to count.
 constexpr int kFirstHeadStation = 6;
 // In the chord-fraction way, stations below this one go at most this far to the head's.
@@ -32,7 +32,7 @@ double Length(const std::vector<Point3d>& pts)
 }
 
 // k points along the polyline (power 1); as it stands with fewer than two points.
-std::vector<Point3d> Resample(const std::vector<Point3d>& pts, int k)
+std::vector<Point3d> ResampleDxfEdge(const std::vector<Point3d>& pts, int k)
 {
     if (pts.size() < 2 || k < 2)
         return pts;
@@ -81,7 +81,7 @@ void Append(cm2::dense2D<double>& nodes, const Point3d& p) { nodes.push_back(p.x
 // towards the luff end; the count of points the head was resampled to.
 int AppendHeadInterior(cm2::dense2D<double>& nodes, const std::vector<Point3d>& head, int k)
 {
-    const std::vector<Point3d> pts = Resample(head, k);
+    const std::vector<Point3d> pts = ResampleDxfEdge(head, k);
     for (size_t i = pts.size() - 1; i-- > 1;)
         Append(nodes, pts[i]);
     return static_cast<int>(pts.size());
@@ -133,7 +133,7 @@ std::vector<double> CMMeshBuilder::StationSizes(const std::vector<Point3d>& leec
         const int k = std::max(m, static_cast<int>(c / s + 1));
         double size = k > 0 ? c / k : c;
         if (static_cast<int>(i) >= kFirstHeadStation) {
-            const double f = (static_cast<double>(i) + 1) / kStations;
+            const double f = (static_cast<double>(i) + 1) / kDxfStations;
             size = std::min(size, (1 - f) * s + f * h * s);
         }
         sizes[i] = size;
@@ -143,15 +143,15 @@ std::vector<double> CMMeshBuilder::StationSizes(const std::vector<Point3d>& leec
 
 void CMMeshBuilder::add_foot_boundary(Point3d* foot, int n, NodeMatrix& nodes)
 {
-    const std::vector<Point3d> pts = Resample(std::vector<Point3d>(foot, foot + std::max(0, n)), kFootPoints);
+    const std::vector<Point3d> pts = ResampleDxfEdge(std::vector<Point3d>(foot, foot + std::max(0, n)), kDxfFootPoints);
     for (const Point2d& p : SplineNodes(pts, std::vector<double>(pts.size(), m_elemSize)))
         Append(nodes, p);
 }
 
 void CMMeshBuilder::add_leech_boundary(Point3d* leech, int n, Point3d* luff, int nl, NodeMatrix& nodes)
 {
-    const std::vector<Point3d> le = Resample(std::vector<Point3d>(leech, leech + std::max(0, n)), kStations);
-    const std::vector<Point3d> lu = Resample(std::vector<Point3d>(luff, luff + std::max(0, nl)), kStations);
+    const std::vector<Point3d> le = ResampleDxfEdge(std::vector<Point3d>(leech, leech + std::max(0, n)), kDxfStations);
+    const std::vector<Point3d> lu = ResampleDxfEdge(std::vector<Point3d>(luff, luff + std::max(0, nl)), kDxfStations);
     const std::vector<Point2d> pts = SplineNodes(le, StationSizes(le, lu));
     for (size_t i = 1; i < pts.size(); ++i)
         Append(nodes, pts[i]);
@@ -172,8 +172,8 @@ void CMMeshBuilder::add_head_boundary(Point3d* head, int n, NodeMatrix& nodes)
 
 void CMMeshBuilder::add_luff_boundary(Point3d* luff, int n, Point3d* leech, int nl, NodeMatrix& nodes)
 {
-    const std::vector<Point3d> lu = Resample(std::vector<Point3d>(luff, luff + std::max(0, n)), kStations);
-    const std::vector<Point3d> le = Resample(std::vector<Point3d>(leech, leech + std::max(0, nl)), kStations);
+    const std::vector<Point3d> lu = ResampleDxfEdge(std::vector<Point3d>(luff, luff + std::max(0, n)), kDxfStations);
+    const std::vector<Point3d> le = ResampleDxfEdge(std::vector<Point3d>(leech, leech + std::max(0, nl)), kDxfStations);
     std::vector<double> sizes = StationSizes(le, lu);
     std::reverse(sizes.begin(), sizes.end());
     const std::vector<Point2d> pts = SplineNodes(std::vector<Point3d>(lu.rbegin(), lu.rend()), sizes);
@@ -215,8 +215,8 @@ void CMMeshBuilder::get_boundary_2D(Point3d* luff, int nl, Point3d* leech, int n
         add_foot_boundary(foot, nf, nodes);
         m_tack = 0;
         m_clew = count() - 1;
-        const std::vector<Point3d> le = Resample(leechPts, kStations);
-        const std::vector<Point3d> lu = Resample(luffPts, kStations);
+        const std::vector<Point3d> le = ResampleDxfEdge(leechPts, kDxfStations);
+        const std::vector<Point3d> lu = ResampleDxfEdge(luffPts, kDxfStations);
         const std::vector<double> x = ChordWeights(le, lu);
         std::vector<double> sizes(x.size());
         for (size_t i = 0; i < x.size(); ++i)
@@ -234,12 +234,12 @@ void CMMeshBuilder::get_boundary_2D(Point3d* luff, int nl, Point3d* leech, int n
         for (size_t i = 0; i + 1 < down.size(); ++i)
             Append(nodes, down[i]);
     } else {
-        const std::vector<Point3d> f = Resample(footPts, pointsAtBase(footPts));
+        const std::vector<Point3d> f = ResampleDxfEdge(footPts, pointsAtBase(footPts));
         for (const Point3d& p : f)
             Append(nodes, p);
         m_tack = 0;
         m_clew = count() - 1;
-        const std::vector<Point3d> le = Resample(leechPts, pointsAtBase(leechPts));
+        const std::vector<Point3d> le = ResampleDxfEdge(leechPts, pointsAtBase(leechPts));
         for (size_t i = 1; i < le.size(); ++i)
             Append(nodes, le[i]);
         m_headLeech = m_clew + static_cast<int>(le.size()) - 1;
@@ -247,7 +247,7 @@ void CMMeshBuilder::get_boundary_2D(Point3d* luff, int nl, Point3d* leech, int n
         const int k = s > 0.0 ? static_cast<int>(Length(headPts) / s + 1) : 0;
         if (k > 2)
             m_headLuff = m_headLeech + AppendHeadInterior(nodes, headPts, k) - 1;
-        const std::vector<Point3d> lu = Resample(luffPts, pointsAtBase(luffPts));
+        const std::vector<Point3d> lu = ResampleDxfEdge(luffPts, pointsAtBase(luffPts));
         for (size_t i = lu.size(); i-- > 1;)
             Append(nodes, lu[i]);
         cm2::dense1D<unsigned> chain;

@@ -16,7 +16,7 @@ std::vector<Point3i> CopyOf(const Point3i* pts, int n)
     return std::vector<Point3i>(pts, pts + n);
 }
 
-double Chord(const Point3i* pts, int n)
+double ZoneChordLength(const Point3i* pts, int n)
 {
     if (pts == nullptr || n <= 0)
         return 0.0;
@@ -75,7 +75,7 @@ void CMeshPatchZone::AddLayer(const Point3i* a, int na, const Point3i* b, int nb
     layer->AddBoundaryPts(c, nc);
     layer->AddBoundaryPts(b, nb);
     layer->AddBoundaryPts(d, nd);
-    layer->SetSize(Chord(b, nb));
+    layer->SetSize(ZoneChordLength(b, nb));
     layer->SetAlignmentVec(alignment);
     layer->SetMaterial(material);
     m_layers.push_back(std::move(layer));
@@ -87,12 +87,12 @@ void CMeshPatchZone::AddLayer(const Point3i* a, int na, const Point3i* b, int nb
     auto layer = std::make_unique<CMeshPatchLayer>();
     if (!wrapAround && (m_location == PatchLocation::ReefLuff || m_location == PatchLocation::Cunningham)) {
         layer->AddEdge(b, nb);
-        layer->SetSize(Chord(b, nb));
+        layer->SetSize(ZoneChordLength(b, nb));
     } else if (!wrapAround && m_location == PatchLocation::ReefLeech) {
         layer->AddEdge(a, na);
-        layer->SetSize(Chord(a, na));
+        layer->SetSize(ZoneChordLength(a, na));
     } else {
-        layer->SetSize(Chord(b, nb));
+        layer->SetSize(ZoneChordLength(b, nb));
     }
     layer->AddOutline(c, nc);
     layer->AddBoundaryPts(a, na);

@@ -18,14 +18,14 @@ namespace {
 
 constexpr int kSizeRows = 100;
 // Passes of the spline discretisation of one piece.
-constexpr unsigned kSplinePasses = 20;
+constexpr unsigned kBoundarySplinePasses = 20;
 // Grading passes: each pass at most splits every segment once, and the splits grow
 // away from the close node by the distance to it, so a few passes settle.
 constexpr int kGradingPasses = 24;
 // A split leaves this share of the segment at its far end at least.
 constexpr double kGradingFarShare = 0.2;
 
-Point2d Plane(const Point3d& p) { return Point2d(p.x, p.z); }
+Point2d BoundaryPlane(const Point3d& p) { return Point2d(p.x, p.z); }
 
 // An insertion at position j moves every later point up one place; a split at j
 // itself keeps its value.
@@ -36,7 +36,7 @@ void RaiseSplitsAbove(std::vector<int>& splits, int j)
             ++s;
 }
 
-void AppendNode(MeshBoundaryBuilder::NodeMatrix& nodes, const Point2d& p) { nodes.push_back(p.x, p.y); }
+void AppendBoundaryNode(MeshBoundaryBuilder::NodeMatrix& nodes, const Point2d& p) { nodes.push_back(p.x, p.y); }
 
 } // namespace
 
@@ -157,19 +157,19 @@ bool MeshBoundaryBuilder::InsertFixedPoint(std::vector<Point3d>& points, std::ve
 bool MeshBoundaryBuilder::InsertFixedPoint(std::vector<Point3d>& points, std::vector<int>& splits, Point3d p1,
                                            Point3d p2, MeshFixedPoint::Edge edge, const CString& name)
 {
-    const Point2d a = Plane(p1), b = Plane(p2);
+    const Point2d a = BoundaryPlane(p1), b = BoundaryPlane(p2);
     // The segment a-b extended by its own length at both ends.
     const Point2d from = a * 2.0 - b, to = b * 2.0 - a;
     for (size_t i = 1; i < points.size(); ++i) {
         Point2d x;
-        if (GeomUtil::LineLineIntersect(Plane(points[i - 1]), Plane(points[i]), from, to, x) == 0)
+        if (GeomUtil::LineLineIntersect(BoundaryPlane(points[i - 1]), BoundaryPlane(points[i]), from, to, x) == 0)
             continue;
         if (!((x - a).norm() < m_tolerance || (x - b).norm() < m_tolerance))
             continue;
         const int at = static_cast<int>(i);
-        if ((x - Plane(points[i - 1])).norm() < m_tolerance) {
+        if ((x - BoundaryPlane(points[i - 1])).norm() < m_tolerance) {
             splits.push_back(at - 1);
-        } else if ((x - Plane(points[i])).norm() < m_tolerance) {
+        } else if ((x - BoundaryPlane(points[i])).norm() < m_tolerance) {
             splits.push_back(at);
         } else {
             points.insert(points.begin() + at, Point3d(x.x, 0.0, x.y));
@@ -209,9 +209,9 @@ void MeshBoundaryBuilder::AddBoundaryPoints(std::vector<Point2d>& out, const std
     cm2::dense1D<unsigned> nodes;
     cm2::dense1D<double> params;
     // Sizes the spline refuses leave the edge's own points as its nodes.
-    if (cm2::meshtools1D::mesh_spline(coords, indices, sizes, false, nodes, params, kSplinePasses) != 0) {
+    if (cm2::meshtools1D::mesh_spline(coords, indices, sizes, false, nodes, params, kBoundarySplinePasses) != 0) {
         for (int j = a; j < b; ++j)
-            out.push_back(Plane(points[static_cast<size_t>(j)]));
+            out.push_back(BoundaryPlane(points[static_cast<size_t>(j)]));
         return;
     }
     for (size_t k = 0; k + 1 < nodes.size(); ++k)
@@ -231,7 +231,7 @@ void MeshBoundaryBuilder::AddBoundaryPoints(std::vector<Point2d>& out, const std
         AddBoundaryPoints(out, points, from, s, factor);
         from = s;
     }
-    out.push_back(Plane(points.back()));
+    out.push_back(BoundaryPlane(points.back()));
 }
 
 void MeshBoundaryBuilder::BuildBoundary()
@@ -252,16 +252,16 @@ void MeshBoundaryBuilder::GetBoundary2D(NodeMatrix& nodes, SegmentMatrix& segmen
     const size_t base = nodes.cols();
     m_tack = static_cast<int>(base);
     for (size_t i = 0; i + 1 < m_foot2D.size(); ++i)
-        AppendNode(nodes, m_foot2D[i]);
+        AppendBoundaryNode(nodes, m_foot2D[i]);
     m_clew = static_cast<int>(nodes.cols());
     for (size_t i = 0; i + 1 < m_leech2D.size(); ++i)
-        AppendNode(nodes, m_leech2D[i]);
+        AppendBoundaryNode(nodes, m_leech2D[i]);
     m_headLeech = static_cast<int>(nodes.cols());
     for (size_t i = m_head2D.size(); i > 1; --i)
-        AppendNode(nodes, m_head2D[i - 1]);
+        AppendBoundaryNode(nodes, m_head2D[i - 1]);
     m_headLuff = static_cast<int>(nodes.cols());
     for (size_t i = m_luff2D.size(); i > 1; --i)
-        AppendNode(nodes, m_luff2D[i - 1]);
+        AppendBoundaryNode(nodes, m_luff2D[i - 1]);
     const size_t n = nodes.cols();
     for (size_t i = base; i + 1 < n; ++i)
         segments.push_back(static_cast<unsigned>(i), static_cast<unsigned>(i + 1));
@@ -332,7 +332,7 @@ void MeshBoundaryBuilder::AddPoints(NodeMatrix& nodes, SegmentMatrix& segments, 
     for (const Point2d& p : points) {
         int node = FindPoint(nodes, p, m_tolerance);
         if (node < 0) {
-            AppendNode(nodes, p);
+            AppendBoundaryNode(nodes, p);
             node = static_cast<int>(nodes.cols() - 1);
         }
         // Two points that fall on one node would make an edge without length.
@@ -437,7 +437,7 @@ void MeshBoundaryBuilder::GradeNearNodes(NodeMatrix& nodes, const std::vector<Se
                     continue;
                 const Point2d& from = fromA ? a : b;
                 const Point2d& to = fromA ? b : a;
-                AppendNode(nodes, from + (to - from) * (cut / length));
+                AppendBoundaryNode(nodes, from + (to - from) * (cut / length));
                 const unsigned fresh = static_cast<unsigned>(nodes.cols() - 1);
                 // The new node lies on the segment: its directions are the segment's.
                 joined.push_back({u, v});

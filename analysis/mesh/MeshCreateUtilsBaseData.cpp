@@ -12,7 +12,7 @@ namespace {
 // The set-ups an older record holds, without a count.
 constexpr int kOlderReefSetups = 3;
 
-void Store(CArchive& ar, const MeshCreateUtilsBaseData::DeltaValue& v) { ar << v.value << v.delta; }
+void StoreDeltaValue(CArchive& ar, const MeshCreateUtilsBaseData::DeltaValue& v) { ar << v.value << v.delta; }
 
 void Load(CArchive& ar, MeshCreateUtilsBaseData::DeltaValue& v)
 {
@@ -83,13 +83,13 @@ void MeshCreateUtilsBaseData::Serialize(CArchive& ar)
         for (bool f : flags)
             ar << f;
         ar << customLuffSegments;
-        Store(ar, headFraction);
-        Store(ar, value2);
-        Store(ar, customSpacing);
+        StoreDeltaValue(ar, headFraction);
+        StoreDeltaValue(ar, value2);
+        StoreDeltaValue(ar, customSpacing);
         ar << customNu << customNv << headFractionDefault << halyardOffsetEnabled;
-        Store(ar, halyardLuffOffset);
+        StoreDeltaValue(ar, halyardLuffOffset);
         ar << headDivisions;
-        Store(ar, value5);
+        StoreDeltaValue(ar, value5);
         ar << static_cast<int>(kReefSetups);
         for (MeshReefingOptions& setup : reefSetups)
             setup.Serialize(ar);

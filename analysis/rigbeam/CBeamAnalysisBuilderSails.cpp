@@ -14,14 +14,14 @@
 namespace {
 
 // Sail types of the mesh (CBasicSail::SailType_t) that the look-ups test.
-constexpr int kMain = 0;
-constexpr int kGenoa = 1;
-constexpr int kSpinnaker = 2;
-constexpr int kAsymmetric = 3;
-constexpr int kGaffLow = 5;
-constexpr int kGaffTopsail = 9;
+constexpr int kBuilderMainType = 0;
+constexpr int kBuilderGenoaType = 1;
+constexpr int kBuilderSpinnakerType = 2;
+constexpr int kBuilderAsymmetricType = 3;
+constexpr int kBuilderGaffLowType = 5;
+constexpr int kBuilderGaffTopsailType = 9;
 
-bool IsMainsail(int type) { return type == kMain || type == kGaffLow; }
+bool IsBuilderMainsail(int type) { return type == kBuilderMainType || type == kBuilderGaffLowType; }
 
 template <typename Match>
 StructAnalysisFEM* FindSail(const std::vector<StructAnalysisFEM*>& sails, int ordinal, Match match)
@@ -45,39 +45,41 @@ StructAnalysisFEM* CBeamAnalysisBuilder::GetMainsail(int n) const
 {
     if (n < 0)
         return nullptr;
-    return FindSail(sails, n, [](StructAnalysisFEM& s) { return IsMainsail(s.GetSailType()); });
+    return FindSail(sails, n, [](StructAnalysisFEM& s) { return IsBuilderMainsail(s.GetSailType()); });
 }
 
 StructAnalysisFEM* CBeamAnalysisBuilder::GetHeadsail(int n) const
 {
     if (n < 0)
         return nullptr;
-    return FindSail(sails, n, [](StructAnalysisFEM& s) { return s.GetSailType() == kGenoa; });
+    return FindSail(sails, n, [](StructAnalysisFEM& s) { return s.GetSailType() == kBuilderGenoaType; });
 }
 
 StructAnalysisFEM* CBeamAnalysisBuilder::GetSpinnaker() const
 {
     return FindSail(sails, 0, [](StructAnalysisFEM& s) {
-        return s.GetSailType() == kSpinnaker || s.GetSailType() == kAsymmetric;
+        return s.GetSailType() == kBuilderSpinnakerType || s.GetSailType() == kBuilderAsymmetricType;
     });
 }
 
 StructAnalysisFEM* CBeamAnalysisBuilder::GetMainsailByMastIndex(int m) const
 {
-    return FindSail(sails, 0,
-                    [m](StructAnalysisFEM& s) { return IsMainsail(s.GetSailType()) && s.GetRigMountIndex() == m; });
+    return FindSail(sails, 0, [m](StructAnalysisFEM& s) {
+        return IsBuilderMainsail(s.GetSailType()) && s.GetRigMountIndex() == m;
+    });
 }
 
 StructAnalysisFEM* CBeamAnalysisBuilder::GetTopsailByMastIndex(int m) const
 {
-    return FindSail(sails, 0,
-                    [m](StructAnalysisFEM& s) { return s.GetSailType() == kGaffTopsail && s.GetRigMountIndex() == m; });
+    return FindSail(sails, 0, [m](StructAnalysisFEM& s) {
+        return s.GetSailType() == kBuilderGaffTopsailType && s.GetRigMountIndex() == m;
+    });
 }
 
 StructAnalysisFEM* CBeamAnalysisBuilder::GetHeadsailByForestayIndex(int mount, bool fisherman) const
 {
     return FindSail(sails, 0, [&](StructAnalysisFEM& s) {
-        return s.GetSailType() == kGenoa && s.GetRigMountIndex() == mount && s.GetFisherman() == fisherman;
+        return s.GetSailType() == kBuilderGenoaType && s.GetRigMountIndex() == mount && s.GetFisherman() == fisherman;
     });
 }
 
@@ -86,7 +88,7 @@ StructAnalysisFEM* CBeamAnalysisBuilder::GetHeadsailByForestayIndex(int stay, in
     if (rig == nullptr)
         return nullptr;
     return FindSail(sails, 0, [&](StructAnalysisFEM& s) {
-        if (s.GetSailType() != kGenoa || s.GetFisherman() != fisherman)
+        if (s.GetSailType() != kBuilderGenoaType || s.GetFisherman() != fisherman)
             return false;
         int sailMast = 0;
         int sailStay = 0;
@@ -103,7 +105,7 @@ StructAnalysisFEM* CBeamAnalysisBuilder::GetSailByBoomIndex(int k) const
         return nullptr;
     // A headsail whose stay runs forward from the boom of the mast behind it.
     return FindSail(sails, 0, [&](StructAnalysisFEM& s) {
-        if (s.GetSailType() != kGenoa)
+        if (s.GetSailType() != kBuilderGenoaType)
             return false;
         int mast = 0;
         int stay = 0;

@@ -20,7 +20,7 @@ namespace {
 // A curved strut is never cut into fewer points than this, however short.
 constexpr int kMinCurvedStrutPoints = 5;
 
-Point2d Metres(Point2i v) { return Point2d(GeomUtil::ToMeters(v.x), GeomUtil::ToMeters(v.y)); }
+Point2d StrutMetres(Point2i v) { return Point2d(GeomUtil::ToMeters(v.x), GeomUtil::ToMeters(v.y)); }
 
 } // namespace
 
@@ -78,8 +78,8 @@ void CBeamAnalysisBuilder::BuildJumpers(double L, int m)
         std::vector<Point3d> port;
         std::vector<Point3d> starboard;
         struts[i]->GetSpreaderPointsSI(port, starboard);
-        BuildSpreaderNodes(std::move(port), Metres(struts[i]->GetInnerDimension()),
-                           Metres(struts[i]->GetOuterDimension()), L, BeamElem::Jumper, GetNodeNameJumper(m, k), k,
+        BuildSpreaderNodes(std::move(port), StrutMetres(struts[i]->GetInnerDimension()),
+                           StrutMetres(struts[i]->GetOuterDimension()), L, BeamElem::Jumper, GetNodeNameJumper(m, k), k,
                            m);
     }
 }
@@ -87,8 +87,8 @@ void CBeamAnalysisBuilder::BuildJumpers(double L, int m)
 void CBeamAnalysisBuilder::BuildStrutSides(CRigSpreader& strut, double L, int i, int m, BeamElem::Type type,
                                            const CString& portName, const CString& starboardName)
 {
-    const Point2d inner = Metres(strut.GetInnerDimension());
-    const Point2d outer = Metres(strut.GetOuterDimension());
+    const Point2d inner = StrutMetres(strut.GetInnerDimension());
+    const Point2d outer = StrutMetres(strut.GetOuterDimension());
     std::vector<Point3d> port;
     std::vector<Point3d> starboard;
     strut.GetSpreaderPointsSI(port, starboard);

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr int kMain = 0;
-constexpr int kGenoa = 1;
-constexpr int kGaffLow = 5;
-constexpr int kGaffTopsail = 9;
+constexpr int kLoadsMainType = 0;
+constexpr int kLoadsGenoaType = 1;
+constexpr int kLoadsGaffLowType = 5;
+constexpr int kLoadsGaffTopsailType = 9;
 const Point3d kNoLoad(0.0, 0.0, 0.0);
 // A topsail luff point takes part on the jackyard a little past either end of it.
 constexpr double kJackyardMargin = 0.05;
@@ -46,7 +46,7 @@ TurnedSailPoint TurnedAt(const StructAnalysisFEM& sail, const Point3d& point, co
     return out;
 }
 
-bool IsMeshNode(const StructAnalysisFEM& sail, int i)
+bool IsLoadedSailMeshNode(const StructAnalysisFEM& sail, int i)
 {
     return sail.GetStartingMesh() != nullptr && i >= 0 && i < sail.GetStartingMesh()->GetNumNodes();
 }
@@ -54,7 +54,7 @@ bool IsMeshNode(const StructAnalysisFEM& sail, int i)
 Point3d FinalLoadAt(const StructAnalysisFEM& sail, int i)
 {
     const Point3d* loads = sail.GetFinalLoads();
-    return loads != nullptr && IsMeshNode(sail, i) ? loads[i] : kNoLoad;
+    return loads != nullptr && IsLoadedSailMeshNode(sail, i) ? loads[i] : kNoLoad;
 }
 
 // What the sail pulls on a halyard or sheet that holds mesh node i by a load rather than
@@ -64,7 +64,7 @@ Point3d FinalLoadAt(const StructAnalysisFEM& sail, int i)
 // is the sail's pull on its fixing.
 Point3d SupportPullAt(const StructAnalysisFEM& sail, int i)
 {
-    if (!IsMeshNode(sail, i))
+    if (!IsLoadedSailMeshNode(sail, i))
         return kNoLoad;
     const Point3d support = sail.GroupLoadAt(i);
     const Point3i* holds = sail.GetConstraints();
@@ -109,7 +109,7 @@ std::vector<TurnedSailPoint> LuffLoads(const StructAnalysisFEM& sail, bool headT
     int count = 0;
     const int* luff = mesh->GetLuffCurveNodeIndices(count);
     for (int i = 0; i < count; ++i) {
-        if (!IsMeshNode(sail, luff[i]))
+        if (!IsLoadedSailMeshNode(sail, luff[i]))
             continue;
         Point3d load = PullAt(sail, luff[i]);
         if (i == 0 && headTension)
@@ -162,7 +162,7 @@ void CBeamAnalysisNew::ApplySailForces()
         for (CBeamAnalysisMastData& md : mastData) {
             const int m = md.GetMastIndex();
             StructAnalysisFEM* sail = GetMainsailByMastIndex(m);
-            if (sail == nullptr || sail->GetSailType() != kMain || !sail->hasResults())
+            if (sail == nullptr || sail->GetSailType() != kLoadsMainType || !sail->hasResults())
                 continue;
             Point3d goose(0.0, 0.0, 0.0);
             GetCableLoads(sheetLoad, vangLoad, goose, outhaulLoad, m);
@@ -193,7 +193,7 @@ void CBeamAnalysisNew::ApplyMastSailForces()
         const bool aftFace = GetHalyardLockData(sail->GetSailName()).lockedAtMast;
         std::vector<Node> edge;
         std::vector<Point3d> forces;
-        for (const TurnedSailPoint& p : LuffLoads(*sail, sail->GetSailType() == kMain)) {
+        for (const TurnedSailPoint& p : LuffLoads(*sail, sail->GetSailType() == kLoadsMainType)) {
             // Entries that find no node are left out: there is nothing to load.
             const int id = nodes.GetNodeOnKeyNodePolylineAtZRef(p.point.z, mastName);
             Node n;
@@ -248,7 +248,7 @@ int CBeamAnalysisNew::AftFaceNode(int mastNodeId, int m)
 void CBeamAnalysisNew::ApplyForestaySailForces()
 {
     for (StructAnalysisFEM* sail : sails) {
-        if (sail == nullptr || sail->GetSailType() != kGenoa || !sail->hasResults())
+        if (sail == nullptr || sail->GetSailType() != kLoadsGenoaType || !sail->hasResults())
             continue;
         RigCable stay;
         std::vector<int> polyline;
@@ -310,8 +310,8 @@ void CBeamAnalysisNew::ApplyGaffSparSailForces()
             key.Format(keyFormat, m);
             nodes.AddKeyNodeID(key, id);
         };
-        corner(GetMainsailByMastIndex(m), kGaffLow, "GAFF_LOW_CORNER_%d");
-        corner(GetTopsailByMastIndex(m), kGaffTopsail, "GAFF_TOP_CORNER_%d");
+        corner(GetMainsailByMastIndex(m), kLoadsGaffLowType, "GAFF_LOW_CORNER_%d");
+        corner(GetTopsailByMastIndex(m), kLoadsGaffTopsailType, "GAFF_TOP_CORNER_%d");
     }
 }
 
@@ -325,7 +325,7 @@ void CBeamAnalysisNew::ApplyBoomSparSailForces()
         CStructMesh* mesh = sail->GetStartingMesh();
         const CString boom = GetBoomSparNodeName(m);
         for (int corner : {mesh->GetClewIndex(), mesh->GetTackIndex()}) {
-            if (!IsMeshNode(*sail, corner))
+            if (!IsLoadedSailMeshNode(*sail, corner))
                 continue;
             const TurnedSailPoint p = TurnedAt(*sail, mesh->GetNodes3d()[corner], PullAt(*sail, corner));
             AddSailLoad(nodes.GetClosestNodeOnKeyNodePolyline(p.point, boom), p.load);
@@ -348,7 +348,7 @@ void CBeamAnalysisNew::ApplyGaffTopSailForces()
         std::vector<int> along;
         Point3d mean(0.0, 0.0, 0.0);
         for (int i : mesh->GetLuffNodeVec()) {
-            if (!IsMeshNode(*sail, i))
+            if (!IsLoadedSailMeshNode(*sail, i))
                 continue;
             Point3d p = positions[i];
             Point3d unused;
@@ -398,7 +398,7 @@ void CBeamAnalysisNew::ApplyGaffTopSailForces()
             const CString gaffName = GetNodeNameMastGaff(m);
             std::vector<int> leech;
             for (int i : mesh->GetLeechNodeVec())
-                if (IsMeshNode(*sail, i))
+                if (IsLoadedSailMeshNode(*sail, i))
                     leech.push_back(i);
             if (leech.empty())
                 continue;
@@ -571,7 +571,7 @@ void CBeamAnalysisNew::GetCableLoads(Point3d& sheet, Point3d& vang, Point3d& goo
     if (sail->GetFinalLoads() != nullptr && deformed != nullptr && footNodes.size() > 2 && Lb > 0.0)
         for (size_t k = 1; k + 1 < footNodes.size(); ++k) {
             const int i = footNodes[k];
-            if (!IsMeshNode(*sail, i))
+            if (!IsLoadedSailMeshNode(*sail, i))
                 continue;
             const TurnedSailPoint p = TurnedAt(*sail, deformed[i], PullAt(*sail, i));
             F = F + p.load;

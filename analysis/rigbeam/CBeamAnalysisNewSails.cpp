@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr int kGenoa = 1;
-constexpr int kGaffLow = 5;
+constexpr int kNewSailGenoaType = 1;
+constexpr int kNewSailGaffLowType = 5;
 
-bool IsMainsail(int type) { return type == 0 || type == kGaffLow; }
+bool IsNewSailMainsail(int type) { return type == 0 || type == kNewSailGaffLowType; }
 
 } // namespace
 
@@ -76,7 +76,7 @@ bool CBeamAnalysisNew::CheckForSailErrors(CString& messages)
         }
     }
     for (StructAnalysisFEM* sail : sails) {
-        if (sail == nullptr || sail->GetSailType() != kGenoa || sail->GetStartingMesh() == nullptr)
+        if (sail == nullptr || sail->GetSailType() != kNewSailGenoaType || sail->GetStartingMesh() == nullptr)
             continue;
         RigCable stay;
         if (!GetForestayCable(sail->GetRigMountIndex(), sail->GetFisherman(), stay))
@@ -119,7 +119,7 @@ bool CBeamAnalysisNew::GetHasSailForces() const
 bool CBeamAnalysisNew::HasGaffsail() const
 {
     const StructAnalysisFEM* main = GetMainsail(0);
-    return main != nullptr && main->GetSailType() == kGaffLow;
+    return main != nullptr && main->GetSailType() == kNewSailGaffLowType;
 }
 
 bool CBeamAnalysisNew::GetHasMainsailForces() const
@@ -127,7 +127,7 @@ bool CBeamAnalysisNew::GetHasMainsailForces() const
     if (!includeSailForces)
         return false;
     for (StructAnalysisFEM* sail : sails)
-        if (sail != nullptr && IsMainsail(sail->GetSailType()) && sail->hasResults())
+        if (sail != nullptr && IsNewSailMainsail(sail->GetSailType()) && sail->hasResults())
             return true;
     return false;
 }
@@ -137,7 +137,7 @@ bool CBeamAnalysisNew::GetHasHeadsailForces() const
     if (!includeSailForces)
         return false;
     for (StructAnalysisFEM* sail : sails)
-        if (sail != nullptr && sail->GetSailType() == kGenoa && sail->hasResults())
+        if (sail != nullptr && sail->GetSailType() == kNewSailGenoaType && sail->hasResults())
             return true;
     return false;
 }

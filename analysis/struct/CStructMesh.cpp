@@ -14,7 +14,7 @@
 namespace {
 
 // Standard gravity as the weight has always been given (not 9.80665).
-constexpr double kGravity = 9.81;
+constexpr double kStructMeshGravity = 9.81;
 // Grams of a denier's 9000 metres of yarn, as kilograms per metre.
 constexpr double kDenierMetres = 9000000.0;
 
@@ -176,5 +176,5 @@ double CStructMesh::GetSailWeight(std::span<const Material> materials, StructAna
     double mass = 0.0;
     for (int e = 0; e < GetNumElems(); ++e)
         mass += density[static_cast<size_t>(e)] * ElementArea(e);
-    return mass * kGravity;
+    return mass * kStructMeshGravity;
 }

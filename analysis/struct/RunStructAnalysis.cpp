@@ -14,7 +14,7 @@
 
 namespace {
 
-std::atomic<RunStructAnalysis::SolverEntry> gSolverEntry{&SAILRIG_mp_RUNSAILRIG};
+std::atomic<RunStructAnalysis::SolverEntry> gStructSolverEntry{&SAILRIG_mp_RUNSAILRIG};
 std::atomic<RunStructAnalysis::OlderSolverEntry> gOlderSolverEntry{&TENSOLVE_mp_RUNSAILANALYSIS};
 
 // The solver takes an absent array as the null address.
@@ -46,7 +46,7 @@ std::vector<float> Taken(float* values, int count)
 
 RunStructAnalysis::SolverEntry RunStructAnalysis::SetSolverEntry(SolverEntry entry)
 {
-    return gSolverEntry.exchange(entry != nullptr ? entry : &SAILRIG_mp_RUNSAILRIG);
+    return gStructSolverEntry.exchange(entry != nullptr ? entry : &SAILRIG_mp_RUNSAILRIG);
 }
 
 RunStructAnalysis::OlderSolverEntry RunStructAnalysis::SetOlderSolverEntry(OlderSolverEntry entry)
@@ -391,7 +391,7 @@ void RunStructAnalysis::RunFortranSailRig(StructSharedData* shared, int index)
     const int32_t option = shared->solverOption;
     const int32_t indexCopy = index;
     const int32_t indexArg = index;
-    gSolverEntry.load()(
+    gStructSolverEntry.load()(
         &m_analysisType, &m_solver, &m_damping, &m_minErr, &option, &indexCopy, &m_loadSteps, &shared->iteration,
         &shared->loadStep, &shared->residual, &shared->status, &m_numElems, &m_numNodes, &m_numBattenSegments,
         Ptr(m_nodes), Ptr(m_strainCorrection), Ptr(m_battenPreStress), Ptr(m_loads), Ptr(m_connectivity),

@@ -21,7 +21,7 @@ namespace {
 constexpr double kFlatDeflection = 1e-9;
 
 // The unit vector, or the zero vector for a zero one.
-Point3d UnitOrZero(const Point3d& v)
+Point3d UnitOrZeroOfFEMLoads(const Point3d& v)
 {
     const double length = v.norm();
     return length > 0.0 ? v / length : Point3d();
@@ -232,7 +232,7 @@ void StructAnalysisFEM::AdustForSheetingAngle(Point3d& point, Point3d& vector) c
         return;
     const Point3d tack = m_mesh->GetTack();
     const Point3d head = m_mesh->GetHeadLuff();
-    const Point3d along = UnitOrZero(head - tack);
+    const Point3d along = UnitOrZeroOfFEMLoads(head - tack);
     const double angle = m_aeroSheetingAngle * modelunits::kDegree;
     const Point3d turned = point.rotateAbout(head, head + along, angle);
     vector = (point + vector).rotateAbout(head, head + along, angle) - turned;
@@ -250,7 +250,7 @@ Point3d LuffPull(const std::vector<Point3d>& positions, const std::vector<Point3
     const size_t n = positions.size();
     if (n < 2)
         return Point3d();
-    const Point3d u = UnitOrZero(positions[0] - positions[n - 1]);
+    const Point3d u = UnitOrZeroOfFEMLoads(positions[0] - positions[n - 1]);
     const Point3d v = -u;
     Point3d sum;
     for (size_t i = first; i < last; ++i)
@@ -306,7 +306,7 @@ Point3d StructAnalysisFEM::ComputeOuthaulLoadTopsail(CRigData* rig)
     const std::vector<Point3i> upper = gaff->GetGaffUpperPoints(rig);
     if (upper.size() <= 1)
         return clew;
-    const Point3d g = UnitOrZero(ToMeters(upper.front()) - ToMeters(upper.back()));
+    const Point3d g = UnitOrZeroOfFEMLoads(ToMeters(upper.front()) - ToMeters(upper.back()));
     if (g.norm() == 0.0)
         return clew;
     return g * clew.dot(g);
@@ -335,15 +335,15 @@ void StructAnalysisFEM::GetCableLoads(Point3d& sheet, Point3d& vang, Point3d& go
     const Point3d gooseneckPos = ToMeters(rig->GetBoomPosition(k) + Point3i(0, 0, zb));
     const double angle = m_aeroSheetingAngle * modelunits::kDegree;
     const Point3d clewPos = m_mesh->GetClew().rotateAbout(gooseneckPos, m_mesh->GetHeadLuff(), angle);
-    const Point3d b = UnitOrZero(clewPos - gooseneckPos);
+    const Point3d b = UnitOrZeroOfFEMLoads(clewPos - gooseneckPos);
     const Point3d v1 = ToMeters(rig->GetVangPos(0));
     const Point3d v2 = ToMeters(rig->GetVangBoomPos(true, 0));
-    const Point3d v = UnitOrZero(v2 - v1);
-    const Point3d m = UnitOrZero(ToMeters(rig->GetMastTop(k)) - Point3d(0.0, 0.0, GeomUtil::ToMeters(zb)));
+    const Point3d v = UnitOrZeroOfFEMLoads(v2 - v1);
+    const Point3d m = UnitOrZeroOfFEMLoads(ToMeters(rig->GetMastTop(k)) - Point3d(0.0, 0.0, GeomUtil::ToMeters(zb)));
     const Point3d sh = ToMeters(rig->GetSheetHullPos(k));
     const Point3d sb = ToMeters(rig->GetSheetBoomPos(true, k));
-    const Point3d s = UnitOrZero(sb - sh);
-    const Point3d n = UnitOrZero(m.cross_prod(b));
+    const Point3d s = UnitOrZeroOfFEMLoads(sb - sh);
+    const Point3d n = UnitOrZeroOfFEMLoads(m.cross_prod(b));
     const double boomLength = GeomUtil::ToMeters(rig->GetBoomLength(k));
     const double sheetArm = (sb - gooseneckPos).norm();
     const double vangArm = (v2 - gooseneckPos).norm();
@@ -375,18 +375,18 @@ void StructAnalysisFEM::GetCableLoads(Point3d& sheet, Point3d& vang, Point3d& go
     const Point3d across = (clewLoad - b * clewLoad.dot(b)) + (sumM - b * sumM.dot(b));
     const Point3d t = across * RatioOrZero(boomLength, sheetArm);
     const Point3d tn = n * t.dot(n);
-    const Point3d nUnit = UnitOrZero(tn);
+    const Point3d nUnit = UnitOrZeroOfFEMLoads(tn);
     const Point3d tp = t - tn;
     Point3d sheetLoad;
     Point3d vangLoad;
-    if (nUnit.dot(s) >= nUnit.dot(UnitOrZero(t))) {
+    if (nUnit.dot(s) >= nUnit.dot(UnitOrZeroOfFEMLoads(t))) {
         sheetLoad = s * RatioOrZero(tn.norm(), nUnit.dot(s));
         const Point3d c = b.cross_prod(n);
         const Point3d r = (tp - c * sheetLoad.dot(c)) * RatioOrZero(sheetArm, vangArm);
         if (r.dot(v) > 0.0)
-            vangLoad = v * RatioOrZero(r.norm(), UnitOrZero(r).dot(v));
+            vangLoad = v * RatioOrZero(r.norm(), UnitOrZeroOfFEMLoads(r).dot(v));
     } else {
-        sheetLoad = s * RatioOrZero(tp.norm(), UnitOrZero(tp).dot(s));
+        sheetLoad = s * RatioOrZero(tp.norm(), UnitOrZeroOfFEMLoads(tp).dot(s));
     }
     sheet = sheetLoad;
     vang = vangLoad;

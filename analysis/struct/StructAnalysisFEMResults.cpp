@@ -44,7 +44,7 @@ void MinMaxOf(int count, F&& value, double& min, double& max)
     }
 }
 
-Point3d UnitOrZero(const Point3d& v)
+Point3d UnitOrZeroOfFEMResults(const Point3d& v)
 {
     const double length = v.norm();
     return length > 0.0 ? v / length : Point3d();
@@ -507,7 +507,7 @@ double StructAnalysisFEM::CornerTensionAngle(const Point3d& tension, EdgeDirecti
     const double denominator = l.norm() * t.norm();
     const double cosine = (denominator == 0.0 || dot == 0.0) ? 0.0 : std::min(1.0, dot / denominator);
     double angle = std::acos(cosine);
-    if (UnitOrZero(t.cross_prod(l)).dot(UnitOrZero(f.cross_prod(l))) < 0.0)
+    if (UnitOrZeroOfFEMResults(t.cross_prod(l)).dot(UnitOrZeroOfFEMResults(f.cross_prod(l))) < 0.0)
         angle = -angle;
     valid = true;
     return angle;

@@ -40,7 +40,7 @@ constexpr double kAngleTolerance = 1e-14;
 // Newton's steps below this turn (radians) are taken as they come.
 constexpr double kNearTop = 1e-3;
 
-void Store(const Vec3& resultant, const Mat3& tangent, TensionFieldState& s)
+void StoreTensionResult(const Vec3& resultant, const Mat3& tangent, TensionFieldState& s)
 {
     for (int i = 0; i < 3; ++i) {
         s.resultant[i] = resultant(i);
@@ -141,7 +141,7 @@ TensionFieldState ApplyTensionFieldLaw(const double stiffness[9], const double s
     const Vec3 eps(strain[0], strain[1], strain[2]);
     const Vec3 n0(initialResultant[0], initialResultant[1], initialResultant[2]);
     const Vec3 full = C * eps + n0;
-    Store(full, C, s);
+    StoreTensionResult(full, C, s);
     s.energy = 0.5 * eps.dot(C * eps) + n0.dot(eps);
     const Principal stress = PrincipalOf(full(0), full(1), full(2));
     // An unstrained element's stresses are rounding noise of either sign: taken at face
@@ -159,7 +159,7 @@ TensionFieldState ApplyTensionFieldLaw(const double stiffness[9], const double s
     if (stretch.major <= 0.0) {
         // Slack: no stress at all; the small remaining stiffness keeps it solvable.
         s.state = kSlack;
-        Store(Vec3::Zero(), slackStiffnessFactor * C, s);
+        StoreTensionResult(Vec3::Zero(), slackStiffnessFactor * C, s);
         s.wrinkleAmount = -stretch.minor;
         s.tensionAngle = stretch.angle;
         s.energy = -preStressEnergy;
@@ -203,7 +203,7 @@ TensionFieldState ApplyTensionFieldLaw(const double stiffness[9], const double s
     // spread is below 1e-12, as the direction then hangs on rounding.
     if (-best.ddF > 4e-12 * tension)
         tangent -= (2.0 / best.ddF) * (h * h.transpose());
-    Store(resultant, tangent, s);
+    StoreTensionResult(resultant, tangent, s);
     s.tensionAngle = HalfTurn(best.theta);
     // The contraction across the tension beyond what the tension itself causes.
     c = std::cos(best.theta);

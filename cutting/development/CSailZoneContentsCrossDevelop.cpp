@@ -28,21 +28,21 @@ namespace {
 using Edge = std::vector<Point3i>;
 
 // The quarter turn of the rotated surfaces, as the kernel forms it.
-constexpr double kQuarterPi = modelunits::kPi / 4;
+constexpr double kCrossDevQuarterPi = modelunits::kPi / 4;
 // A band whose lower cut climbs more steeply than this (10 degrees, the kernel's
 // literal) towards the leech is laid on the rotated surface.
 constexpr double kSteepCut = 0.17453292519943278;
 // The lowest band's bottom edge has at least this many points.
 constexpr int kMinBottomPoints = 20;
 // Side edges lose points closer than this (0.1 mm) to the last point kept.
-constexpr int kSideTolerance = 10;
+constexpr int kCrossDevSideTolerance = 10;
 
-int Count(const Edge& e) { return static_cast<int>(e.size()); }
+int CrossDevCount(const Edge& e) { return static_cast<int>(e.size()); }
 
-Point3i* Data(Edge& e) { return e.empty() ? nullptr : e.data(); }
+Point3i* CrossDevData(Edge& e) { return e.empty() ? nullptr : e.data(); }
 
 // The polyline at arc length s; the origin for an empty one.
-Point3i At(Edge& e, double s) { return e.empty() ? Point3i() : GeomUtil::PointOnPolyLine(e.data(), Count(e), s); }
+Point3i CrossDevAt(Edge& e, double s) { return e.empty() ? Point3i() : GeomUtil::PointOnPolyLine(e.data(), CrossDevCount(e), s); }
 
 // The left edge up to its point nearest the throat.
 Edge ToThroat(Edge& left, Point3i throat)
@@ -54,7 +54,7 @@ Edge ToThroat(Edge& left, Point3i throat)
     });
     int m = 0;
     Edge part =
-        newarray::Take(GeomUtil::GetPointsFromPolyLineByPositions(left.data(), Count(left), left.front(), *nearest, m), m);
+        newarray::Take(GeomUtil::GetPointsFromPolyLineByPositions(left.data(), CrossDevCount(left), left.front(), *nearest, m), m);
     return part.empty() ? left : part;
 }
 
@@ -71,7 +71,7 @@ void StraightenCut(Panel2d* panel, int edge)
     cross->SetCut(edge, new Point2d[2]{line[0], line[n - 1]}, 2);
 }
 
-bool StraightBottom()
+bool CrossDevStraightBottom()
 {
     const GlobalSettings* settings = GetGlobalSettings();
     return settings != nullptr && settings->GetStraightBottom();
@@ -102,7 +102,7 @@ std::vector<Point3i> CSailZoneContents::ResampledEdge(std::vector<Point3i>& edge
     if (edge.size() < 2 || count < 2)
         return edge;
     int m = count;
-    return newarray::Take(GeomUtil::Interpolate(edge.data(), Count(edge), m, exponent), m);
+    return newarray::Take(GeomUtil::Interpolate(edge.data(), CrossDevCount(edge), m, exponent), m);
 }
 
 std::vector<Point3i> CSailZoneContents::CrossCutCurve(CSailCut* cut, Point3i l, Point3i r, double variant, int count,
@@ -148,18 +148,18 @@ void CSailZoneContents::get_crosscut_end_points(CSailZone* zone, Point2d topLeft
         return;
     const double top = topLeft.x, l = topLeft.y, bottom = bottomRight.x, r = bottomRight.y;
     if (top != 0.0) {
-        left = At(m_top, top * m_topLength);
-        right = At(m_leechSide, r * m_leechLength);
+        left = CrossDevAt(m_top, top * m_topLength);
+        right = CrossDevAt(m_leechSide, r * m_leechLength);
     } else {
         if (zone->IsRoot() && m_sail != nullptr) {
             left = m_sail->GetLuffSurface(l, m_sail->ToLuffPos(r));
             right = m_sail->GetLeechSurface(l, r);
         } else {
-            left = At(m_luffSide, l * m_luffLength);
-            right = At(m_leechSide, r * m_leechLength);
+            left = CrossDevAt(m_luffSide, l * m_luffLength);
+            right = CrossDevAt(m_leechSide, r * m_leechLength);
         }
         if (bottom != 0.0) {
-            const Point3i onBottom = At(m_bottom, bottom * m_bottomLength);
+            const Point3i onBottom = CrossDevAt(m_bottom, bottom * m_bottomLength);
             (r == 0.0 ? right : left) = onBottom;
         }
     }
@@ -197,7 +197,7 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanel(CSailZone* zone, int& count)
         Edge bottom;
         const bool bottomIsZone = prevLeft == 0.0 && prevRight == 0.0;
         if (bottomIsZone) {
-            bottom = ResampledEdge(m_bottom, std::max(Count(m_bottom), kMinBottomPoints), exponent);
+            bottom = ResampledEdge(m_bottom, std::max(CrossDevCount(m_bottom), kMinBottomPoints), exponent);
             if (!bottom.empty()) {
                 bottom.front() = m_bottom.front();
                 bottom.back() = m_bottom.back();
@@ -205,7 +205,7 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanel(CSailZone* zone, int& count)
         } else {
             const Point3i chord = prevR - prevL;
             if (chord.x > 0 && std::atan(static_cast<double>(chord.y) / chord.x) > kSteepCut)
-                variant = kQuarterPi;
+                variant = kCrossDevQuarterPi;
             if (type == CBasicSail::Asym) {
                 if (cut != nullptr) {
                     Point3i l, r;
@@ -254,7 +254,7 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanel(CSailZone* zone, int& count)
             BandSides(zone, bottom, top, left, right);
             if (zone->IsRoot() && curTop != 0.0) {
                 int m = 0;
-                Edge part = newarray::Take(GeomUtil::GetPointsFromPolyLine(m_top.data(), Count(m_top),
+                Edge part = newarray::Take(GeomUtil::GetPointsFromPolyLine(m_top.data(), CrossDevCount(m_top),
                                                                            prevTop * m_topLength,
                                                                            curTop * m_topLength, m),
                                            m);
@@ -276,11 +276,11 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanel(CSailZone* zone, int& count)
                 right.back() = top.back();
             }
             if (top.size() != bottom.size())
-                top = ResampledEdge(top, Count(bottom), 1.0);
+                top = ResampledEdge(top, CrossDevCount(bottom), 1.0);
 
             CPanelSeamData record = GetPanelSeamData(i);
             if (GetBattenLeechSeamWidth() > 0)
-                CheckForBattenSeam(record, Data(top), Count(top), Data(bottom), Count(bottom));
+                CheckForBattenSeam(record, CrossDevData(top), CrossDevCount(top), CrossDevData(bottom), CrossDevCount(bottom));
 
             CrossPanel2d* cross = NewBandPanel(bottom, top, left, right);
             panel = cross;
@@ -308,7 +308,7 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanel(CSailZone* zone, int& count)
             cross->SetAlginment(static_cast<PanelEnums::EnumMaterialAlignment_t>(GetAlignment(i)));
         }
         if (headBand && !bottom.empty()) {
-            panel = build_new_fan_panel_triangular_head(Data(bottom), Count(bottom), prevTop, prevRight, false,
+            panel = build_new_fan_panel_triangular_head(CrossDevData(bottom), CrossDevCount(bottom), prevTop, prevRight, false,
                                                         m_sail);
             if (panel != nullptr) {
                 if (m_seamLocation == PanelEnums::SEAM_LOCATION_2)
@@ -331,7 +331,7 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanel(CSailZone* zone, int& count)
                     flatten_crosscut(below, panel);
             }
             CSailZone* parent = zone->GetParent();
-            const bool straightBottom = StraightBottom();
+            const bool straightBottom = CrossDevStraightBottom();
             if (straightBottom && i == 0 && parent != nullptr &&
                 (parent->IsRoot() ? parent->GetHasBottomEdgeWithFlatteningAdjustment(zone)
                                   : parent->GetHasFlattenedBotEdge()))
@@ -390,8 +390,8 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanelTopDown(CSailZone* zone, int& c
             a = m_sail->GetLuffSurface(l, m_sail->ToLuffPos(r));
             b = m_sail->GetLeechSurface(l, r);
         } else {
-            a = At(m_luffSide, l * m_luffLength);
-            b = At(m_leechSide, r * m_leechLength);
+            a = CrossDevAt(m_luffSide, l * m_luffLength);
+            b = CrossDevAt(m_leechSide, r * m_leechLength);
         }
         return CrossCutCurve(c, a, b, variant, requested, exponent, false);
     };
@@ -405,7 +405,7 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanelTopDown(CSailZone* zone, int& c
             top = m_top;
             topIsZone = true;
         } else {
-            top = curveOf(above, k == 0 ? Count(m_bottom) : 0);
+            top = curveOf(above, k == 0 ? CrossDevCount(m_bottom) : 0);
         }
         Edge bottom;
         bool bottomIsZone = false;
@@ -413,7 +413,7 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanelTopDown(CSailZone* zone, int& c
             bottom = m_bottom;
             bottomIsZone = true;
         } else {
-            bottom = curveOf(below, Count(top));
+            bottom = curveOf(below, CrossDevCount(top));
         }
 
         Panel2d* panel = nullptr;
@@ -421,7 +421,7 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanelTopDown(CSailZone* zone, int& c
             Edge left, right;
             BandSides(zone, bottom, top, left, right);
             if (top.size() != bottom.size())
-                top = ResampledEdge(top, Count(bottom), 1.0);
+                top = ResampledEdge(top, CrossDevCount(bottom), 1.0);
 
             CrossPanel2d* cross = NewBandPanel(bottom, top, left, right);
             panel = cross;
@@ -471,10 +471,10 @@ CrossPanel2d* CSailZoneContents::NewBandPanel(const std::vector<Point3i>& bottom
                                               std::vector<Point3i>& left, std::vector<Point3i>& right)
 {
     CrossPanel2d* panel = zonestrip::NewPanel(bottom, top, m_fiberMode, m_fiberHeadKey, true);
-    GeomUtil::RemoveDuplicates(left, kSideTolerance);
-    GeomUtil::RemoveDuplicates(right, kSideTolerance);
-    panel->SetLeftPoints(Data(left), Count(left));
-    panel->SetRightPoints(Data(right), Count(right));
+    GeomUtil::RemoveDuplicates(left, kCrossDevSideTolerance);
+    GeomUtil::RemoveDuplicates(right, kCrossDevSideTolerance);
+    panel->SetLeftPoints(CrossDevData(left), CrossDevCount(left));
+    panel->SetRightPoints(CrossDevData(right), CrossDevCount(right));
     if (IsLuff())
         panel->SetLuff(true);
     if (IsLeech())
@@ -504,9 +504,9 @@ double CSailZoneContents::SpinZoneVariant(CSailZone* zone) const
         zone->GetParent() == nullptr || zone->GetParent()->GetParent() == nullptr)
         return 0.0;
     if (IsLuff() && !IsLeech())
-        return kQuarterPi;
+        return kCrossDevQuarterPi;
     if (IsLeech() && !IsLuff())
-        return -kQuarterPi;
+        return -kCrossDevQuarterPi;
     return 0.0;
 }
 
@@ -536,7 +536,7 @@ bool CSailZoneContents::get_boundary_cross(CSailCuttingPattern* pattern, CBasicS
     CSailCrossCut* lower = pattern != nullptr ? pattern->GetCutAt(m_bottomSeam) : nullptr;
     CSailCrossCut* upper = pattern != nullptr ? pattern->GetCutAt(m_topSeam) : nullptr;
     int n = 0;
-    const auto length = [](Edge& e) { return e.empty() ? 0.0 : GeomUtil::SumLength(e.data(), Count(e)); };
+    const auto length = [](Edge& e) { return e.empty() ? 0.0 : GeomUtil::SumLength(e.data(), CrossDevCount(e)); };
     m_bottom.clear();
     if (lower != nullptr) {
         m_bottom = newarray::Take(sail->GetCrossCutPoints(lower->GetLuffPos(), lower->GetLeechPos(), n), n);
@@ -549,7 +549,7 @@ bool CSailZoneContents::get_boundary_cross(CSailCuttingPattern* pattern, CBasicS
     if (upper != nullptr) {
         m_top = newarray::Take(sail->GetCrossCutPoints(upper->GetLuffPos(), upper->GetLeechPos(), n), n);
     } else if (m_topSeam == kHead) {
-        n = Count(m_bottom);
+        n = CrossDevCount(m_bottom);
         // The head line reaches its aft end only with an odd count.
         if (n >= 3 && n % 2 == 0)
             --n;

@@ -26,11 +26,11 @@ namespace {
 using PanelSet = std::vector<std::unique_ptr<Panel2d>>;
 
 // The surface keys of a spinnaker's luff and leech halves.
-constexpr double kQuarterPi = modelunits::kPi / 4;
+constexpr double kDevelopQuarterPi = modelunits::kPi / 4;
 
 // The cut lines a flattened zone edge straightens.
-constexpr int kBottomEdge = 0;
-constexpr int kTopEdge = 2;
+constexpr int kDevelopBottomEdge = 0;
+constexpr int kDevelopTopEdge = 2;
 
 // Seam widths outside 0 to 1 m are most likely typing slips.
 constexpr int kLargestLikelySeamWidth = 100000;
@@ -48,7 +48,7 @@ PanelSet Adopt(Panel2d** panels, int count)
     return set;
 }
 
-bool IsSailType(const CBasicSail* sail, int type) { return sail != nullptr && sail->GetSailType() == type; }
+bool IsDevelopSailType(const CBasicSail* sail, int type) { return sail != nullptr && sail->GetSailType() == type; }
 
 // Two or more seams, every one from the luff side to the leech side: a cross-cut
 // layout. No vertical generator lays such seams, and the vertical developer, taking
@@ -96,7 +96,7 @@ void CSailZoneContents::DevelopPanels(CSailCuttingPattern* pattern, CBasicSail* 
     update_material_alignment(0);
     m_fiberMode = false;
     DeleteDevPanels();
-    m_spinnaker = IsSailType(sail, CBasicSail::Spinnaker) || IsSailType(sail, CBasicSail::Asym);
+    m_spinnaker = IsDevelopSailType(sail, CBasicSail::Spinnaker) || IsDevelopSailType(sail, CBasicSail::Asym);
     int count = 0;
     Panel2d** panels = DevelopPanel(pattern, zone, count);
     (m_isDrawing ? m_drawingPanels : m_devPanels) = Adopt(panels, count);
@@ -121,7 +121,7 @@ bool CSailZoneContents::CheckSeamWidths()
 
 bool CSailZoneContents::WholeZoneIsSpinnaker(CSailZone* zone) const
 {
-    return IsSailType(m_sail, CBasicSail::Spinnaker) && zone != nullptr &&
+    return IsDevelopSailType(m_sail, CBasicSail::Spinnaker) && zone != nullptr &&
            (zone->IsRoot() || zone->GetParentIsRoot());
 }
 
@@ -171,7 +171,7 @@ Panel2d** CSailZoneContents::DevelopPanel(CSailCuttingPattern* pattern, CSailZon
     CheckSeamWidths();
     m_cuttingPattern = pattern;
     if (!m_cuts.empty() && m_trueRadial) {
-        const bool spinForm = pattern != nullptr && IsSailType(pattern->GetSail(), CBasicSail::Spinnaker) &&
+        const bool spinForm = pattern != nullptr && IsDevelopSailType(pattern->GetSail(), CBasicSail::Spinnaker) &&
                               zone != nullptr && (zone->IsRoot() || !zone->GetIsBiRadialSpinZone());
         return DevelopBySeams(zone, count, spinForm);
     }
@@ -190,9 +190,9 @@ void CSailZoneContents::FinishWholeZonePanel(Panel2d& panel)
     auto* cross = panel.GetType() == Panel2d::cross ? dynamic_cast<CrossPanel2d*>(&panel) : nullptr;
     if (cross != nullptr && m_parentZone != nullptr) {
         if (m_parentZone->GetHasFlattenedTopEdge())
-            cross->StraightenCutLine(kTopEdge);
+            cross->StraightenCutLine(kDevelopTopEdge);
         else if (m_parentZone->GetHasFlattenedBotEdge())
-            cross->StraightenCutLine(kBottomEdge);
+            cross->StraightenCutLine(kDevelopBottomEdge);
     }
     panel.BuildSeams();
 }
@@ -210,7 +210,7 @@ Panel2d** CSailZoneContents::DevelopPanelFiber(CSailCuttingPattern* pattern, CSa
     if (!m_cuts.empty() && m_trueRadial) {
         // Unlike the plain development, the halves of a spinnaker split down the middle
         // take the spinnaker form too.
-        const bool spinForm = pattern != nullptr && IsSailType(pattern->GetSail(), CBasicSail::Spinnaker) &&
+        const bool spinForm = pattern != nullptr && IsDevelopSailType(pattern->GetSail(), CBasicSail::Spinnaker) &&
                               zone != nullptr && (zone->IsRoot() || zone->GetParentIsRoot());
         return DevelopBySeams(zone, count, spinForm);
     }
@@ -396,9 +396,9 @@ double CSailZoneContents::GetSurfaceAlphaForCrossCut(CSailZone* zone, Point3i a,
         if (zone == nullptr || zone->GetParent() == nullptr || zone->GetParent()->GetParent() == nullptr)
             return 0.0;
         if (m_onLuff && !m_onLeech)
-            return kQuarterPi;
+            return kDevelopQuarterPi;
         if (m_onLeech && !m_onLuff)
-            return -kQuarterPi;
+            return -kDevelopQuarterPi;
     }
     return 0.0;
 }

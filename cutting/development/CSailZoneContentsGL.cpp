@@ -26,22 +26,22 @@ namespace {
 using Edge = std::vector<Point3i>;
 
 // The quarter turn of the spinnaker's side surfaces, as the kernel forms it.
-constexpr double kQuarterPi = modelunits::kPi / 4;
-constexpr double kPercent = 100.0;
+constexpr double kZoneGLQuarterPi = modelunits::kPi / 4;
+constexpr double kZoneGLPercent = 100.0;
 // The two-sided radial zone's spinnaker seams crowd towards their lower end when the
 // ends had to be swapped, and towards the upper end otherwise.
 constexpr double kSwappedSeamExponent = 1.3;
 constexpr double kPlainSeamExponent = 0.65;
 // Side pieces of a cross-cut band drop points this close (0.1 mm) to the last kept.
-constexpr double kSideTolerance = 10.0;
+constexpr double kZoneGLSideTolerance = 10.0;
 
-int Count(const Edge& e) { return static_cast<int>(e.size()); }
+int ZoneGLCount(const Edge& e) { return static_cast<int>(e.size()); }
 
 // The polyline's point at arc length s; the origin for an empty one.
-Point3i At(Edge& e, double s) { return e.empty() ? Point3i() : GeomUtil::PointOnPolyLine(e.data(), Count(e), s); }
+Point3i ZoneGLAt(Edge& e, double s) { return e.empty() ? Point3i() : GeomUtil::PointOnPolyLine(e.data(), ZoneGLCount(e), s); }
 
 // One line strip in the current colour, every y times scale.
-void Strip(const Point3i* pts, int n, double scale)
+void ZoneGLStrip(const Point3i* pts, int n, double scale)
 {
     if (pts == nullptr || n <= 0)
         return;
@@ -51,14 +51,14 @@ void Strip(const Point3i* pts, int n, double scale)
     glEnd();
 }
 
-void Strip(const Edge& e, double scale) { Strip(e.data(), Count(e), scale); }
+void ZoneGLStrip(const Edge& e, double scale) { ZoneGLStrip(e.data(), ZoneGLCount(e), scale); }
 
 void BlueStrip(const Edge& e, double scale)
 {
     if (e.empty())
         return;
     glColor3f(0.0f, 0.0f, 1.0f);
-    Strip(e, scale);
+    ZoneGLStrip(e, scale);
 }
 
 // A strip whose colour is set inside its begin and end, as the cross-cut drawing does.
@@ -174,7 +174,7 @@ Point3i* CSailZoneContents::get_crosscut_points(CSailZone* zone, CSailCut* cut, 
         return nullptr;
     Point3i left, right;
     double alpha = 0.0;
-    get_crosscut_end_points(zone, cut->GetTopLeft() / kPercent, cut->GetBottomRight() / kPercent, left, right, alpha);
+    get_crosscut_end_points(zone, cut->GetTopLeft() / kZoneGLPercent, cut->GetBottomRight() / kZoneGLPercent, left, right, alpha);
     std::vector<Point3i> curve = CrossCutCurve(cut, left, right, alpha, 0, CrossSpacingExponent(), false);
     return newarray::CopyOrNull(curve, n);
 }
@@ -257,12 +257,12 @@ void CSailZoneContents::DrawSeamGL(Point3i* points, int n, double scale)
     float colour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     PanelColour(colour);
     glColor4fv(colour);
-    Strip(points, n, scale);
+    ZoneGLStrip(points, n, scale);
     // A stretched depth shows how far the seam bows from its chord.
     if (scale > 1.0) {
         glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
         const Point3i chord[2] = {points[0], points[n - 1]};
-        Strip(chord, 2, scale);
+        ZoneGLStrip(chord, 2, scale);
     }
 }
 
@@ -270,7 +270,7 @@ void CSailZoneContents::DrawSeamGL(Point3i a, Point3i b, Point2d, Point2d, bool 
 {
     if (m_sail == nullptr)
         return;
-    const double angle = SpinSail() ? (side ? kQuarterPi : -kQuarterPi) : 0.0;
+    const double angle = SpinSail() ? (side ? kZoneGLQuarterPi : -kZoneGLQuarterPi) : 0.0;
     int n = 0;
     std::unique_ptr<Point3i[]> line(m_sail->GetSurface(angle).ComputeGeodesic(a, b, n, 1.0));
     if (line != nullptr && n > 0)
@@ -307,13 +307,13 @@ void CSailZoneContents::DrawFanCutGL(CSailZone* zone, double scale)
         zone->GetBottomCut(topLeft, bottomRight);
         const double b = bottomRight.x, t = topLeft.x;
         if ((b == 0.0 || t == 0.0) && b < 0.5)
-            angle = kQuarterPi;
+            angle = kZoneGLQuarterPi;
         else if (b != 0.0 && t != 0.0 && b > 0.5)
-            angle = -kQuarterPi;
+            angle = -kZoneGLQuarterPi;
     }
     SailSurface& surface = m_sail->GetSurface(angle);
     for (const auto& cut : m_cuts) {
-        const Point2d topLeft = cut->GetTopLeft() / kPercent, bottomRight = cut->GetBottomRight() / kPercent;
+        const Point2d topLeft = cut->GetTopLeft() / kZoneGLPercent, bottomRight = cut->GetBottomRight() / kZoneGLPercent;
         if (topLeft.x == 0.0 && topLeft.y == 0.0 && bottomRight.x == 0.0 && bottomRight.y == 0.0) {
             // The sentence stands in the title bar, as the sub-panel division shows it.
             ShowOneEdgeIntersection("FanCut panel only has one edge intersection");
@@ -346,8 +346,8 @@ void CSailZoneContents::DrawCrossCutGL(CSailZone* zone, double scale)
     const int passes = GetNumCuts() + 1;
     for (int i = 0; i < passes; ++i) {
         const CSailCut* cut = i < GetNumCuts() ? m_cuts[static_cast<size_t>(i)].get() : nullptr;
-        const double l = cut != nullptr ? cut->GetLeft() / kPercent : 1.0;
-        const double r = cut != nullptr ? cut->GetRight() / kPercent : 1.0;
+        const double l = cut != nullptr ? cut->GetLeft() / kZoneGLPercent : 1.0;
+        const double r = cut != nullptr ? cut->GetRight() / kZoneGLPercent : 1.0;
 
         Edge current;
         if (l == 1.0 || r == 1.0) {
@@ -358,11 +358,11 @@ void CSailZoneContents::DrawCrossCutGL(CSailZone* zone, double scale)
                 luffEnd = m_sail->GetLuffSurface(l, m_sail->ToLuffPos(r));
                 leechEnd = m_sail->GetLeechSurface(l, r);
             } else {
-                luffEnd = At(m_luffSide, l * m_luffLength);
-                leechEnd = At(m_leechSide, r * m_leechLength);
+                luffEnd = ZoneGLAt(m_luffSide, l * m_luffLength);
+                leechEnd = ZoneGLAt(m_leechSide, r * m_leechLength);
             }
             // The seam takes as many points as the edge below it.
-            int n = Count(previous);
+            int n = ZoneGLCount(previous);
             current = newarray::Take(surface.ComputeGeodesic(luffEnd, leechEnd, n, exponent), n);
         }
 
@@ -372,15 +372,15 @@ void CSailZoneContents::DrawCrossCutGL(CSailZone* zone, double scale)
                 int n = 0;
                 luffPiece = newarray::Take(m_sail->GetLuffPoints(previous.front().z, current.front().z, n), n);
                 leechPiece = newarray::Take(m_sail->GetLeechPoints(previous.back().z, current.back().z, n), n);
-                GeomUtil::RemoveDuplicates(luffPiece, kSideTolerance);
-                GeomUtil::RemoveDuplicates(leechPiece, kSideTolerance);
+                GeomUtil::RemoveDuplicates(luffPiece, kZoneGLSideTolerance);
+                GeomUtil::RemoveDuplicates(leechPiece, kZoneGLSideTolerance);
             }
         } else if (m_luffSide.size() > 1 && m_leechSide.size() > 1) {
             int n = 0;
-            luffPiece = newarray::Take(GeomUtil::GetPointsFromPolyLine(m_luffSide.data(), Count(m_luffSide),
+            luffPiece = newarray::Take(GeomUtil::GetPointsFromPolyLine(m_luffSide.data(), ZoneGLCount(m_luffSide),
                                                                        prevL * m_luffLength, l * m_luffLength, n),
                                        n);
-            leechPiece = newarray::Take(GeomUtil::GetPointsFromPolyLine(m_leechSide.data(), Count(m_leechSide),
+            leechPiece = newarray::Take(GeomUtil::GetPointsFromPolyLine(m_leechSide.data(), ZoneGLCount(m_leechSide),
                                                                         prevR * m_leechLength, r * m_leechLength, n),
                                         n);
         }
@@ -401,12 +401,12 @@ void CSailZoneContents::DrawBiRadialGL(CSailZone* zone, double)
         return;
     constexpr double kTrueDepth = 1.0;
     const CSailRadialCut& first = *m_cuts.front();
-    const double tm = first.GetTop() / kPercent * m_topLength;
-    const double bm = first.GetBottom() / kPercent * m_bottomLength;
+    const double tm = first.GetTop() / kZoneGLPercent * m_topLength;
+    const double bm = first.GetBottom() / kZoneGLPercent * m_bottomLength;
     SailSurface& mainSurface = m_sail->GetSurface(0.0);
     int nm = 0;
-    Edge middle = newarray::Take(mainSurface.ComputeGeodesic(At(m_bottom, bm), At(m_top, tm), nm, 1.0), nm);
-    const double middleLength = middle.size() > 1 ? GeomUtil::SumLength(middle.data(), Count(middle)) : 0.0;
+    Edge middle = newarray::Take(mainSurface.ComputeGeodesic(ZoneGLAt(m_bottom, bm), ZoneGLAt(m_top, tm), nm, 1.0), nm);
+    const double middleLength = middle.size() > 1 ? GeomUtil::SumLength(middle.data(), ZoneGLCount(middle)) : 0.0;
 
     // One side of the middle seam: the polylines its seams end on and the parts of the
     // top and bottom boundary it spans.
@@ -426,12 +426,12 @@ void CSailZoneContents::DrawBiRadialGL(CSailZone* zone, double)
 
     for (int k = 1; k < GetNumCuts(); ++k) {
         const CSailRadialCut& cut = *m_cuts[static_cast<size_t>(k)];
-        const double t = cut.GetTop() / kPercent, l = cut.GetLeft() / kPercent;
-        const double b = cut.GetBottom() / kPercent, r = cut.GetRight() / kPercent;
-        const auto onTop = [&] { return At(m_top, side->topStart + t * side->topPart); };
-        const auto onLeft = [&] { return At(*side->left, l * side->leftLength); };
-        const auto onBottom = [&] { return At(m_bottom, side->bottomStart + b * side->bottomPart); };
-        const auto onRight = [&] { return At(*side->right, r * side->rightLength); };
+        const double t = cut.GetTop() / kZoneGLPercent, l = cut.GetLeft() / kZoneGLPercent;
+        const double b = cut.GetBottom() / kZoneGLPercent, r = cut.GetRight() / kZoneGLPercent;
+        const auto onTop = [&] { return ZoneGLAt(m_top, side->topStart + t * side->topPart); };
+        const auto onLeft = [&] { return ZoneGLAt(*side->left, l * side->leftLength); };
+        const auto onBottom = [&] { return ZoneGLAt(m_bottom, side->bottomStart + b * side->bottomPart); };
+        const auto onRight = [&] { return ZoneGLAt(*side->right, r * side->rightLength); };
         const auto corner = [&] {
             if (m_bottom.empty())
                 return Point3i();
@@ -462,7 +462,7 @@ void CSailZoneContents::DrawBiRadialGL(CSailZone* zone, double)
         Edge seam;
         if (spin) {
             if (IsFoot() && (l != 0.0 || r != 0.0)) {
-                SailSurface& surface = m_sail->GetSurface(side->luffSide ? kQuarterPi : -kQuarterPi);
+                SailSurface& surface = m_sail->GetSurface(side->luffSide ? kZoneGLQuarterPi : -kZoneGLQuarterPi);
                 const double exponent = swapped ? kSwappedSeamExponent : kPlainSeamExponent;
                 seam = newarray::Take(surface.ComputeGeodesic(start, end, n, exponent), n);
             }
@@ -481,6 +481,6 @@ void CSailZoneContents::DrawBiRadialGL(CSailZone* zone, double)
         if (e->empty())
             continue;
         glColor4fv(m_drawColour);
-        Strip(*e, kTrueDepth);
+        ZoneGLStrip(*e, kTrueDepth);
     }
 }

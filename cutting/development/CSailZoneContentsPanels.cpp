@@ -14,14 +14,14 @@
 namespace {
 
 // Label buffers of the cutting files hold this many bytes.
-constexpr int kLabelSize = 50;
+constexpr int kPanelsLabelSize = 50;
 
 // The corners a second ply may be cut at (patch locations).
-constexpr int kHead = 0;
-constexpr int kTack = 1;
-constexpr int kClew = 2;
+constexpr int kPanelsHead = 0;
+constexpr int kPanelsTack = 1;
+constexpr int kPanelsClew = 2;
 // The foot from luff to leech (a location without a name).
-constexpr int kWholeFoot = 9;
+constexpr int kPanelsWholeFoot = 9;
 
 } // namespace
 
@@ -61,8 +61,8 @@ void CSailZoneContents::GetAllPanelsWithLabels(CSailZone* zone, std::vector<Pane
         Panel2d* panel = m_devPanels[j].get();
         if (panel == nullptr)
             continue;
-        char label[kLabelSize];
-        GetPanelLabel(zone, static_cast<int>(j), counter, label, kLabelSize, false);
+        char label[kPanelsLabelSize];
+        GetPanelLabel(zone, static_cast<int>(j), counter, label, kPanelsLabelSize, false);
         panel->SetPanelLabel(CString(label));
         panels.push_back(panel);
     }
@@ -126,15 +126,15 @@ void CSailZoneContents::GetPanelsByMaterial(std::vector<PanelMaterialEntry>& row
 bool CSailZoneContents::AtSecondPlyCorner(int location, bool drawingSet) const
 {
     switch (location) {
-    case kHead:
+    case kPanelsHead:
         if (!drawingSet && m_sail != nullptr && m_sail->GetSailType() == CBasicSail::Spinnaker)
             return m_onHead && m_onLuff;
         return m_onHead;
-    case kTack:
+    case kPanelsTack:
         return m_onLuff && m_onFoot;
-    case kClew:
+    case kPanelsClew:
         return m_onLeech && m_onFoot;
-    case kWholeFoot:
+    case kPanelsWholeFoot:
         return !drawingSet && m_onFoot && m_onLuff && m_onLeech;
     default:
         return false;

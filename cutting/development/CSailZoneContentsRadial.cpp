@@ -22,13 +22,13 @@ namespace {
 // memory when its steps make no headway.
 constexpr int kMaxRadialSeams = 1000;
 // Model units (1e-5 m) in a millimetre, for widths named in messages.
-constexpr double kModelUnitsPerMm = 100.0;
+constexpr double kRadialModelUnitsPerMm = 100.0;
 
-Point3i First(const std::vector<Point3i>& edge) { return edge.empty() ? Point3i() : edge.front(); }
-Point3i Last(const std::vector<Point3i>& edge) { return edge.empty() ? Point3i() : edge.back(); }
+Point3i RadialFirst(const std::vector<Point3i>& edge) { return edge.empty() ? Point3i() : edge.front(); }
+Point3i RadialLast(const std::vector<Point3i>& edge) { return edge.empty() ? Point3i() : edge.back(); }
 
 // The point at that fraction of an edge's length; the origin for a missing edge.
-Point3i At(std::vector<Point3i>& edge, double length, double fraction)
+Point3i RadialAt(std::vector<Point3i>& edge, double length, double fraction)
 {
     if (edge.empty())
         return Point3i();
@@ -63,7 +63,7 @@ std::optional<FanEnd> CrossFan(const Point3i& corner, const Point3i& along, doub
 }
 
 // The mirror of a seam coordinate across its edge; 0 (no end there) stays 0.
-double Mirror(double v) { return v != 0.0 ? 100.0 - v : 0.0; }
+double RadialMirror(double v) { return v != 0.0 ? 100.0 - v : 0.0; }
 
 // Where a seam lies on the combined scale of the limit: 0 to 100 along the top edge
 // from the fan's side, above 100 down the side edge opposite the fan. The fans from the
@@ -93,7 +93,7 @@ bool PassesLimit(const CSailRadialCut& seam, double c, bool forward, bool& keep)
 void TellRadialWidth(const char* format, double width, double more = 0.0)
 {
     CString text;
-    text.Format(format, width / kModelUnitsPerMm, more);
+    text.Format(format, width / kRadialModelUnitsPerMm, more);
     MessageBoxA(nullptr, text.GetString(), "Radial seams", MB_OK | MB_ICONWARNING);
 }
 
@@ -106,19 +106,19 @@ double CSailZoneContents::get_zone_angle()
     Point3i vertex, direction, other;
     switch (m_style) {
     case PanelEnums::ZONE_RADIAL_AFT:
-        vertex = First(m_luffSide);
-        direction = Last(m_luffSide);
-        other = First(m_leechSide);
+        vertex = RadialFirst(m_luffSide);
+        direction = RadialLast(m_luffSide);
+        other = RadialFirst(m_leechSide);
         break;
     case PanelEnums::ZONE_RADIAL_FWD:
-        vertex = First(m_leechSide);
-        direction = Last(m_leechSide);
-        other = First(m_luffSide);
+        vertex = RadialFirst(m_leechSide);
+        direction = RadialLast(m_leechSide);
+        other = RadialFirst(m_luffSide);
         break;
     default:
-        vertex = First(m_leechSide);
-        direction = Last(m_leechSide);
-        other = First(m_bottom);
+        vertex = RadialFirst(m_leechSide);
+        direction = RadialLast(m_leechSide);
+        other = RadialFirst(m_bottom);
         break;
     }
     return AngleXZ(direction - vertex, other - vertex, false);
@@ -128,9 +128,9 @@ double CSailZoneContents::get_zone_angle_topsail()
 {
     switch (m_style) {
     case PanelEnums::ZONE_RADIAL_AFT:
-        return AngleXZ(First(m_luffSide) - Last(m_luffSide), Last(m_leechSide) - Last(m_luffSide), false);
+        return AngleXZ(RadialFirst(m_luffSide) - RadialLast(m_luffSide), RadialLast(m_leechSide) - RadialLast(m_luffSide), false);
     case PanelEnums::ZONE_RADIAL_FWD:
-        return AngleXZ(First(m_leechSide) - Last(m_leechSide), Last(m_luffSide) - Last(m_leechSide), false);
+        return AngleXZ(RadialFirst(m_leechSide) - RadialLast(m_leechSide), RadialLast(m_luffSide) - RadialLast(m_leechSide), false);
     default:
         return AngleXZ(Point3i(), Point3i(), false);
     }
@@ -144,7 +144,7 @@ std::unique_ptr<CSailRadialCut> CSailZoneContents::calculate_cut_at(double angle
     if (!aft && m_style != PanelEnums::ZONE_RADIAL_FWD)
         return nullptr;
     std::vector<Point3i>& fan = aft ? m_luffSide : m_leechSide;
-    const std::optional<FanEnd> end = CrossFan(First(fan), Last(fan), aft ? angle : -angle, m_top, m_topLength,
+    const std::optional<FanEnd> end = CrossFan(RadialFirst(fan), RadialLast(fan), aft ? angle : -angle, m_top, m_topLength,
                                                aft ? m_leechSide : m_luffSide, aft ? m_leechLength : m_luffLength);
     if (!end)
         return nullptr;
@@ -161,7 +161,7 @@ std::unique_ptr<CSailRadialCut> CSailZoneContents::calculate_cut_at_topsail(doub
     if (!aft && m_style != PanelEnums::ZONE_RADIAL_FWD)
         return nullptr;
     std::vector<Point3i>& fan = aft ? m_luffSide : m_leechSide;
-    const std::optional<FanEnd> end = CrossFan(Last(fan), First(fan), aft ? -angle : angle, m_bottom,
+    const std::optional<FanEnd> end = CrossFan(RadialLast(fan), RadialFirst(fan), aft ? -angle : angle, m_bottom,
                                                m_bottomLength, aft ? m_leechSide : m_luffSide,
                                                aft ? m_leechLength : m_luffLength);
     if (!end)
@@ -184,10 +184,10 @@ double CSailZoneContents::get_angle_at(const CSailRadialCut& seam)
     int n = 0;
     std::unique_ptr<Point3i[]> ends;
     if (m_style == PanelEnums::ZONE_RADIAL_AFT) {
-        u = First(m_top) - First(m_bottom);
+        u = RadialFirst(m_top) - RadialFirst(m_bottom);
         ends.reset(get_radialaft_end_points(nullptr, topLeft, bottomRight, n));
     } else if (m_style == PanelEnums::ZONE_RADIAL_FWD) {
-        u = Last(m_top) - Last(m_bottom);
+        u = RadialLast(m_top) - RadialLast(m_bottom);
         ends.reset(get_radialfwd_end_points(nullptr, topLeft, bottomRight, n));
     }
     if (ends != nullptr && n == 2)
@@ -203,11 +203,11 @@ Point3i* CSailZoneContents::get_radialaft_end_points(CSailZone*, Point2d topLeft
         n = 0;
         return nullptr;
     }
-    const auto top = [&] { return At(m_top, m_topLength, t); };
-    const auto luff = [&] { return At(m_luffSide, m_luffLength, l); };
-    const auto bottom = [&] { return At(m_bottom, m_bottomLength, b); };
+    const auto top = [&] { return RadialAt(m_top, m_topLength, t); };
+    const auto luff = [&] { return RadialAt(m_luffSide, m_luffLength, l); };
+    const auto bottom = [&] { return RadialAt(m_bottom, m_bottomLength, b); };
     // The leech at r, else the fan's corner.
-    const auto leechOrCorner = [&] { return r != 0.0 ? At(m_leechSide, m_leechLength, r) : First(m_bottom); };
+    const auto leechOrCorner = [&] { return r != 0.0 ? RadialAt(m_leechSide, m_leechLength, r) : RadialFirst(m_bottom); };
     Point3i p0, p1;
     if (t != 0.0) {
         p0 = top();
@@ -219,8 +219,8 @@ Point3i* CSailZoneContents::get_radialaft_end_points(CSailZone*, Point2d topLeft
         p0 = bottom();
         p1 = leechOrCorner();
     } else if (r != 0.0) {
-        p0 = At(m_leechSide, m_leechLength, r);
-        p1 = First(m_bottom);
+        p0 = RadialAt(m_leechSide, m_leechLength, r);
+        p1 = RadialFirst(m_bottom);
     } else {
         MessageBoxA(nullptr, "Error CSailZoneContents::get_radialaft_end_points()",
                     "Radial Aft panel only has one edge intersection", MB_OK);
@@ -242,22 +242,22 @@ Point3i* CSailZoneContents::get_radialfwd_end_points(CSailZone*, Point2d topLeft
     }
     const auto leechOrBottom = [&] {
         if (b == 0.0 && m_leechSide.empty())
-            return Last(m_bottom);
-        return b == 0.0 ? At(m_leechSide, m_leechLength, r) : At(m_bottom, m_bottomLength, b);
+            return RadialLast(m_bottom);
+        return b == 0.0 ? RadialAt(m_leechSide, m_leechLength, r) : RadialAt(m_bottom, m_bottomLength, b);
     };
     Point3i p0, p1;
     if (t != 0.0) {
-        p0 = At(m_top, m_topLength, t);
-        p1 = l != 0.0 ? At(m_luffSide, m_luffLength, l) : leechOrBottom();
+        p0 = RadialAt(m_top, m_topLength, t);
+        p1 = l != 0.0 ? RadialAt(m_luffSide, m_luffLength, l) : leechOrBottom();
     } else if (l != 0.0) {
-        p0 = At(m_luffSide, m_luffLength, l);
+        p0 = RadialAt(m_luffSide, m_luffLength, l);
         p1 = leechOrBottom();
     } else if (b != 0.0 && r != 0.0) {
-        p0 = At(m_bottom, m_bottomLength, b);
-        p1 = At(m_leechSide, m_leechLength, r);
+        p0 = RadialAt(m_bottom, m_bottomLength, b);
+        p1 = RadialAt(m_leechSide, m_leechLength, r);
     } else {
-        p0 = First(m_top);
-        p1 = Last(m_bottom);
+        p0 = RadialFirst(m_top);
+        p1 = RadialLast(m_bottom);
     }
     const Point3i ends[2] = {p0, p1};
     return newarray::Copy(ends, n);
@@ -503,7 +503,7 @@ void CSailZoneContents::LayRadialByWidth(CSailZone* zone, bool forward, bool top
         TellRadialWidth("Radial panels %.1f mm wide leave no room between their seam allowances (%.1f mm "
                         "together): the fan stops after its first seams, the rest of the zone one panel. Give a "
                         "wider width.",
-                        generator.GetRadialStep(), 2.0 * m_radialSeamWidth / kModelUnitsPerMm);
+                        generator.GetRadialStep(), 2.0 * m_radialSeamWidth / kRadialModelUnitsPerMm);
 }
 
 // ---- The corner spread.
@@ -587,16 +587,16 @@ void CSailZoneContents::CopyCutsSpin(CSailZoneContents& other)
         case PanelEnums::ZONE_CROSS_CUT:
             break;
         case PanelEnums::ZONE_FAN_CUT:
-            b = Mirror(bottom);
+            b = RadialMirror(bottom);
             break;
         case PanelEnums::ZONE_RADIAL_AFT:
         case PanelEnums::ZONE_RADIAL_FWD:
-            t = Mirror(top);
-            b = Mirror(bottom);
+            t = RadialMirror(top);
+            b = RadialMirror(bottom);
             break;
         case PanelEnums::ZONE_VERTICAL:
-            t = Mirror(top);
-            b = Mirror(bottom);
+            t = RadialMirror(top);
+            b = RadialMirror(bottom);
             l = left != 0.0 ? 0.0 : right;
             r = left != 0.0 ? left : 0.0;
             break;

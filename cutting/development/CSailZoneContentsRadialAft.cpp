@@ -25,29 +25,29 @@ namespace {
 
 using Edge = std::vector<Point3i>;
 
-int Count(const Edge& e) { return static_cast<int>(e.size()); }
+int AftCount(const Edge& e) { return static_cast<int>(e.size()); }
 
-double Distance(const Point3i& a, const Point3i& b) { return (Point3d(a) - Point3d(b)).norm(); }
+double AftDistance(const Point3i& a, const Point3i& b) { return (Point3d(a) - Point3d(b)).norm(); }
 
 // A geodesic whose start lies this far (model units) from the seam's first end and this
 // near its second was laid the other way round.
-constexpr double kEndTolerance = 5.0;
+constexpr double kAftEndTolerance = 5.0;
 
-bool SpinType(const CBasicSail* sail)
+bool AftSpinType(const CBasicSail* sail)
 {
     return sail != nullptr &&
            (sail->GetSailType() == CBasicSail::Spinnaker || sail->GetSailType() == CBasicSail::Asym);
 }
 
-Edge Piece(Edge& edge, double s0, double s1)
+Edge AftPiece(Edge& edge, double s0, double s1)
 {
     if (edge.empty())
         return {};
     int m = 0;
-    return newarray::Take(GeomUtil::GetPointsFromPolyLine(edge.data(), Count(edge), s0, s1, m), m);
+    return newarray::Take(GeomUtil::GetPointsFromPolyLine(edge.data(), AftCount(edge), s0, s1, m), m);
 }
 
-double Length(Edge& e) { return e.empty() ? 0.0 : GeomUtil::SumLength(e.data(), Count(e)); }
+double AftLength(Edge& e) { return e.empty() ? 0.0 : GeomUtil::SumLength(e.data(), AftCount(e)); }
 
 } // namespace
 
@@ -72,7 +72,7 @@ Point3i* CSailZoneContents::get_radialaft_cut_points(CSailZone* zone, CSailCut* 
     else if (dx < dz && (IsTopSailRadialZone() ? p0.z < p1.z : p1.z < p0.z))
         std::swap(p0, p1);
 
-    const double angle = SpinType(m_sail) ? modelunits::kPi / 4.0 : 0.0;
+    const double angle = AftSpinType(m_sail) ? modelunits::kPi / 4.0 : 0.0;
     SailSurface& surface = m_sail->GetSurface(angle);
     // The fan's corner keeps its stored depth.
     if (m_bottom.empty() || p0 != m_bottom.front())
@@ -83,14 +83,14 @@ Point3i* CSailZoneContents::get_radialaft_cut_points(CSailZone* zone, CSailCut* 
     Point3i* raw = nullptr;
     if (cut->IsUserCustomCurved()) {
         CEditableCurve scaled(cut->GetCustomCurve());
-        scaled.Scale(Distance(p0, p1), true);
+        scaled.Scale(AftDistance(p0, p1), true);
         raw = surface.ComputeSurfaceCurve(p1, p0, scaled, count, 1.0, false);
     } else if (cut->IsUserCurved()) {
         raw = surface.ComputeSurfaceCurve(p0, p1, cut->GetPosition(), cut->GetDepth(), count, 1.0, false);
     } else {
         raw = surface.ComputeGeodesic(p0, p1, count, 1.0);
-        if (raw != nullptr && count > 0 && Distance(raw[0], p0) > kEndTolerance &&
-            Distance(raw[0], p1) < kEndTolerance)
+        if (raw != nullptr && count > 0 && AftDistance(raw[0], p0) > kAftEndTolerance &&
+            AftDistance(raw[0], p1) < kAftEndTolerance)
             GeomUtil::Reverse(raw, count);
     }
     if (raw == nullptr || count <= 0) {
@@ -109,19 +109,19 @@ void CSailZoneContents::get_radial_midline(CSailRadialCut* cut, CBasicSail*)
     const double top = cut->GetTopLeft().x * 0.01;
     const double bottom = cut->GetBottomRight().x * 0.01;
     const double Lt = m_topLength, Lb = m_bottomLength;
-    const Point3i B = GeomUtil::PointOnPolyLine(m_bottom.data(), Count(m_bottom), Lb * bottom);
-    const Point3i T = GeomUtil::PointOnPolyLine(m_top.data(), Count(m_top), Lt * top);
+    const Point3i B = GeomUtil::PointOnPolyLine(m_bottom.data(), AftCount(m_bottom), Lb * bottom);
+    const Point3i T = GeomUtil::PointOnPolyLine(m_top.data(), AftCount(m_top), Lt * top);
     int n = 0;
     m_midline.line = newarray::Take(m_sail->GetSurface(0.0).ComputeGeodesic(B, T, n, 1.0), n);
-    m_midline.lineLength = Length(m_midline.line);
-    m_midline.topBefore = Piece(m_top, 0.0, Lt * top);
-    m_midline.topBeforeLength = Length(m_midline.topBefore);
-    m_midline.bottomBefore = Piece(m_bottom, 0.0, Lb * bottom);
-    m_midline.bottomBeforeLength = Length(m_midline.bottomBefore);
-    m_midline.topAfter = Piece(m_top, Lt * top, Lt);
-    m_midline.topAfterLength = Length(m_midline.topAfter);
-    m_midline.bottomAfter = Piece(m_bottom, Lb * bottom, Lb);
-    m_midline.bottomAfterLength = Length(m_midline.bottomAfter);
+    m_midline.lineLength = AftLength(m_midline.line);
+    m_midline.topBefore = AftPiece(m_top, 0.0, Lt * top);
+    m_midline.topBeforeLength = AftLength(m_midline.topBefore);
+    m_midline.bottomBefore = AftPiece(m_bottom, 0.0, Lb * bottom);
+    m_midline.bottomBeforeLength = AftLength(m_midline.bottomBefore);
+    m_midline.topAfter = AftPiece(m_top, Lt * top, Lt);
+    m_midline.topAfterLength = AftLength(m_midline.topAfter);
+    m_midline.bottomAfter = AftPiece(m_bottom, Lb * bottom, Lb);
+    m_midline.bottomAfterLength = AftLength(m_midline.bottomAfter);
 }
 
 bool CSailZoneContents::add_cross_edges(RadialPanel2d*, Point2d, Point2d, Point2d, Point2d, Point3i*, Point3i*)

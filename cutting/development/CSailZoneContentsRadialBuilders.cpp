@@ -30,39 +30,39 @@ constexpr Assignment kNoWidthLeechPiece = static_cast<Assignment>(13);
 // Two leech ends closer than this (as fractions) make no leech piece between them.
 constexpr double kSameLeechEnd = 0.001;
 
-int Count(const Edge& e) { return static_cast<int>(e.size()); }
-Point3i* Data(Edge& e) { return e.empty() ? nullptr : e.data(); }
+int BuilderCount(const Edge& e) { return static_cast<int>(e.size()); }
+Point3i* BuilderData(Edge& e) { return e.empty() ? nullptr : e.data(); }
 
-Edge Given(Point3i* pts, int n) { return pts != nullptr && n > 0 ? Edge(pts, pts + n) : Edge(); }
+Edge BuilderGiven(Point3i* pts, int n) { return pts != nullptr && n > 0 ? Edge(pts, pts + n) : Edge(); }
 
 // The piece of an edge between two arc lengths.
-Edge Piece(Edge& edge, double s0, double s1)
+Edge BuilderPiece(Edge& edge, double s0, double s1)
 {
     if (edge.empty())
         return {};
     int m = 0;
-    return newarray::Take(GeomUtil::GetPointsFromPolyLine(edge.data(), Count(edge), s0, s1, m), m);
+    return newarray::Take(GeomUtil::GetPointsFromPolyLine(edge.data(), BuilderCount(edge), s0, s1, m), m);
 }
 
 // The piece of an edge from its start to an arc length.
-Edge Head(Edge& edge, double s)
+Edge BuilderHead(Edge& edge, double s)
 {
     if (edge.empty())
         return {};
     int m = 0;
-    return newarray::Take(GeomUtil::GetPointsFromPolyLine(edge.data(), Count(edge), s, m), m);
+    return newarray::Take(GeomUtil::GetPointsFromPolyLine(edge.data(), BuilderCount(edge), s, m), m);
 }
 
-double Length(Edge& e) { return e.empty() ? 0.0 : GeomUtil::SumLength(e.data(), Count(e)); }
+double BuilderLength(Edge& e) { return e.empty() ? 0.0 : GeomUtil::SumLength(e.data(), BuilderCount(e)); }
 
-Edge Ends(const Edge& e)
+Edge BuilderEnds(const Edge& e)
 {
     if (e.empty())
         return {};
     return {e.front(), e.back()};
 }
 
-Edge Reversed(Edge e)
+Edge BuilderReversed(Edge e)
 {
     std::reverse(e.begin(), e.end());
     return e;
@@ -80,15 +80,15 @@ void PinLast(Edge& e, const Point3i& p)
 }
 
 // The piece of a zone side between two seams' ends on it, pinned to those ends.
-Edge Between(Edge& side, double s0, double s1, const Point3i& first, const Point3i& last)
+Edge BuilderBetween(Edge& side, double s0, double s1, const Point3i& first, const Point3i& last)
 {
-    Edge p = Piece(side, s0, s1);
+    Edge p = BuilderPiece(side, s0, s1);
     PinFirst(p, first);
     PinLast(p, last);
     return p;
 }
 
-bool SpinType(const CBasicSail* sail)
+bool BuilderSpinType(const CBasicSail* sail)
 {
     return sail != nullptr &&
            (sail->GetSailType() == CBasicSail::Spinnaker || sail->GetSailType() == CBasicSail::Asym);
@@ -100,7 +100,7 @@ bool NoPosition(Point2d topLeft, Point2d bottomRight)
 }
 
 // A line given in place by the caller: reversed in the caller's array and in the copy.
-void ReverseInPlace(Point3i* caller, int n, Edge& copy)
+void BuilderReverseInPlace(Point3i* caller, int n, Edge& copy)
 {
     if (caller != nullptr && n > 0)
         GeomUtil::Reverse(caller, n);
@@ -118,34 +118,34 @@ bool RunsAcross(const Edge& e, bool towardsLowerX)
 }
 
 // The quarter turn of the surface a spinnaker's radial panels lie on.
-constexpr double kQuarter = modelunits::kPi / 4.0;
+constexpr double kBuilderQuarter = modelunits::kPi / 4.0;
 
 // The turn of the surface a fan's gore lies on: a spinnaker type's gores lie on the
 // surface turned a quarter back in a forward fan, a quarter on in an aft one.
 double FanTurn(const CBasicSail* sail, bool forward)
 {
-    return SpinType(sail) ? (forward ? -kQuarter : kQuarter) : 0.0;
+    return BuilderSpinType(sail) ? (forward ? -kBuilderQuarter : kBuilderQuarter) : 0.0;
 }
 
 // A gore develops on the surface turned by alpha and keeps that turn, so that later
 // points are mapped on the same surface; the caller takes it over.
 Panel2d* Developed(std::unique_ptr<RadialPanel2d> panel, CBasicSail* sail, double alpha, bool drawing)
 {
-    panel->DevelopPanel(!drawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
+    panel->DevelopPanel(!drawing, sail->GetSurface(alpha), BuilderSpinType(sail), BuilderSpinType(sail));
     panel->SetSurfaceAlpha(alpha);
     return panel.release();
 }
 
 // A run as the gore's left (right) edge, curved when asked; a curve set before stays.
-void SetLeft(RadialPanel2d& panel, Edge& run, bool curved)
+void BuilderSetLeft(RadialPanel2d& panel, Edge& run, bool curved)
 {
-    panel.SetLeftPoints(Data(run), Count(run));
+    panel.SetLeftPoints(BuilderData(run), BuilderCount(run));
     if (curved)
         panel.SetLeftCurved(true);
 }
-void SetRight(RadialPanel2d& panel, Edge& run, bool curved)
+void BuilderSetRight(RadialPanel2d& panel, Edge& run, bool curved)
 {
-    panel.SetRightPoints(Data(run), Count(run));
+    panel.SetRightPoints(BuilderData(run), BuilderCount(run));
     if (curved)
         panel.SetRightCurved(true);
 }
@@ -186,9 +186,9 @@ Edge TurnedToMeet(Point3i* line, int n, const Point3i& otherStart, bool turnAcro
 {
     if (line[0] != otherStart && line[n - 1] == otherStart)
         GeomUtil::Reverse(line, n);
-    Edge e = Given(line, n);
+    Edge e = BuilderGiven(line, n);
     if (turnAcross && RunsAcross(e, !forward))
-        ReverseInPlace(line, n, e);
+        BuilderReverseInPlace(line, n, e);
     return e;
 }
 
@@ -255,7 +255,7 @@ std::vector<Point3i> CSailZoneContents::ShapedTopBetween(double aT, double bT, c
     if (!m_zoneSeamsShaped || (aT == 0.0 && bT == 0.0) ||
         (m_parentZone != nullptr && m_parentZone->GetHasFlattenedTopEdge()))
         return {};
-    Edge t = Piece(m_top, m_topLength * aT, bT != 0.0 ? m_topLength * bT : m_topLength);
+    Edge t = BuilderPiece(m_top, m_topLength * aT, bT != 0.0 ? m_topLength * bT : m_topLength);
     if (t.size() <= 2)
         return {};
     if (pinA)
@@ -300,25 +300,25 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
 
     // Both lines start where they meet; a spinnaker's fore-and-aft seam runs aft to
     // forward here.
-    Edge a = TurnedToMeet(A, nA, B[0], SpinType(m_sail) && !aIsLuff, true);
-    Edge b = Given(B, nB);
+    Edge a = TurnedToMeet(A, nA, B[0], BuilderSpinType(m_sail) && !aIsLuff, true);
+    Edge b = BuilderGiven(B, nB);
 
     std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
     int u = 0;
-    const auto appendLeft = [&](Edge piece) { panel->AddLeftPoints(Data(piece), Count(piece)); };
+    const auto appendLeft = [&](Edge piece) { panel->AddLeftPoints(BuilderData(piece), BuilderCount(piece)); };
 
     // Left edge.
     if (aIsLuff && bL != 0.0) {
-        Edge p = Head(a, Length(a) * bL);
+        Edge p = BuilderHead(a, BuilderLength(a) * bL);
         PinLast(p, b.back());
         if (shapedAdds) {
-            panel->SetLeftPoints(Data(p), Count(p));
-            u = Count(p);
+            panel->SetLeftPoints(BuilderData(p), BuilderCount(p));
+            u = BuilderCount(p);
         } else {
             if (shaped)
-                panel->AddZoneEdgePoints3d(Data(p), Count(p), 1);
-            Edge ends = Ends(p);
-            panel->SetLeftPoints(Data(ends), Count(ends));
+                panel->AddZoneEdgePoints3d(BuilderData(p), BuilderCount(p), 1);
+            Edge ends = BuilderEnds(p);
+            panel->SetLeftPoints(BuilderData(ends), BuilderCount(ends));
             u = 2;
         }
         if (m_leftCurved)
@@ -326,34 +326,34 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
         panel->SetBiSplit(m_biSplit);
     } else if (aL == 0.0) {
         if (NoPosition(aTopLeft, aBottomRight)) {
-            Edge ends = Ends(a);
-            panel->SetLeftPoints(Data(ends), Count(ends));
+            Edge ends = BuilderEnds(a);
+            panel->SetLeftPoints(BuilderData(ends), BuilderCount(ends));
             if (shaped)
-                panel->AddZoneEdgePoints3d(Data(a), Count(a), 1);
+                panel->AddZoneEdgePoints3d(BuilderData(a), BuilderCount(a), 1);
         } else {
-            SetLeft(*panel, a, aCurved);
+            BuilderSetLeft(*panel, a, aCurved);
         }
     } else if (bL == 0.0) {
-        SetLeft(*panel, a, aCurved);
+        BuilderSetLeft(*panel, a, aCurved);
         if (aL < 1.0) {
-            Edge p = Piece(m_luffSide, Lf * aL, Lf);
+            Edge p = BuilderPiece(m_luffSide, Lf * aL, Lf);
             if (shapedAdds) {
                 appendLeft(p);
             } else {
-                appendLeft(Ends(p));
-                panel->AddZoneEdgePoints3d(Data(p), Count(p), 4);
+                appendLeft(BuilderEnds(p));
+                panel->AddZoneEdgePoints3d(BuilderData(p), BuilderCount(p), 4);
             }
         }
         if (aL != 1.0)
             panel->SetBiSplit(m_biSplit);
     } else {
-        panel->SetLeftPoints(Data(a), Count(a));
-        Edge p = Between(m_luffSide, Lf * aL, Lf * bL, a.back(), b.back());
+        panel->SetLeftPoints(BuilderData(a), BuilderCount(a));
+        Edge p = BuilderBetween(m_luffSide, Lf * aL, Lf * bL, a.back(), b.back());
         if (m_parentZone != nullptr && m_parentZone->IsRoot()) {
-            appendLeft(Ends(p));
-            panel->AddZoneEdgePoints3d(Data(p), Count(p), 4);
+            appendLeft(BuilderEnds(p));
+            panel->AddZoneEdgePoints3d(BuilderData(p), BuilderCount(p), 4);
         } else {
-            AddRadialPanelEndPointsLeft(panel.get(), Data(p), Count(p), 4, true, false);
+            AddRadialPanelEndPointsLeft(panel.get(), BuilderData(p), BuilderCount(p), 4, true, false);
             if (aCurved)
                 panel->SetLeftCurved(true);
             panel->SetBiSplit(m_biSplit);
@@ -364,37 +364,37 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
     bool topDone = false;
     const bool bTopAsRight = aIsLuff && aL == 0.0 && bL != 0.0 && bT == 0.0;
     if (bIsLeech && aR != 0.0) {
-        Edge r = Piece(b, Length(b) * aR, Length(b));
+        Edge r = BuilderPiece(b, BuilderLength(b) * aR, BuilderLength(b));
         PinFirst(r, a.front());
-        SetRight(*panel, r, m_rightCurved);
+        BuilderSetRight(*panel, r, m_rightCurved);
     } else if (bR != 0.0 && aR != 0.0) {
-        SetRight(*panel, b, bCurved);
+        BuilderSetRight(*panel, b, bCurved);
         if (std::fabs(bR - aR) > kSameLeechEnd) {
-            Edge r = Piece(m_leechSide, Le * aR, Le * bR);
+            Edge r = BuilderPiece(m_leechSide, Le * aR, Le * bR);
             if (!r.empty()) {
                 const double toFirst = Point3d(r.front() - a.front()).norm();
                 const double toLast = Point3d(r.front() - a.back()).norm();
                 r.front() = toFirst <= toLast ? a.front() : a.back();
             }
             PinLast(r, b.front());
-            panel->AddLeechExtra(Data(r), Count(r));
+            panel->AddLeechExtra(BuilderData(r), BuilderCount(r));
             if (!panel->GetBiSplit())
                 panel->SetBiSplit(m_biSplit && !IsLeech());
         }
     } else if (aIsLuff && aL == 0.0 && bL == 0.0 && bT != 0.0) {
-        Edge t = Head(m_top, Lt * bT);
+        Edge t = BuilderHead(m_top, Lt * bT);
         if (!t.empty()) {
             PinFirst(t, a.back());
             PinLast(t, b.back());
         }
         appendLeft(t);
-        u += Count(t);
-        ReverseInPlace(B, nB, b);
-        panel->SetTopPoints(Data(b), Count(b));
+        u += BuilderCount(t);
+        BuilderReverseInPlace(B, nB, b);
+        panel->SetTopPoints(BuilderData(b), BuilderCount(b));
         topDone = true;
         if (bR > 0.0) {
-            Edge r = Ends(Head(m_leechSide, Le * bR));
-            panel->SetRightPoints(Data(r), Count(r));
+            Edge r = BuilderEnds(BuilderHead(m_leechSide, Le * bR));
+            panel->SetRightPoints(BuilderData(r), BuilderCount(r));
         }
         if (bCurved)
             panel->SetRightCurved(true);
@@ -404,32 +404,32 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
         panel->SetBiSplit(m_biSplit);
     } else if (bR != 0.0) {
         if (bTopAsRight) {
-            ReverseInPlace(B, nB, b);
-            panel->SetTopPoints(Data(b), Count(b));
+            BuilderReverseInPlace(B, nB, b);
+            panel->SetTopPoints(BuilderData(b), BuilderCount(b));
             panel->SetTopAsRight();
-            Edge r = Head(m_leechSide, Le * bR);
-            SetRight(*panel, r, bCurved);
+            Edge r = BuilderHead(m_leechSide, Le * bR);
+            BuilderSetRight(*panel, r, bCurved);
             panel->SetLeech(IsLeech());
             panel->SetBiSplit(m_biSplit);
         } else {
-            SetRight(*panel, b, bCurved);
-            Edge r = Head(m_leechSide, Le * bR);
+            BuilderSetRight(*panel, b, bCurved);
+            Edge r = BuilderHead(m_leechSide, Le * bR);
             PinLast(r, b.front());
-            panel->AddLeechExtra(Data(r), Count(r));
+            panel->AddLeechExtra(BuilderData(r), BuilderCount(r));
         }
     } else if (bTopAsRight) {
-        ReverseInPlace(B, nB, b);
-        panel->SetTopPoints(Data(b), Count(b));
+        BuilderReverseInPlace(B, nB, b);
+        panel->SetTopPoints(BuilderData(b), BuilderCount(b));
         panel->SetTopAsRight();
     } else {
-        SetRight(*panel, b, bCurved);
+        BuilderSetRight(*panel, b, bCurved);
     }
 
     // Bottom edge.
     const double s0 = Lb * aB;
     const double s1 = bB != 0.0 ? Lb * bB : (aIsLuff || aB != 0.0 ? Lb : 0.0);
     if (s0 != 0.0 || s1 != 0.0) {
-        Edge p = Piece(m_bottom, s0, s1);
+        Edge p = BuilderPiece(m_bottom, s0, s1);
         // The luff panel's bottom takes as many points as its sides so that the strip
         // between them keeps its rows.
         const int rows = u + nB - 1;
@@ -437,7 +437,7 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
             GeomUtil::Interpolate(p, rows);
         if (bB > 0.0 && bB < 1.0)
             PinLast(p, b.front().x > b.back().x ? b.front() : b.back());
-        panel->SetBottomPoints(Data(p), Count(p));
+        panel->SetBottomPoints(BuilderData(p), BuilderCount(p));
     }
 
     // Head.
@@ -445,7 +445,7 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
         Edge t = m_top;
         GeomUtil::Interpolate(t, 5);
         std::reverse(t.begin(), t.end());
-        panel->AddRightPoints(Data(t), Count(t), true);
+        panel->AddRightPoints(BuilderData(t), BuilderCount(t), true);
     }
 
     // Shaped top.
@@ -453,9 +453,9 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
     if (!t.empty()) {
         std::reverse(t.begin(), t.end());
         if (SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES || (aL > 0.0 && aL < 1.0))
-            panel->AddRightPoints(Data(t), Count(t), true);
+            panel->AddRightPoints(BuilderData(t), BuilderCount(t), true);
         else
-            panel->AddZoneEdgePoints3d(Data(t), Count(t), 2);
+            panel->AddZoneEdgePoints3d(BuilderData(t), BuilderCount(t), 2);
     }
 
     MarkEdges(*panel, *this, IsLuff() && (aL != 0.0 || bL != 0.0 || aIsLuff), IsLeech() && bIsLeech);
@@ -482,66 +482,66 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel(Point3i* A, int nA, Point3
 
     // Both lines start where they meet; a spinnaker's fore-and-aft seam runs forward to
     // aft here.
-    Edge a = Given(A, nA);
-    Edge b = TurnedToMeet(B, nB, A[0], SpinType(m_sail) && !bIsLeech, false);
+    Edge a = BuilderGiven(A, nA);
+    Edge b = TurnedToMeet(B, nB, A[0], BuilderSpinType(m_sail) && !bIsLeech, false);
 
     std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
-    const auto appendRight = [&](Edge piece) { panel->AddRightPoints(Data(piece), Count(piece), false); };
+    const auto appendRight = [&](Edge piece) { panel->AddRightPoints(BuilderData(piece), BuilderCount(piece), false); };
 
     // Left edge.
     if (aIsLuff && bL != 0.0) {
-        Edge p = Piece(a, Length(a) * bL, Length(a));
+        Edge p = BuilderPiece(a, BuilderLength(a) * bL, BuilderLength(a));
         PinFirst(p, b.front());
-        SetLeft(*panel, p, m_leftCurved);
+        BuilderSetLeft(*panel, p, m_leftCurved);
     } else {
-        SetLeft(*panel, a, aCurved);
+        BuilderSetLeft(*panel, a, aCurved);
         if (aL != 0.0 && bL != 0.0) {
-            Edge p = Piece(m_luffSide, Lf * bL, Lf * aL);
+            Edge p = BuilderPiece(m_luffSide, Lf * bL, Lf * aL);
             if (aL == bL) {
-                panel->AddLeftPoints(Data(p), Count(p));
+                panel->AddLeftPoints(BuilderData(p), BuilderCount(p));
             } else {
                 PinFirst(p, b.front());
-                panel->AddLuffExtra(Data(p), Count(p));
+                panel->AddLuffExtra(BuilderData(p), BuilderCount(p));
             }
         } else if (aL != 0.0) {
-            Edge p = Head(m_luffSide, Lf * aL);
-            panel->AddLuffExtra(Data(p), Count(p));
+            Edge p = BuilderHead(m_luffSide, Lf * aL);
+            panel->AddLuffExtra(BuilderData(p), BuilderCount(p));
         }
     }
 
     // Right edge.
     if (bIsLeech && aR != 0.0) {
-        Edge p = Head(b, Length(b) * aR);
+        Edge p = BuilderHead(b, BuilderLength(b) * aR);
         PinLast(p, a.back());
         if (shaped) {
             if (SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES)
-                SetRight(*panel, p, bCurved);
+                BuilderSetRight(*panel, p, bCurved);
             else
-                panel->AddZoneEdgePoints3d(Data(p), Count(p), 2);
+                panel->AddZoneEdgePoints3d(BuilderData(p), BuilderCount(p), 2);
         }
         panel->SetBiSplit(true);
         panel->SetTopEdgeIsZoneRight(true);
     } else if (bR == 0.0) {
-        SetRight(*panel, b, bCurved);
+        BuilderSetRight(*panel, b, bCurved);
     } else if (aR == 0.0) {
-        panel->SetRightPoints(Data(b), Count(b));
+        panel->SetRightPoints(BuilderData(b), BuilderCount(b));
         if (bR < 1.0) {
-            Edge p = Piece(m_leechSide, Le * bR, Le);
+            Edge p = BuilderPiece(m_leechSide, Le * bR, Le);
             PinFirst(p, b.back());
-            AddRadialPanelEndPointsRight(panel.get(), Data(p), Count(p), 4, true, false);
+            AddRadialPanelEndPointsRight(panel.get(), BuilderData(p), BuilderCount(p), 4, true, false);
             if (shapedAdds && bCurved)
                 panel->SetRightCurved(true);
             panel->SetBiSplit(true);
         }
     } else {
-        panel->SetRightPoints(Data(b), Count(b));
-        Edge p = Between(m_leechSide, Le * bR, Le * aR, b.back(), a.back());
+        panel->SetRightPoints(BuilderData(b), BuilderCount(b));
+        Edge p = BuilderBetween(m_leechSide, Le * bR, Le * aR, b.back(), a.back());
         if (shapedAdds) {
             appendRight(p);
             if (bCurved)
                 panel->SetRightCurved(true);
         } else if (shaped) {
-            panel->AddZoneEdgePoints3d(Data(p), Count(p), 2);
+            panel->AddZoneEdgePoints3d(BuilderData(p), BuilderCount(p), 2);
         }
         panel->SetBiSplit(true);
         panel->SetTopEdgeIsZoneRight(true);
@@ -551,13 +551,13 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel(Point3i* A, int nA, Point3
     const double s0 = Lb * aB;
     const double s1 = bIsLeech && bB == 0.0 ? Lb : Lb * bB;
     if (s0 != 0.0 || s1 != 0.0) {
-        Edge p = Piece(m_bottom, s0, s1);
+        Edge p = BuilderPiece(m_bottom, s0, s1);
         if (p.size() > 2) {
             if (aL == 0.0)
                 p.front() = a.front();
             if (bB != 0.0)
                 p.back() = b.front();
-            panel->SetBottomPoints(Data(p), Count(p));
+            panel->SetBottomPoints(BuilderData(p), BuilderCount(p));
         }
     }
 
@@ -565,9 +565,9 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel(Point3i* A, int nA, Point3
     Edge t = ShapedTopBetween(aT, bT, a, b, true);
     if (!t.empty()) {
         if (SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES || (bR > 0.0 && bR < 1.0))
-            panel->SetTopPoints(Data(t), Count(t));
+            panel->SetTopPoints(BuilderData(t), BuilderCount(t));
         else
-            panel->AddZoneEdgePoints3d(Data(t), Count(t), 2);
+            panel->AddZoneEdgePoints3d(BuilderData(t), BuilderCount(t), 2);
     }
 
     MarkEdges(*panel, *this, aIsLuff && IsLuff(), false);
@@ -624,7 +624,7 @@ bool CloseRoundPoint(Edge& line, Edge& bottom, Edge& top, bool bottomFromLine)
 Panel2d* CSailZoneContents::RadialPanelAftToPoint(Point3i* A, int nA, Point2d aTopLeft, Point2d aBottomRight,
                                                   CBasicSail* sail, bool aCurved, bool forward)
 {
-    const bool aIsLuff = A == Data(m_luffSide);
+    const bool aIsLuff = A == BuilderData(m_luffSide);
     if (forward && !aIsLuff && aTopLeft.x == 0.0 && aTopLeft.y != 0.0 && aBottomRight.x == 0.0)
         return RadialFwdPanelFromPointToLuff(A, nA, aTopLeft.y, sail, aCurved);
     if (!aIsLuff && !RunsBottomToTop(aTopLeft, aBottomRight))
@@ -634,20 +634,20 @@ Panel2d* CSailZoneContents::RadialPanelAftToPoint(Point3i* A, int nA, Point2d aT
     // Beyond the line: the bottom from its lower end on to the point, the top from the
     // point back to its upper end.
     // A forward fan's corner is the bottom's end, an aft fan's its start.
-    Edge bottom = Piece(m_bottom, aB != 0.0 || !forward ? Lb * aB : Lb, Lb);
-    Edge top = Reversed(Piece(m_top, Lt * aT, Lt));
-    Edge a = Given(A, nA);
+    Edge bottom = BuilderPiece(m_bottom, aB != 0.0 || !forward ? Lb * aB : Lb, Lb);
+    Edge top = BuilderReversed(BuilderPiece(m_top, Lt * aT, Lt));
+    Edge a = BuilderGiven(A, nA);
     if (!CloseRoundPoint(a, bottom, top, true))
         return nullptr;
 
     std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
-    SetLeft(*panel, a, aIsLuff ? m_leftCurved : aCurved);
+    BuilderSetLeft(*panel, a, aIsLuff ? m_leftCurved : aCurved);
     if (bottom.size() >= 2) {
-        panel->SetBottomPoints(Data(bottom), Count(bottom));
+        panel->SetBottomPoints(BuilderData(bottom), BuilderCount(bottom));
         if (top.size() >= 2)
-            panel->AddRightPoints(Data(top), Count(top), true);
+            panel->AddRightPoints(BuilderData(top), BuilderCount(top), true);
     } else {
-        panel->SetRightPoints(Data(top), Count(top));
+        panel->SetRightPoints(BuilderData(top), BuilderCount(top));
     }
     MarkEdges(*panel, *this, aIsLuff && IsLuff(), false);
     return Developed(std::move(panel), sail, FanTurn(m_sail, forward), m_isDrawing);
@@ -661,12 +661,12 @@ Panel2d* CSailZoneContents::RadialFwdPanelFromPointToLuff(Point3i* A, int nA, do
 {
     if (m_top.size() < 2 || m_luffSide.size() < 2)
         return nullptr;
-    Edge a = Given(A, nA);
+    Edge a = BuilderGiven(A, nA);
     if (a.size() < 2)
         return nullptr;
     // The top turned to start at the corner, where the seam starts.
     Edge top = StartingNear(m_top, a.front());
-    Edge luff = Piece(m_luffSide, m_luffLength * aL, m_luffLength);
+    Edge luff = BuilderPiece(m_luffSide, m_luffLength * aL, m_luffLength);
     if (luff.size() < 2)
         return nullptr;
     PinFirst(luff, a.back());
@@ -674,12 +674,12 @@ Panel2d* CSailZoneContents::RadialFwdPanelFromPointToLuff(Point3i* A, int nA, do
     top.front() = a.front();
 
     std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
-    SetLeft(*panel, a, aCurved);
-    Edge ends = Ends(luff);
-    panel->AddLeftPoints(Data(ends), Count(ends));
+    BuilderSetLeft(*panel, a, aCurved);
+    Edge ends = BuilderEnds(luff);
+    panel->AddLeftPoints(BuilderData(ends), BuilderCount(ends));
     if (m_zoneSeamsShaped)
-        panel->AddZoneEdgePoints3d(Data(luff), Count(luff), 4);
-    panel->SetRightPoints(Data(top), Count(top));
+        panel->AddZoneEdgePoints3d(BuilderData(luff), BuilderCount(luff), 4);
+    panel->SetRightPoints(BuilderData(top), BuilderCount(top));
     MarkEdges(*panel, *this, IsLuff(), false);
     return Developed(std::move(panel), sail, FanTurn(m_sail, true), m_isDrawing);
 }
@@ -687,31 +687,31 @@ Panel2d* CSailZoneContents::RadialFwdPanelFromPointToLuff(Point3i* A, int nA, do
 Panel2d* CSailZoneContents::RadialFwdPanelToPoint(Point3i* B, int nB, Point2d bTopLeft, Point2d bBottomRight,
                                                   CBasicSail* sail, bool bCurved)
 {
-    const bool bIsLeech = B == Data(m_leechSide);
+    const bool bIsLeech = B == BuilderData(m_leechSide);
     if (!bIsLeech && !RunsBottomToTop(bTopLeft, bBottomRight))
         return nullptr;
     const double bT = bTopLeft.x, bB = bBottomRight.x;
     const double Lt = m_topLength, Lb = m_bottomLength;
     // Forward of the line: the top and the bottom from the point to its two ends (a
     // seam on the bottom edge's end, or the leech, takes all of them).
-    Edge top = Piece(m_top, 0.0, bT != 0.0 ? Lt * bT : Lt);
-    Edge bottom = Piece(m_bottom, 0.0, bB != 0.0 ? Lb * bB : Lb);
-    Edge b = Given(B, nB);
+    Edge top = BuilderPiece(m_top, 0.0, bT != 0.0 ? Lt * bT : Lt);
+    Edge bottom = BuilderPiece(m_bottom, 0.0, bB != 0.0 ? Lb * bB : Lb);
+    Edge b = BuilderGiven(B, nB);
     if (!CloseRoundPoint(b, bottom, top, false))
         return nullptr;
 
     std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
     if (top.size() >= 2) {
-        SetLeft(*panel, top, IsHead() || m_topCurved);
-        panel->SetRightPoints(Data(b), Count(b));
+        BuilderSetLeft(*panel, top, IsHead() || m_topCurved);
+        panel->SetRightPoints(BuilderData(b), BuilderCount(b));
         if (bottom.size() >= 2)
-            panel->SetBottomPoints(Data(bottom), Count(bottom));
+            panel->SetBottomPoints(BuilderData(bottom), BuilderCount(bottom));
     } else {
         // A line reaching the point on the top: the bottom and the line, both from the
         // point.
-        panel->SetLeftPoints(Data(bottom), Count(bottom));
-        Edge back = Reversed(b);
-        panel->SetRightPoints(Data(back), Count(back));
+        panel->SetLeftPoints(BuilderData(bottom), BuilderCount(bottom));
+        Edge back = BuilderReversed(b);
+        panel->SetRightPoints(BuilderData(back), BuilderCount(back));
     }
     if (bIsLeech ? m_rightCurved : bCurved)
         panel->SetRightCurved(true);
@@ -726,7 +726,7 @@ Panel2d* CSailZoneContents::RadialFwdPanelToPoint(Point3i* B, int nB, Point2d bT
 
 namespace {
 
-double Whole(double s) { return static_cast<double>(modelunits::truncate(s)); }
+double BuilderWhole(double s) { return static_cast<double>(modelunits::truncate(s)); }
 
 // One run of a topsail gore from the fan's corner: the seam line given, or where the
 // panel lies against the zone's boundary, a piece of the zone's edge.
@@ -742,7 +742,7 @@ TopsailRun SeamOrBoundary(RadialPanel2d& panel, int key, bool onBoundary, Point3
 {
     if (!onBoundary) {
         panel.SetSeamAssignment(key, PanelEnums::SEAM_WIDTH_RADIAL);
-        return {Given(line, n), lineCurved};
+        return {BuilderGiven(line, n), lineCurved};
     }
     if (boundaryAssignment)
         panel.SetSeamAssignment(key, *boundaryAssignment);
@@ -753,8 +753,8 @@ void SetTopsailRuns(RadialPanel2d& panel, TopsailRun& left, TopsailRun& right)
 {
     if (left.points.empty() || right.points.empty())
         return;
-    panel.SetLeftPoints(Data(left.points), Count(left.points));
-    panel.SetRightPoints(Data(right.points), Count(right.points));
+    panel.SetLeftPoints(BuilderData(left.points), BuilderCount(left.points));
+    panel.SetRightPoints(BuilderData(right.points), BuilderCount(right.points));
     panel.SetLeftCurved(left.curved);
     panel.SetRightCurved(right.curved);
 }
@@ -774,9 +774,9 @@ bool CloseTopsailCorner(RadialPanel2d& panel, Edge p, const Edge& left, const Ed
     if (!shaped)
         return true;
     if (adds)
-        panel.AddLeftPoints(Data(p), Count(p));
+        panel.AddLeftPoints(BuilderData(p), BuilderCount(p));
     else
-        panel.AddZoneEdgePoints3d(Data(p), Count(p), 2);
+        panel.AddZoneEdgePoints3d(BuilderData(p), BuilderCount(p), 2);
     return true;
 }
 
@@ -813,11 +813,11 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel_topsail(Point3i* A, int nA
     // Left, the run on the fan's side: the zone's leech below A's end, else B. Right:
     // the zone's top up to B's end, else A.
     TopsailRun L = SeamOrBoundary(*panel, 1, NoPosition(bTopLeft, bBottomRight), B, nB, bCurved,
-                                  Reversed(Head(m_leechSide, aR != 0.0 ? Le * aR : Le)), m_rightCurved,
+                                  BuilderReversed(BuilderHead(m_leechSide, aR != 0.0 ? Le * aR : Le)), m_rightCurved,
                                   IsLeech() ? std::optional(PanelEnums::EXCESS_LEECH) : std::nullopt);
     TopsailRun R = SeamOrBoundary(
         *panel, 3, NoPosition(aTopLeft, aBottomRight), A, nA, aCurved,
-        Reversed(Head(m_top, bT != 0.0 ? Whole(Lt * bT) : Whole(Lt))), IsHead() || m_topCurved,
+        BuilderReversed(BuilderHead(m_top, bT != 0.0 ? BuilderWhole(Lt * bT) : BuilderWhole(Lt))), IsHead() || m_topCurved,
         IsHead() ? PanelEnums::EXCESS_GAFF : PanelEnums::SEAM_WIDTH_CROSS_TOP);
     SetTopsailRuns(*panel, L, R);
 
@@ -826,27 +826,27 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel_topsail(Point3i* A, int nA
         // The forward form sets the allowance even where its piece closes nothing.
         if (bL == 0.0 && aB != 0.0) {
             CloseTopsailCorner(*panel,
-                               Reversed(Piece(m_bottom, Whole(Lb * aB), bB != 0.0 ? Whole(Lb * bB) : Whole(Lb))),
+                               BuilderReversed(BuilderPiece(m_bottom, BuilderWhole(Lb * aB), bB != 0.0 ? BuilderWhole(Lb * bB) : BuilderWhole(Lb))),
                                L.points, R.points, shaped, shapedAdds);
             panel->SetSeamAssignment(2, FootOrBottom(IsFoot()));
         } else if (bL != 0.0) {
-            CloseTopsailCorner(*panel, Piece(m_luffSide, Whole(Lf * bL), aL != 0.0 ? Whole(Lf * aL) : Whole(Lf)),
+            CloseTopsailCorner(*panel, BuilderPiece(m_luffSide, BuilderWhole(Lf * bL), aL != 0.0 ? BuilderWhole(Lf * aL) : BuilderWhole(Lf)),
                                L.points, R.points, shaped, shapedAdds);
             panel->SetSeamAssignment(2, IsLuff() ? PanelEnums::EXCESS_LUFF : kNoWidthLuffPiece);
         }
     } else {
-        Edge q = Reversed(Head(m_bottom, Lb * bB));
-        Edge m = Reversed(Head(m_luffSide, Lf * aL));
+        Edge q = BuilderReversed(BuilderHead(m_bottom, Lb * bB));
+        Edge m = BuilderReversed(BuilderHead(m_luffSide, Lf * aL));
         if (PinRoundCorner(q, m, L.points, R.points)) {
-            panel->AddLeftPoints(Data(q), Count(q));
+            panel->AddLeftPoints(BuilderData(q), BuilderCount(q));
             if (shapedAdds) {
-                panel->AddRightPoints(Data(m), Count(m), true);
+                panel->AddRightPoints(BuilderData(m), BuilderCount(m), true);
             } else {
-                Edge ends = Ends(m);
-                panel->AddRightPoints(Data(ends), Count(ends), true);
+                Edge ends = BuilderEnds(m);
+                panel->AddRightPoints(BuilderData(ends), BuilderCount(ends), true);
             }
             if (shaped)
-                panel->AddZoneEdgePoints3d(Data(m), Count(m), 2);
+                panel->AddZoneEdgePoints3d(BuilderData(m), BuilderCount(m), 2);
             panel->SetSeamAssignment(4, FootOrBottom(IsFoot()));
             panel->SetSeamAssignment(2, IsLuff() ? PanelEnums::EXCESS_LUFF : kNoWidthLuffPiece);
         }
@@ -873,10 +873,10 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel_topsail(Point3i* A, int nA
     // Right, the run on the fan's side: the zone's luff below B's end, else A. Left: the
     // zone's top beyond A's end, else B.
     TopsailRun R = SeamOrBoundary(*panel, 3, NoPosition(aTopLeft, aBottomRight), A, nA, aCurved,
-                                  Reversed(Head(m_luffSide, bL != 0.0 ? Whole(Lf * bL) : Whole(Lf))), m_leftCurved,
+                                  BuilderReversed(BuilderHead(m_luffSide, bL != 0.0 ? BuilderWhole(Lf * bL) : BuilderWhole(Lf))), m_leftCurved,
                                   IsLuff() ? std::optional(PanelEnums::EXCESS_LUFF) : std::nullopt);
     TopsailRun L = SeamOrBoundary(*panel, 1, NoPosition(bTopLeft, bBottomRight), B, nB, bCurved,
-                                  Piece(m_top, aT != 0.0 ? Whole(Lt * aT) : 0.0, Whole(Lt)), IsHead() || m_topCurved,
+                                  BuilderPiece(m_top, aT != 0.0 ? BuilderWhole(Lt * aT) : 0.0, BuilderWhole(Lt)), IsHead() || m_topCurved,
                                   IsHead() ? PanelEnums::EXCESS_GAFF : PanelEnums::SEAM_WIDTH_CROSS_TOP);
     SetTopsailRuns(*panel, L, R);
 
@@ -884,21 +884,21 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel_topsail(Point3i* A, int nA
     // single point closes nothing and sets no allowance.
     if (bR == 0.0 || aB == 0.0) {
         if (aR == 0.0 && bB != 0.0) {
-            if (CloseTopsailCorner(*panel, Reversed(Piece(m_bottom, Whole(Lb * aB), Whole(Lb * bB))), L.points,
+            if (CloseTopsailCorner(*panel, BuilderReversed(BuilderPiece(m_bottom, BuilderWhole(Lb * aB), BuilderWhole(Lb * bB))), L.points,
                                    R.points, shaped, shapedAdds))
                 panel->SetSeamAssignment(2, FootOrBottom(IsFoot()));
         } else if (aR != 0.0) {
             if (CloseTopsailCorner(*panel,
-                                   Reversed(Piece(m_leechSide, Whole(Le * aR), bR != 0.0 ? Whole(Le * bR) : Whole(Le))),
+                                   BuilderReversed(BuilderPiece(m_leechSide, BuilderWhole(Le * aR), bR != 0.0 ? BuilderWhole(Le * bR) : BuilderWhole(Le))),
                                    L.points, R.points, shaped, shapedAdds))
                 panel->SetSeamAssignment(2, IsLeech() ? PanelEnums::EXCESS_LEECH : kNoWidthLeechPiece);
         }
     } else {
-        Edge e = Reversed(Head(m_leechSide, Le * bR));
-        Edge q = Piece(m_bottom, Lb * aB, Lb);
+        Edge e = BuilderReversed(BuilderHead(m_leechSide, Le * bR));
+        Edge q = BuilderPiece(m_bottom, Lb * aB, Lb);
         if (PinRoundCorner(e, q, L.points, R.points)) {
-            AddRadialPanelEndPointsLeft(panel.get(), Data(e), Count(e), 4, true, false);
-            panel->AddRightPoints(Data(q), Count(q), true);
+            AddRadialPanelEndPointsLeft(panel.get(), BuilderData(e), BuilderCount(e), 4, true, false);
+            panel->AddRightPoints(BuilderData(q), BuilderCount(q), true);
             panel->SetSeamAssignment(4, IsLeech() ? PanelEnums::EXCESS_LEECH : kNoWidthLeechPiece);
             panel->SetSeamAssignment(2, FootOrBottom(IsFoot()));
         }
@@ -917,8 +917,8 @@ Panel2d* CSailZoneContents::build_new_radial_panel(Point3i* A, int nA, Point3i* 
         return nullptr;
     const auto [aIsLuff, bIsLeech, aT, aL, aB, aR, bT, bL, bB, bR, Lt, Lb, Lf, Le, shaped, shapedAdds] =
         ReadRadialGore(A, B, aTopLeft, aBottomRight, bTopLeft, bBottomRight);
-    Edge a = Given(A, nA);
-    Edge b = Given(B, nB);
+    Edge a = BuilderGiven(A, nA);
+    Edge b = BuilderGiven(B, nB);
 
     std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
     if (aIsLuff)
@@ -926,14 +926,14 @@ Panel2d* CSailZoneContents::build_new_radial_panel(Point3i* A, int nA, Point3i* 
 
     // Left edge.
     if (aIsLuff && bL != 0.0) {
-        Edge p = Head(a, Length(a) * bL);
-        SetLeft(*panel, p, m_leftCurved);
+        Edge p = BuilderHead(a, BuilderLength(a) * bL);
+        BuilderSetLeft(*panel, p, m_leftCurved);
     } else if (aL == 0.0) {
-        SetLeft(*panel, a, aCurved);
+        BuilderSetLeft(*panel, a, aCurved);
     } else {
-        SetLeft(*panel, a, aCurved);
-        Edge p = Piece(m_luffSide, Lf * aL, bL != 0.0 ? Lf * bL : Lf);
-        panel->AddLeftPoints(Data(p), Count(p));
+        BuilderSetLeft(*panel, a, aCurved);
+        Edge p = BuilderPiece(m_luffSide, Lf * aL, bL != 0.0 ? Lf * bL : Lf);
+        panel->AddLeftPoints(BuilderData(p), BuilderCount(p));
         panel->SetLuff(true);
     }
 
@@ -943,42 +943,42 @@ Panel2d* CSailZoneContents::build_new_radial_panel(Point3i* A, int nA, Point3i* 
     if (bIsLeech && aR != 0.0) {
         // A boundary's own positions are 0: the leech from its start to the previous
         // seam's end, which is where the panel's leech side ends.
-        Edge p = Head(b, Length(b) * aR);
-        SetRight(*panel, p, bCurved);
+        Edge p = BuilderHead(b, BuilderLength(b) * aR);
+        BuilderSetRight(*panel, p, bCurved);
     } else if (bR != 0.0) {
-        SetRight(*panel, b, bCurved);
-        Edge p = Piece(m_leechSide, Le * bR, Le);
-        panel->AddRightPoints(Data(p), Count(p), false);
+        BuilderSetRight(*panel, b, bCurved);
+        Edge p = BuilderPiece(m_leechSide, Le * bR, Le);
+        panel->AddRightPoints(BuilderData(p), BuilderCount(p), false);
         panel->SetLeech(true);
     } else if (aIsLuff) {
         std::reverse(b.begin(), b.end());
-        panel->SetTopPoints(Data(b), Count(b));
+        panel->SetTopPoints(BuilderData(b), BuilderCount(b));
         panel->SetTopAsRight();
     } else {
-        SetRight(*panel, b, bCurved);
+        BuilderSetRight(*panel, b, bCurved);
     }
 
     // Shaped top.
     if (shaped) {
         const double s0 = Lt * aT;
         const double s1 = bIsLeech ? Lt : Lt * bT;
-        Edge t = s0 != 0.0 || s1 != 0.0 ? Piece(m_top, s0, s1) : Edge();
+        Edge t = s0 != 0.0 || s1 != 0.0 ? BuilderPiece(m_top, s0, s1) : Edge();
         if (aL == 0.0 || bT == 0.0) {
-            panel->SetTopPoints(Data(t), Count(t));
+            panel->SetTopPoints(BuilderData(t), BuilderCount(t));
         } else {
             std::reverse(t.begin(), t.end());
-            panel->AddRightPoints(Data(t), Count(t), true);
+            panel->AddRightPoints(BuilderData(t), BuilderCount(t), true);
         }
     }
 
     // Bottom.
     const double s0 = bIsLeech && aB == 0.0 ? Lb : Lb * aB;
     const double s1 = bIsLeech || aIsLuff ? Lb : Lb * bB;
-    Edge p = Piece(m_bottom, s0, s1);
+    Edge p = BuilderPiece(m_bottom, s0, s1);
     if (!p.empty() && (IsFoot() || shaped))
-        panel->SetBottomPoints(Data(p), Count(p));
+        panel->SetBottomPoints(BuilderData(p), BuilderCount(p));
 
     MarkEdges(*panel, *this, aIsLuff, bIsLeech);
     // A dhow's radial panels lie on the surface turned as an aft fan's.
-    return Developed(std::move(panel), sail, sail->GetSailType() == CBasicSail::Dhow ? kQuarter : 0.0, m_isDrawing);
+    return Developed(std::move(panel), sail, sail->GetSailType() == CBasicSail::Dhow ? kBuilderQuarter : 0.0, m_isDrawing);
 }

@@ -14,23 +14,23 @@
 namespace {
 
 // The ends of a seam as the list operations read them: the base coordinates.
-struct Ends {
+struct ZoneSeamEnds {
     double top = 0.0;
     double bottom = 0.0;
     double left = 0.0;
     double right = 0.0;
 };
 
-Ends BaseEnds(const CSailRadialCut& seam)
+ZoneSeamEnds BaseEnds(const CSailRadialCut& seam)
 {
     return {seam.CSailCut::GetTop(), seam.CSailCut::GetBottom(), seam.CSailCut::GetLeft(),
             seam.CSailCut::GetRight()};
 }
 
 // The zone's edge standing in for a missing neighbour, by style.
-Ends EdgeBeyond(PanelEnums::EnumZoneStyle_t style, bool after)
+ZoneSeamEnds EdgeBeyond(PanelEnums::EnumZoneStyle_t style, bool after)
 {
-    Ends e;
+    ZoneSeamEnds e;
     switch (style) {
     case PanelEnums::ZONE_CROSS_CUT:
     case PanelEnums::ZONE_FAN_CUT:
@@ -48,17 +48,17 @@ Ends EdgeBeyond(PanelEnums::EnumZoneStyle_t style, bool after)
     return e;
 }
 
-double Midpoint(double from, double to) { return (to - from) * 0.5 + from; }
+double SeamMidpoint(double from, double to) { return (to - from) * 0.5 + from; }
 
 // The middle of two values, or 0 when both are 0 (the end lies on neither edge).
-double MidpointOrZero(double a, double b) { return a != 0.0 || b != 0.0 ? Midpoint(a, b) : 0.0; }
+double MidpointOrZero(double a, double b) { return a != 0.0 || b != 0.0 ? SeamMidpoint(a, b) : 0.0; }
 
 // The radial styles measure a side edge 0 to 100 and the top edge 100 to 200 on one
 // scale, so a midpoint between ends on different edges lands on whichever edge it
 // falls on.
-Ends OnCombinedScale(double s, bool fromTop, bool aft)
+ZoneSeamEnds OnCombinedScale(double s, bool fromTop, bool aft)
 {
-    Ends n;
+    ZoneSeamEnds n;
     if (s >= 100.0) {
         n.top = fromTop ? 200.0 - s : s - 100.0;
     } else if (aft) {
@@ -70,7 +70,7 @@ Ends OnCombinedScale(double s, bool fromTop, bool aft)
 }
 
 // The new seam between a and b.
-Ends MidSeam(PanelEnums::EnumZoneStyle_t style, const Ends& a, const Ends& b)
+ZoneSeamEnds MidSeam(PanelEnums::EnumZoneStyle_t style, const ZoneSeamEnds& a, const ZoneSeamEnds& b)
 {
     if (style == PanelEnums::ZONE_RADIAL_FWD) {
         if (b.left != 0.0 && a.top != 0.0)
@@ -83,8 +83,8 @@ Ends MidSeam(PanelEnums::EnumZoneStyle_t style, const Ends& a, const Ends& b)
         if (b.top != 0.0 && a.right != 0.0)
             return OnCombinedScale(((a.right + 200.0) - b.top) * 0.5, true, true);
     }
-    Ends n;
-    n.top = a.top != 0.0 || b.top != 0.0 ? Midpoint(a.top, b.top) : 0.0;
+    ZoneSeamEnds n;
+    n.top = a.top != 0.0 || b.top != 0.0 ? SeamMidpoint(a.top, b.top) : 0.0;
     n.left = MidpointOrZero(a.left, b.left);
     n.bottom = MidpointOrZero(a.bottom, b.bottom);
     n.right = MidpointOrZero(a.right, b.right);
@@ -154,11 +154,11 @@ void CSailZoneContents::InsertCut(CSailZone* zone, int i, bool after)
     const int count = GetNumCuts();
     if (i < 0 || i >= count)
         return;
-    const Ends a = BaseEnds(*m_cuts[static_cast<size_t>(i)]);
+    const ZoneSeamEnds a = BaseEnds(*m_cuts[static_cast<size_t>(i)]);
     const int neighbour = after ? i + 1 : i - 1;
-    const Ends b = neighbour >= 0 && neighbour < count ? BaseEnds(*m_cuts[static_cast<size_t>(neighbour)])
+    const ZoneSeamEnds b = neighbour >= 0 && neighbour < count ? BaseEnds(*m_cuts[static_cast<size_t>(neighbour)])
                                                        : EdgeBeyond(m_style, after);
-    const Ends n = MidSeam(m_style, a, b);
+    const ZoneSeamEnds n = MidSeam(m_style, a, b);
     auto seam = std::make_unique<CSailRadialCut>();
     seam->SetTopLeft(Point2d(n.top, n.left));
     seam->SetBottomRight(Point2d(n.bottom, n.right));
@@ -213,8 +213,8 @@ void CSailZoneContents::check_seam_order(CSailZone* zone)
                         !m_onLuff);
         return;
     }
-    const Ends f = BaseEnds(*m_cuts.front());
-    const Ends l = BaseEnds(*m_cuts.back());
+    const ZoneSeamEnds f = BaseEnds(*m_cuts.front());
+    const ZoneSeamEnds l = BaseEnds(*m_cuts.back());
     if (m_style == PanelEnums::ZONE_VERTICAL) {
         const bool forward = f.bottom < l.bottom || (f.bottom > 0.0 && l.right > 0.0) ||
                              (f.bottom == 0.0 && l.bottom == 0.0 && f.top < l.top);

@@ -22,12 +22,12 @@ using seamedgereshape::Frame;
 using seamedgereshape::Mode;
 using seamedgereshape::Settings;
 
-constexpr int kBottomEdge = paneledgeindex::kBottom;
-constexpr int kLeftEdge = paneledgeindex::kLeft;
-constexpr int kTopEdge = paneledgeindex::kTop;
-constexpr int kRightEdge = paneledgeindex::kRight;
+constexpr int kSharedBottomEdge = paneledgeindex::kBottom;
+constexpr int kSharedLeftEdge = paneledgeindex::kLeft;
+constexpr int kSharedTopEdge = paneledgeindex::kTop;
+constexpr int kSharedRightEdge = paneledgeindex::kRight;
 // The added right part of a vertical panel, the added bottom part of a fan panel.
-constexpr int kAddedEdge = RadialPanel2d::EXTRA;
+constexpr int kSharedAddedEdge = RadialPanel2d::EXTRA;
 
 // Fewer points than this on a seam line carry no curve worth moving.
 constexpr size_t kMinCurvePoints = 3;
@@ -40,12 +40,12 @@ constexpr Settings kVerticalSeam{Mode::flatten, Frame::alongY, false};
 // Each side of a doubled vertical seam ends where its share takes it.
 constexpr Settings kVerticalHalves{Mode::halves, Frame::alongY, false, false, false};
 
-bool IsRadial(const Panel2d* p) { return p != nullptr && p->GetType() == Panel2d::radial; }
-bool IsCross(const Panel2d* p) { return p != nullptr && p->GetType() == Panel2d::cross; }
+bool IsRadialPanel(const Panel2d* p) { return p != nullptr && p->GetType() == Panel2d::radial; }
+bool IsCrossPanel(const Panel2d* p) { return p != nullptr && p->GetType() == Panel2d::cross; }
 
 // One side of a seam: the panel, its cut line's edge, and whether the shape is read
 // backwards (the line keeps its own direction on the panel).
-struct Side {
+struct SharedSeamSide {
     Panel2d* panel;
     int edge;
     bool reversed = false;
@@ -54,7 +54,7 @@ struct Side {
 // The straight side's line becomes its chord (only when replace is set) and the other
 // side's takes the difference of the two curves. Nothing when either line has fewer
 // points than asked, or the transfer finds no shape (a chord of no length).
-void Transfer(const Side& straight, const Side& curved, const Settings& settings, size_t minStraight,
+void Transfer(const SharedSeamSide& straight, const SharedSeamSide& curved, const Settings& settings, size_t minStraight,
               size_t minCurved, bool replace)
 {
     const std::span<Point2d> s = seamedgereshape::CutLine(straight.panel, straight.edge);
@@ -88,63 +88,63 @@ bool IsTopsailRadialZone(CBasicSail* sail, PanelEnums::EnumZoneStyle_t style)
 
 // The panel's right side: its top, read backwards, when the top serves as its right
 // and it has one.
-Side RightSide(Panel2d* panel)
+SharedSeamSide RightSide(Panel2d* panel)
 {
     auto* radial = static_cast<RadialPanel2d*>(panel);
-    if (radial->GetTopAsRight() && !seamedgereshape::CutLine(panel, kTopEdge).empty())
-        return Side{panel, kTopEdge, true};
-    return Side{panel, kRightEdge};
+    if (radial->GetTopAsRight() && !seamedgereshape::CutLine(panel, kSharedTopEdge).empty())
+        return SharedSeamSide{panel, kSharedTopEdge, true};
+    return SharedSeamSide{panel, kSharedRightEdge};
 }
 
 void CrossTransfer(Panel2d* lower, Panel2d* upper, bool replace, bool straightBottom)
 {
-    if (!IsCross(lower) || !IsCross(upper))
+    if (!IsCrossPanel(lower) || !IsCrossPanel(upper))
         return;
-    const Side top{lower, kTopEdge};
-    const Side bottom{upper, kBottomEdge};
+    const SharedSeamSide top{lower, kSharedTopEdge};
+    const SharedSeamSide bottom{upper, kSharedBottomEdge};
     if (straightBottom)
         Transfer(bottom, top, kCrossSeam, kMinCurvePoints, kMinCurvePoints, replace);
     else
         Transfer(top, bottom, kCrossSeam, kMinCurvePoints, kMinCurvePoints, replace);
 }
 
-bool StraightBottom() { return GetGlobalSettings()->GetStraightBottom(); }
+bool SharedStraightBottom() { return GetGlobalSettings()->GetStraightBottom(); }
 
 } // namespace
 
 void CSailZoneContents::flatten_edge(Panel2d* a, Panel2d* b)
 {
-    if (!IsRadial(a) || !IsRadial(b))
+    if (!IsRadialPanel(a) || !IsRadialPanel(b))
         return;
     const bool topsail = IsTopsailRadialZone(m_sail, m_style);
-    Transfer(Side{a, topsail ? kLeftEdge : kRightEdge}, Side{b, topsail ? kRightEdge : kLeftEdge}, kRadialSeam,
+    Transfer(SharedSeamSide{a, topsail ? kSharedLeftEdge : kSharedRightEdge}, SharedSeamSide{b, topsail ? kSharedRightEdge : kSharedLeftEdge}, kRadialSeam,
              kMinCurvePoints, kMinCurvePoints, true);
 }
 
 void CSailZoneContents::flatten_edge_left(Panel2d* first, Panel2d* second)
 {
-    if (!IsRadial(first) || !IsRadial(second))
+    if (!IsRadialPanel(first) || !IsRadialPanel(second))
         return;
     // A first panel's side of two points is still a seam line to carry the difference.
     constexpr size_t kMinFirstPoints = 2;
     if (IsTopsailRadialZone(m_sail, m_style)) {
-        Transfer(Side{second, kLeftEdge}, RightSide(first), kRadialSeam, kMinCurvePoints, kMinFirstPoints, true);
+        Transfer(SharedSeamSide{second, kSharedLeftEdge}, RightSide(first), kRadialSeam, kMinCurvePoints, kMinFirstPoints, true);
         return;
     }
-    Transfer(RightSide(second), Side{first, kLeftEdge}, kRadialSeam, kMinCurvePoints, kMinFirstPoints, true);
+    Transfer(RightSide(second), SharedSeamSide{first, kSharedLeftEdge}, kRadialSeam, kMinCurvePoints, kMinFirstPoints, true);
 }
 
 void CSailZoneContents::flatten_edge_vert(Panel2d* a, Panel2d* b)
 {
-    if (!IsRadial(a) || !IsRadial(b))
+    if (!IsRadialPanel(a) || !IsRadialPanel(b))
         return;
     const bool added = static_cast<RadialPanel2d*>(a)->GetnRightExtra() > 0 && a->GetLeech();
     // On the leech a's added right part is the seam only where the seam runs from the top
     // edge to the leech; from the bottom to the leech it is the leech above the seam,
     // whose shape is no part of the seam: each side is the one the seam's ends tell.
     const seamedgereshape::SharedSides sides =
-        seamedgereshape::SharedSeam(a, added ? kAddedEdge : kRightEdge, b);
-    Transfer(Side{a, sides.a}, Side{b, sides.b}, kVerticalSeam, kMinCurvePoints, kMinCurvePoints, true);
+        seamedgereshape::SharedSeam(a, added ? kSharedAddedEdge : kSharedRightEdge, b);
+    Transfer(SharedSeamSide{a, sides.a}, SharedSeamSide{b, sides.b}, kVerticalSeam, kMinCurvePoints, kMinCurvePoints, true);
 }
 
 void CSailZoneContents::double_edge_vert(Panel2d* a, Panel2d* b)
@@ -154,7 +154,7 @@ void CSailZoneContents::double_edge_vert(Panel2d* a, Panel2d* b)
 
 void CSailZoneContents::flatten_crosscut(Panel2d* lower, Panel2d* upper)
 {
-    CrossTransfer(lower, upper, true, StraightBottom());
+    CrossTransfer(lower, upper, true, SharedStraightBottom());
 }
 
 void CSailZoneContents::flatten_crosscut_top(Panel2d* lower, Panel2d* upper, bool replace)
@@ -171,24 +171,24 @@ void CSailZoneContents::flatten_edge_fan(Panel2d* lower, Panel2d* upper, bool re
 {
     if (lower == nullptr || upper == nullptr)
         return;
-    if (IsCross(lower) && IsCross(upper)) {
-        CrossTransfer(lower, upper, replace, StraightBottom());
+    if (IsCrossPanel(lower) && IsCrossPanel(upper)) {
+        CrossTransfer(lower, upper, replace, SharedStraightBottom());
         return;
     }
-    int bottom = kBottomEdge;
-    if (IsRadial(upper)) {
+    int bottom = kSharedBottomEdge;
+    if (IsRadialPanel(upper)) {
         if (static_cast<RadialPanel2d*>(upper)->GetnBottomExtra() >= 1) {
-            bottom = kAddedEdge;
-        } else if (IsCross(lower)) {
+            bottom = kSharedAddedEdge;
+        } else if (IsCrossPanel(lower)) {
             int second = -1;
             upper->GetAlignmentEdges(bottom, second);
         }
     }
     // A lower panel's top of a single point still takes the difference.
     constexpr size_t kMinLowerPoints = 1;
-    const Side top{lower, kTopEdge};
-    const Side base{upper, bottom};
-    if (StraightBottom())
+    const SharedSeamSide top{lower, kSharedTopEdge};
+    const SharedSeamSide base{upper, bottom};
+    if (SharedStraightBottom())
         Transfer(base, top, kCrossSeam, kMinCurvePoints, kMinLowerPoints, replace);
     else
         Transfer(top, base, kCrossSeam, kMinLowerPoints, kMinCurvePoints, replace);
@@ -226,15 +226,15 @@ void CSailZoneContents::SymmetricReplace(Panel2d** other, int count)
         std::unique_ptr<Panel2d>& place = m_devPanels[static_cast<size_t>(mine)];
         if (place == nullptr)
             continue;
-        if (IsRadial(other[i])) {
+        if (IsRadialPanel(other[i])) {
             // The copy needs this half's own 3D points, which only a radial panel holds.
-            if (!IsRadial(place.get()))
+            if (!IsRadialPanel(place.get()))
                 continue;
             place = MirroredRadial(static_cast<RadialPanel2d*>(other[i]), static_cast<RadialPanel2d*>(place.get()),
                                    i, i == count - 1);
             continue;
         }
-        if (!IsCross(other[i]))
+        if (!IsCrossPanel(other[i]))
             continue;
         auto copy = std::make_unique<CrossPanel2d>(static_cast<CrossPanel2d*>(other[i]));
         int n = 0;

@@ -20,13 +20,13 @@ namespace {
 
 using Edge = std::vector<Point3i>;
 
-int Count(const Edge& e) { return static_cast<int>(e.size()); }
+int SingleCount(const Edge& e) { return static_cast<int>(e.size()); }
 
-Point3i* Data(Edge& e) { return e.empty() ? nullptr : e.data(); }
+Point3i* SingleData(Edge& e) { return e.empty() ? nullptr : e.data(); }
 
 // A new edge array of a panel, taken into a vector.
 template <class Get>
-Edge TakeEdge(Get get)
+Edge SingleTakeEdge(Get get)
 {
     int n = 0;
     Point3i* raw = get(n);
@@ -55,9 +55,9 @@ Panel2d** CSailZoneContents::DevelopZoneCrossCutPanel(CSailZone* zone, int& coun
     Edge top = m_top;
     if (top.size() != m_bottom.size()) {
         if (m_topCurved) {
-            top = ResampledEdge(top, Count(m_bottom), 1.0);
+            top = ResampledEdge(top, SingleCount(m_bottom), 1.0);
         } else {
-            int n = Count(m_bottom);
+            int n = SingleCount(m_bottom);
             top = newarray::Take(surface.ComputeGeodesic(m_top.front(), m_top.back(), n, exponent), n);
         }
     }
@@ -67,7 +67,7 @@ Panel2d** CSailZoneContents::DevelopZoneCrossCutPanel(CSailZone* zone, int& coun
 
     CPanelSeamData record = GetPanelSeamData(0);
     if (GetBattenLeechSeamWidth() > 0)
-        CheckForBattenSeam(record, Data(top), Count(top), Data(m_bottom), Count(m_bottom));
+        CheckForBattenSeam(record, SingleData(top), SingleCount(top), SingleData(m_bottom), SingleCount(m_bottom));
     if (record.topTaper.HasTaper()) {
         record.topTaper.start = zone->GetBottomCut().GetTopLeft().x;
         record.topTaper.end = zone->GetTopCut().GetTopLeft().x;
@@ -85,8 +85,8 @@ Panel2d** CSailZoneContents::DevelopZoneCrossCutPanel(CSailZone* zone, int& coun
         panel = SingleRadialPanel(top, surface);
     } else if (spans || (oneSide && !IsFoot() && zone->GetHasFlattenedTopEdge())) {
         CrossPanel2d* cross = zonestrip::NewPanel(m_bottom, top, fiber, m_fiberHeadKey, true);
-        cross->SetLeftPoints(Data(m_luffSide), Count(m_luffSide));
-        cross->SetRightPoints(Data(m_leechSide), Count(m_leechSide));
+        cross->SetLeftPoints(SingleData(m_luffSide), SingleCount(m_luffSide));
+        cross->SetRightPoints(SingleData(m_leechSide), SingleCount(m_leechSide));
         cross->SetZoneData(this);
         if (GetUsePanelCustomData())
             cross->SetSubPanelSeamData(GetPanelSeamCustomData());
@@ -133,12 +133,12 @@ Panel2d** CSailZoneContents::DevelopZoneCrossCutPanel(CSailZone* zone, int& coun
 Panel2d* CSailZoneContents::SingleRadialPanel(std::vector<Point3i>& topEdge, SailSurface& surface)
 {
     std::unique_ptr<RadialPanel2d> panel(m_fiberMode ? new FiberRadialPanel2d(m_fiberHeadKey) : new RadialPanel2d());
-    panel->SetLeftPoints(Data(m_luffSide), Count(m_luffSide));
+    panel->SetLeftPoints(SingleData(m_luffSide), SingleCount(m_luffSide));
     Edge right = m_leechSide;
     Edge bottom = m_bottom;
     Edge top = topEdge;
-    const int nLuff = Count(m_luffSide);
-    const int nLeech = Count(m_leechSide);
+    const int nLuff = SingleCount(m_luffSide);
+    const int nLeech = SingleCount(m_leechSide);
     // A radial panel wants its two sides of one count: the shorter side's count is made
     // up on the edge beside it.
     if (nLuff != nLeech) {
@@ -150,19 +150,19 @@ Panel2d* CSailZoneContents::SingleRadialPanel(std::vector<Point3i>& topEdge, Sai
                 right = ResampledEdge(right, nLuff, 1.0);
             }
         } else if (nLuff < 5) {
-            top = ResampledEdge(top, nLeech - nLuff + Count(top), 1.0);
+            top = ResampledEdge(top, nLeech - nLuff + SingleCount(top), 1.0);
         } else {
-            bottom = ResampledEdge(bottom, nLuff - nLeech + Count(bottom), 1.0);
+            bottom = ResampledEdge(bottom, nLuff - nLeech + SingleCount(bottom), 1.0);
         }
     }
-    panel->SetRightPoints(Data(right), Count(right));
+    panel->SetRightPoints(SingleData(right), SingleCount(right));
     if (m_leftCurved)
         panel->SetLeftCurved(true);
     if (m_rightCurved)
         panel->SetRightCurved(true);
     if (IsFoot() && bottom.size() > 2)
-        panel->SetBottomPoints(Data(bottom), Count(bottom));
-    panel->SetTopPoints(Data(top), Count(top));
+        panel->SetBottomPoints(SingleData(bottom), SingleCount(bottom));
+    panel->SetTopPoints(SingleData(top), SingleCount(top));
     panel->SetTriDevelUseGeo(true);
     panel->SetFanCutRadial(true);
     panel->SetLuff(IsLuff());
@@ -181,36 +181,36 @@ Panel2d* CSailZoneContents::RadialShapedCrossPanel(std::vector<Point3i>& top, Sa
     std::unique_ptr<RadialPanel2d> radial(m_fiberMode ? new FiberRadialPanel2d(m_fiberHeadKey) : new RadialPanel2d());
     Edge left = m_luffSide;
     if (m_leechSide.size() > m_luffSide.size() && IsLeech() && !m_luffSide.empty()) {
-        int n = Count(m_leechSide);
+        int n = SingleCount(m_leechSide);
         left = newarray::Take(
             m_sail->GetSurface(0.0).ComputeGeodesic(m_luffSide.front(), m_luffSide.back(), n, 1.0), n);
     }
     Edge right = m_leechSide;
     if (m_luffSide.size() != m_leechSide.size() && !m_leechSide.empty()) {
         if (IsLeech()) {
-            int n = Count(left);
+            int n = SingleCount(left);
             right = newarray::Take(m_sail->GetLeechPoints(m_leechSide.front().z, m_leechSide.back().z, n), n);
         } else {
-            right = ResampledEdge(right, Count(left), 1.0);
+            right = ResampledEdge(right, SingleCount(left), 1.0);
         }
     }
-    radial->SetLeftPoints(Data(left), Count(left));
-    radial->SetRightPoints(Data(right), Count(right));
-    radial->SetBottomPoints(Data(m_bottom), Count(m_bottom));
-    radial->SetTopPoints(Data(top), Count(top));
+    radial->SetLeftPoints(SingleData(left), SingleCount(left));
+    radial->SetRightPoints(SingleData(right), SingleCount(right));
+    radial->SetBottomPoints(SingleData(m_bottom), SingleCount(m_bottom));
+    radial->SetTopPoints(SingleData(top), SingleCount(top));
     radial->DevelopPanel(true, surface, SpinSail(), false);
     radial->BuildOutputSimple(m_cuttingPattern, record);
 
-    Edge bottom3d = TakeEdge([&](int& n) { return radial->Get3dBottomPoints(n); });
-    Edge top3d = TakeEdge([&](int& n) { return radial->Get3dTopPoints(n); });
+    Edge bottom3d = SingleTakeEdge([&](int& n) { return radial->Get3dBottomPoints(n); });
+    Edge top3d = SingleTakeEdge([&](int& n) { return radial->Get3dTopPoints(n); });
     // A radial panel that was not laid out gives no strip to carry its shape.
     if (bottom3d.empty() || top3d.empty())
         return nullptr;
-    Edge left3d = TakeEdge([&](int& n) { return radial->GetLeft3d(n); });
-    Edge right3d = TakeEdge([&](int& n) { return radial->GetRight3d(n); });
+    Edge left3d = SingleTakeEdge([&](int& n) { return radial->GetLeft3d(n); });
+    Edge right3d = SingleTakeEdge([&](int& n) { return radial->GetRight3d(n); });
     std::unique_ptr<CrossPanel2d> cross(zonestrip::NewPanel(bottom3d, top3d, m_fiberMode, m_fiberHeadKey, false));
-    cross->SetLeftPoints(Data(left3d), Count(left3d));
-    cross->SetRightPoints(Data(right3d), Count(right3d));
+    cross->SetLeftPoints(SingleData(left3d), SingleCount(left3d));
+    cross->SetRightPoints(SingleData(right3d), SingleCount(right3d));
     cross->DevelopPanel(true, surface, SpinSail(), GaffKindSail());
     cross->BuildOutputSimple(m_cuttingPattern, record);
     zonestrip::TakeRadialShape(*cross, *radial);

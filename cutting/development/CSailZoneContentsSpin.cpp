@@ -22,32 +22,32 @@ namespace {
 using Edge = std::vector<Point3i>;
 
 // The half panels are developed on the surface turned a quarter of pi towards the luff.
-constexpr double kQuarterPi = modelunits::kPi / 4;
+constexpr double kSpinQuarterPi = modelunits::kPi / 4;
 // The level through the luff end is spanned by it and a point 0.1 m aft of it.
 constexpr double kLevelSpan = 10000.0;
 // The left edge drops points this close (0.1 mm) to the last one kept.
-constexpr double kSideTolerance = 10.0;
+constexpr double kSpinSideTolerance = 10.0;
 // A user-curved spinnaker cut is laid with its greatest depth at mid-chord.
-constexpr double kMidChord = 0.5;
-constexpr double kPercent = 100.0;
+constexpr double kSpinMidChord = 0.5;
+constexpr double kSpinPercent = 100.0;
 constexpr const char* kBadSpinCut = "CSailZoneContents::DevelopCrossCutPanelSpin( ) Bad cross cut";
 
-int Count(const Edge& e) { return static_cast<int>(e.size()); }
-Point3i* Data(Edge& e) { return e.empty() ? nullptr : e.data(); }
+int SpinCount(const Edge& e) { return static_cast<int>(e.size()); }
+Point3i* SpinData(Edge& e) { return e.empty() ? nullptr : e.data(); }
 
 // The edge from its start to half its arc length.
 Edge FirstHalf(Edge& e)
 {
     if (e.size() < 2)
         return {};
-    const double length = GeomUtil::SumLength(e.data(), Count(e));
+    const double length = GeomUtil::SumLength(e.data(), SpinCount(e));
     int m = 0;
-    return newarray::Take(GeomUtil::GetPointsFromPolyLine(e.data(), Count(e), 0.0, length / 2.0, m), m);
+    return newarray::Take(GeomUtil::GetPointsFromPolyLine(e.data(), SpinCount(e), 0.0, length / 2.0, m), m);
 }
 
 // The developer's answer: a new array of one entry per band (the caller's, with its
 // panels).
-Panel2d** HandOut(const std::vector<CrossPanel2d*>& panels, int& count)
+Panel2d** SpinHandOut(const std::vector<CrossPanel2d*>& panels, int& count)
 {
     count = static_cast<int>(panels.size());
     Panel2d** result = new Panel2d*[panels.size()];
@@ -59,7 +59,7 @@ Panel2d** HandOut(const std::vector<CrossPanel2d*>& panels, int& count)
 
 bool CSailZoneContents::SpinCutEnds(CSailZone* zone, const CSailCut& cut, Point3i& luff, Point3i& leech)
 {
-    const double l = cut.GetLeft() / kPercent, r = cut.GetRight() / kPercent;
+    const double l = cut.GetLeft() / kSpinPercent, r = cut.GetRight() / kSpinPercent;
     if (zone->IsRoot()) {
         luff = m_sail->GetLuffSurface(l, r);
         leech = m_sail->GetLeechAt(r, 0);
@@ -67,14 +67,14 @@ bool CSailZoneContents::SpinCutEnds(CSailZone* zone, const CSailCut& cut, Point3
     }
     if (m_luffSide.empty() || m_leechSide.size() < 2)
         return false;
-    luff = GeomUtil::PointOnPolyLine(m_luffSide.data(), Count(m_luffSide), l * m_luffLength);
+    luff = GeomUtil::PointOnPolyLine(m_luffSide.data(), SpinCount(m_luffSide), l * m_luffLength);
     // The half is mirrored about the centre line, so the cut runs level: its leech end
     // is found at the luff end's height, whatever the cut's own right position says.
     // The crossing is taken wherever it lies fore and aft: a half's leech side stands
     // metres aft of its luff, so no nearness to the luff end is asked of it.
     Point3i hit;
     const Point2d at(luff.x, luff.z), aft(luff.x + kLevelSpan, luff.z);
-    if (!GeomUtil::PolylinePlaneIntersect(m_leechSide.data(), Count(m_leechSide), at, aft, hit))
+    if (!GeomUtil::PolylinePlaneIntersect(m_leechSide.data(), SpinCount(m_leechSide), at, aft, hit))
         return false;
     leech = hit;
     return true;
@@ -86,7 +86,7 @@ std::vector<Point3i> CSailZoneContents::SpinCutCurve(CSailZone* zone, CSailCut* 
     if (!SpinCutEnds(zone, *cut, luff, leech))
         return {};
     if (cut->IsUserCurved() && !cut->IsUserCustomCurved())
-        cut->SetPosition(kMidChord);
+        cut->SetPosition(kSpinMidChord);
     return CrossCutCurve(cut, luff, leech, 0.0, count, CrossSpacingExponent(), false);
 }
 
@@ -97,8 +97,8 @@ CrossPanel2d* CSailZoneContents::NewSpinHalfPanel(CSailZone* zone, Edge& bottom,
     if (lower.empty() || upper.empty())
         return nullptr;
     if (upper.size() != lower.size())
-        upper = ResampledEdge(upper, Count(lower), 1.0);
-    if (std::abs(Count(lower) - Count(upper)) > 1)
+        upper = ResampledEdge(upper, SpinCount(lower), 1.0);
+    if (std::abs(SpinCount(lower) - SpinCount(upper)) > 1)
         MessageBoxA(nullptr, kBadSpinCut, "Error", MB_OK);
     CrossPanel2d* panel = zonestrip::NewPanel(lower, upper, false, 0, false);
 
@@ -109,14 +109,14 @@ CrossPanel2d* CSailZoneContents::NewSpinHalfPanel(CSailZone* zone, Edge& bottom,
     } else {
         left = zonestrip::SidePart(m_luffSide, bottom, top, false);
     }
-    GeomUtil::RemoveDuplicates(left, kSideTolerance);
-    panel->SetLeftPoints(Data(left), Count(left));
+    GeomUtil::RemoveDuplicates(left, kSpinSideTolerance);
+    panel->SetLeftPoints(SpinData(left), SpinCount(left));
     return panel;
 }
 
 void CSailZoneContents::FinishSpinPanel(CrossPanel2d* panel, CSailZone* zone, int index, bool onFoot, bool onHead)
 {
-    panel->DevelopPanelSpin(m_sail->GetSurface(kQuarterPi));
+    panel->DevelopPanelSpin(m_sail->GetSurface(kSpinQuarterPi));
     panel->SetLuff(true);
     panel->SetLeech(true);
     if (IsFoot() && onFoot)
@@ -148,12 +148,12 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanelSpin(CSailZone* zone, int& coun
         CSailCut* cut = i < cuts ? m_cuts[static_cast<size_t>(i)].get() : nullptr;
         const bool bottomIsZone = prevL == 0.0 && prevR == 0.0;
         Edge bottom = bottomIsZone ? m_bottom : std::move(previousTop);
-        const double l = cut != nullptr ? cut->GetLeft() / kPercent : 1.0;
-        const double r = cut != nullptr ? cut->GetRight() / kPercent : 1.0;
+        const double l = cut != nullptr ? cut->GetLeft() / kSpinPercent : 1.0;
+        const double r = cut != nullptr ? cut->GetRight() / kSpinPercent : 1.0;
         const bool topIsZone = l == 1.0 || r == 1.0;
         // A cut whose leech end is missing leaves both its bands without a panel; the
         // surface picks the count of a cut above a missing edge.
-        Edge top = topIsZone ? m_top : SpinCutCurve(zone, cut, Count(bottom));
+        Edge top = topIsZone ? m_top : SpinCutCurve(zone, cut, SpinCount(bottom));
 
         CrossPanel2d* panel = !bottom.empty() && !top.empty() ? NewSpinHalfPanel(zone, bottom, top) : nullptr;
         panels[static_cast<size_t>(i)] = panel;
@@ -181,7 +181,7 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanelSpin(CSailZone* zone, int& coun
     if (GetEnforceStraight() && !m_isDrawing && panels.back() != nullptr)
         panels.back()->BuildSeams();
 
-    return HandOut(panels, count);
+    return SpinHandOut(panels, count);
 }
 
 Panel2d** CSailZoneContents::DevelopCrossCutPanelSpinTopDown(CSailZone* zone, int& count)
@@ -201,14 +201,14 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanelSpinTopDown(CSailZone* zone, in
         const bool topIsZone = k == cuts || previousIsZone;
         Edge top = k == cuts ? m_top : std::move(previousBottom);
         const bool bottomIsZone = below == nullptr || below->GetLeft() == 0.0 || below->GetRight() == 0.0;
-        Edge bottom = bottomIsZone ? m_bottom : SpinCutCurve(zone, below, Count(top));
+        Edge bottom = bottomIsZone ? m_bottom : SpinCutCurve(zone, below, SpinCount(top));
 
         CrossPanel2d* panel = !bottom.empty() && !top.empty() ? NewSpinHalfPanel(zone, bottom, top) : nullptr;
         panels[static_cast<size_t>(k)] = panel;
         CrossPanel2d* upper = k < cuts ? panels[static_cast<size_t>(k + 1)] : nullptr;
         if (panel != nullptr) {
             // Drawing or not, the top-down form develops.
-            const bool closesAtTop = above != nullptr && above->GetLeft() == kPercent && above->GetRight() == kPercent;
+            const bool closesAtTop = above != nullptr && above->GetLeft() == kSpinPercent && above->GetRight() == kSpinPercent;
             FinishSpinPanel(panel, zone, k, bottomIsZone, topIsZone || closesAtTop);
             if (!m_fiberMode) {
                 if (!GetEnforceStraight()) {
@@ -228,5 +228,5 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanelSpinTopDown(CSailZone* zone, in
     if (GetEnforceStraight() && panels.front() != nullptr)
         panels.front()->BuildSeams();
 
-    return HandOut(panels, count);
+    return SpinHandOut(panels, count);
 }

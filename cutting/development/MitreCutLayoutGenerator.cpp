@@ -17,10 +17,10 @@ namespace {
 
 using Edge = std::vector<Point3i>;
 
-int Count(const Edge& e) { return static_cast<int>(e.size()); }
-Point3i* Data(Edge& e) { return e.empty() ? nullptr : e.data(); }
+int MitreCount(const Edge& e) { return static_cast<int>(e.size()); }
+Point3i* MitreData(Edge& e) { return e.empty() ? nullptr : e.data(); }
 // The builders tell a zone's own edge from a seam line by the array itself.
-Point3i* Own(const Edge& e) { return e.empty() ? nullptr : const_cast<Point3i*>(e.data()); }
+Point3i* MitreOwn(const Edge& e) { return e.empty() ? nullptr : const_cast<Point3i*>(e.data()); }
 
 using mitrelayout::Seam;
 using mitrelayout::SeamLine;
@@ -84,10 +84,10 @@ int MitreCutLayoutGenerator::get_panel_width_bot(double pos, bool luff_side)
         corner = mitrefit::EdgeFrom(lower_contents->GetBoundaryBottom(), trial.GetBottom() / 100.0);
         before = Seam(100.0, 0.0, 100.0, 0.0);
     }
-    Point3i* prev = corner.empty() ? Own(prevLine) : Data(corner);
-    const int nPrev = corner.empty() ? Count(prevLine) : Count(corner);
+    Point3i* prev = corner.empty() ? MitreOwn(prevLine) : MitreData(corner);
+    const int nPrev = corner.empty() ? MitreCount(prevLine) : MitreCount(corner);
     std::unique_ptr<Panel2d> panel(lower_contents->build_new_panel(
-        Data(lower_new_points), Count(lower_new_points), prev, nPrev, trial.CSailCut::GetTopLeft() / 100.0,
+        MitreData(lower_new_points), MitreCount(lower_new_points), prev, nPrev, trial.CSailCut::GetTopLeft() / 100.0,
         trial.CSailCut::GetBottomRight() / 100.0, before.CSailCut::GetTopLeft() / 100.0,
         before.CSailCut::GetBottomRight() / 100.0, sail, false, false));
     return mitrelayout::TrialWidth(std::move(panel), *lower_contents, *sail, lower_alignment, lower_seam_location, {},
@@ -104,8 +104,8 @@ int MitreCutLayoutGenerator::get_panel_width_top(double pos, LeftCutEdge edge)
     // Until an upper seam is placed the mitre itself is the seam before.
     const bool fromMitre = mitrefit::IsNone(upper_prev_cut);
     const Edge& prevLine = fromMitre ? upper_contents->GetBoundaryBottom() : upper_prev_points;
-    Point3i* prev = Own(prevLine);
-    const int nPrev = Count(prevLine);
+    Point3i* prev = MitreOwn(prevLine);
+    const int nPrev = MitreCount(prevLine);
     upper_new_points.clear();
     CSailRadialCut trial = Seam(0.0, 0.0, 0.0, 0.0);
     std::unique_ptr<Panel2d> panel;
@@ -142,7 +142,7 @@ int MitreCutLayoutGenerator::get_panel_width_top(double pos, LeftCutEdge edge)
         upper_new_points = SeamLine(*upper_contents, trial);
     if (!headPanel)
         panel.reset(upper_contents->build_new_fan_panel(
-            Data(upper_new_points), Count(upper_new_points), prev, nPrev, trial.CSailCut::GetTopLeft() / 100.0,
+            MitreData(upper_new_points), MitreCount(upper_new_points), prev, nPrev, trial.CSailCut::GetTopLeft() / 100.0,
             trial.CSailCut::GetBottomRight() / 100.0, upper_prev_cut.CSailCut::GetTopLeft() / 100.0,
             upper_prev_cut.CSailCut::GetBottomRight() / 100.0, false, false));
     // The head panel cannot be built when the seam before it does not start on the top

@@ -26,20 +26,20 @@
 
 namespace {
 
-constexpr int kWidthTolerance = 10;
-constexpr int kMaxTrials = 40;
+constexpr int kLayoutWidthTolerance = 10;
+constexpr int kLayoutMaxTrials = 40;
 
-std::vector<Point3i> Copy(Point3i* pts, int n)
+std::vector<Point3i> LayoutCopy(Point3i* pts, int n)
 {
     return pts != nullptr && n > 0 ? std::vector<Point3i>(pts, pts + n) : std::vector<Point3i>{};
 }
 
-double Length(const std::vector<Point3i>& pts)
+double LayoutLength(const std::vector<Point3i>& pts)
 {
     return pts.size() < 2 ? 0.0 : GeomUtil::SumLength(const_cast<Point3i*>(pts.data()), static_cast<int>(pts.size()));
 }
 
-Point3i At(std::vector<Point3i>& pts, double s)
+Point3i LayoutAt(std::vector<Point3i>& pts, double s)
 {
     return GeomUtil::PointOnPolyLine(pts.data(), static_cast<int>(pts.size()), s);
 }
@@ -71,7 +71,7 @@ bool ArcToPlane(const std::vector<Point3i>& pts, Point3d p, Point3d n, double& s
 Point3d VerticalNormal(Point3i a, Point3i m) { return Point3d(-(double(m.z) - a.z), 0.0, double(m.x) - a.x); }
 
 // The point 1 m from a along the side-view direction b (radians; z up).
-Point3i Along(Point3i a, double b)
+Point3i LayoutAlong(Point3i a, double b)
 {
     return a + Point3i(static_cast<int>(100000.0 * std::cos(b)), 0, static_cast<int>(-100000.0 * std::sin(b)));
 }
@@ -92,7 +92,7 @@ bool FirstBatten(CBasicSail& sail, Point3i& inner, Point3i& outer)
 // search has stalled.
 bool Settled(double e, double de, double du)
 {
-    return (std::fabs(e) <= kWidthTolerance && e <= 0.0) || de == 0.0 || du == 0.0;
+    return (std::fabs(e) <= kLayoutWidthTolerance && e <= 0.0) || de == 0.0 || du == 0.0;
 }
 
 // The searches keep no trial whose error is the largest int width or more.
@@ -131,14 +131,14 @@ PanelLayoutGenerator::PanelLayoutGenerator(CBasicSail* sail, CSailZone* zone) : 
     const auto edge = [zone](Point3i* (CSailZone::*get)(int&)) {
         int n = 0;
         Point3i* pts = (zone->*get)(n);
-        return Copy(pts, n);
+        return LayoutCopy(pts, n);
     };
     m_zoneLeft = edge(&CSailZone::GetLeftEdge);
     m_zoneRight = edge(&CSailZone::GetRightEdge);
     m_zoneTop = edge(&CSailZone::GetTopEdge);
-    m_zoneLeftLength = Length(m_zoneLeft);
-    m_zoneRightLength = Length(m_zoneRight);
-    m_zoneTopLength = Length(m_zoneTop);
+    m_zoneLeftLength = LayoutLength(m_zoneLeft);
+    m_zoneRightLength = LayoutLength(m_zoneRight);
+    m_zoneTopLength = LayoutLength(m_zoneTop);
 }
 
 PanelLayoutGenerator::~PanelLayoutGenerator() = default;
@@ -198,8 +198,8 @@ Point3i* PanelLayoutGenerator::OneEndedCurve(Point2d cut, int& n, bool bottomFor
             n = 0;
             return nullptr;
         }
-        l = At(m_zoneLeft, m_zoneLeftLength * a);
-        r = At(m_zoneRight, m_zoneRightLength * b);
+        l = LayoutAt(m_zoneLeft, m_zoneLeftLength * a);
+        r = LayoutAt(m_zoneRight, m_zoneRightLength * b);
         // A spinnaker's half cut is level: its leech end lies at the luff end's height.
         // The whole level plane is searched, as the leech may lie far aft of the luff.
         Point3i level;
@@ -684,10 +684,10 @@ bool PanelLayoutGenerator::OneEndedSearch(double u, Point2d& cut, Trial trial, S
         u = step(uNew, cut, de);
         ePrev = e;
         ++trials;
-    } while (de != 0.0 && trials < kMaxTrials);
+    } while (de != 0.0 && trials < kLayoutMaxTrials);
     // Out of trials the width was not found: the search answers failure, left on the
     // closest cut it measured, and the caller keeps the layout it had.
-    if (!accepted && trials >= kMaxTrials) {
+    if (!accepted && trials >= kLayoutMaxTrials) {
         cut = closest.Best();
         error = closest.BestError();
         return false;
@@ -767,7 +767,7 @@ bool PanelLayoutGenerator::UserLeechCut(double leechPos, Point3i& p, Point3i& q,
 {
     if (m_leechCurve == nullptr || m_sail == nullptr || m_zoneRight.empty() || m_zoneLeft.size() < 2)
         return false;
-    p = At(m_zoneRight, leechPos / 100.0 * m_zoneRightLength);
+    p = LayoutAt(m_zoneRight, leechPos / 100.0 * m_zoneRightLength);
     const Point3i ha = m_sail->GetHeadAftSurface(), c = m_sail->GetClewSurface();
     const double k = std::fabs(AtanOr0(double(ha.x) - c.x, double(ha.z) - c.z));
     Point3d out;
@@ -838,7 +838,7 @@ bool PanelLayoutGenerator::TwoEndedSearch(double u, int width, Trial trial, AtEn
     SecantSearch<> search(SecantSearch<>::Ties::first, kNoTrialError);
     bool alive = true, accepted = false;
     int trials = 0;
-    while (trials < kMaxTrials) {
+    while (trials < kLayoutMaxTrials) {
         bool panel = false;
         const double m = trial(u, alive, panel);
         const double e = static_cast<double>(static_cast<int>(m)) - width;
@@ -846,7 +846,7 @@ bool PanelLayoutGenerator::TwoEndedSearch(double u, int width, Trial trial, AtEn
         du = std::fabs(u - uPrev);
         // A cut on the far side of the fixed one makes no panel: its leech distance only
         // steers the next step and is never kept as a panel of the width.
-        if (panel && ((std::fabs(e) <= kWidthTolerance && e <= 0.0) || !alive)) {
+        if (panel && ((std::fabs(e) <= kLayoutWidthTolerance && e <= 0.0) || !alive)) {
             accepted = true;
             break;
         }
@@ -870,7 +870,7 @@ bool PanelLayoutGenerator::TwoEndedSearch(double u, int width, Trial trial, AtEn
     // A search that did not settle ends on the closest panel it measured, built again
     // so that the panel the next search builds on is that one. Out of trials it has not
     // found the width and answers failure.
-    const bool capped = !accepted && trials >= kMaxTrials;
+    const bool capped = !accepted && trials >= kLayoutMaxTrials;
     if (!accepted && search.HasBest()) {
         bool ignored = true, panel = false;
         trial(search.Best(), ignored, panel);
@@ -1037,7 +1037,7 @@ bool PanelLayoutGenerator::ReverseSearch(Point2d& lower, Point2d upper, int widt
     const bool onSail = lower.x >= 0.0 && lower.x <= 100.0 && lower.y >= 0.0 && lower.y <= 100.0;
     // A search that stalls, or runs out of trials, on a cut within the tolerance of the
     // width has found it.
-    const bool fits = std::fabs(error) <= kWidthTolerance;
+    const bool fits = std::fabs(error) <= kLayoutWidthTolerance;
     return (found || fits) && onSail && at < above;
 }
 
@@ -1075,7 +1075,7 @@ double PanelLayoutGenerator::GetRightPos(double luffPos, PanelEnums::EnumCutStyl
     }
     if (m_zoneLeft.empty() || m_zoneRight.size() < 2 || m_zoneRightLength <= 0.0)
         return luffPos;
-    const Point3i l = At(m_zoneLeft, luffPos / 100.0 * m_zoneLeftLength);
+    const Point3i l = LayoutAt(m_zoneLeft, luffPos / 100.0 * m_zoneLeftLength);
     double b = 0.0;
     bool direction = true;
     switch (style) {
@@ -1118,7 +1118,7 @@ double PanelLayoutGenerator::GetRightPos(double luffPos, PanelEnums::EnumCutStyl
     // A style without a direction keeps the luff position, as on the whole sail.
     if (!direction)
         return luffPos;
-    const Point3i m = Along(l, b);
+    const Point3i m = LayoutAlong(l, b);
     double s = 0.0;
     // A plane that misses the leech side leaves the whole edge.
     if (!ArcToPlane(m_zoneRight, Point3d(l), VerticalNormal(l, m), s))
@@ -1167,7 +1167,7 @@ Point2d PanelLayoutGenerator::GetTopLeftPos(double leechPos, PanelEnums::EnumCut
     Point3d n;
     if (m_sail == nullptr || m_zoneRight.empty() || !StyleNormal(style, angle, n))
         return Point2d(0.0, 0.0);
-    const Point3d p(At(m_zoneRight, leechPos / 100.0 * m_zoneRightLength));
+    const Point3d p(LayoutAt(m_zoneRight, leechPos / 100.0 * m_zoneRightLength));
     double s = 0.0;
     if (m_zoneTopLength > 0.0 && ArcToPlane(m_zoneTop, p, n, s))
         return Point2d(s / m_zoneTopLength * 100.0, 0.0);
@@ -1216,8 +1216,8 @@ double PanelLayoutGenerator::GetBotPos(Point3i a, Point3i b)
     }
     int n = 0;
     Point3i* bottom = ZoneBottom(n);
-    std::vector<Point3i> edge = Copy(bottom, n);
-    const double length = Length(edge);
+    std::vector<Point3i> edge = LayoutCopy(bottom, n);
+    const double length = LayoutLength(edge);
     const double g = LineAngle(a, b);
     const Point3i m = a + Point3i(static_cast<int>(100000.0 * std::cos(modelunits::kPi - g)), 0,
                                   static_cast<int>(-100000.0 * std::sin(modelunits::kPi - g)));

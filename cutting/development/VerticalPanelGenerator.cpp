@@ -25,19 +25,19 @@
 namespace {
 
 // A fit is done when the panel is within this many model units of its width.
-constexpr double kTolerance = VerticalPanelGenerator::kFitTolerance;
+constexpr double kVerticalTolerance = VerticalPanelGenerator::kFitTolerance;
 // The trial strip's points per seam: enough to follow a seam's curve, few enough that
 // each trial stays cheap.
-constexpr int kStripPoints = 24;
+constexpr int kVerticalStripPoints = 24;
 constexpr int kMaxFitMid = 40;
 constexpr int kMaxFitVertRadial = 20;
 
-double Length(const std::vector<Point3i>& pts)
+double VerticalLength(const std::vector<Point3i>& pts)
 {
     return pts.size() < 2 ? 0.0 : GeomUtil::SumLength(const_cast<Point3i*>(pts.data()), static_cast<int>(pts.size()));
 }
 
-Point3i At(const std::vector<Point3i>& pts, double length, double pct)
+Point3i VerticalAt(const std::vector<Point3i>& pts, double length, double pct)
 {
     if (pts.empty())
         return Point3i();
@@ -69,10 +69,10 @@ std::vector<Point3i> SurfaceLine(CBasicSail* sail, const Point3i& a, const Point
 // n points at even arc lengths along the polyline.
 std::vector<Point3i> Resample(const std::vector<Point3i>& pts, int n)
 {
-    const double length = Length(pts);
+    const double length = VerticalLength(pts);
     std::vector<Point3i> out;
     for (int i = 0; i < n; ++i)
-        out.push_back(At(pts, length, 100.0 * i / (n - 1)));
+        out.push_back(VerticalAt(pts, length, 100.0 * i / (n - 1)));
     return out;
 }
 
@@ -83,14 +83,14 @@ double BackFromEnd(double length, double width)
     return length > 0.0 ? 100.0 - width / length * 100.0 : 0.0;
 }
 
-double Distance(const Point3i& a, const Point3i& b)
+double VerticalDistance(const Point3i& a, const Point3i& b)
 {
     return std::hypot(double(b.x) - a.x, double(b.y) - a.y, double(b.z) - a.z);
 }
 
 // The point at distances da from a and db from b, on the other side of a-b than away
 // (or on the left of a to b when away is a itself).
-Point2d Place(const Point2d& a, const Point2d& b, double da, double db, const Point2d& away)
+Point2d VerticalPlace(const Point2d& a, const Point2d& b, double da, double db, const Point2d& away)
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double d = std::hypot(dx, dy);
@@ -176,7 +176,7 @@ void VerticalPanelGenerator::SetEdges(const Point3i* top, int nt, const Point3i*
     const auto take = [](Edge& e, const Point3i* p, int n) {
         if (p != nullptr && n > 0)
             e.pts.assign(p, p + n);
-        e.length = Length(e.pts);
+        e.length = VerticalLength(e.pts);
     };
     take(m_top, top, nt);
     take(m_bottom, bottom, nb);
@@ -191,29 +191,29 @@ std::vector<Point3i> VerticalPanelGenerator::get_cut_points(const CSailRadialCut
     const double top = seam.GetTop(), left = seam.GetLeft(), bot = seam.GetBot(), right = seam.GetRight();
     Point3i a, b;
     if (top != 0.0) {
-        a = At(m_top.pts, m_top.length, top);
+        a = VerticalAt(m_top.pts, m_top.length, top);
     } else if (left != 0.0) {
-        a = At(m_luff.pts, m_luff.length, left);
+        a = VerticalAt(m_luff.pts, m_luff.length, left);
     } else if (bot != 0.0 && right != 0.0) {
-        a = At(m_bottom.pts, m_bottom.length, bot);
+        a = VerticalAt(m_bottom.pts, m_bottom.length, bot);
     } else {
         MessageBoxA(nullptr, "Error", "Vertical panel only has one edge intersection", MB_OK);
         return {};
     }
     if (top != 0.0 && left != 0.0)
-        b = At(m_luff.pts, m_luff.length, left);
+        b = VerticalAt(m_luff.pts, m_luff.length, left);
     else if (top == 0.0 && left == 0.0)
-        b = At(m_leech.pts, m_leech.length, right);
+        b = VerticalAt(m_leech.pts, m_leech.length, right);
     else if (bot != 0.0)
-        b = At(m_bottom.pts, m_bottom.length, bot);
+        b = VerticalAt(m_bottom.pts, m_bottom.length, bot);
     else
-        b = At(m_leech.pts, m_leech.length, right);
+        b = VerticalAt(m_leech.pts, m_leech.length, right);
     return Upward(SurfaceLine(m_sail, a, b));
 }
 
 void VerticalPanelGenerator::build_triangles(const std::vector<Point3i>& previous, const std::vector<Point3i>& current)
 {
-    const int n = std::clamp(static_cast<int>(std::max(previous.size(), current.size())), 2, kStripPoints);
+    const int n = std::clamp(static_cast<int>(std::max(previous.size(), current.size())), 2, kVerticalStripPoints);
     m_vertices = Resample(previous, n);
     const std::vector<Point3i> next = Resample(current, n);
     m_vertices.insert(m_vertices.end(), next.begin(), next.end());
@@ -234,12 +234,12 @@ void VerticalPanelGenerator::develop_triangles()
         const Point3i& a = m_vertices[static_cast<size_t>(u)];
         const Point3i& b = m_vertices[static_cast<size_t>(v)];
         if (m_sail == nullptr)
-            return Distance(a, b);
+            return VerticalDistance(a, b);
         int steps = 6;
         return m_sail->GetSurface(0).ComputeSurfaceDistance(a, b, steps);
     };
     const auto along = [this](int u, int v) {
-        const double d = Distance(m_vertices[static_cast<size_t>(u)], m_vertices[static_cast<size_t>(v)]);
+        const double d = VerticalDistance(m_vertices[static_cast<size_t>(u)], m_vertices[static_cast<size_t>(v)]);
         return static_cast<double>(modelunits::roundHalfUp(d));
     };
     std::vector<Point2d>& q = m_devPoints;
@@ -259,11 +259,11 @@ void VerticalPanelGenerator::develop_triangles()
             // shared edge a-c from the triangle before: its corner off that edge.
             const Point2d away = t == 0 ? q[static_cast<size_t>(a)] + below
                                         : q[static_cast<size_t>(m_triangles[t - 1][2])];
-            q[static_cast<size_t>(b)] = Place(q[static_cast<size_t>(a)], q[static_cast<size_t>(c)], along(a, b),
+            q[static_cast<size_t>(b)] = VerticalPlace(q[static_cast<size_t>(a)], q[static_cast<size_t>(c)], along(a, b),
                                               across(b, c), away);
         } else {
             // New point b on the current seam, from a (across) and c (along).
-            q[static_cast<size_t>(b)] = Place(q[static_cast<size_t>(c)], q[static_cast<size_t>(a)], along(c, b),
+            q[static_cast<size_t>(b)] = VerticalPlace(q[static_cast<size_t>(c)], q[static_cast<size_t>(a)], along(c, b),
                                               across(a, b), q[static_cast<size_t>(m_triangles[t - 1][0])]);
         }
     }
@@ -347,11 +347,11 @@ void VerticalPanelGenerator::make_bot_parallel(double& top, double& left, double
     dir.x += m_luffFirst ? turn : -turn;
     Point3i u;
     if (top != 0.0)
-        u = At(m_top.pts, m_top.length, top);
+        u = VerticalAt(m_top.pts, m_top.length, top);
     else if (m_luffFirst)
-        u = At(m_leech.pts, m_leech.length, right);
+        u = VerticalAt(m_leech.pts, m_leech.length, right);
     else
-        u = At(m_luff.pts, m_luff.length, left);
+        u = VerticalAt(m_luff.pts, m_luff.length, left);
     const Point3d a(u.x, u.y, u.z);
     const Point3d b(a.x + 2.0 * dir.x, a.y, a.z + 2.0 * dir.z);
     double arc = 0.0;
@@ -381,7 +381,7 @@ void VerticalPanelGenerator::get_foot_orthog(double& top, double& left, double& 
     if (norm == 0.0)
         return;
     const double reach = 1.0e8 / norm;
-    const Point3i u = At(m_bottom.pts, m_bottom.length, bot);
+    const Point3i u = VerticalAt(m_bottom.pts, m_bottom.length, bot);
     const double up = foot.x < 0.0 ? -1.0 : 1.0;
     const Point3d a(u.x, u.y, u.z), b(u.x - up * foot.z * reach, u.y, u.z + up * foot.x * reach);
     double arc = 0.0;
@@ -404,7 +404,7 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
     if (!pastCorner) {
         const int rest = ZoneTrials() ? VerticalTrialWidth(nullptr)
                                       : measure_strip(m_previous, m_luffFirst ? m_leech.pts : m_luff.pts);
-        if (rest != kNoTrialPanel && rest <= m_target + kTolerance)
+        if (rest != kNoTrialPanel && rest <= m_target + kVerticalTolerance)
             return false;
     }
     // Square to the foot the bottom end moves and the top end follows it.
@@ -477,7 +477,7 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
         const double eNow = m_target - width;
         if (!behind)
             closest.Keep(trial, eNow);
-        if (std::fabs(eNow) <= kTolerance || eNow == e) {
+        if (std::fabs(eNow) <= kVerticalTolerance || eNow == e) {
             e = eNow;
             break;
         }
@@ -487,7 +487,7 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
     }
     if (!valid)
         return false;
-    if (std::fabs(e) > kTolerance && std::fabs(closest.BestError()) < std::fabs(e)) {
+    if (std::fabs(e) > kVerticalTolerance && std::fabs(closest.BestError()) < std::fabs(e)) {
         // Measured again, so that the seam's line (and a flat-cut trial) are the best
         // position's.
         const CSailRadialCut& best = closest.Best();
@@ -504,7 +504,7 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
     // No position ahead of the last seam gave a panel: the layout is done.
     if (NotAheadOfPrevious(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right))))
         return false;
-    if (m_reportsFit && (iterations >= kMaxFitMid || std::fabs(e) > kTolerance)) {
+    if (m_reportsFit && (iterations >= kMaxFitMid || std::fabs(e) > kVerticalTolerance)) {
         char text[160];
         std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)", e / 100.0, top, left, bot,
                       right);
@@ -555,9 +555,9 @@ bool VerticalPanelGenerator::fit_panel_vert_radial(double& top, double& left, do
 {
     if (ZoneTrials()) {
         const int rest = VerticalTrialWidth(nullptr);
-        if (rest != kNoTrialPanel && rest <= m_target + kTolerance)
+        if (rest != kNoTrialPanel && rest <= m_target + kVerticalTolerance)
             return false;
-    } else if (measure_strip(m_previous, m_leech.pts) <= m_target + kTolerance) {
+    } else if (measure_strip(m_previous, m_leech.pts) <= m_target + kVerticalTolerance) {
         return false;
     }
     double c = bot, cPrev = bot != 0.0 ? bot - 1.0 : 0.0, ePrev = 100.0, e = 100.0;
@@ -578,7 +578,7 @@ bool VerticalPanelGenerator::fit_panel_vert_radial(double& top, double& left, do
             width = measure_strip(m_previous, m_current);
         }
         e = m_bottomStep - width;
-        if (std::fabs(e) <= kTolerance || !SecantStep(c, cPrev, e, ePrev))
+        if (std::fabs(e) <= kVerticalTolerance || !SecantStep(c, cPrev, e, ePrev))
             break;
     }
     return true;
@@ -795,10 +795,10 @@ bool IsZoneBottom(Point2d topLeft, Point2d bottomRight)
 // A seam whose ends meet: it closes no panel.
 bool Collapsed(const std::vector<Point3i>& line)
 {
-    return line.size() < 2 || Distance(line.front(), line.back()) < kTolerance;
+    return line.size() < 2 || VerticalDistance(line.front(), line.back()) < kVerticalTolerance;
 }
 
-Point3d Turned(const Point3d& d, double angle)
+Point3d VerticalTurned(const Point3d& d, double angle)
 {
     return Point3d(d.x * std::cos(angle) + d.z * std::sin(angle), d.y, -d.x * std::sin(angle) + d.z * std::cos(angle));
 }
@@ -844,8 +844,8 @@ bool VerticalPanelGenerator::PassesAboveLeech(const Point3d& a, const Point3d& b
 void VerticalPanelGenerator::get_leech_orthog(double& top, double& left, double& bot, double& right, double angle)
 {
     const bool onLuff = left != 0.0;
-    const Point3i s = onLuff ? At(m_luff.pts, m_luff.length, left) : At(m_bottom.pts, m_bottom.length, bot);
-    const Point3d d = Turned(m_fanDirection, angle);
+    const Point3i s = onLuff ? VerticalAt(m_luff.pts, m_luff.length, left) : VerticalAt(m_bottom.pts, m_bottom.length, bot);
+    const Point3d d = VerticalTurned(m_fanDirection, angle);
     const double norm = std::hypot(d.x, d.z);
     if (norm == 0.0)
         return;
@@ -896,11 +896,11 @@ SecantSearch<> FitFan(double u0, double widen, double probe, double unit, int ma
     // The second position a small step on, the way the error asks.
     double uPrev = u, ePrev = e;
     u = hold(u + (e > 0.0 ? widen : -widen) * probe);
-    for (int i = 0; i < maxIterations && (!fit.HasBest() || std::fabs(fit.BestError()) > kTolerance); ++i) {
+    for (int i = 0; i < maxIterations && (!fit.HasBest() || std::fabs(fit.BestError()) > kVerticalTolerance); ++i) {
         e = errorAt(u, valid);
         if (valid)
             fit.Keep(u, e);
-        if (valid && std::fabs(e) <= kTolerance)
+        if (valid && std::fabs(e) <= kVerticalTolerance)
             break;
         fit.Take(u, e > 0.0);
         const double slope = (ePrev - e) / (uPrev - u);
@@ -963,7 +963,7 @@ void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double&
     bool valid = false;
     errorAt(fit.Best(), valid);
     const double error = std::fabs(fit.BestError());
-    if (error > kTolerance) {
+    if (error > kVerticalTolerance) {
         char text[160];
         std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)", error / 100.0, top, left,
                       bot, right);
@@ -1066,8 +1066,8 @@ bool VerticalPanelGenerator::IsGaffLow() const
 void VerticalPanelGenerator::get_leech_orthog_gaff(double& top, double& left, double& bot, double& right,
                                                    double angle)
 {
-    const Point3i s = At(m_leech.pts, m_leech.length, right);
-    const Point3d d = Turned(m_fanDirection, angle);
+    const Point3i s = VerticalAt(m_leech.pts, m_leech.length, right);
+    const Point3d d = VerticalTurned(m_fanDirection, angle);
     const double norm = std::hypot(d.x, d.z);
     if (norm == 0.0)
         return;
@@ -1093,8 +1093,8 @@ std::vector<Point3i> VerticalPanelGenerator::TopEdgeFrom(double top) const
     if (top == 0.0)
         return Forward(m_top.pts);
     std::vector<Point3i> out;
-    for (int i = 0; i < kStripPoints; ++i)
-        out.push_back(At(m_top.pts, m_top.length, top + (100.0 - top) * i / (kStripPoints - 1)));
+    for (int i = 0; i < kVerticalStripPoints; ++i)
+        out.push_back(VerticalAt(m_top.pts, m_top.length, top + (100.0 - top) * i / (kVerticalStripPoints - 1)));
     return Forward(std::move(out));
 }
 
@@ -1398,7 +1398,7 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutFanCut(int, double width, dou
         bot = width / m_bottom.length * 100.0;
     }
     // A zone whose rest is no wider than the panel has no room for a seam.
-    if (RestOfZoneWidth() <= m_target + kTolerance)
+    if (RestOfZoneWidth() <= m_target + kVerticalTolerance)
         return nullptr;
     if (IsGaffLow()) {
         get_leech_orthog(top, left, bot, right, m_fanAngle);
@@ -1425,7 +1425,7 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutFanCutBottomUp(double width, 
     else
         m_previous = get_cut_points_fancut(CSailRadialCut(1, previousTopLeft, previousBottomRight));
     double top = 0.0, left = std::min(m_prevLeft + width / m_luff.length * 100.0, 100.0), bot = 0.0, right = 0.0;
-    if (RestOfZoneWidth() <= m_target + kTolerance)
+    if (RestOfZoneWidth() <= m_target + kVerticalTolerance)
         return nullptr;
     if (IsGaffLow()) {
         left = 0.0;
@@ -1463,7 +1463,7 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCutFanCut(double angle)
     if (!goesOn)
         return nullptr;
     // The rest of the zone, up to the far edge, must be wider than a panel.
-    if (RestOfZoneWidth() <= m_topStep + kTolerance)
+    if (RestOfZoneWidth() <= m_topStep + kVerticalTolerance)
         return nullptr;
     if (gaff)
         fit_panel_fancut_gaff(top, left, bot, right);
@@ -1485,7 +1485,7 @@ namespace {
 constexpr int kMaxFitOlder = 40;
 
 // Distance of v from the line through o along d, signed (left of d positive).
-double Offset(const Point2d& o, const Point2d& d, const Point2d& v)
+double VerticalOffset(const Point2d& o, const Point2d& d, const Point2d& v)
 {
     const double len = std::hypot(d.x, d.y);
     return len == 0.0 ? 0.0 : (d.x * (v.y - o.y) - d.y * (v.x - o.x)) / len;
@@ -1498,7 +1498,7 @@ double AngleAgainst(const Point2d& d, const Point2d& v)
 }
 
 // A seam allowance a degenerate angle makes infinite counts nothing.
-double Finite(double v)
+double VerticalFinite(double v)
 {
     return std::isfinite(v) ? v : 0.0;
 }
@@ -1622,7 +1622,7 @@ int VerticalPanelGenerator::measure_top_width() const
     if (p < 2 || n - p < 2)
         return 0;
     const std::vector<Point2d>& q = m_devPoints;
-    return static_cast<int>(std::fabs(Offset(q[0], q[static_cast<size_t>(p - 1)] - q[0], q.back())));
+    return static_cast<int>(std::fabs(VerticalOffset(q[0], q[static_cast<size_t>(p - 1)] - q[0], q.back())));
 }
 
 int VerticalPanelGenerator::measure_bot_width() const
@@ -1634,7 +1634,7 @@ int VerticalPanelGenerator::measure_bot_width() const
     // Two seams from one point are measured at the current seam's second point.
     const bool shared = m_vertices.front() == m_vertices[static_cast<size_t>(p)];
     const Point2d& first = q[static_cast<size_t>(shared ? p + 1 : p)];
-    return static_cast<int>(std::fabs(Offset(q[0], q[static_cast<size_t>(p - 1)] - q[0], first)));
+    return static_cast<int>(std::fabs(VerticalOffset(q[0], q[static_cast<size_t>(p - 1)] - q[0], first)));
 }
 
 VerticalPanelGenerator::Trial VerticalPanelGenerator::LayTrial(double c, double b, double& top, double& left,
@@ -1676,10 +1676,10 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
         const double eBot = m_bottomStep - measure_bot_width();
         const double worse = std::max(std::fabs(eTop), std::fabs(eBot));
         endsOnLast = closest.Keep(Point2d(c, b), worse);
-        if (std::fabs(eTop) <= kTolerance && std::fabs(eBot) <= kTolerance)
+        if (std::fabs(eTop) <= kVerticalTolerance && std::fabs(eBot) <= kVerticalTolerance)
             break;
-        const bool movedTop = std::fabs(eTop) > kTolerance && SecantStep(c, cPrev, eTop, eTopPrev);
-        const bool movedBot = std::fabs(eBot) > kTolerance && SecantStep(b, bPrev, eBot, eBotPrev);
+        const bool movedTop = std::fabs(eTop) > kVerticalTolerance && SecantStep(c, cPrev, eTop, eTopPrev);
+        const bool movedBot = std::fabs(eBot) > kVerticalTolerance && SecantStep(b, bPrev, eBot, eBotPrev);
         // The bottom end would leave the bottom edge for a strip still too narrow.
         if ((!movedTop && !movedBot) || (b < 0.0 && eBot > 0.0))
             break;
@@ -1712,11 +1712,11 @@ std::vector<Point3i> VerticalPanelGenerator::get_cut_points_radial(const CSailRa
     const Point3i focus = m_radialCorner == 1 ? m_bottom.pts.front() : m_bottom.pts.back();
     Point3i outer;
     if (seam.GetTop() != 0.0)
-        outer = At(m_top.pts, m_top.length, seam.GetTop());
+        outer = VerticalAt(m_top.pts, m_top.length, seam.GetTop());
     else if (m_luffFirst && seam.GetRight() != 0.0)
-        outer = At(m_leech.pts, m_leech.length, seam.GetRight());
+        outer = VerticalAt(m_leech.pts, m_leech.length, seam.GetRight());
     else if (!m_luffFirst && seam.GetLeft() != 0.0)
-        outer = At(m_luff.pts, m_luff.length, seam.GetLeft());
+        outer = VerticalAt(m_luff.pts, m_luff.length, seam.GetLeft());
     else
         return {focus};
     std::vector<Point3i> line = SurfaceLine(m_sail, outer, focus);
@@ -1742,21 +1742,21 @@ int VerticalPanelGenerator::measure_width(const CSailRadialCut& seam) const
         const Point2d ref = pEnd - o;
         const double d = AngleAgainst(ref, l - (corner ? t : pEnd));
         const double a = AngleAgainst(ref, t - o);
-        width = std::fabs(Offset(o, ref, t));
-        width += m_seamLeftRight ? Finite(sw / std::sin(modelunits::kPi - d - a) * std::cos(modelunits::kHalfPi - d))
+        width = std::fabs(VerticalOffset(o, ref, t));
+        width += m_seamLeftRight ? VerticalFinite(sw / std::sin(modelunits::kPi - d - a) * std::cos(modelunits::kHalfPi - d))
                                  : sw;
         const double slant = std::cos(modelunits::kHalfPi - std::fabs(a) - std::fabs(d));
         if (m_rightSeamWidth != 0 && seam.GetRight() != 0.0)
-            width += Finite(m_rightSeamWidth / slant * std::sin(a));
+            width += VerticalFinite(m_rightSeamWidth / slant * std::sin(a));
         else if (m_leftSeamWidth != 0 && seam.GetLeft() != 0.0)
-            width += Finite(m_leftSeamWidth / slant * std::sin(std::fabs(a)));
+            width += VerticalFinite(m_leftSeamWidth / slant * std::sin(std::fabs(a)));
     } else if (m_matAlignment == PanelEnums::MATERIAL_ALIGNMENT_2) {
         const Point2d ref = t - o;
         const double d = AngleAgainst(ref, l - (corner ? t : pEnd));
         const double a = AngleAgainst(ref, pEnd - o);
-        width = std::fabs(Offset(o, ref, pEnd));
+        width = std::fabs(VerticalOffset(o, ref, pEnd));
         width += m_seamLeftRight ? sw
-                                 : Finite(sw / std::sin(modelunits::kPi - d - a) * std::cos(modelunits::kHalfPi - d));
+                                 : VerticalFinite(sw / std::sin(modelunits::kPi - d - a) * std::cos(modelunits::kHalfPi - d));
         if (m_leftSeamWidth != 0 && seam.GetLeft() != 0.0)
             width += m_leftSeamWidth * std::sin(a);
     }
@@ -1800,7 +1800,7 @@ bool VerticalPanelGenerator::fit_panel_radial(double& top, double& left, double&
             break;
         const double e = m_topStep - width;
         closest.Keep(c, e);
-        settled = std::fabs(e) <= kTolerance;
+        settled = std::fabs(e) <= kVerticalTolerance;
         if (settled || !SecantStep(c, cPrev, e, ePrev))
             break;
     }
@@ -1884,7 +1884,7 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCutRadial()
     int nFar = 0;
     if (ZoneTrials() && FarSide(nFar) == nullptr) {
         const int rest = RadialTrialWidth(nullptr, false);
-        if (rest != kNoTrialPanel && rest <= m_topStep + kTolerance)
+        if (rest != kNoTrialPanel && rest <= m_topStep + kVerticalTolerance)
             return nullptr;
     }
     const CSailRadialCut before(1, Point2d(m_prevTop, m_prevLeft), Point2d(m_prevBot, m_prevRight));
@@ -2012,9 +2012,9 @@ std::vector<Point3i> VerticalPanelGenerator::get_cut_points_topsail(const CSailR
     const Point3i head = start.pts.back();
     Point3i end;
     if (seam.GetBot() != 0.0)
-        end = At(m_bottom.pts, m_bottom.length, seam.GetBot());
+        end = VerticalAt(m_bottom.pts, m_bottom.length, seam.GetBot());
     else if ((aft ? seam.GetRight() : seam.GetLeft()) != 0.0)
-        end = At(far.pts, far.length, aft ? seam.GetRight() : seam.GetLeft());
+        end = VerticalAt(far.pts, far.length, aft ? seam.GetRight() : seam.GetLeft());
     else
         return {head};
     std::vector<Point3i> line = SurfaceLine(m_sail, head, end);
@@ -2079,9 +2079,9 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, dou
             rest = RadialTrialWidth(nullptr, true);
         else if (!fromSide && far.IsValid())
             rest = RadialTrialWidth(&far, true);
-        if (rest != kNoTrialPanel && rest <= m_topStep + kTolerance)
+        if (rest != kNoTrialPanel && rest <= m_topStep + kVerticalTolerance)
             return false;
-    } else if (measure_width_topsail(m_previous, aft ? m_leech.pts : m_luff.pts) <= m_topStep + kTolerance) {
+    } else if (measure_width_topsail(m_previous, aft ? m_leech.pts : m_luff.pts) <= m_topStep + kVerticalTolerance) {
         return false;
     }
     // The width grows with s: the root lies above a narrow panel and below a wide one,
@@ -2112,8 +2112,8 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, dou
         }
         const double e = m_topStep - static_cast<double>(width);
         search.Keep(s, e);
-        reached = reached || e <= kTolerance;
-        if (std::fabs(e) <= kTolerance)
+        reached = reached || e <= kVerticalTolerance;
+        if (std::fabs(e) <= kVerticalTolerance)
             break;
         search.Take(s, e > 0.0);
         // Where the width jumps across the target (a developed gore's width need not be

@@ -17,12 +17,12 @@
 namespace {
 
 // Zone lines of a caller's own, as the builders take them.
-Point3i* Data(std::vector<Point3i>& line) { return line.empty() ? nullptr : line.data(); }
-int Count(const std::vector<Point3i>& line) { return static_cast<int>(line.size()); }
+Point3i* TrialsData(std::vector<Point3i>& line) { return line.empty() ? nullptr : line.data(); }
+int TrialsCount(const std::vector<Point3i>& line) { return static_cast<int>(line.size()); }
 
 // A seam's corners as the builders read them: fractions of the zone's edges.
-Point2d TopLeft(const CSailRadialCut& seam) { return Point2d(seam.GetTop(), seam.GetLeft()) / 100.0; }
-Point2d BottomRight(const CSailRadialCut& seam) { return Point2d(seam.GetBot(), seam.GetRight()) / 100.0; }
+Point2d TrialsTopLeft(const CSailRadialCut& seam) { return Point2d(seam.GetTop(), seam.GetLeft()) / 100.0; }
+Point2d TrialsBottomRight(const CSailRadialCut& seam) { return Point2d(seam.GetBot(), seam.GetRight()) / 100.0; }
 
 bool OnNoEdge(const CSailRadialCut& seam)
 {
@@ -46,12 +46,12 @@ Point3i* VerticalPanelGenerator::PreviousForBuilder(std::vector<Point3i>& copy, 
     if (m_previousSide != ZoneSide::none) {
         const std::vector<Point3i>& side =
             m_previousSide == ZoneSide::luff ? m_contents->GetBoundaryLuff() : m_contents->GetBoundaryLeech();
-        n = Count(side);
+        n = TrialsCount(side);
         return side.empty() ? nullptr : const_cast<Point3i*>(side.data());
     }
     copy = m_previous;
-    n = Count(copy);
-    return Data(copy);
+    n = TrialsCount(copy);
+    return TrialsData(copy);
 }
 
 std::vector<Point3i> VerticalPanelGenerator::ZoneRadialLine(const CSailRadialCut& seam)
@@ -73,7 +73,7 @@ Point3i* VerticalPanelGenerator::FarSide(int& n) const
 {
     // Laid from the luff, the zone ends at its leech side; from the leech, at its luff.
     const std::vector<Point3i>& side = m_luffFirst ? m_contents->GetBoundaryLeech() : m_contents->GetBoundaryLuff();
-    n = Count(side);
+    n = TrialsCount(side);
     return side.empty() ? nullptr : const_cast<Point3i*>(side.data());
 }
 
@@ -88,8 +88,8 @@ int VerticalPanelGenerator::RadialTrialWidth(const CSailRadialCut* seam, bool to
     if (seam != nullptr) {
         m_current = ZoneRadialLine(*seam);
         line = m_current;
-        current = Data(line);
-        nLine = Count(line);
+        current = TrialsData(line);
+        nLine = TrialsCount(line);
     } else {
         current = FarSide(nLine);
     }
@@ -108,24 +108,24 @@ int VerticalPanelGenerator::RadialTrialWidth(const CSailRadialCut* seam, bool to
     // forward, the trial line on the luff side.
     Panel2d* panel = nullptr;
     if (m_luffFirst && topsail) {
-        panel = m_contents->build_new_radialaft_panel_topsail(previous, nPrevious, current, nLine, TopLeft(before),
-                                                              BottomRight(before), TopLeft(trial),
-                                                              BottomRight(trial), m_sail, false, false);
+        panel = m_contents->build_new_radialaft_panel_topsail(previous, nPrevious, current, nLine, TrialsTopLeft(before),
+                                                              TrialsBottomRight(before), TrialsTopLeft(trial),
+                                                              TrialsBottomRight(trial), m_sail, false, false);
     } else if (m_luffFirst) {
         // The builder may turn the trial line round: it goes on so as the next previous.
         Point3i* owned = seam != nullptr ? newarray::Copy(line, nLine) : current;
-        panel = m_contents->build_new_radialaft_panel(previous, nPrevious, &owned, nLine, TopLeft(before),
-                                                      BottomRight(before), TopLeft(trial), BottomRight(trial),
+        panel = m_contents->build_new_radialaft_panel(previous, nPrevious, &owned, nLine, TrialsTopLeft(before),
+                                                      TrialsBottomRight(before), TrialsTopLeft(trial), TrialsBottomRight(trial),
                                                       m_sail, false, false);
         if (seam != nullptr)
             m_current = newarray::Take(owned, nLine);
     } else if (topsail) {
-        panel = m_contents->build_new_radialfwd_panel_topsail(current, nLine, previous, nPrevious, TopLeft(trial),
-                                                              BottomRight(trial), TopLeft(before),
-                                                              BottomRight(before), m_sail, false, false);
+        panel = m_contents->build_new_radialfwd_panel_topsail(current, nLine, previous, nPrevious, TrialsTopLeft(trial),
+                                                              TrialsBottomRight(trial), TrialsTopLeft(before),
+                                                              TrialsBottomRight(before), m_sail, false, false);
     } else {
-        panel = m_contents->build_new_radialfwd_panel(current, nLine, previous, nPrevious, TopLeft(trial),
-                                                      BottomRight(trial), TopLeft(before), BottomRight(before),
+        panel = m_contents->build_new_radialfwd_panel(current, nLine, previous, nPrevious, TrialsTopLeft(trial),
+                                                      TrialsBottomRight(trial), TrialsTopLeft(before), TrialsBottomRight(before),
                                                       m_sail, false, false);
         if (seam != nullptr)
             m_current = line;
@@ -149,14 +149,14 @@ int VerticalPanelGenerator::VerticalTrialWidth(const CSailRadialCut* seam)
         m_current.clear();
     } else if (onLuff) {
         m_current = m_contents->GetBoundaryLuff();
-        nLine = Count(m_current);
+        nLine = TrialsCount(m_current);
         current = m_current.empty() ? nullptr : const_cast<Point3i*>(m_contents->GetBoundaryLuff().data());
     } else {
         CSailRadialCut cut(*seam);
         int n = 0;
         m_current = newarray::Take(m_contents->get_vertical_cut_points(m_contents->GetParentZone(), &cut, n), n);
-        current = Data(m_current);
-        nLine = Count(m_current);
+        current = TrialsData(m_current);
+        nLine = TrialsCount(m_current);
     }
     m_trialWithoutLine = onLuff || (seam != nullptr && current == nullptr);
     // A seam with no line of its own (past the top edge's end, or outside the zone)
@@ -182,11 +182,11 @@ int VerticalPanelGenerator::VerticalTrialWidth(const CSailRadialCut* seam)
     if (current == nullptr && !restWithoutSide)
         return kNoTrialPanel;
     Panel2d* panel = m_luffFirst
-                         ? m_contents->build_new_panel(previous, nPrevious, current, nLine, TopLeft(before),
-                                                       BottomRight(before), TopLeft(closing), BottomRight(closing),
+                         ? m_contents->build_new_panel(previous, nPrevious, current, nLine, TrialsTopLeft(before),
+                                                       TrialsBottomRight(before), TrialsTopLeft(closing), TrialsBottomRight(closing),
                                                        m_sail, false, false)
-                         : m_contents->build_new_panel(current, nLine, previous, nPrevious, TopLeft(closing),
-                                                       BottomRight(closing), TopLeft(before), BottomRight(before),
+                         : m_contents->build_new_panel(current, nLine, previous, nPrevious, TrialsTopLeft(closing),
+                                                       TrialsBottomRight(closing), TrialsTopLeft(before), TrialsBottomRight(before),
                                                        m_sail, false, false);
     return MeasureTrialPanel(panel, false, seam);
 }
@@ -220,17 +220,17 @@ CPanelSeamData VerticalPanelGenerator::TrialSeamRecord(const CSailRadialCut* sea
         // a vertical zone's far side takes the far corners the last seam reaches.
         const bool farSide = seam == nullptr && !radial;
         m_contents->ApplyRadialSeamDataLeechSeam(
-            record, TopLeft(before), BottomRight(before),
-            farSide ? FarCorner(before.GetTop()) : TopLeft(trial),
-            farSide ? FarCorner(before.GetBot()) : BottomRight(trial));
+            record, TrialsTopLeft(before), TrialsBottomRight(before),
+            farSide ? FarCorner(before.GetTop()) : TrialsTopLeft(trial),
+            farSide ? FarCorner(before.GetBot()) : TrialsBottomRight(trial));
         return record;
     }
     // From the leech the trial seam is the panel's luff side; beside the leech side the
     // panel takes the leech's far corners.
     const bool atLeech = OnNoEdge(before);
-    m_contents->ApplyRadialSeamDataLeechSeam(record, TopLeft(trial), BottomRight(trial),
-                                             atLeech ? FarCorner(trial.GetTop()) : TopLeft(before),
-                                             atLeech ? FarCorner(trial.GetBot()) : BottomRight(before));
+    m_contents->ApplyRadialSeamDataLeechSeam(record, TrialsTopLeft(trial), TrialsBottomRight(trial),
+                                             atLeech ? FarCorner(trial.GetTop()) : TrialsTopLeft(before),
+                                             atLeech ? FarCorner(trial.GetBot()) : TrialsBottomRight(before));
     return record;
 }
 
@@ -333,15 +333,15 @@ std::unique_ptr<Panel2d> VerticalPanelGenerator::RestBesideTrial(const CSailRadi
     if (luff == nullptr || line.empty())
         return nullptr;
     const Point2d none(0.0, 0.0);
-    std::unique_ptr<Panel2d> rest(m_contents->build_new_panel(luff, nLuff, Data(line), Count(line), none, none,
-                                                              TopLeft(seam), BottomRight(seam), m_sail, false,
+    std::unique_ptr<Panel2d> rest(m_contents->build_new_panel(luff, nLuff, TrialsData(line), TrialsCount(line), none, none,
+                                                              TrialsTopLeft(seam), TrialsBottomRight(seam), m_sail, false,
                                                               false));
     if (rest == nullptr)
         return nullptr;
     // The panel before the trial's in the zone's list; its tapers run from the luff side
     // to the trial.
     CPanelSeamData record = m_contents->GetPanelSeamData(std::max(TrialPanelIndex(&seam, false) - 1, 0));
-    m_contents->ApplyRadialSeamDataLeechSeam(record, none, none, TopLeft(seam), BottomRight(seam));
+    m_contents->ApplyRadialSeamDataLeechSeam(record, none, none, TrialsTopLeft(seam), TrialsBottomRight(seam));
     rest->BuildOutputSimple(pattern, record);
     return rest;
 }
@@ -358,16 +358,16 @@ std::unique_ptr<Panel2d> VerticalPanelGenerator::BesideTrial(const CSailRadialCu
         newarray::Take(m_contents->get_vertical_cut_points(m_contents->GetParentZone(), &cut, n), n);
     if (nextLine.empty())
         return nullptr;
-    std::unique_ptr<Panel2d> beside(m_contents->build_new_panel(Data(nextLine), Count(nextLine), Data(line),
-                                                                Count(line), TopLeft(next), BottomRight(next),
-                                                                TopLeft(seam), BottomRight(seam), m_sail, false,
+    std::unique_ptr<Panel2d> beside(m_contents->build_new_panel(TrialsData(nextLine), TrialsCount(nextLine), TrialsData(line),
+                                                                TrialsCount(line), TrialsTopLeft(next), TrialsBottomRight(next),
+                                                                TrialsTopLeft(seam), TrialsBottomRight(seam), m_sail, false,
                                                                 false));
     if (beside == nullptr)
         return nullptr;
     // The panel before the trial's in the zone's list, its tapers placed on its two seams.
     CPanelSeamData record = m_contents->GetPanelSeamData(std::max(TrialPanelIndex(&seam, false) - 1, 0));
-    m_contents->ApplyRadialSeamDataLeechSeam(record, TopLeft(next), BottomRight(next), TopLeft(seam),
-                                             BottomRight(seam));
+    m_contents->ApplyRadialSeamDataLeechSeam(record, TrialsTopLeft(next), TrialsBottomRight(next), TrialsTopLeft(seam),
+                                             TrialsBottomRight(seam));
     beside->BuildOutputSimple(pattern, record);
     return beside;
 }

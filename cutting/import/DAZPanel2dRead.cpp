@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::streamsize kAll = std::numeric_limits<std::streamsize>::max();
 // Cutting files hold inches.
-double Inches(double v) { return v / 39.3700787 * 100000.0; }
+double DAZReadInches(double v) { return v / 39.3700787 * 100000.0; }
 
 void RestOfLine(std::istream& in) { in.ignore(kAll, '\n'); }
 
@@ -28,7 +28,7 @@ std::string Word(std::istream& in)
 }
 
 // "(x, y)" with anything before the parenthesis; false once the stream fails.
-bool ReadPoint(std::istream& in, Point2d& p)
+bool DAZReadPoint(std::istream& in, Point2d& p)
 {
     double x = 0.0, y = 0.0;
     in.ignore(kAll, '(');
@@ -38,17 +38,17 @@ bool ReadPoint(std::istream& in, Point2d& p)
     in.ignore(kAll, ')');
     if (!in)
         return false;
-    p = Point2d(Inches(x), Inches(y));
+    p = Point2d(DAZReadInches(x), DAZReadInches(y));
     return true;
 }
 
 // Points are gathered one by one, so a count in the file never sizes anything before
 // its points have been read.
-bool ReadPoints(std::istream& in, int count, std::vector<Point2d>& pts)
+bool DAZReadPoints(std::istream& in, int count, std::vector<Point2d>& pts)
 {
     for (int i = 0; i < count; ++i) {
         Point2d p;
-        if (!ReadPoint(in, p))
+        if (!DAZReadPoint(in, p))
             return false;
         pts.push_back(p);
     }
@@ -73,7 +73,7 @@ int RecordCount(std::istream& in, const std::string& shape)
 
 bool NextIsZero(std::istream& in) { return in.peek() == '0'; }
 
-struct Stretch {
+struct DAZReadStretch {
     const std::vector<Point2d>& p;
     // Points from index a to index b inclusive, forwards or backwards.
     std::vector<Point2d> Range(int a, int b) const
@@ -129,7 +129,7 @@ bool ReadEdgeRecord(std::istream& in, std::streampos start, std::vector<Point2d>
         RestOfLine(in);
         return false;
     }
-    return ReadPoints(in, count, pts);
+    return DAZReadPoints(in, count, pts);
 }
 
 } // namespace
@@ -200,7 +200,7 @@ bool DAZPanel2d::readDetail(std::istream& in, detail* d)
         return false;
     }
     std::vector<Point2d> pts;
-    if (!ReadPoints(in, count, pts))
+    if (!DAZReadPoints(in, count, pts))
         return false;
     d->points2d = std::move(pts);
     d->points3d.clear();
@@ -304,7 +304,7 @@ bool DAZPanel2d::splitEdgePoints(CString producer, polyLine2d* outline)
     if (!((p[n - 1] - p[0]).norm() < 0.01))
         return false;
 
-    const Stretch s{p};
+    const DAZReadStretch s{p};
     const int k0 = corners[0], k1 = corners[1], k2 = corners[2];
     const bool three = corners.size() == 3;
     const int kl = three ? n - 1 : corners.size() == 4 ? corners[3] : corners[4];

@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr double kTrialAngle = 0.01;
-constexpr double kGolden = 0.38196601;
-constexpr double kFootTwistRange = 0.34906585039886556;
-constexpr double kTwistRange = 0.5;
-constexpr double kTwistTolerance = 0.005;
-constexpr int kMaxTwistTrials = 15;
+constexpr double kMoldTrialAngle = 0.01;
+constexpr double kMoldGolden = 0.38196601;
+constexpr double kMoldFootTwistRange = 0.34906585039886556;
+constexpr double kMoldTwistRange = 0.5;
+constexpr double kMoldTwistTolerance = 0.005;
+constexpr int kMoldMaxTwistTrials = 15;
 
 // The triangle's free vertex and the hinge it turns about, for the direction.
 struct Slot {
@@ -36,9 +36,9 @@ Slot SlotOf(const DAZPanel2d::Tri& tri, int t, bool forward)
 bool ValidTri(const DAZPanel2d* p, int t) { return t >= 0 && t < static_cast<int>(p->GetTriStrip().size()); }
 
 // +1 when a small turn of p about a-b moves its depth the way sign asks.
-int Direction(const Point3d& p, const Point3d& a, const Point3d& b, int sign)
+int MoldDirection(const Point3d& p, const Point3d& a, const Point3d& b, int sign)
 {
-    const Point3d trial = p.rotateAbout(a, b, kTrialAngle);
+    const Point3d trial = p.rotateAbout(a, b, kMoldTrialAngle);
     return ((trial.y > p.y && sign > 0) || (trial.y < p.y && sign < 0)) ? 1 : -1;
 }
 
@@ -137,7 +137,7 @@ bool DAZSailMold::MonteCarloMove(int t, int i, double angle, bool forward, doubl
     }
     if (constrained) {
         // The fold keeps the sign that moves the free vertex's depth the asked way.
-        const bool toward = Direction(f, a, b, sign) > 0;
+        const bool toward = MoldDirection(f, a, b, sign) > 0;
         const double total = tri.angle + angle;
         if ((toward && total < 0.0) || (!toward && total > 0.0) || std::fabs(total) > maxAngle)
             return false;
@@ -177,7 +177,7 @@ void DAZSailMold::BruteSearchAngleConstrained(Point3d& p1, Point3d& p2, Point3d 
     const Point3d axis1 = flag ? p2 : p1;
     Point3d& m2 = flag ? p4 : p5;
     const Point3d axis2 = flag ? p5 : p4;
-    const int d = Direction(m1, axis1, p3, sign);
+    const int d = MoldDirection(m1, axis1, p3, sign);
     Search(
         count, [&](int i) { return i * range * d / count; }, [&](int j) { return -j * range * d / count; },
         [&](double x, double y) { return (m1.rotateAbout(axis1, p3, x) - m2.rotateAbout(axis2, p6, y)).norm(); }, a1, a2);
@@ -188,7 +188,7 @@ void DAZSailMold::BruteSearchAngleConstrained(Point3d& p1, Point3d& p2, Point3d 
 void DAZSailMold::BruteSearchAngleConstrainedDiff(Point3d& p1, Point3d p2, Point3d p3, Point3d p4, Point3d& p5,
                                                   Point3d p6, double& a1, double& a2, int count, double range, int sign)
 {
-    const int d = Direction(p1, p2, p3, sign);
+    const int d = MoldDirection(p1, p2, p3, sign);
     Search(
         count, [&](int i) { return i * range * d / count; }, [&](int j) { return -j * range * d / count; },
         [&](double x, double y) { return (p1.rotateAbout(p2, p3, x) - p5.rotateAbout(p4, p6, y)).norm(); }, a1, a2);
@@ -201,7 +201,7 @@ double DAZSailMold::BruteSearchSingleAngleConstrained(Point3d& p1, Point3d& p2, 
 {
     if (flag)
         return 0.0;
-    const int d = Direction(p2, p1, p3, sign);
+    const int d = MoldDirection(p2, p1, p3, sign);
     double best = (p2 - p4).norm(), angle = 0.0;
     for (int i = 0; i < count; ++i) {
         const double a = i * range * d / count;
@@ -461,8 +461,8 @@ void DAZSailMold::MinimiseOverTheTwist()
     for (size_t i = 0; i < m_panels.size(); ++i) {
         DAZPanel2d* p = m_panels[i];
         double lo = i == 0 ? 0.0 : previousBest;
-        double hi = i == 0 ? kFootTwistRange : kTwistRange;
-        double best = lo + kGolden * (hi - lo), last = best;
+        double hi = i == 0 ? kMoldFootTwistRange : kMoldTwistRange;
+        double best = lo + kMoldGolden * (hi - lo), last = best;
         auto error = [p](double twist) {
             p->TwistPanelTopEdge(twist);
             double mean = 0.0, max = 0.0;
@@ -470,9 +470,9 @@ void DAZSailMold::MinimiseOverTheTwist()
             return mean;
         };
         double err = error(best);
-        for (int trials = 0; err > kTwistTolerance && trials < kMaxTwistTrials; ++trials) {
+        for (int trials = 0; err > kMoldTwistTolerance && trials < kMoldMaxTwistTrials; ++trials) {
             const bool right = hi - best > best - lo;
-            const double trial = right ? best + kGolden * (hi - last) : best - kGolden * (last - lo);
+            const double trial = right ? best + kMoldGolden * (hi - last) : best - kMoldGolden * (last - lo);
             const double e = error(trial);
             if (e < err) {
                 (right ? lo : hi) = best;

@@ -26,7 +26,7 @@ constexpr double kFanSeamTurn = modelunits::kHalfPi;
 constexpr double kNarrowestLeechPanel = 1000.0;
 
 // 100 - p, a 0 (no end on that edge) staying 0.
-double Mirrored(double p)
+double MirroredPercent(double p)
 {
     return p == 0.0 ? 0.0 : 100.0 - p;
 }
@@ -273,7 +273,7 @@ void CSailPanel::update_vertical(int part, enum_seam_calc_t calc, double value, 
                 (fromLuff ? right : left) = 200.0 - x;
             }
             if (!fromLuff) {
-                top = Mirrored(top);
+                top = MirroredPercent(top);
                 bottom = 100.0 - bottom;
             }
             seams.Insert(new CSailRadialCut(m_panelNum, Point2d(top, left), Point2d(bottom, right)), true);
@@ -529,8 +529,8 @@ void CSailPanel::CopyCutsSpin(int part, int)
     m_radialCuts.resize(keep);
     for (size_t i = 1; i < keep; ++i) {
         const CSailRadialCut& source = *m_radialCuts[i];
-        m_radialCuts.push_back(new CSailRadialCut(m_panelNum, Point2d(Mirrored(source.GetTop()), source.GetRight()),
-                                                  Point2d(Mirrored(source.GetBot()), 0.0)));
+        m_radialCuts.push_back(new CSailRadialCut(m_panelNum, Point2d(MirroredPercent(source.GetTop()), source.GetRight()),
+                                                  Point2d(MirroredPercent(source.GetBot()), 0.0)));
     }
     l.numSegmentsRight = l.numSegments;
     const size_t wanted = static_cast<size_t>(std::max(2 * l.numSegments, 0));

@@ -25,30 +25,30 @@ namespace {
 
 // The editor's handle colour and the settings' marker radius.
 constexpr COLORREF kHandleColour = RGB(244, 0, 212);
-constexpr int kSettingsMarkerRadius = -1;
+constexpr int kDraw2dSettingsMarkerRadius = -1;
 // Pixels of window margin around a fitted panel.
 constexpr int kFitMargin = 30;
 // A panel's number written into it: at most this many characters.
-constexpr size_t kLabelChars = 9;
+constexpr size_t kDraw2dLabelChars = 9;
 // Loop positions closer than this are one point.
 constexpr double kSameSpot = 1e-9;
 
-Point2i ToScreen(Point2i origin, double scale, bool flip, double x, double z)
+Point2i Draw2dToScreen(Point2i origin, double scale, bool flip, double x, double z)
 {
     return editorscreen::ToScreen(x, z, origin, scale, flip);
 }
 
-Point2i ToScreen(Point2i origin, double scale, bool flip, const Point3i& p)
+Point2i Draw2dToScreen(Point2i origin, double scale, bool flip, const Point3i& p)
 {
-    return ToScreen(origin, scale, flip, p.x, p.z);
+    return Draw2dToScreen(origin, scale, flip, p.x, p.z);
 }
 
-double Length(const std::vector<Point3i>& pts)
+double Draw2dLength(const std::vector<Point3i>& pts)
 {
     return pts.size() < 2 ? 0.0 : GeomUtil::SumLength(const_cast<Point3i*>(pts.data()), static_cast<int>(pts.size()));
 }
 
-Point3i At(const std::vector<Point3i>& pts, double arc)
+Point3i Draw2dAt(const std::vector<Point3i>& pts, double arc)
 {
     if (pts.empty())
         return Point3i(0, 0, 0);
@@ -57,7 +57,7 @@ Point3i At(const std::vector<Point3i>& pts, double arc)
 
 // One edge of a part and the stretch of it the part owns (a fraction range of the
 // whole polyline; the side edges are owned whole).
-struct Stretch {
+struct Draw2dStretch {
     const std::vector<Point3i>* pts = nullptr;
     double length = 0.0;
     double from = 0.0;
@@ -65,17 +65,17 @@ struct Stretch {
 
     // The fraction of the whole polyline at p percent of the stretch.
     double Fraction(double percent) const { return from + percent / 100.0 * (to - from); }
-    Point3i Point(double percent) const { return At(*pts, Fraction(percent) * length); }
+    Point3i Point(double percent) const { return Draw2dAt(*pts, Fraction(percent) * length); }
     Point3i First() const { return pts->empty() ? Point3i(0, 0, 0) : pts->front(); }
     Point3i Last() const { return pts->empty() ? Point3i(0, 0, 0) : pts->back(); }
 };
 
 // The four edges of the whole panel or of one part of a bi-radial panel.
-struct PartEdges {
-    Stretch left;
-    Stretch top;
-    Stretch right;
-    Stretch bottom;
+struct Draw2dPartEdges {
+    Draw2dStretch left;
+    Draw2dStretch top;
+    Draw2dStretch right;
+    Draw2dStretch bottom;
     // The part's sub-style (the panel's style on a whole panel).
     int style = 0;
     // 0 a whole panel, 1 or 2 a part of a bi-radial one.
@@ -84,7 +84,7 @@ struct PartEdges {
 
 // A seam end found on an edge: where, on which edge (panelSelectPoint's kinds), and
 // at which percent of the edge (0 for an end supplied at a corner).
-struct SeamEnd {
+struct Draw2dSeamEnd {
     Point3i point{0, 0, 0};
     int kind = 0;
     double position = 0.0;
@@ -93,8 +93,8 @@ struct SeamEnd {
     double loop = 0.0;
 };
 
-struct SeamLine {
-    std::array<SeamEnd, 2> ends;
+struct Draw2dSeamLine {
+    std::array<Draw2dSeamEnd, 2> ends;
     int found = 0;
     bool Meets(int kind) const
     {
@@ -103,9 +103,9 @@ struct SeamLine {
     }
 };
 
-SeamEnd EndOn(const Stretch& edge, int kind, double percent, double loopBase, bool reversed)
+Draw2dSeamEnd EndOn(const Draw2dStretch& edge, int kind, double percent, double loopBase, bool reversed)
 {
-    SeamEnd end;
+    Draw2dSeamEnd end;
     end.point = edge.Point(percent);
     end.kind = kind;
     end.position = percent;
@@ -114,9 +114,9 @@ SeamEnd EndOn(const Stretch& edge, int kind, double percent, double loopBase, bo
     return end;
 }
 
-SeamEnd Corner(Point3i p, int kind, double loop)
+Draw2dSeamEnd Draw2dCorner(Point3i p, int kind, double loop)
 {
-    SeamEnd end;
+    Draw2dSeamEnd end;
     end.point = p;
     end.kind = kind;
     end.loop = loop;
@@ -124,10 +124,10 @@ SeamEnd Corner(Point3i p, int kind, double loop)
 }
 
 // The ends a seam meets, at most two, in the order bottom, top, right, left.
-SeamLine FoundEnds(const CSailRadialCut& cut, const PartEdges& e)
+Draw2dSeamLine FoundEnds(const CSailRadialCut& cut, const Draw2dPartEdges& e)
 {
-    SeamLine line;
-    auto add = [&](SeamEnd end) {
+    Draw2dSeamLine line;
+    auto add = [&](Draw2dSeamEnd end) {
         if (line.found < 2)
             line.ends[static_cast<size_t>(line.found++)] = end;
     };
@@ -145,22 +145,22 @@ SeamLine FoundEnds(const CSailRadialCut& cut, const PartEdges& e)
 // The end a seam that meets one edge only is given: on a bi-radial panel the outer
 // lower corner of its part, on a radial panel the leech's foot, on the others the
 // luff's foot (a seam from the upper edge) or the upper edge's luff end.
-SeamEnd SuppliedEnd(const CSailRadialCut& cut, const PartEdges& e)
+Draw2dSeamEnd SuppliedEnd(const CSailRadialCut& cut, const Draw2dPartEdges& e)
 {
     if (e.part == 1)
-        return Corner(e.left.First(), panelSelectPoint::bottomEdge, 0.0);
+        return Draw2dCorner(e.left.First(), panelSelectPoint::bottomEdge, 0.0);
     if (e.part == 2)
-        return Corner(e.right.First(), panelSelectPoint::bottomEdge, 3.0);
+        return Draw2dCorner(e.right.First(), panelSelectPoint::bottomEdge, 3.0);
     if (e.style == CSailPanel::radial)
-        return Corner(e.right.First(), panelSelectPoint::bottomEdge, 3.0);
+        return Draw2dCorner(e.right.First(), panelSelectPoint::bottomEdge, 3.0);
     if (cut.GetTop() != 0.0)
-        return Corner(e.left.First(), panelSelectPoint::leftEdge, 0.0);
-    return Corner(e.top.First(), panelSelectPoint::topEdge, 1.0);
+        return Draw2dCorner(e.left.First(), panelSelectPoint::leftEdge, 0.0);
+    return Draw2dCorner(e.top.First(), panelSelectPoint::topEdge, 1.0);
 }
 
-SeamLine SeamEnds(const CSailRadialCut& cut, const PartEdges& e)
+Draw2dSeamLine SeamEnds(const CSailRadialCut& cut, const Draw2dPartEdges& e)
 {
-    SeamLine line = FoundEnds(cut, e);
+    Draw2dSeamLine line = FoundEnds(cut, e);
     if (line.found == 1)
         line.ends[static_cast<size_t>(line.found++)] = SuppliedEnd(cut, e);
     return line;
@@ -178,7 +178,7 @@ double Forward(double from, double to)
 // line, and so is the lower cross cut of every panel but the one at the foot.
 class Outline {
 public:
-    Outline(const PartEdges& edges, const std::vector<Point3i>* foot, bool followAll)
+    Outline(const Draw2dPartEdges& edges, const std::vector<Point3i>* foot, bool followAll)
         : m_edges(edges), m_foot(foot), m_followAll(followAll)
     {
     }
@@ -213,7 +213,7 @@ private:
     // The vertices of segment s strictly between the loop fractions u0 < u1.
     void Interior(int s, double u0, double u1, std::vector<Point2d>& out) const
     {
-        const Stretch* edge = nullptr;
+        const Draw2dStretch* edge = nullptr;
         bool reversed = false;
         double from = 0.0;
         double to = 1.0;
@@ -247,7 +247,7 @@ private:
         // The segment's fractions as fractions of the whole polyline.
         double f0 = from + (reversed ? 1.0 - u1 : u0) * (to - from);
         double f1 = from + (reversed ? 1.0 - u0 : u1) * (to - from);
-        const double total = Length(pts);
+        const double total = Draw2dLength(pts);
         if (total <= 0.0)
             return;
         std::vector<Point2d> inside;
@@ -266,74 +266,74 @@ private:
         out.insert(out.end(), inside.begin(), inside.end());
     }
 
-    PartEdges m_edges;
+    Draw2dPartEdges m_edges;
     const std::vector<Point3i>* m_foot;
     bool m_followAll;
 };
 
-Point2d Flat(const Point3i& p) { return Point2d(p.x, p.z); }
+Point2d Draw2dFlat(const Point3i& p) { return Point2d(p.x, p.z); }
 
 // The arc from a to b (forward) holds t strictly inside.
-bool Holds(double a, double b, double t)
+bool Draw2dHolds(double a, double b, double t)
 {
     const double d = Forward(a, t);
     return d > 0.0 && d < Forward(a, b);
 }
 
 // The side of the line that holds t: the line's end the walk starts from first.
-std::vector<Point2d> SideOf(const Outline& outline, const SeamLine& line, double t)
+std::vector<Point2d> SideOf(const Outline& outline, const Draw2dSeamLine& line, double t)
 {
-    SeamEnd a = line.ends[0];
-    SeamEnd b = line.ends[1];
-    if (!Holds(a.loop, b.loop, t))
+    Draw2dSeamEnd a = line.ends[0];
+    Draw2dSeamEnd b = line.ends[1];
+    if (!Draw2dHolds(a.loop, b.loop, t))
         std::swap(a, b);
-    std::vector<Point2d> poly{Flat(a.point)};
+    std::vector<Point2d> poly{Draw2dFlat(a.point)};
     outline.Walk(a.loop, b.loop, poly);
-    poly.push_back(Flat(b.point));
+    poly.push_back(Draw2dFlat(b.point));
     return poly;
 }
 
 // The piece of the outline between two lines that do not cross.
-std::vector<Point2d> Between(const Outline& outline, const SeamLine& previous, const SeamLine& current)
+std::vector<Point2d> Between(const Outline& outline, const Draw2dSeamLine& previous, const Draw2dSeamLine& current)
 {
-    SeamEnd p0 = previous.ends[0];
-    SeamEnd p1 = previous.ends[1];
+    Draw2dSeamEnd p0 = previous.ends[0];
+    Draw2dSeamEnd p1 = previous.ends[1];
     auto inside = [&](double a, double b) {
         int n = 0;
-        for (const SeamEnd& c : current.ends)
-            n += Holds(a, b, c.loop) ? 1 : 0;
+        for (const Draw2dSeamEnd& c : current.ends)
+            n += Draw2dHolds(a, b, c.loop) ? 1 : 0;
         return n;
     };
     if (inside(p1.loop, p0.loop) > inside(p0.loop, p1.loop))
         std::swap(p0, p1);
-    SeamEnd c0 = current.ends[0];
-    SeamEnd c1 = current.ends[1];
+    Draw2dSeamEnd c0 = current.ends[0];
+    Draw2dSeamEnd c1 = current.ends[1];
     if (Forward(p0.loop, c1.loop) < Forward(p0.loop, c0.loop))
         std::swap(c0, c1);
-    std::vector<Point2d> poly{Flat(p0.point)};
+    std::vector<Point2d> poly{Draw2dFlat(p0.point)};
     outline.Walk(p0.loop, c0.loop, poly);
-    poly.push_back(Flat(c0.point));
-    poly.push_back(Flat(c1.point));
+    poly.push_back(Draw2dFlat(c0.point));
+    poly.push_back(Draw2dFlat(c1.point));
     outline.Walk(c1.loop, p1.loop, poly);
-    poly.push_back(Flat(p1.point));
+    poly.push_back(Draw2dFlat(p1.point));
     return poly;
 }
 
 // The middle of the line's side that does not hold t.
-double OtherSide(const SeamLine& line, double t)
+double OtherSide(const Draw2dSeamLine& line, double t)
 {
     const double a = line.ends[0].loop;
     const double b = line.ends[1].loop;
-    return Holds(a, b, t) ? b + Forward(b, a) / 2.0 : a + Forward(a, b) / 2.0;
+    return Draw2dHolds(a, b, t) ? b + Forward(b, a) / 2.0 : a + Forward(a, b) / 2.0;
 }
 
 // A loop position on the side of the line away from the other line's ends (the ends
 // they share left aside); t when the other line does not tell.
-double AwayFrom(const SeamLine& line, const SeamLine* other, double t)
+double Draw2dAwayFrom(const Draw2dSeamLine& line, const Draw2dSeamLine* other, double t)
 {
     if (other == nullptr)
         return t;
-    for (const SeamEnd& o : other->ends) {
+    for (const Draw2dSeamEnd& o : other->ends) {
         const bool shared = Forward(o.loop, line.ends[0].loop) == 0.0 || Forward(o.loop, line.ends[1].loop) == 0.0;
         if (shared)
             continue;
@@ -350,7 +350,7 @@ void CSailPanel::draw_polygon(CDC* dc, Point2i origin, double scale, bool flip, 
         return;
     std::vector<POINT> screen(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const Point2i s = ToScreen(origin, scale, flip, pts[i].x, pts[i].y);
+        const Point2i s = Draw2dToScreen(origin, scale, flip, pts[i].x, pts[i].y);
         screen[static_cast<size_t>(i)] = POINT{s.x, s.y};
     }
     dc->Polygon(screen.data(), n);
@@ -360,10 +360,10 @@ ui_rect* CSailPanel::build_ui_rect(Point2i origin, double scale, bool flip, Poin
                                    Point3i d, int index)
 {
     auto* area = new ui_rect;
-    area->p[0] = ToScreen(origin, scale, flip, a);
-    area->p[1] = ToScreen(origin, scale, flip, b);
-    area->p[2] = ToScreen(origin, scale, flip, c);
-    area->p[3] = ToScreen(origin, scale, flip, d);
+    area->p[0] = Draw2dToScreen(origin, scale, flip, a);
+    area->p[1] = Draw2dToScreen(origin, scale, flip, b);
+    area->p[2] = Draw2dToScreen(origin, scale, flip, c);
+    area->p[3] = Draw2dToScreen(origin, scale, flip, d);
     area->zoneNum = m_panelNum;
     area->panelNum = index;
     return area;
@@ -375,8 +375,8 @@ void CSailPanel::build_ui_rect(Point2i origin, double scale, bool flip, std::lis
     if (areas == nullptr || first == nullptr || second == nullptr)
         return;
     auto area = std::make_unique<ui_rect>();
-    editorscreen::OrderQuadCorners({ToScreen(origin, scale, flip, first[1]), ToScreen(origin, scale, flip, second[1]),
-                                    ToScreen(origin, scale, flip, first[0]), ToScreen(origin, scale, flip, second[0])},
+    editorscreen::OrderQuadCorners({Draw2dToScreen(origin, scale, flip, first[1]), Draw2dToScreen(origin, scale, flip, second[1]),
+                                    Draw2dToScreen(origin, scale, flip, first[0]), Draw2dToScreen(origin, scale, flip, second[0])},
                                    *area);
     area->zoneNum = m_panelNum;
     area->panelNum = index;
@@ -387,8 +387,8 @@ Point2i CSailPanel::find_seed_point(CDC*, Point2i origin, double scale, bool fli
 {
     const Point2i middle(origin.x + modelunits::roundHalfUp(scale * (a.x + (b.x - a.x) / 2)),
                          origin.y - modelunits::roundHalfUp(scale * (a.z + (b.z - a.z) / 2)));
-    const Point2i sa = ToScreen(origin, scale, false, a);
-    const Point2i sb = ToScreen(origin, scale, false, b);
+    const Point2i sa = Draw2dToScreen(origin, scale, false, a);
+    const Point2i sb = Draw2dToScreen(origin, scale, false, b);
     double dx = sa.x - sb.x;
     double dy = sa.y - sb.y;
     const double length = std::hypot(dx, dy);
@@ -437,10 +437,10 @@ void CSailPanel::DrawBoundary(CDC* dc, Point2i origin, double scale, bool flip)
     auto polyline = [&](const std::vector<Point3i>& pts) {
         if (pts.empty())
             return;
-        const Point2i s = ToScreen(origin, scale, flip, pts.front());
+        const Point2i s = Draw2dToScreen(origin, scale, flip, pts.front());
         dc->MoveTo(s.x, s.y);
         for (size_t i = 1; i < pts.size(); ++i) {
-            const Point2i q = ToScreen(origin, scale, flip, pts[i]);
+            const Point2i q = Draw2dToScreen(origin, scale, flip, pts[i]);
             dc->LineTo(q.x, q.y);
         }
     };
@@ -454,22 +454,22 @@ namespace {
 
 // The edges of the whole panel or of a bi-radial panel's part (the mid seam's
 // positions set where its stretches of the upper and lower boundary end).
-PartEdges EdgesOf(int part, int style, const CSailPanel::BoundaryLine& top, const CSailPanel::BoundaryLine& bottom,
+Draw2dPartEdges EdgesOf(int part, int style, const CSailPanel::BoundaryLine& top, const CSailPanel::BoundaryLine& bottom,
                   const CSailPanel::BoundaryLine& luff, const CSailPanel::BoundaryLine& leech,
                   const CSailPanel::BoundaryLine& mid, const CSailRadialCut* midSeam)
 {
-    PartEdges e;
+    Draw2dPartEdges e;
     e.part = part;
     e.style = style;
-    e.top = Stretch{&top.points, top.len, 0.0, 1.0};
-    e.bottom = Stretch{&bottom.points, bottom.len, 0.0, 1.0};
-    e.left = Stretch{&luff.points, luff.len, 0.0, 1.0};
-    e.right = Stretch{&leech.points, leech.len, 0.0, 1.0};
+    e.top = Draw2dStretch{&top.points, top.len, 0.0, 1.0};
+    e.bottom = Draw2dStretch{&bottom.points, bottom.len, 0.0, 1.0};
+    e.left = Draw2dStretch{&luff.points, luff.len, 0.0, 1.0};
+    e.right = Draw2dStretch{&leech.points, leech.len, 0.0, 1.0};
     if (part == 0 || midSeam == nullptr)
         return e;
     const double tm = midSeam->GetTop() / 100.0;
     const double bm = midSeam->GetBot() / 100.0;
-    const Stretch midEdge{&mid.points, mid.len, 0.0, 1.0};
+    const Draw2dStretch midEdge{&mid.points, mid.len, 0.0, 1.0};
     if (part == 1) {
         e.right = midEdge;
         e.top.to = tm;
@@ -503,7 +503,7 @@ void CSailPanel::Draw(CDC* dc, CSailCuttingPattern* pattern, CBasicSail* sail, P
 
     const bool biradial = m_layout.style == biRadial;
     const CSailRadialCut* midSeam = biradial && !m_radialCuts.empty() ? m_radialCuts.front() : nullptr;
-    auto screen = [&](const Point3i& p) { return ToScreen(origin, scale, flip, p); };
+    auto screen = [&](const Point3i& p) { return Draw2dToScreen(origin, scale, flip, p); };
     auto chord = [&](const Point3i& a, const Point3i& b) {
         const Point2i sa = screen(a);
         const Point2i sb = screen(b);
@@ -513,8 +513,8 @@ void CSailPanel::Draw(CDC* dc, CSailCuttingPattern* pattern, CBasicSail* sail, P
     const int numSegments = m_layout.numSegments;
     if (midSeam != nullptr) {
         get_radial_midline(m_radialCuts.front(), sail);
-        const Point3i low = At(m_boundary.bottom.points, midSeam->GetBot() / 100.0 * m_boundary.bottom.len);
-        const Point3i high = At(m_boundary.top.points, midSeam->GetTop() / 100.0 * m_boundary.top.len);
+        const Point3i low = Draw2dAt(m_boundary.bottom.points, midSeam->GetBot() / 100.0 * m_boundary.bottom.len);
+        const Point3i high = Draw2dAt(m_boundary.top.points, midSeam->GetTop() / 100.0 * m_boundary.top.len);
         chord(low, high);
     }
 
@@ -533,10 +533,10 @@ void CSailPanel::Draw(CDC* dc, CSailCuttingPattern* pattern, CBasicSail* sail, P
     for (size_t i = firstSeam; i < m_radialCuts.size(); ++i) {
         const int k = static_cast<int>(i - firstSeam);
         const int part = !biradial ? 0 : (numSegments == 1 || k >= numSegments - 1 ? 2 : 1);
-        const PartEdges edges = EdgesOf(part, biradial ? GetSubStyle(part) : m_layout.style, m_boundary.top,
+        const Draw2dPartEdges edges = EdgesOf(part, biradial ? GetSubStyle(part) : m_layout.style, m_boundary.top,
                                         m_boundary.bottom, m_boundary.left, m_boundary.right, m_boundary.mid, midSeam);
         const CSailRadialCut& cut = *m_radialCuts[i];
-        const SeamLine line = SeamEnds(cut, edges);
+        const Draw2dSeamLine line = SeamEnds(cut, edges);
         // A seam that meets no edge has no chord to show or hold.
         if (line.found < 2)
             continue;
@@ -551,9 +551,9 @@ void CSailPanel::Draw(CDC* dc, CSailCuttingPattern* pattern, CBasicSail* sail, P
             handled = part == 2;
         if (handles == nullptr || !handled)
             continue;
-        for (const SeamEnd& end : line.ends) {
+        for (const Draw2dSeamEnd& end : line.ends) {
             const Point2i s = screen(end.point);
-            UiUtils::DrawMarker(dc, s.x, s.y, kHandleColour, kSettingsMarkerRadius);
+            UiUtils::DrawMarker(dc, s.x, s.y, kHandleColour, kDraw2dSettingsMarkerRadius);
             auto handle = std::make_unique<panelSelectPoint>();
             handle->edge_kind = end.kind;
             handle->screen_point = s;
@@ -570,8 +570,8 @@ void CSailPanel::Draw(CDC* dc, CSailCuttingPattern* pattern, CBasicSail* sail, P
             crossing = Point3i(0, 0, 0);
         // The label holds nine characters: a longer number is cut there, never written past.
         std::string label = std::to_string(m_panelNum + 1LL);
-        if (label.size() > kLabelChars)
-            label.resize(kLabelChars);
+        if (label.size() > kDraw2dLabelChars)
+            label.resize(kDraw2dLabelChars);
         const Point2i s = screen(crossing);
         dc->TextOut(s.x, s.y, label.c_str(), static_cast<int>(label.size()));
     }
@@ -611,11 +611,11 @@ void CSailPanel::DrawFilled(CDC* dc, CSailCuttingPattern* pattern, CBasicSail* s
         if (pts && n > 0)
             foot.assign(pts.get(), pts.get() + n);
     }
-    const BoundaryLine footLine{foot, Length(foot)};
+    const BoundaryLine footLine{foot, Draw2dLength(foot)};
     const BoundaryLine& lower = foot.empty() ? m_boundary.bottom : footLine;
 
     if (m_radialCuts.empty()) {
-        const PartEdges edges =
+        const Draw2dPartEdges edges =
             EdgesOf(0, m_layout.style, m_boundary.top, lower, m_boundary.left, m_boundary.right, m_boundary.mid, nullptr);
         const Outline outline(edges, nullptr, true);
         std::vector<Point2d> poly{outline.CornerPoint(0)};
@@ -650,19 +650,19 @@ void CSailPanel::DrawFilled(CDC* dc, CSailCuttingPattern* pattern, CBasicSail* s
     }
 
     for (const PartSeams& ps : parts) {
-        const PartEdges edges = EdgesOf(ps.part, biradial ? GetSubStyle(ps.part) : m_layout.style, m_boundary.top,
+        const Draw2dPartEdges edges = EdgesOf(ps.part, biradial ? GetSubStyle(ps.part) : m_layout.style, m_boundary.top,
                                         m_boundary.bottom, m_boundary.left, m_boundary.right, m_boundary.mid, midSeam);
         const Outline outline(edges, m_panelNum == 0 ? &lower.points : nullptr, false);
         // The lines dividing the part, each with the sub-panel before it.
-        std::vector<SeamLine> lines;
+        std::vector<Draw2dSeamLine> lines;
         for (size_t i = ps.from; i < ps.to; ++i) {
             const CSailRadialCut& cut = *m_radialCuts[i];
-            SeamLine line = FoundEnds(cut, edges);
+            Draw2dSeamLine line = FoundEnds(cut, edges);
             if (line.found < 2 && ps.part == 1 && !lines.empty() && lines.back().Meets(panelSelectPoint::topEdge) &&
                 lines.back().Meets(panelSelectPoint::bottomEdge)) {
                 // Below a seam across the whole part the mid seam closes it.
-                line.ends[0] = Corner(edges.right.First(), panelSelectPoint::bottomEdge, 3.0);
-                line.ends[1] = Corner(edges.right.Last(), panelSelectPoint::topEdge, 2.0);
+                line.ends[0] = Draw2dCorner(edges.right.First(), panelSelectPoint::bottomEdge, 3.0);
+                line.ends[1] = Draw2dCorner(edges.right.Last(), panelSelectPoint::topEdge, 2.0);
                 line.found = 2;
             } else if (line.found == 1) {
                 line.ends[1] = SuppliedEnd(cut, edges);
@@ -670,8 +670,8 @@ void CSailPanel::DrawFilled(CDC* dc, CSailCuttingPattern* pattern, CBasicSail* s
             } else if (line.found == 0 && ps.part != 0) {
                 // Along the part's lower edge, from its outer corner to the mid seam's foot.
                 line.ends[0] = SuppliedEnd(cut, edges);
-                line.ends[1] = ps.part == 1 ? Corner(edges.right.First(), panelSelectPoint::bottomEdge, 3.0)
-                                            : Corner(edges.left.First(), panelSelectPoint::bottomEdge, 0.0);
+                line.ends[1] = ps.part == 1 ? Draw2dCorner(edges.right.First(), panelSelectPoint::bottomEdge, 3.0)
+                                            : Draw2dCorner(edges.left.First(), panelSelectPoint::bottomEdge, 0.0);
                 line.found = 2;
             }
             lines.push_back(line);
@@ -709,31 +709,31 @@ void CSailPanel::DrawFilled(CDC* dc, CSailCuttingPattern* pattern, CBasicSail* s
             if (previous < 0 && j == count) {
                 break;
             } else if (previous < 0) {
-                const SeamLine& c = lines[static_cast<size_t>(j)];
-                const SeamLine* next = nullptr;
+                const Draw2dSeamLine& c = lines[static_cast<size_t>(j)];
+                const Draw2dSeamLine* next = nullptr;
                 for (int q = j + 1; q < count && next == nullptr; ++q)
                     if (usable(q))
                         next = &lines[static_cast<size_t>(q)];
-                poly = SideOf(outline, c, AwayFrom(c, next, outer));
+                poly = SideOf(outline, c, Draw2dAwayFrom(c, next, outer));
                 first[0] = outerEnds[0];
                 first[1] = outerEnds[1];
                 second[0] = c.ends[0].point;
                 second[1] = c.ends[1].point;
             } else if (j == count) {
-                const SeamLine& p = lines[static_cast<size_t>(previous)];
-                const SeamLine* before = nullptr;
+                const Draw2dSeamLine& p = lines[static_cast<size_t>(previous)];
+                const Draw2dSeamLine* before = nullptr;
                 for (int q = previous - 1; q >= 0 && before == nullptr; --q)
                     if (usable(q))
                         before = &lines[static_cast<size_t>(q)];
                 // Away from the sub-panels before, or, with none, from the outer edge.
-                poly = SideOf(outline, p, before != nullptr ? AwayFrom(p, before, outer) : OtherSide(p, outer));
+                poly = SideOf(outline, p, before != nullptr ? Draw2dAwayFrom(p, before, outer) : OtherSide(p, outer));
                 first[0] = p.ends[0].point;
                 first[1] = p.ends[1].point;
                 second[0] = innerEnds[0];
                 second[1] = innerEnds[1];
             } else {
-                const SeamLine& p = lines[static_cast<size_t>(previous)];
-                const SeamLine& c = lines[static_cast<size_t>(j)];
+                const Draw2dSeamLine& p = lines[static_cast<size_t>(previous)];
+                const Draw2dSeamLine& c = lines[static_cast<size_t>(j)];
                 poly = Between(outline, p, c);
                 first[0] = p.ends[0].point;
                 first[1] = p.ends[1].point;

@@ -25,9 +25,9 @@ namespace {
 constexpr double kQuarterTurn = modelunits::kHalfPi;
 constexpr double kEighthTurn = modelunits::kPi / 4;
 constexpr double kHalfwayPercent = 50.0;
-constexpr double kPercent = 100.0;
+constexpr double kDrawGLPercent = 100.0;
 
-void Strip(const Point3i* pts, int n)
+void DrawGLStrip(const Point3i* pts, int n)
 {
     if (pts == nullptr || n < 1)
         return;
@@ -37,12 +37,12 @@ void Strip(const Point3i* pts, int n)
     glEnd();
 }
 
-void Strip(const std::vector<Point3i>& pts) { Strip(pts.data(), static_cast<int>(pts.size())); }
+void DrawGLStrip(const std::vector<Point3i>& pts) { DrawGLStrip(pts.data(), static_cast<int>(pts.size())); }
 
 void SeamStrip(const Point3i* pts, int n)
 {
     glColor3f(0.0f, 0.0f, 1.0f);
-    Strip(pts, n);
+    DrawGLStrip(pts, n);
 }
 
 void SeamStrip(const std::vector<Point3i>& pts) { SeamStrip(pts.data(), static_cast<int>(pts.size())); }
@@ -55,7 +55,7 @@ void GeodesicStrip(SailSurface& surface, Point3i a, Point3i b)
     SeamStrip(line.get(), n);
 }
 
-bool IsSpinnaker(CBasicSail* sail)
+bool DrawGLIsSpinnaker(CBasicSail* sail)
 {
     return sail != nullptr &&
            (sail->GetSailType() == CBasicSail::Spinnaker || sail->GetSailType() == CBasicSail::Asym);
@@ -70,7 +70,7 @@ void CSailPanel::DrawGL(CSailCuttingPattern* pattern, CBasicSail* sail, float* c
         std::copy(colour, colour + 4, m_glColour);
     else if (GetGlobalSettings() != nullptr)
         GetGlobalSettings()->Get3DPanelColour(m_glColour);
-    m_spinnaker = IsSpinnaker(sail);
+    m_spinnaker = DrawGLIsSpinnaker(sail);
     if (m_radialCuts.empty())
         DrawCrossCutGL(pattern, sail);
     else if (m_layout.style == biRadial)
@@ -93,10 +93,10 @@ void CSailPanel::DrawCrossCutGL(CSailCuttingPattern* pattern, CBasicSail* sail)
     if (FootDrawnBySail(sail))
         m_boundary.bottom = {};
     glColor4fv(m_glColour);
-    Strip(m_boundary.top.points);
-    Strip(m_boundary.bottom.points);
-    Strip(m_boundary.left.points);
-    Strip(m_boundary.right.points);
+    DrawGLStrip(m_boundary.top.points);
+    DrawGLStrip(m_boundary.bottom.points);
+    DrawGLStrip(m_boundary.left.points);
+    DrawGLStrip(m_boundary.right.points);
 }
 
 void CSailPanel::DrawVerticalGL(CSailCuttingPattern* pattern, CBasicSail* sail)
@@ -108,12 +108,12 @@ void CSailPanel::DrawVerticalGL(CSailCuttingPattern* pattern, CBasicSail* sail)
         const CSailRadialCut& cut = *m_radialCuts[static_cast<size_t>(i)];
         Point3i start;
         Point3i end;
-        if (!seam_ends(cut.GetTop() / kPercent, cut.GetLeft() / kPercent, cut.GetBot() / kPercent,
-                       cut.GetRight() / kPercent, start, end)) {
+        if (!seam_ends(cut.GetTop() / kDrawGLPercent, cut.GetLeft() / kDrawGLPercent, cut.GetBot() / kDrawGLPercent,
+                       cut.GetRight() / kDrawGLPercent, start, end)) {
             MessageBoxA(nullptr, "Vertical panel only has one edge intersection", "Error", MB_OK | MB_ICONERROR);
             return;
         }
-        const bool turned = IsSpinnaker(sail) && cut.GetBot() < kHalfwayPercent;
+        const bool turned = DrawGLIsSpinnaker(sail) && cut.GetBot() < kHalfwayPercent;
         GeodesicStrip(sail->GetSurface(turned ? kQuarterTurn : 0.0), start, end);
     }
     SeamStrip(m_boundary.right.points);
@@ -141,7 +141,7 @@ void CSailPanel::DrawBiRadialGL(CSailCuttingPattern* pattern, CBasicSail* sail)
         if (b.z < a.z)
             std::swap(a, b);
         const bool partTwo = numSegments == 1 || i > numSegments - 1;
-        if (!IsSpinnaker(sail)) {
+        if (!DrawGLIsSpinnaker(sail)) {
             GeodesicStrip(sail->GetSurface(0.0), a, b);
         } else if (m_bottomIsFoot && (cut.GetLeft() != 0.0 || cut.GetRight() != 0.0)) {
             GeodesicStrip(sail->GetSurface(partTwo ? -kEighthTurn : kEighthTurn), a, b);
@@ -152,6 +152,6 @@ void CSailPanel::DrawBiRadialGL(CSailCuttingPattern* pattern, CBasicSail* sail)
     SeamStrip(m_boundary.left.points);
     glColor4fv(m_glColour);
     if (!FootDrawnBySail(sail))
-        Strip(m_boundary.bottom.points);
-    Strip(m_boundary.top.points);
+        DrawGLStrip(m_boundary.bottom.points);
+    DrawGLStrip(m_boundary.top.points);
 }

@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr int kBottom = 0;
-constexpr int kTop = 2;
-constexpr int kEdges = 4;
+constexpr int kAlignBottom = 0;
+constexpr int kAlignTop = 2;
+constexpr int kAlignEdgeCount = 4;
 
-double Slope(const Point2d& d)
+double AlignSlope(const Point2d& d)
 {
     return d.x == 0.0 ? 0.0 : std::atan(d.y / d.x);
 }
@@ -34,7 +34,7 @@ void CrossPanel2d::ForEach2dPoint(F f)
         for (int i = 0; points != nullptr && i < n; ++i)
             f(points[i]);
     };
-    for (int e = 0; e < kEdges; ++e) {
+    for (int e = 0; e < kAlignEdgeCount; ++e) {
         line(cutPoints[e], cutCount[e]);
         line(seamPoints[e], seamCount[e]);
         line(preSeamPoints[e], preSeamCount[e]);
@@ -89,24 +89,24 @@ void CrossPanel2d::AlignWithPreviousPanel(CrossPanel2d* previous)
 {
     if (previous == nullptr)
         return;
-    const int nb = cutCount[kBottom];
-    const int np = previous->cutCount[kTop];
-    if (cutPoints[kBottom] == nullptr || nb <= 0 || previous->cutPoints[kTop] == nullptr || np <= 0)
+    const int nb = cutCount[kAlignBottom];
+    const int np = previous->cutCount[kAlignTop];
+    if (cutPoints[kAlignBottom] == nullptr || nb <= 0 || previous->cutPoints[kAlignTop] == nullptr || np <= 0)
         return;
-    const Point2d b0 = cutPoints[kBottom][0];
-    const Point2d b1 = cutPoints[kBottom][nb - 1];
-    const Point2d p0 = previous->cutPoints[kTop][0];
-    const Point2d p1 = previous->cutPoints[kTop][np - 1];
+    const Point2d b0 = cutPoints[kAlignBottom][0];
+    const Point2d b1 = cutPoints[kAlignBottom][nb - 1];
+    const Point2d p0 = previous->cutPoints[kAlignTop][0];
+    const Point2d p1 = previous->cutPoints[kAlignTop][np - 1];
     TranslatePanel(-b0);
     const Point2d u = b1 - b0;
     const Point2d v = p1 - p0;
     RotatePanel(std::atan2(u.perp_dot(v), u.dot(v)));
-    TranslatePanel(p0 - cutPoints[kBottom][0]);
+    TranslatePanel(p0 - cutPoints[kAlignBottom][0]);
 }
 
 double CrossPanel2d::AlignEdge(Point2d direction, int edge)
 {
-    if (edge < 0 || edge >= kEdges || cutPoints[edge] == nullptr || cutCount[edge] <= 0)
+    if (edge < 0 || edge >= kAlignEdgeCount || cutPoints[edge] == nullptr || cutCount[edge] <= 0)
         return 0.0;
     const Point2d d = cutPoints[edge][cutCount[edge] - 1] - cutPoints[edge][0];
     // A chord without run gives no turn, whatever the direction asks.
@@ -126,14 +126,14 @@ double CrossPanel2d::GetTotalSeamLength(PanelEnums::EnumSeamWidthAssignment type
             total += sub != nullptr ? sub->get_total_seam_length(type) : 0.0;
         return total;
     }
-    const PanelEnums::EnumSeamWidthAssignment kinds[kEdges] = {
+    const PanelEnums::EnumSeamWidthAssignment kinds[kAlignEdgeCount] = {
         foot ? PanelEnums::EXCESS_FOOT : PanelEnums::SEAM_WIDTH_CROSS_BOTTOM,
         PanelEnums::EXCESS_LUFF,
         head ? PanelEnums::EXCESS_GAFF : PanelEnums::SEAM_WIDTH_CROSS_TOP,
         PanelEnums::EXCESS_LEECH,
     };
     double total = 0.0;
-    for (int e = 0; e < kEdges; ++e)
+    for (int e = 0; e < kAlignEdgeCount; ++e)
         total += kinds[e] == type ? GetSeamLength(e) : 0.0;
     return total;
 }
@@ -154,23 +154,23 @@ void CrossPanel2d::do_alignment()
     };
     int nb = 0;
     int nt = 0;
-    const Point2d* bottom = chordLine(kBottom, seamData.bottomTaper, nb);
-    const Point2d* top = chordLine(kTop, seamData.topTaper, nt);
+    const Point2d* bottom = chordLine(kAlignBottom, seamData.bottomTaper, nb);
+    const Point2d* top = chordLine(kAlignTop, seamData.topTaper, nt);
     const bool hasBottom = bottom != nullptr && nb > 0;
     const bool hasTop = top != nullptr && nt > 0;
     double a = 0.0;
     switch (static_cast<int>(alignment)) {
     case 0:
         if (hasBottom && hasTop)
-            a = Slope((bottom[nb - 1] + top[nt - 1]) / 2.0 - (bottom[0] + top[0]) / 2.0);
+            a = AlignSlope((bottom[nb - 1] + top[nt - 1]) / 2.0 - (bottom[0] + top[0]) / 2.0);
         break;
     case 1:
         if (hasBottom)
-            a = Slope(bottom[nb - 1] - bottom[0]);
+            a = AlignSlope(bottom[nb - 1] - bottom[0]);
         break;
     case 2:
         if (hasTop)
-            a = Slope(top[nt - 1] - top[0]);
+            a = AlignSlope(top[nt - 1] - top[0]);
         break;
     default:
         break;
@@ -325,7 +325,7 @@ double CrossPanel2d::vertical_panel::get_alignment_angle(int kind)
     default:
         return 0.0;
     }
-    double angle = Slope(d);
+    double angle = AlignSlope(d);
     // A direction turned past the vertical to the left keeps its sense.
     if (d.x < 0.0 && std::fabs(d.y) > std::fabs(d.x))
         angle += modelunits::kPi;

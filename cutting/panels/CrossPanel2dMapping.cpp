@@ -19,21 +19,21 @@
 
 namespace {
 
-constexpr int kBottom = 0;
-constexpr int kLeft = 1;
-constexpr int kTop = 2;
-constexpr int kRight = 3;
-constexpr int kEdges = 4;
+constexpr int kMappingBottom = 0;
+constexpr int kMappingLeft = 1;
+constexpr int kMappingTop = 2;
+constexpr int kMappingRight = 3;
+constexpr int kMappingEdgeCount = 4;
 
 // The depth line through a sail point reaches 1 m each way to find a triangle's plane.
-constexpr double kDepthReach = 100000.0;
-constexpr double kParallel = 1e-8;
-constexpr double kEndSlack = 1e-4;
+constexpr double kCrossMappingDepthReach = 100000.0;
+constexpr double kCrossMappingParallel = 1e-8;
+constexpr double kCrossMappingEndSlack = 1e-4;
 // The second depth line is 1000 times the normal's depth component long each way.
 constexpr double kSecondReach = 1000.0;
 // The first place laid off may lie this far outside its developed triangle (barycentric),
 // the turned-back one a little more.
-constexpr double kOnSideSlack = 1e-9;
+constexpr double kCrossMappingOnSideSlack = 1e-9;
 constexpr double kSecondCandidateSlack = 0.001;
 // A panel point beside a side edge maps when closer than 1 mm to it.
 constexpr double kSideEdgeReach = 100.0;
@@ -41,7 +41,7 @@ constexpr double kSideEdgeReach = 100.0;
 constexpr double kEdgePointReach = 200.0;
 constexpr double kHeadSlack = 0.005;
 // A luff mark farther than 10 mm from the luff belongs to no panel's luff.
-constexpr double kLuffReach = 1000.0;
+constexpr double kCrossMappingLuffReach = 1000.0;
 // A sail point that the strict tests place nowhere maps by its side-view weights into
 // the nearest triangle whose side view lies within 1 mm of it.
 constexpr double kNearestTriangleReach = 100.0;
@@ -50,19 +50,19 @@ using trianglecoords::Barycentric;
 
 // The closed triangle, its sides and corners included, with slack in its barycentric
 // coordinates for a place computed onto a side.
-bool InsideClosed(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& p, double slack = 0.0)
+bool CrossMappingInsideClosed(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& p, double slack = 0.0)
 {
     double s = 0.0;
     double t = 0.0;
     return Barycentric(a, b, c, p, s, t) && s >= -slack && t >= -slack && s + t <= 1.0 + slack;
 }
 
-Point2d SideView(const Point3d& p)
+Point2d MappingSideView(const Point3d& p)
 {
     return Point2d(p.x, p.z);
 }
 
-Point3d Round(const Point3d& p)
+Point3d CrossMappingRound(const Point3d& p)
 {
     return Point3d(modelunits::roundHalfUp(p.x), modelunits::roundHalfUp(p.y), modelunits::roundHalfUp(p.z));
 }
@@ -79,7 +79,7 @@ P MoveTowards(const P& p, const P& to, double d)
 // The cosine rule's angle at corner between the directions to p and to m; 0 when a
 // side has no length.
 // The vertices a search maps over: the developed strip or its mirror image.
-struct Strip {
+struct CrossMappingStrip {
     const Point3i* points3d;
     const Point2d* points2d;
     const Point3i* tris;
@@ -88,20 +88,20 @@ struct Strip {
     bool mirrored;
 };
 
-bool InsideSideView(const Strip& strip, const Point3d& A, const Point3d& B, const Point3d& C, const Point3d& p)
+bool InsideSideView(const CrossMappingStrip& strip, const Point3d& A, const Point3d& B, const Point3d& C, const Point3d& p)
 {
     if (strip.mirrored)
-        return GeomUtil::TriangleInsideTest(SideView(A), SideView(B), SideView(C), SideView(p), 0.0);
+        return GeomUtil::TriangleInsideTest(MappingSideView(A), MappingSideView(B), MappingSideView(C), MappingSideView(p), 0.0);
     // Closed: a point on a column of the strip or on a vertex lies on no triangle's
     // open inside and would map nowhere.
-    return InsideClosed(SideView(A), SideView(B), SideView(C), SideView(p));
+    return CrossMappingInsideClosed(MappingSideView(A), MappingSideView(B), MappingSideView(C), MappingSideView(p));
 }
 
 // The point of triangle k's plane that the sail point stands for, when the triangle
 // takes it. Both depth lines run along the depth alone, so whatever they meet has the
 // sail point's own side view: the triangle takes the point exactly when its side view
 // holds that, and the lines only choose the point on the plane.
-bool OnTriangle(const Strip& strip, int k, const Point3i& p, Point3d& onPlane)
+bool OnTriangle(const CrossMappingStrip& strip, int k, const Point3i& p, Point3d& onPlane)
 {
     const Point3i& tri = strip.tris[k];
     const Point3d A(strip.points3d[tri.x]);
@@ -110,14 +110,14 @@ bool OnTriangle(const Strip& strip, int k, const Point3i& p, Point3d& onPlane)
     if (!InsideSideView(strip, A, B, C, Point3d(p)))
         return false;
     const Point3d n = (B - A).cross_prod(C - A).normal();
-    const Point3d from(p.x, p.y + kDepthReach, p.z);
-    const Point3d dir(0.0, -2.0 * kDepthReach, 0.0);
+    const Point3d from(p.x, p.y + kCrossMappingDepthReach, p.z);
+    const Point3d dir(0.0, -2.0 * kCrossMappingDepthReach, 0.0);
     const double den = n.dot(dir);
-    if (std::fabs(den) > kParallel) {
+    if (std::fabs(den) > kCrossMappingParallel) {
         const double t = n.dot(A - from) / den;
-        if ((t >= 0.0 && t <= 1.0) || std::fabs(t - 1.0) <= kEndSlack) {
+        if ((t >= 0.0 && t <= 1.0) || std::fabs(t - 1.0) <= kCrossMappingEndSlack) {
             const Point3d onLine = from + dir * t;
-            onPlane = strip.mirrored ? onLine : Round(onLine);
+            onPlane = strip.mirrored ? onLine : CrossMappingRound(onLine);
             return true;
         }
     }
@@ -129,7 +129,7 @@ bool OnTriangle(const Strip& strip, int k, const Point3i& p, Point3d& onPlane)
     int crossings = 0;
     for (const auto& [u, v] : {std::pair{A, B}, std::pair{B, C}, std::pair{C, A}}) {
         Point2d hit;
-        crossings += GeomUtil::LineLineIntersect(SideView(u), SideView(v), q, origin, hit) != 0 ? 1 : 0;
+        crossings += GeomUtil::LineLineIntersect(MappingSideView(u), MappingSideView(v), q, origin, hit) != 0 ? 1 : 0;
     }
     if (crossings != 1 && crossings != 2)
         return false;
@@ -155,7 +155,7 @@ bool OnTriangle(const Strip& strip, int k, const Point3i& p, Point3d& onPlane)
 // Lays the point found on triangle tri off in the developed triangle, from the corner
 // that sees it at the larger angle from the triangle's middle. out receives the first
 // place tried whatever the answer.
-bool PlaceInTriangle(const Strip& strip, const Point3i& tri, const Point3d& P, Point2d& out)
+bool PlaceInTriangle(const CrossMappingStrip& strip, const Point3i& tri, const Point3d& P, Point2d& out)
 {
     const Point2d& A2 = strip.points2d[tri.x];
     const Point2d& B2 = strip.points2d[tri.y];
@@ -166,7 +166,7 @@ bool PlaceInTriangle(const Strip& strip, const Point3i& tri, const Point3d& P, P
     // A sail point on a side or corner of its triangle is laid off onto that side or
     // corner, a rounding away from the closed triangle.
     const bool inside = strip.mirrored ? GeomUtil::TriangleInsideTest(A2, B2, C2, out, 0.0)
-                                       : InsideClosed(A2, B2, C2, out, kOnSideSlack);
+                                       : CrossMappingInsideClosed(A2, B2, C2, out, kCrossMappingOnSideSlack);
     if (inside)
         return true;
     const Point2d other = places.turnedBack;
@@ -183,7 +183,7 @@ bool PlaceInTriangle(const Strip& strip, const Point3i& tri, const Point3d& P, P
 // view at all. Such a point is placed by its weights in the side view of the nearest
 // triangle (the weights held to the triangle), which keeps it inside the developed
 // strip; false when no triangle lies within reach.
-bool PlaceInNearestTriangle(const Strip& strip, const Point3i& p, Point2d& out, Point3i& tri)
+bool PlaceInNearestTriangle(const CrossMappingStrip& strip, const Point3i& p, Point2d& out, Point3i& tri)
 {
     const Point2d q = trianglecoords::SideView(p);
     double best = kNearestTriangleReach;
@@ -230,7 +230,7 @@ bool PlaceInNearestTriangle(const Strip& strip, const Point3i& p, Point2d& out, 
     return found;
 }
 
-bool MapInto(const Strip& strip, const Point3i& p, Point2d& out, Point3i& tri)
+bool MapInto(const CrossMappingStrip& strip, const Point3i& p, Point2d& out, Point3i& tri)
 {
     if (strip.points3d == nullptr || strip.points2d == nullptr || strip.tris == nullptr)
         return false;
@@ -355,7 +355,7 @@ bool CrossPanel2d::BuildMirrorCaches()
 
 bool CrossPanel2d::find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tri)
 {
-    return MapInto(Strip{points3d, points2d, tris3d, numTris, false}, p, out, tri);
+    return MapInto(CrossMappingStrip{points3d, points2d, tris3d, numTris, false}, p, out, tri);
 }
 
 bool CrossPanel2d::find2d_from_3d_triangle(Point3i p, Point2d& out)
@@ -370,7 +370,7 @@ bool CrossPanel2d::find2d_from_3d_triangle_mirrored(Point3i p, Point2d& out, Poi
 {
     if (!BuildMirrorCaches())
         return false;
-    return MapInto(Strip{mirrorPoints3d, mirrorPoints2d, tris3d, numTris, true}, p, out, tri);
+    return MapInto(CrossMappingStrip{mirrorPoints3d, mirrorPoints2d, tris3d, numTris, true}, p, out, tri);
 }
 
 bool CrossPanel2d::find2d_from_3d_triangle_mirrored(Point3i p, Point2d& out)
@@ -398,7 +398,7 @@ bool CrossPanel2d::find3d_from_2d_triangle(Point2d q, Point3i& out, Point3i& tri
         const Point3d A(points3d[t.x]);
         const Point3d B(points3d[t.y]);
         const Point3d C(points3d[t.z]);
-        out = Point3i(Round(A + (B - A) * s + (C - A) * v));
+        out = Point3i(CrossMappingRound(A + (B - A) * s + (C - A) * v));
         tri = t;
         return true;
     }
@@ -442,7 +442,7 @@ bool CrossPanel2d::EdgeSegmentPoint(Point2d q, int from, int to, double slack, P
     if (!((closest - q).norm() < kEdgePointReach) || t < -slack || t > 1.0 + slack)
         return false;
     const Point3d P3(points3d[from]);
-    out = Point3i(Round(P3 + (Point3d(points3d[to]) - P3) * t));
+    out = Point3i(CrossMappingRound(P3 + (Point3d(points3d[to]) - P3) * t));
     return true;
 }
 
@@ -462,7 +462,7 @@ bool CrossPanel2d::GetLuffMarkPoint(Point3i p, Point2d& out, int offset)
     int i = 0;
     if (!MarkAlong(left3d, left2d, numLeft, p, Height, found, i))
         return false;
-    if (GeomUtil::LinePointDistance(Point3d(left3d[i - 1]), Point3d(left3d[i]), Point3d(p)) > kLuffReach)
+    if (GeomUtil::LinePointDistance(Point3d(left3d[i - 1]), Point3d(left3d[i]), Point3d(p)) > kCrossMappingLuffReach)
         return false;
     const double d = (Point3d(left3d[i]) - Point3d(p)).norm();
     if (offset >= 1 && d > 0.0) {
@@ -563,13 +563,13 @@ double CrossPanel2d::GetEdgeDepthSigned(int edge, double& position)
     const bool left = (last - first).perp_dot(p - first) > 0.0;
     // Bottom and right edges bow outward to the right of their run, top and left to the
     // left: the sign says inward.
-    const bool inward = ((edge == kBottom || edge == kRight) && left) || ((edge == kLeft || edge == kTop) && !left);
+    const bool inward = ((edge == kMappingBottom || edge == kMappingRight) && left) || ((edge == kMappingLeft || edge == kMappingTop) && !left);
     return inward ? -depth : depth;
 }
 
 Point2d CrossPanel2d::GetEdgeEndTangent(int edge)
 {
-    if (edge < 0 || edge >= kEdges)
+    if (edge < 0 || edge >= kMappingEdgeCount)
         return Point2d(0.0, 0.0);
     int n = 0;
     const Point2d* line = GetCutPoints(edge, n);
@@ -610,7 +610,7 @@ std::vector<Point2d> CrossPanel2d::GetCutPerimeter(bool preSeam, int sub)
     std::vector<Point2d> outline;
     Point2d** lines = preSeam ? preSeamPoints : cutPoints;
     int* counts = preSeam ? preSeamCount : cutCount;
-    Panel2d::MakePerimeter(lines, counts, kEdges, outline);
+    Panel2d::MakePerimeter(lines, counts, kMappingEdgeCount, outline);
     return outline;
 }
 

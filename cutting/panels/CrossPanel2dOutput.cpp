@@ -13,15 +13,15 @@
 
 namespace {
 
-constexpr int kBottom = 0;
-constexpr int kLeft = 1;
-constexpr int kTop = 2;
-constexpr int kRight = 3;
-constexpr int kEdges = 4;
+constexpr int kOutputBottom = 0;
+constexpr int kOutputLeft = 1;
+constexpr int kOutputTop = 2;
+constexpr int kOutputRight = 3;
+constexpr int kOutputEdgeCount = 4;
 // Points closer than this (model units) coincide.
 constexpr double kCoincident = 1.0;
 
-void FreeLine(Point2d*& line, int& count)
+void FreeOutputLine(Point2d*& line, int& count)
 {
     delete[] line;
     line = nullptr;
@@ -32,10 +32,10 @@ void FreeLine(Point2d*& line, int& count)
 
 void CrossPanel2d::ClearOutputLines()
 {
-    for (int e = 0; e < kEdges; ++e) {
-        FreeLine(cutPoints[e], cutCount[e]);
-        FreeLine(seamPoints[e], seamCount[e]);
-        FreeLine(tabPoints[e], tabCount[e]);
+    for (int e = 0; e < kOutputEdgeCount; ++e) {
+        FreeOutputLine(cutPoints[e], cutCount[e]);
+        FreeOutputLine(seamPoints[e], seamCount[e]);
+        FreeOutputLine(tabPoints[e], tabCount[e]);
     }
 }
 
@@ -69,7 +69,7 @@ void CrossPanel2d::KeepOutputSettings(CSailCuttingPattern* pattern, const CPanel
 {
     // Fresh cut lines: the seams may be built on them.
     seamsOnCutLines = false;
-    for (int e = 0; e < kEdges; ++e)
+    for (int e = 0; e < kOutputEdgeCount; ++e)
         cutLength[e] = cutPoints[e] != nullptr ? GeomUtil::SumLength(cutPoints[e], cutCount[e]) : 0.0;
     if (pattern != nullptr) {
         luffExcess = pattern->GetLuffExcess();
@@ -109,11 +109,11 @@ void CrossPanel2d::BuildOutputSimple(CSailCuttingPattern* pattern, CPanelSeamDat
     std::vector<Point2d> bottom;
     std::vector<Point2d> top;
     EdgeLinesFromStrip(bottom, top);
-    cutPoints[kBottom] = newarray::CopyOrNull(bottom, cutCount[kBottom]);
-    cutPoints[kTop] = newarray::CopyOrNull(top, cutCount[kTop]);
-    cutPoints[kLeft] = newarray::CopyOrNull(newarray::View(left2d, numLeft), cutCount[kLeft]);
-    cutPoints[kRight] = newarray::CopyOrNull(newarray::View(right2d, numRight), cutCount[kRight]);
-    for (int e = 0; e < kEdges; ++e) {
+    cutPoints[kOutputBottom] = newarray::CopyOrNull(bottom, cutCount[kOutputBottom]);
+    cutPoints[kOutputTop] = newarray::CopyOrNull(top, cutCount[kOutputTop]);
+    cutPoints[kOutputLeft] = newarray::CopyOrNull(newarray::View(left2d, numLeft), cutCount[kOutputLeft]);
+    cutPoints[kOutputRight] = newarray::CopyOrNull(newarray::View(right2d, numRight), cutCount[kOutputRight]);
+    for (int e = 0; e < kOutputEdgeCount; ++e) {
         if (cutPoints[e] != nullptr)
             GeomUtil::RemoveDuplicates(&cutPoints[e], cutCount[e]);
     }
@@ -166,12 +166,12 @@ void CrossPanel2d::BuildOutputSpin(CSailCuttingPattern* pattern, CPanelSeamData 
     for (Point2d& p : right)
         p.x = -p.x;
 
-    for (int e = 0; e < kEdges; ++e)
+    for (int e = 0; e < kOutputEdgeCount; ++e)
         delete[] cutPoints[e];
-    cutPoints[kBottom] = newarray::CopyOrNull(Symmetric(bottom), cutCount[kBottom]);
-    cutPoints[kTop] = newarray::CopyOrNull(Symmetric(top), cutCount[kTop]);
-    cutPoints[kLeft] = newarray::CopyOrNull(left, cutCount[kLeft]);
-    cutPoints[kRight] = newarray::CopyOrNull(right, cutCount[kRight]);
+    cutPoints[kOutputBottom] = newarray::CopyOrNull(Symmetric(bottom), cutCount[kOutputBottom]);
+    cutPoints[kOutputTop] = newarray::CopyOrNull(Symmetric(top), cutCount[kOutputTop]);
+    cutPoints[kOutputLeft] = newarray::CopyOrNull(left, cutCount[kOutputLeft]);
+    cutPoints[kOutputRight] = newarray::CopyOrNull(right, cutCount[kOutputRight]);
     KeepOutputSettings(pattern, seams);
 }
 
@@ -179,7 +179,7 @@ void CrossPanel2d::RevertToSimpleOutput()
 {
     seamsOnCutLines = false;
     DeleteSubPanels();
-    for (int e = 0; e < kEdges; ++e) {
+    for (int e = 0; e < kOutputEdgeCount; ++e) {
         // An edge the seams never copied keeps its cut line.
         if (preSeamPoints[e] != nullptr) {
             delete[] cutPoints[e];
@@ -188,7 +188,7 @@ void CrossPanel2d::RevertToSimpleOutput()
             preSeamPoints[e] = nullptr;
             preSeamCount[e] = 0;
         }
-        FreeLine(seamPoints[e], seamCount[e]);
+        FreeOutputLine(seamPoints[e], seamCount[e]);
     }
 }
 

@@ -16,24 +16,20 @@
 #include <utility>
 #include <vector>
 
-using paneledgeindex::kBottom;
-using paneledgeindex::kLeft;
-using paneledgeindex::kRight;
-using paneledgeindex::kTop;
 using seamlines::AsLine;
 using seamlines::Line;
 using seamlines::SetLine;
 
 namespace {
 
-constexpr int kEdges = paneledgeindex::kCrossEdges;
+constexpr int kPlyEdgeCount = paneledgeindex::kCrossEdges;
 // Two crossings of one patch outline this near (0.1 mm) are one.
-constexpr double kSameCrossing = 10.0;
+constexpr double kPlySameCrossing = 10.0;
 // A point of the outline part this near (0.01 mm) to the reef corner is the corner.
 constexpr double kAtCorner = 1.0;
 
 // Strictly to the right of the directed line from a to b.
-bool RightOf(const Point2d& a, const Point2d& b, const Point2d& p)
+bool PlyRightOf(const Point2d& a, const Point2d& b, const Point2d& p)
 {
     return (b - a).perp_dot(p - a) < 0.0;
 }
@@ -66,7 +62,7 @@ Line Ascending(Line line, bool byY)
 
 void CrossPanel2d::DoEdgePointsIntersection(int edge, Point2d* outline, int n, std::vector<EdgeInter>& hits)
 {
-    if (edge < 0 || edge >= kEdges || cutPoints[edge] == nullptr || cutCount[edge] < 2)
+    if (edge < 0 || edge >= kPlyEdgeCount || cutPoints[edge] == nullptr || cutCount[edge] < 2)
         return;
     const Point2d* cut = cutPoints[edge];
     for (int k = 0; k + 1 < cutCount[edge]; ++k) {
@@ -74,7 +70,7 @@ void CrossPanel2d::DoEdgePointsIntersection(int edge, Point2d* outline, int n, s
         if (!GeomUtil::PolylineLineIntersect(outline, n, cut[k], cut[k + 1], x))
             continue;
         // An outline through a joint of the cut line meets both segments there.
-        if (!hits.empty() && (x - hits.back().point).norm() < kSameCrossing)
+        if (!hits.empty() && (x - hits.back().point).norm() < kPlySameCrossing)
             continue;
         hits.push_back({x, edge});
     }
@@ -96,7 +92,7 @@ Point2d* CrossPanel2d::get_outline_part(Point2d a, Point2d b, int& n, Point2d* l
 
 void CrossPanel2d::CutEdgePointsToPatchOutline(int edge, Point2d a, Point2d b, std::vector<EdgeInter>& hits)
 {
-    if (edge < 0 || edge >= kEdges || cutPoints[edge] == nullptr)
+    if (edge < 0 || edge >= kPlyEdgeCount || cutPoints[edge] == nullptr)
         return;
     std::vector<Point2d> own;
     for (const EdgeInter& h : hits) {
@@ -115,7 +111,7 @@ void CrossPanel2d::CutEdgePointsToPatchOutline(int edge, Point2d a, Point2d b, s
             kept = OutlinePart(own[0], cut.back(), cut.data(), static_cast<int>(cut.size()));
         else
             kept = OutlinePart(start, own[0], cut.data(), static_cast<int>(cut.size()));
-    } else if (own.empty() && !cut.empty() && RightOf(a, b, cut[cut.size() / 2])) {
+    } else if (own.empty() && !cut.empty() && PlyRightOf(a, b, cut[cut.size() / 2])) {
         kept = cut;
     }
     SetLine(cutPoints[edge], cutCount[edge], kept);
@@ -127,41 +123,41 @@ bool CrossPanel2d::MakeSecondPlyPatch(Point2d* outline, int n, Point2d, bool who
 {
     auto exists = [this](int e) { return cutPoints[e] != nullptr && cutCount[e] > 0; };
     std::vector<EdgeInter> hits;
-    bool existed[kEdges];
-    for (int e = 0; e < kEdges; ++e) {
+    bool existed[kPlyEdgeCount];
+    for (int e = 0; e < kPlyEdgeCount; ++e) {
         existed[e] = exists(e);
         DoEdgePointsIntersection(e, outline, n, hits);
     }
     if (hits.size() == 2) {
         const Line part = OutlinePart(hits[0].point, hits[1].point, outline, n);
         if (part.size() > 1) {
-            for (int e = 0; e < kEdges; ++e)
+            for (int e = 0; e < kPlyEdgeCount; ++e)
                 CutEdgePointsToPatchOutline(e, part.front(), part.back(), hits);
             int replaced = -1;
-            for (int e = 0; e < kEdges && replaced < 0; ++e) {
+            for (int e = 0; e < kPlyEdgeCount && replaced < 0; ++e) {
                 if (existed[e] && !exists(e)) {
                     replaced = e;
                     // Bottom and top run left to right, the sides bottom to top.
-                    SetLine(cutPoints[e], cutCount[e], Ascending(part, e == kLeft || e == kRight));
+                    SetLine(cutPoints[e], cutCount[e], Ascending(part, e == paneledgeindex::kLeft || e == paneledgeindex::kRight));
                 }
             }
-            if (exists(kBottom) && replaced != kBottom)
+            if (exists(paneledgeindex::kBottom) && replaced != paneledgeindex::kBottom)
                 build_bottom();
-            if (exists(kTop) && replaced != kTop)
+            if (exists(paneledgeindex::kTop) && replaced != paneledgeindex::kTop)
                 build_top();
         }
-        const int sides = int(exists(kLeft)) + int(exists(kTop)) + int(exists(kRight)) - int(!exists(kBottom));
+        const int sides = int(exists(paneledgeindex::kLeft)) + int(exists(paneledgeindex::kTop)) + int(exists(paneledgeindex::kRight)) - int(!exists(paneledgeindex::kBottom));
         return sides > 0;
     }
-    if (wholeInside && outline != nullptr && n >= 3 && exists(kBottom)) {
+    if (wholeInside && outline != nullptr && n >= 3 && exists(paneledgeindex::kBottom)) {
         const Point2d a = outline[1];
         const Point2d b = outline[n - 2];
-        const Point2d first = cutPoints[kBottom][0];
-        const Point2d last = cutPoints[kBottom][cutCount[kBottom] - 1];
-        auto inside = [&a, &b](const Point2d& p) { return RightOf(a, b, p) && p != a && p != b; };
+        const Point2d first = cutPoints[paneledgeindex::kBottom][0];
+        const Point2d last = cutPoints[paneledgeindex::kBottom][cutCount[paneledgeindex::kBottom] - 1];
+        auto inside = [&a, &b](const Point2d& p) { return PlyRightOf(a, b, p) && p != a && p != b; };
         if (inside(first) && inside(last)) {
             build_bottom();
-            if (exists(kTop))
+            if (exists(paneledgeindex::kTop))
                 build_top();
             return true;
         }
@@ -174,12 +170,12 @@ bool CrossPanel2d::MakeSecondPlyReefPatch(Point2d* outline, int n, Point2d, Poin
     auto exists = [this](int e) { return cutPoints[e] != nullptr && cutCount[e] > 0; };
     auto answer = [&exists] {
         int lines = 0;
-        for (int e = 0; e < kEdges; ++e)
+        for (int e = 0; e < kPlyEdgeCount; ++e)
             lines += exists(e) ? 1 : 0;
         return lines > 1;
     };
     std::vector<EdgeInter> hits;
-    for (int e = 0; e < kEdges; ++e)
+    for (int e = 0; e < kPlyEdgeCount; ++e)
         DoEdgePointsIntersection(e, outline, n, hits);
     if (hits.size() != 2)
         return false;
@@ -187,7 +183,7 @@ bool CrossPanel2d::MakeSecondPlyReefPatch(Point2d* outline, int n, Point2d, Poin
     const Line part = OutlinePart(hits[0].point, hits[1].point, outline, n);
     if (part.size() <= 1)
         return answer();
-    for (int e = 0; e < kEdges; ++e)
+    for (int e = 0; e < kPlyEdgeCount; ++e)
         CutEdgePointsToPatchOutline(e, part.front(), part.back(), hits);
 
     int at = -1;
@@ -197,7 +193,7 @@ bool CrossPanel2d::MakeSecondPlyReefPatch(Point2d* outline, int n, Point2d, Poin
     }
     Line side;
     Line bottom;
-    if (exists(kBottom)) {
+    if (exists(paneledgeindex::kBottom)) {
         side = part;
     } else if (at < 0) {
         bottom = part;
@@ -210,14 +206,14 @@ bool CrossPanel2d::MakeSecondPlyReefPatch(Point2d* outline, int n, Point2d, Poin
     }
     const bool bottomReplaced = !bottom.empty();
     if (bottomReplaced)
-        SetLine(cutPoints[kBottom], cutCount[kBottom], Ascending(bottom, false));
+        SetLine(cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom], Ascending(bottom, false));
     if (!side.empty()) {
-        const int e = right ? kRight : kLeft;
+        const int e = right ? paneledgeindex::kRight : paneledgeindex::kLeft;
         SetLine(cutPoints[e], cutCount[e], Ascending(side, true));
     }
-    if (exists(kBottom) && !bottomReplaced)
+    if (exists(paneledgeindex::kBottom) && !bottomReplaced)
         build_bottom();
-    if (exists(kTop))
+    if (exists(paneledgeindex::kTop))
         build_top();
     return answer();
 }
@@ -246,8 +242,8 @@ void CrossPanel2d::AddCutChildPanel(RadialPanel2d* child)
 
 void CrossPanel2d::SwapBottomAndLeftCuts()
 {
-    std::swap(cutPoints[kBottom], cutPoints[kLeft]);
-    std::swap(cutCount[kBottom], cutCount[kLeft]);
+    std::swap(cutPoints[paneledgeindex::kBottom], cutPoints[paneledgeindex::kLeft]);
+    std::swap(cutCount[paneledgeindex::kBottom], cutCount[paneledgeindex::kLeft]);
 }
 
 bool CrossPanel2d::TrimKnockbackCutout(int index, bool trimOthers, bool trimThis)

@@ -17,14 +17,10 @@
 #include <cmath>
 #include <vector>
 
-using paneledgeindex::kBottom;
-using paneledgeindex::kLeft;
-using paneledgeindex::kRight;
-using paneledgeindex::kTop;
 
 namespace {
 
-constexpr int kEdges = paneledgeindex::kCrossEdges;
+constexpr int kSeamEdgeCount = paneledgeindex::kCrossEdges;
 
 // Tabling lines by kind.
 constexpr int kLuffTab = Panel2d::LUFF;
@@ -153,7 +149,7 @@ void CrossPanel2d::BuildSeams()
     // every allowance, add each mark twice and mirror the panel back.
     if (seamsOnCutLines)
         return;
-    for (int e = 0; e < kEdges; ++e) {
+    for (int e = 0; e < kSeamEdgeCount; ++e) {
         cutLength[e] = cutPoints[e] != nullptr ? GeomUtil::SumLength(cutPoints[e], cutCount[e]) : 0.0;
         if (cutPoints[e] != nullptr && cutCount[e] > 0)
             SetLine(preSeamPoints[e], preSeamCount[e], AsLine(cutPoints[e], cutCount[e]));
@@ -184,12 +180,12 @@ void CrossPanel2d::BuildSeams()
         if (GetGlobalSettings()->GetMarkMidSeamPoint()) {
             int n = 0;
             if (!head) {
-                Point2d* top = seamPoints[kTop] != nullptr ? GetSeamPoints(kTop, n) : GetCutPoints(kTop, n);
+                Point2d* top = seamPoints[paneledgeindex::kTop] != nullptr ? GetSeamPoints(paneledgeindex::kTop, n) : GetCutPoints(paneledgeindex::kTop, n);
                 AddDetailTickMarkMidPointPerpendicular(top, n, -1.0);
             }
             if (!foot) {
                 Point2d* bottom =
-                    seamPoints[kBottom] != nullptr ? GetSeamPoints(kBottom, n) : GetCutPoints(kBottom, n);
+                    seamPoints[paneledgeindex::kBottom] != nullptr ? GetSeamPoints(paneledgeindex::kBottom, n) : GetCutPoints(paneledgeindex::kBottom, n);
                 AddDetailTickMarkMidPointPerpendicular(bottom, n, 1.0);
             }
         }
@@ -204,15 +200,15 @@ void CrossPanel2d::BuildSeams()
             FreeLine(seamPoints[edge], seamCount[edge]);
             width = whole;
         };
-        englishHalf(kBottom, seamData.crossSeamBottom,
+        englishHalf(paneledgeindex::kBottom, seamData.crossSeamBottom,
                     GetSeamWidthBottomType() == PanelEnums::SEAM_WIDTH_CROSS_BOTTOM, &CrossPanel2d::build_bottom);
         build_bottom();
-        englishHalf(kTop, seamData.crossSeamTop, GetSeamWidthTopType() == PanelEnums::SEAM_WIDTH_CROSS_TOP,
+        englishHalf(paneledgeindex::kTop, seamData.crossSeamTop, GetSeamWidthTopType() == PanelEnums::SEAM_WIDTH_CROSS_TOP,
                     &CrossPanel2d::build_top);
         build_top();
-        if (cutCount[kLeft] > 0)
+        if (cutCount[paneledgeindex::kLeft] > 0)
             build_left();
-        if (cutCount[kRight] > 0)
+        if (cutCount[paneledgeindex::kRight] > 0)
             build_right();
         fix_paths_for_seams();
         do_luff_tabling();
@@ -240,42 +236,42 @@ bool CrossPanel2d::MoveEdgeOutward(int edge, double width)
     seamCount[edge] = cutCount[edge];
     // A taper along the cross seam draws the cut line from the seam line itself.
     const CPanelSeamTaper* taper =
-        edge == kBottom ? &seamData.bottomTaper : (edge == kTop ? &seamData.topTaper : nullptr);
+        edge == paneledgeindex::kBottom ? &seamData.bottomTaper : (edge == paneledgeindex::kTop ? &seamData.topTaper : nullptr);
     if (taper != nullptr && taper->HasTaper()) {
         Panel2d::ProjectTaperedSeam(cutPoints, cutCount, seamPoints, seamCount, edge, modelunits::truncate(width),
-                                    *taper, edge == kBottom);
+                                    *taper, edge == paneledgeindex::kBottom);
         if (cutPoints[edge] != seamPoints[edge])
             return true;
     }
     // Bottom and right move to the right of their direction, top and left to the left:
     // outward on every side.
-    const double side = edge == kBottom || edge == kRight ? 1.0 : -1.0;
+    const double side = edge == paneledgeindex::kBottom || edge == paneledgeindex::kRight ? 1.0 : -1.0;
     cutPoints[edge] = newarray::Copy(Moved(old, side * width), cutCount[edge]);
     return true;
 }
 
 void CrossPanel2d::build_bottom()
 {
-    const bool proceed = ((foot || !seamOnTop) && seamPoints[kBottom] == nullptr) || englishSeam;
+    const bool proceed = ((foot || !seamOnTop) && seamPoints[paneledgeindex::kBottom] == nullptr) || englishSeam;
     const double width = foot ? footExcess : GetSeamWidthFromType(PanelEnums::SEAM_WIDTH_CROSS_BOTTOM);
     if (!proceed || width <= 0.0) {
-        FreeLine(seamPoints[kBottom], seamCount[kBottom]);
+        FreeLine(seamPoints[paneledgeindex::kBottom], seamCount[paneledgeindex::kBottom]);
         return;
     }
-    if (!MoveEdgeOutward(kBottom, width))
+    if (!MoveEdgeOutward(paneledgeindex::kBottom, width))
         return;
-    Line cut = AsLine(cutPoints[kBottom], cutCount[kBottom]);
-    const Line seam = AsLine(seamPoints[kBottom], seamCount[kBottom]);
+    Line cut = AsLine(cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom]);
+    const Line seam = AsLine(seamPoints[paneledgeindex::kBottom], seamCount[paneledgeindex::kBottom]);
 
-    const int leftNeighbour = cutCount[kLeft] > 0 ? kLeft : kTop;
+    const int leftNeighbour = cutCount[paneledgeindex::kLeft] > 0 ? paneledgeindex::kLeft : paneledgeindex::kTop;
     if (cutCount[leftNeighbour] >= 2) {
         const Point2d* n = cutPoints[leftNeighbour];
         const Point2d x = Crossing(cut[0], cut[1], n[0], n[1], seam.front());
         StartAt(cut, x, [&x](const Point2d& p) { return p.x < x.x; });
         PushFront(cutPoints[leftNeighbour], cutCount[leftNeighbour], x);
     }
-    const bool rightEdge = cutCount[kRight] > 0;
-    const int rightNeighbour = rightEdge ? kRight : kTop;
+    const bool rightEdge = cutCount[paneledgeindex::kRight] > 0;
+    const int rightNeighbour = rightEdge ? paneledgeindex::kRight : paneledgeindex::kTop;
     const int m = cutCount[rightNeighbour];
     if (m >= 2) {
         const Point2d* n = cutPoints[rightNeighbour];
@@ -286,11 +282,11 @@ void CrossPanel2d::build_bottom()
         EndAt(cut, x, [&x](const Point2d& p) { return p.x > x.x; });
         // The right edge starts at the corner; a top closing the panel there ends at it.
         if (rightEdge)
-            PushFront(cutPoints[kRight], cutCount[kRight], x);
+            PushFront(cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight], x);
         else
-            PushBack(cutPoints[kTop], cutCount[kTop], x);
+            PushBack(cutPoints[paneledgeindex::kTop], cutCount[paneledgeindex::kTop], x);
     }
-    SetLine(cutPoints[kBottom], cutCount[kBottom], cut);
+    SetLine(cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom], cut);
 }
 
 void CrossPanel2d::build_top()
@@ -299,33 +295,33 @@ void CrossPanel2d::build_top()
         return;
     const double width = GetSeamWidthTop();
     if (width == 0.0) {
-        FreeLine(seamPoints[kTop], seamCount[kTop]);
+        FreeLine(seamPoints[paneledgeindex::kTop], seamCount[paneledgeindex::kTop]);
         return;
     }
-    if (!((width > 0.0 && seamPoints[kTop] == nullptr) || englishSeam))
+    if (!((width > 0.0 && seamPoints[paneledgeindex::kTop] == nullptr) || englishSeam))
         return;
-    if (!MoveEdgeOutward(kTop, width))
+    if (!MoveEdgeOutward(paneledgeindex::kTop, width))
         return;
-    Line cut = AsLine(cutPoints[kTop], cutCount[kTop]);
-    const Line seam = AsLine(seamPoints[kTop], seamCount[kTop]);
+    Line cut = AsLine(cutPoints[paneledgeindex::kTop], cutCount[paneledgeindex::kTop]);
+    const Line seam = AsLine(seamPoints[paneledgeindex::kTop], seamCount[paneledgeindex::kTop]);
 
     // Left corner: the left line's last segment, long enough to give a direction, else
     // the bottom's first segment.
-    const bool leftEdge = cutCount[kLeft] >= 2;
+    const bool leftEdge = cutCount[paneledgeindex::kLeft] >= 2;
     Point2d a;
     Point2d b;
     bool corner = false;
     if (leftEdge) {
-        const Point2d* l = cutPoints[kLeft];
-        int k = cutCount[kLeft] - 2;
-        while (k > 0 && (l[cutCount[kLeft] - 1] - l[k]).norm() < kCornerSegmentMin)
+        const Point2d* l = cutPoints[paneledgeindex::kLeft];
+        int k = cutCount[paneledgeindex::kLeft] - 2;
+        while (k > 0 && (l[cutCount[paneledgeindex::kLeft] - 1] - l[k]).norm() < kCornerSegmentMin)
             --k;
         a = l[k];
-        b = l[cutCount[kLeft] - 1];
+        b = l[cutCount[paneledgeindex::kLeft] - 1];
         corner = true;
-    } else if (cutCount[kBottom] >= 2) {
-        a = cutPoints[kBottom][0];
-        b = cutPoints[kBottom][1];
+    } else if (cutCount[paneledgeindex::kBottom] >= 2) {
+        a = cutPoints[paneledgeindex::kBottom][0];
+        b = cutPoints[paneledgeindex::kBottom][1];
         corner = true;
     }
     if (corner) {
@@ -333,12 +329,12 @@ void CrossPanel2d::build_top()
         const bool rightwards = cut.back().x >= cut.front().x;
         StartAt(cut, x, [&x, rightwards](const Point2d& p) { return rightwards ? p.x < x.x : p.x > x.x; });
         if (leftEdge)
-            PushBack(cutPoints[kLeft], cutCount[kLeft], x);
+            PushBack(cutPoints[paneledgeindex::kLeft], cutCount[paneledgeindex::kLeft], x);
         else
-            PushFront(cutPoints[kBottom], cutCount[kBottom], x);
+            PushFront(cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom], x);
     }
 
-    const int rightNeighbour = cutCount[kRight] > 0 ? kRight : kBottom;
+    const int rightNeighbour = cutCount[paneledgeindex::kRight] > 0 ? paneledgeindex::kRight : paneledgeindex::kBottom;
     const int m = cutCount[rightNeighbour];
     if (m >= 2) {
         const Point2d* n = cutPoints[rightNeighbour];
@@ -362,7 +358,7 @@ void CrossPanel2d::build_top()
         }
         PushBack(cutPoints[rightNeighbour], cutCount[rightNeighbour], x);
     }
-    SetLine(cutPoints[kTop], cutCount[kTop], cut);
+    SetLine(cutPoints[paneledgeindex::kTop], cutCount[paneledgeindex::kTop], cut);
 }
 
 void CrossPanel2d::build_left()
@@ -375,33 +371,33 @@ void CrossPanel2d::build_left()
     double width = 0.0;
     if (leftEdgeIsMitreZoneTop && seamOnTop) {
         width = GetSeamWidthFromType(PanelEnums::SEAM_WIDTH_CROSS_TOP);
-    } else if (luff && seamPoints[kLeft] == nullptr) {
+    } else if (luff && seamPoints[paneledgeindex::kLeft] == nullptr) {
         if (gaffLocation == GAFF_ABOVE_THROAT || gaffLocation == GAFF_HEAD_BAND)
             width = gaffExcess;
         else if (gaffLocation == GAFF_SPANS_THROAT)
             width = std::max(luffExcess, gaffExcess);
         else
             width = luffExcess;
-    } else if (biSplit && biSplitLeftSeam && seamPoints[kLeft] == nullptr) {
+    } else if (biSplit && biSplitLeftSeam && seamPoints[paneledgeindex::kLeft] == nullptr) {
         width = GetSeamWidthFromType(PanelEnums::SEAM_WIDTH_VERTICAL);
     }
     if (width <= 0.0)
         return;
-    const bool frontSlot = seamPoints[kBottom] != nullptr && !foot;
-    if (!MoveEdgeOutward(kLeft, width))
+    const bool frontSlot = seamPoints[paneledgeindex::kBottom] != nullptr && !foot;
+    if (!MoveEdgeOutward(paneledgeindex::kLeft, width))
         return;
-    Line cut = AsLine(cutPoints[kLeft], cutCount[kLeft]);
-    const Line seam = AsLine(seamPoints[kLeft], seamCount[kLeft]);
+    Line cut = AsLine(cutPoints[paneledgeindex::kLeft], cutCount[paneledgeindex::kLeft]);
+    const Line seam = AsLine(seamPoints[paneledgeindex::kLeft], seamCount[paneledgeindex::kLeft]);
     const Line moved = cut;
 
-    if (cutCount[kBottom] >= 2) {
-        const Point2d* n = cutPoints[kBottom];
+    if (cutCount[paneledgeindex::kBottom] >= 2) {
+        const Point2d* n = cutPoints[paneledgeindex::kBottom];
         const Point2d x = Crossing(moved[0], moved[1], n[0], n[1], seam.front());
         StartAt(cut, x, [&x](const Point2d& p) { return p.y < x.y; }, 3, frontSlot);
-        PushFront(cutPoints[kBottom], cutCount[kBottom], x);
+        PushFront(cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom], x);
     }
-    if (cutCount[kTop] >= 2) {
-        const Point2d* n = cutPoints[kTop];
+    if (cutCount[paneledgeindex::kTop] >= 2) {
+        const Point2d* n = cutPoints[paneledgeindex::kTop];
         const size_t c = moved.size();
         const Point2d x = Crossing(moved[c - 2], moved[c - 1], n[0], n[1], seam.back());
         const Point2d chord = moved.back() - moved.front();
@@ -413,16 +409,16 @@ void CrossPanel2d::build_left()
         };
         // x always follows the last point kept.
         EndAt(cut, x, beyond, 2, true);
-        PushFront(cutPoints[kTop], cutCount[kTop], x);
+        PushFront(cutPoints[paneledgeindex::kTop], cutCount[paneledgeindex::kTop], x);
     }
-    SetLine(cutPoints[kLeft], cutCount[kLeft], cut);
+    SetLine(cutPoints[paneledgeindex::kLeft], cutCount[paneledgeindex::kLeft], cut);
 }
 
 bool CrossPanel2d::CloseHeadBand()
 {
-    const Line left = AsLine(cutPoints[kLeft], cutCount[kLeft]);
-    const Line right = AsLine(cutPoints[kRight], cutCount[kRight]);
-    const Line bottom = AsLine(cutPoints[kBottom], cutCount[kBottom]);
+    const Line left = AsLine(cutPoints[paneledgeindex::kLeft], cutCount[paneledgeindex::kLeft]);
+    const Line right = AsLine(cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight]);
+    const Line bottom = AsLine(cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom]);
     if (left.size() < 2 || right.size() < 2 || bottom.size() < 2)
         return false;
     Line newLeft = Moved(left, -gaffExcess);
@@ -451,18 +447,18 @@ bool CrossPanel2d::CloseHeadBand()
         }
         SetLine(cutPoints[edge], cutCount[edge], line);
     };
-    take(kLeft, leftCut, gaffExcess > 0.0);
-    take(kRight, rightCut, leechExcess > 0.0);
+    take(paneledgeindex::kLeft, leftCut, gaffExcess > 0.0);
+    take(paneledgeindex::kRight, rightCut, leechExcess > 0.0);
     if (gaffExcess > 0.0 && !leftCut.empty())
-        PushFront(cutPoints[kBottom], cutCount[kBottom], leftCut.front());
+        PushFront(cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom], leftCut.front());
     if (leechExcess > 0.0 && !rightCut.empty())
-        PushBack(cutPoints[kBottom], cutCount[kBottom], rightCut.front());
+        PushBack(cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom], rightCut.front());
     // The top closes in the crossing: the top line is only sewn.
-    FreeLine(seamPoints[kTop], seamCount[kTop]);
-    seamPoints[kTop] = cutPoints[kTop];
-    seamCount[kTop] = cutCount[kTop];
-    cutPoints[kTop] = nullptr;
-    cutCount[kTop] = 0;
+    FreeLine(seamPoints[paneledgeindex::kTop], seamCount[paneledgeindex::kTop]);
+    seamPoints[paneledgeindex::kTop] = cutPoints[paneledgeindex::kTop];
+    seamCount[paneledgeindex::kTop] = cutCount[paneledgeindex::kTop];
+    cutPoints[paneledgeindex::kTop] = nullptr;
+    cutCount[paneledgeindex::kTop] = 0;
     return true;
 }
 
@@ -486,15 +482,15 @@ bool CrossPanel2d::BuildThroatEdge()
     if (split < 0)
         return false;
     // The bottom's corner put in front of the left line moves the throat one on.
-    if (seamPoints[kBottom] != nullptr && cutCount[kLeft] == numLeft + 1)
+    if (seamPoints[paneledgeindex::kBottom] != nullptr && cutCount[paneledgeindex::kLeft] == numLeft + 1)
         ++split;
-    if (split <= 0 || split >= cutCount[kLeft])
+    if (split <= 0 || split >= cutCount[paneledgeindex::kLeft])
         return false;
-    Point2d* oldSeam = seamPoints[kLeft];
-    if (!Panel2d::BuildLeftThroat(cutPoints, cutCount, seamPoints, seamCount, split, kLeft, kBottom, kTop,
+    Point2d* oldSeam = seamPoints[paneledgeindex::kLeft];
+    if (!Panel2d::BuildLeftThroat(cutPoints, cutCount, seamPoints, seamCount, split, paneledgeindex::kLeft, paneledgeindex::kBottom, paneledgeindex::kTop,
                                   modelunits::truncate(gaffExcess), modelunits::truncate(luffExcess), false))
         return false;
-    if (oldSeam != nullptr && oldSeam != seamPoints[kLeft])
+    if (oldSeam != nullptr && oldSeam != seamPoints[paneledgeindex::kLeft])
         delete[] oldSeam;
     return true;
 }
@@ -506,34 +502,34 @@ void CrossPanel2d::build_right()
     double width = 0.0;
     if (rightEdgeIsBottom)
         width = footExcess;
-    else if (leech && seamPoints[kRight] == nullptr)
+    else if (leech && seamPoints[paneledgeindex::kRight] == nullptr)
         width = leechExcess;
-    else if (biSplit && !biSplitLeftSeam && seamPoints[kRight] == nullptr)
+    else if (biSplit && !biSplitLeftSeam && seamPoints[paneledgeindex::kRight] == nullptr)
         width = GetSeamWidthFromType(PanelEnums::SEAM_WIDTH_VERTICAL);
     if (width <= 0.0) {
-        FreeLine(seamPoints[kRight], seamCount[kRight]);
+        FreeLine(seamPoints[paneledgeindex::kRight], seamCount[paneledgeindex::kRight]);
         return;
     }
     // The left edge takes the slot for the bottom corner off the foot, the right edge
     // at the foot.
-    const bool frontSlot = seamPoints[kBottom] != nullptr && foot;
-    const bool endSlot = seamPoints[kTop] != nullptr;
-    if (!MoveEdgeOutward(kRight, width))
+    const bool frontSlot = seamPoints[paneledgeindex::kBottom] != nullptr && foot;
+    const bool endSlot = seamPoints[paneledgeindex::kTop] != nullptr;
+    if (!MoveEdgeOutward(paneledgeindex::kRight, width))
         return;
-    Line cut = AsLine(cutPoints[kRight], cutCount[kRight]);
-    const Line seam = AsLine(seamPoints[kRight], seamCount[kRight]);
+    Line cut = AsLine(cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight]);
+    const Line seam = AsLine(seamPoints[paneledgeindex::kRight], seamCount[paneledgeindex::kRight]);
     const Line moved = cut;
 
-    const int nb = cutCount[kBottom];
+    const int nb = cutCount[paneledgeindex::kBottom];
     if (nb >= 2) {
-        const Point2d* n = cutPoints[kBottom];
+        const Point2d* n = cutPoints[paneledgeindex::kBottom];
         const Point2d x = Crossing(moved[0], moved[1], n[nb - 2], n[nb - 1], seam.front());
         StartAt(cut, x, [&x](const Point2d& p) { return p.y < x.y; }, 2, frontSlot);
-        PushBack(cutPoints[kBottom], cutCount[kBottom], x);
+        PushBack(cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom], x);
     }
-    const int nt = cutCount[kTop];
+    const int nt = cutCount[paneledgeindex::kTop];
     if (nt >= 2) {
-        const Point2d* n = cutPoints[kTop];
+        const Point2d* n = cutPoints[paneledgeindex::kTop];
         int k = nt - 2;
         if (nt >= 4) {
             while (k > 0 && n[k] == n[nt - 1])
@@ -542,21 +538,21 @@ void CrossPanel2d::build_right()
         const size_t c = moved.size();
         const Point2d x = Crossing(moved[c - 2], moved[c - 1], n[k], n[nt - 1], seam.back());
         EndAt(cut, x, [&x](const Point2d& p) { return p.y > x.y; }, 2, endSlot);
-        PushBack(cutPoints[kTop], cutCount[kTop], x);
+        PushBack(cutPoints[paneledgeindex::kTop], cutCount[paneledgeindex::kTop], x);
     }
-    SetLine(cutPoints[kRight], cutCount[kRight], cut);
+    SetLine(cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight], cut);
 }
 
 void CrossPanel2d::TrimLeftSeam()
 {
-    if (seamPoints[kRight] == nullptr || seamCount[kRight] <= 0)
+    if (seamPoints[paneledgeindex::kRight] == nullptr || seamCount[paneledgeindex::kRight] <= 0)
         return;
-    delete[] cutPoints[kRight];
-    cutPoints[kRight] = seamPoints[kRight];
-    cutCount[kRight] = seamCount[kRight];
-    seamPoints[kRight] = nullptr;
-    seamCount[kRight] = 0;
-    for (const int e : {kBottom, kTop}) {
+    delete[] cutPoints[paneledgeindex::kRight];
+    cutPoints[paneledgeindex::kRight] = seamPoints[paneledgeindex::kRight];
+    cutCount[paneledgeindex::kRight] = seamCount[paneledgeindex::kRight];
+    seamPoints[paneledgeindex::kRight] = nullptr;
+    seamCount[paneledgeindex::kRight] = 0;
+    for (const int e : {paneledgeindex::kBottom, paneledgeindex::kTop}) {
         if (cutCount[e] > 2)
             --cutCount[e];
     }
@@ -573,13 +569,13 @@ Line CrossPanel2d::TablingEdge(int edge) const
 void CrossPanel2d::do_foot_tabling()
 {
     if (foot && footTabling > 0.0)
-        AcrossTabling(kFootTab, kBottom, -footTabling);
+        AcrossTabling(kFootTab, paneledgeindex::kBottom, -footTabling);
 }
 
 void CrossPanel2d::do_gaff_tabling()
 {
     if (head && gaffTabling > 0.0)
-        AcrossTabling(kHeadTab, kTop, gaffTabling);
+        AcrossTabling(kHeadTab, paneledgeindex::kTop, gaffTabling);
 }
 
 void CrossPanel2d::AcrossTabling(int kind, int edge, double offset)
@@ -590,9 +586,9 @@ void CrossPanel2d::AcrossTabling(int kind, int edge, double offset)
     if (tab.size() < 2)
         return;
     Point2d x;
-    if (EndCrossing(tab, true, cutPoints[kRight], cutCount[kRight], x))
+    if (EndCrossing(tab, true, cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight], x))
         tab.back() = x;
-    if (EndCrossing(tab, false, cutPoints[kLeft], cutCount[kLeft], x))
+    if (EndCrossing(tab, false, cutPoints[paneledgeindex::kLeft], cutCount[paneledgeindex::kLeft], x))
         tab.front() = x;
     SetLine(tabPoints[kind], tabCount[kind], tab);
 }
@@ -601,14 +597,14 @@ void CrossPanel2d::do_leech_tabling()
 {
     if (!leech || leechTabling <= 0.0 || tabPoints[kLeechTab] != nullptr)
         return;
-    Line tab = Moved(TablingEdge(kRight), -leechTabling);
+    Line tab = Moved(TablingEdge(paneledgeindex::kRight), -leechTabling);
     if (tab.size() < 2)
         return;
     Point2d x;
-    const int top = cutCount[kTop] > 0 ? kTop : kLeft;
+    const int top = cutCount[paneledgeindex::kTop] > 0 ? paneledgeindex::kTop : paneledgeindex::kLeft;
     if (EndCrossing(tab, true, cutPoints[top], cutCount[top], x))
         EndAt(tab, x, [&x](const Point2d& p) { return p.y > x.y; });
-    if (EndCrossing(tab, false, cutPoints[kBottom], cutCount[kBottom], x))
+    if (EndCrossing(tab, false, cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom], x))
         StartAt(tab, x, [&x](const Point2d& p) { return p.y < x.y; });
     SetLine(tabPoints[kLeechTab], tabCount[kLeechTab], tab);
 }
@@ -624,16 +620,16 @@ void CrossPanel2d::do_luff_tabling()
         ThroatTabling();
     if (!luff || width <= 0.0 || tabPoints[kLuffTab] != nullptr)
         return;
-    Line tab = Moved(TablingEdge(kLeft), width);
+    Line tab = Moved(TablingEdge(paneledgeindex::kLeft), width);
     if (tab.size() < 2)
         return;
     Point2d x;
-    const int nt = cutCount[kTop];
-    const bool onTop = EndCrossing(tab, true, cutPoints[kTop], nt, x) && x.x < cutPoints[kTop][nt - 1].x;
-    if (onTop || EndCrossing(tab, true, cutPoints[kRight], cutCount[kRight], x))
+    const int nt = cutCount[paneledgeindex::kTop];
+    const bool onTop = EndCrossing(tab, true, cutPoints[paneledgeindex::kTop], nt, x) && x.x < cutPoints[paneledgeindex::kTop][nt - 1].x;
+    if (onTop || EndCrossing(tab, true, cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight], x))
         EndAt(tab, x, [&x](const Point2d& p) { return p.y > x.y; });
-    if (EndCrossing(tab, false, cutPoints[kBottom], cutCount[kBottom], x) ||
-        EndCrossing(tab, false, cutPoints[kRight], cutCount[kRight], x))
+    if (EndCrossing(tab, false, cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom], x) ||
+        EndCrossing(tab, false, cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight], x))
         StartAt(tab, x, [&x](const Point2d& p) { return p.y < x.y; });
     SetLine(tabPoints[kLuffTab], tabCount[kLuffTab], tab);
 }
@@ -666,8 +662,8 @@ void CrossPanel2d::ThroatTabling()
         line.resize(static_cast<size_t>(n));
         return code;
     };
-    Line bottom = AsLine(cutPoints[kBottom], cutCount[kBottom]);
-    Line top = AsLine(cutPoints[kTop], cutCount[kTop]);
+    Line bottom = AsLine(cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom]);
+    Line top = AsLine(cutPoints[paneledgeindex::kTop], cutCount[paneledgeindex::kTop]);
     Line tab;
     if (below && lowerTab.size() >= 2)
         trimFront(lowerTab, bottom);
@@ -701,8 +697,8 @@ bool CrossPanel2d::get_left_throat_edge(Point2d** lower, int& nlower, Point2d** 
     *upper = nullptr;
     nlower = 0;
     nupper = 0;
-    const Line seam = AsLine(seamPoints[kLeft], seamCount[kLeft]);
-    const Line cut = AsLine(cutPoints[kLeft], cutCount[kLeft]);
+    const Line seam = AsLine(seamPoints[paneledgeindex::kLeft], seamCount[paneledgeindex::kLeft]);
+    const Line cut = AsLine(cutPoints[paneledgeindex::kLeft], cutCount[paneledgeindex::kLeft]);
     Line below;
     Line above;
     if (gaffExcess > 0.0 && luffExcess <= 0.0 && !seam.empty()) {
@@ -750,12 +746,12 @@ void CrossPanel2d::AddSewingMarkDetail()
     };
     int n = 0;
     if (!head) {
-        Point2d* top = line(kTop, n);
-        Panel2d::AddSewingMarkDetail(top, n, !spinFlip != (seamPoints[kTop] != nullptr));
+        Point2d* top = line(paneledgeindex::kTop, n);
+        Panel2d::AddSewingMarkDetail(top, n, !spinFlip != (seamPoints[paneledgeindex::kTop] != nullptr));
     }
     if (!foot) {
-        Point2d* bottom = line(kBottom, n);
-        Panel2d::AddSewingMarkDetail(bottom, n, spinFlip != (seamPoints[kBottom] != nullptr));
+        Point2d* bottom = line(paneledgeindex::kBottom, n);
+        Panel2d::AddSewingMarkDetail(bottom, n, spinFlip != (seamPoints[paneledgeindex::kBottom] != nullptr));
     }
 }
 
@@ -778,10 +774,10 @@ void CrossPanel2d::Flip()
 {
     Point2d origin(0.0, 0.0);
     if (!spinDevelopment) {
-        if (cutPoints[kBottom] != nullptr && cutCount[kBottom] > 0)
-            origin = cutPoints[kBottom][cutCount[kBottom] - 1];
-        else if (cutPoints[kRight] != nullptr && cutCount[kRight] > 0)
-            origin = cutPoints[kRight][0];
+        if (cutPoints[paneledgeindex::kBottom] != nullptr && cutCount[paneledgeindex::kBottom] > 0)
+            origin = cutPoints[paneledgeindex::kBottom][cutCount[paneledgeindex::kBottom] - 1];
+        else if (cutPoints[paneledgeindex::kRight] != nullptr && cutCount[paneledgeindex::kRight] > 0)
+            origin = cutPoints[paneledgeindex::kRight][0];
     }
     Flip(origin);
 }
@@ -799,7 +795,7 @@ void CrossPanel2d::Flip(Point2d origin)
         for (int i = 0; pts != nullptr && i < n; ++i)
             pts[i].x = origin.x - pts[i].x;
     };
-    for (int e = 0; e < kEdges; ++e) {
+    for (int e = 0; e < kSeamEdgeCount; ++e) {
         mirror(cutPoints[e], cutCount[e]);
         mirror(seamPoints[e], seamCount[e]);
         mirror(preSeamPoints[e], preSeamCount[e]);

@@ -20,11 +20,7 @@
 
 namespace {
 
-using Line = std::vector<Point2d>;
-using paneledgeindex::kBottom;
-using paneledgeindex::kLeft;
-using paneledgeindex::kRight;
-using paneledgeindex::kTop;
+using SplitLine = std::vector<Point2d>;
 
 constexpr const char* kOneEndCaption = "Vertical panel only has one edge intersection";
 
@@ -37,36 +33,36 @@ Point2d* OneEndOnly(int& n)
     return nullptr;
 }
 
-Line Take(Point2d* owned, int n)
+SplitLine SplitTake(Point2d* owned, int n)
 {
     std::unique_ptr<Point2d[]> hold(owned);
     const std::span<Point2d> view = newarray::View(owned, n);
-    return Line(view.begin(), view.end());
+    return SplitLine(view.begin(), view.end());
 }
 
 // The polyline between arc lengths s0 and s1.
-Line Part(Point2d* line, int n, double s0, double s1)
+SplitLine Part(Point2d* line, int n, double s0, double s1)
 {
     if (line == nullptr || n <= 0)
         return {};
     int m = 0;
     Point2d* part = GeomUtil::GetPointsFromPolyLine(line, n, s0, s1, m);
-    return Take(part, m);
+    return SplitTake(part, m);
 }
 
 // The polyline from its start to arc length s.
-Line Lead(Point2d* line, int n, double s)
+SplitLine Lead(Point2d* line, int n, double s)
 {
     if (line == nullptr || n <= 0)
         return {};
     int m = 0;
     Point2d* part = GeomUtil::GetPointsFromPolyLine(line, n, s, m);
-    return Take(part, m);
+    return SplitTake(part, m);
 }
 
-double Length(Point2d* line, int n) { return line != nullptr && n > 1 ? GeomUtil::SumLength(line, n) : 0.0; }
+double SplitLength(Point2d* line, int n) { return line != nullptr && n > 1 ? GeomUtil::SumLength(line, n) : 0.0; }
 
-void SetEdge(CrossPanel2d::vertical_panel* s, int e, Line line)
+void SetEdge(CrossPanel2d::vertical_panel* s, int e, SplitLine line)
 {
     s->set_edge(e, line.data(), static_cast<int>(line.size()));
 }
@@ -104,7 +100,7 @@ Point2d* CustomCurve(const CSailCut* cut, Point2d a, Point2d b, int& n, bool fli
     return Back(shape, n, reversed);
 }
 
-Point2d* Straight(Point2d a, Point2d b, int& n)
+Point2d* SplitStraight(Point2d a, Point2d b, int& n)
 {
     const Point2d ends[2] = {a, b};
     return newarray::Copy(ends, n);
@@ -136,10 +132,10 @@ struct EdgeLines {
     Point2d SecondEnd(const SeamFractions& f, int lastEdge) const
     {
         if (f.t != 0.0 && f.l != 0.0)
-            return At(kLeft, f.l);
+            return At(paneledgeindex::kLeft, f.l);
         if (f.t != 0.0 || f.l != 0.0)
-            return f.b != 0.0 ? At(kBottom, f.b) : At(kRight, f.r);
-        return lastEdge == kBottom ? At(kBottom, f.b) : At(kRight, f.r);
+            return f.b != 0.0 ? At(paneledgeindex::kBottom, f.b) : At(paneledgeindex::kRight, f.r);
+        return lastEdge == paneledgeindex::kBottom ? At(paneledgeindex::kBottom, f.b) : At(paneledgeindex::kRight, f.r);
     }
 };
 
@@ -178,13 +174,13 @@ Point2d* CrossPanel2d::get_vertical_cut_points(CSailCut* cut, int& n)
     if (f.OneEndOnly())
         return OneEndOnly(n);
     const EdgeLines edges{cutPoints, cutCount, cutLength};
-    const Point2d p1 = f.t != 0.0 ? edges.At(kTop, f.t) : (f.l != 0.0 ? edges.At(kLeft, f.l) : edges.At(kRight, f.r));
-    const Point2d p2 = edges.SecondEnd(f, kBottom);
+    const Point2d p1 = f.t != 0.0 ? edges.At(paneledgeindex::kTop, f.t) : (f.l != 0.0 ? edges.At(paneledgeindex::kLeft, f.l) : edges.At(paneledgeindex::kRight, f.r));
+    const Point2d p2 = edges.SecondEnd(f, paneledgeindex::kBottom);
     if (cut->IsUserCustomCurved())
         return CustomCurve(cut, p2, p1, n, p1.x > p2.x);
     if (cut->IsUserCurved())
         return DepthCurve(cut, p1, p2, n, p1.x > p2.x);
-    return Straight(p2, p1, n);
+    return SplitStraight(p2, p1, n);
 }
 
 Point2d* CrossPanel2d::get_radial_cut_points(CSailCut* cut, int& n)
@@ -196,13 +192,13 @@ Point2d* CrossPanel2d::get_radial_cut_points(CSailCut* cut, int& n)
     if (f.OneEndOnly())
         return OneEndOnly(n);
     const EdgeLines edges{cutPoints, cutCount, cutLength};
-    const Point2d a = f.t != 0.0 ? edges.At(kTop, f.t) : (f.l != 0.0 ? edges.At(kLeft, f.l) : edges.At(kBottom, f.b));
-    const Point2d e = edges.SecondEnd(f, kRight);
+    const Point2d a = f.t != 0.0 ? edges.At(paneledgeindex::kTop, f.t) : (f.l != 0.0 ? edges.At(paneledgeindex::kLeft, f.l) : edges.At(paneledgeindex::kBottom, f.b));
+    const Point2d e = edges.SecondEnd(f, paneledgeindex::kRight);
     if (cut->IsUserCustomCurved())
         return CustomCurve(cut, e, a, n, false);
     if (cut->IsUserCurved())
         return DepthCurve(cut, e, a, n, false);
-    return Straight(e, a, n);
+    return SplitStraight(e, a, n);
 }
 
 Point2d* CrossPanel2d::get_biradial_cut_points(CSailCut* cut, int& n)
@@ -218,28 +214,28 @@ Point2d* CrossPanel2d::get_biradial_cut_points(CSailCut* cut, int& n)
     const auto at = [&edges](int edge, double fraction) { return edges.At(edge, fraction); };
     // Aft radials may end in the bottom corner the division starts from.
     Point2d corner(0.0, 0.0);
-    if (cutPoints[kBottom] != nullptr && cutCount[kBottom] > 0)
-        corner = radialsAft ? cutPoints[kBottom][0] : cutPoints[kBottom][cutCount[kBottom] - 1];
+    if (cutPoints[paneledgeindex::kBottom] != nullptr && cutCount[paneledgeindex::kBottom] > 0)
+        corner = radialsAft ? cutPoints[paneledgeindex::kBottom][0] : cutPoints[paneledgeindex::kBottom][cutCount[paneledgeindex::kBottom] - 1];
     Point2d a, e;
     if (t != 0.0) {
-        a = at(kTop, t);
+        a = at(paneledgeindex::kTop, t);
         if (l != 0.0)
-            e = at(kLeft, l);
+            e = at(paneledgeindex::kLeft, l);
         else if (b != 0.0)
-            e = at(kBottom, b);
+            e = at(paneledgeindex::kBottom, b);
         else
-            e = r != 0.0 ? at(kRight, r) : corner;
+            e = r != 0.0 ? at(paneledgeindex::kRight, r) : corner;
     } else if (l != 0.0) {
-        a = at(kLeft, l);
+        a = at(paneledgeindex::kLeft, l);
         if (b != 0.0)
-            e = at(kBottom, b);
+            e = at(paneledgeindex::kBottom, b);
         else
-            e = r != 0.0 ? at(kRight, r) : corner;
+            e = r != 0.0 ? at(paneledgeindex::kRight, r) : corner;
     } else if (b != 0.0) {
-        a = at(kBottom, b);
-        e = r != 0.0 ? at(kRight, r) : corner;
+        a = at(paneledgeindex::kBottom, b);
+        e = r != 0.0 ? at(paneledgeindex::kRight, r) : corner;
     } else {
-        a = at(kRight, r);
+        a = at(paneledgeindex::kRight, r);
         e = corner;
     }
     // The lower end first.
@@ -249,7 +245,7 @@ Point2d* CrossPanel2d::get_biradial_cut_points(CSailCut* cut, int& n)
         return CustomCurve(cut, e, a, n, false);
     if (cut->IsUserCurved())
         return DepthCurve(cut, a, e, n, false);
-    return Straight(a, e, n);
+    return SplitStraight(a, e, n);
 }
 
 // ---- The sub-panel builders. A side is the panel's own left (right) line only when
@@ -257,20 +253,20 @@ Point2d* CrossPanel2d::get_biradial_cut_points(CSailCut* cut, int& n)
 
 void CrossPanel2d::LeftSide(vertical_panel* s, Point2d* L, int nL, double lL, double lR)
 {
-    const double len1 = cutLength[kLeft];
-    if (L == cutPoints[kLeft] && lR != 0.0) {
+    const double len1 = cutLength[paneledgeindex::kLeft];
+    if (L == cutPoints[paneledgeindex::kLeft] && lR != 0.0) {
         // The next seam starts on the panel's left line: the sub-panel takes the part
         // below it.
-        SetEdge(s, kLeft, Lead(L, nL, Length(L, nL) * lR));
+        SetEdge(s, paneledgeindex::kLeft, Lead(L, nL, SplitLength(L, nL) * lR));
         s->biSplit = biSplit;
     } else if (lL == 0.0) {
-        SetEdge(s, kLeft, L, nL);
+        SetEdge(s, paneledgeindex::kLeft, L, nL);
     } else {
         // The seam on the left starts on the panel's left line: the line above it (up
         // to the next seam) is the sub-panel's extra edge.
-        SetEdge(s, kLeft, L, nL);
+        SetEdge(s, paneledgeindex::kLeft, L, nL);
         SetEdge(s, vertical_panel::EXTRA,
-                Part(cutPoints[kLeft], cutCount[kLeft], len1 * lL, lR != 0.0 ? len1 * lR : len1));
+                Part(cutPoints[paneledgeindex::kLeft], cutCount[paneledgeindex::kLeft], len1 * lL, lR != 0.0 ? len1 * lR : len1));
         s->extraLeft = 1;
         s->biSplit = biSplit;
         s->luff = luff;
@@ -283,22 +279,22 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_new_panel(Point2d* L, int nL, 
 {
     const auto [tL, lL, bL, rL] = Fractions(leftTopLeft, leftBottomRight);
     const auto [tR, lR, bR, rR] = Fractions(rightTopLeft, rightBottomRight);
-    const bool ownLeft = L == cutPoints[kLeft];
-    const bool ownRight = R == cutPoints[kRight];
-    const double len0 = cutLength[kBottom], len2 = cutLength[kTop], len3 = cutLength[kRight];
+    const bool ownLeft = L == cutPoints[paneledgeindex::kLeft];
+    const bool ownRight = R == cutPoints[paneledgeindex::kRight];
+    const double len0 = cutLength[paneledgeindex::kBottom], len2 = cutLength[paneledgeindex::kTop], len3 = cutLength[paneledgeindex::kRight];
     auto* s = new vertical_panel;
 
     LeftSide(s, L, nL, lL, lR);
 
     if (ownRight && rL != 0.0) {
-        const double lenR = Length(R, nR);
-        SetEdge(s, kRight, tL != 0.0 ? Part(R, nR, lenR * rL, lenR) : Part(R, nR, 0.0, lenR * rL));
+        const double lenR = SplitLength(R, nR);
+        SetEdge(s, paneledgeindex::kRight, tL != 0.0 ? Part(R, nR, lenR * rL, lenR) : Part(R, nR, 0.0, lenR * rL));
         s->rightOnLeech = leech;
         s->biSplit = biSplit;
     } else if (!ownRight && rL != 0.0 && rR != 0.0) {
         SetEdge(s, vertical_panel::EXTRA, R, nR);
         const double lo = std::min(len3 * rL, len3 * rR), hi = std::max(len3 * rL, len3 * rR);
-        SetEdge(s, kRight, Part(cutPoints[kRight], cutCount[kRight], lo, hi));
+        SetEdge(s, paneledgeindex::kRight, Part(cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight], lo, hi));
         s->extraRight = 1;
         s->rightOnLeech = leech;
         s->biSplit = biSplit;
@@ -306,19 +302,19 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_new_panel(Point2d* L, int nL, 
     } else if (rL == 0.0 && rR != 0.0) {
         if (bL != 0.0 && leech) {
             SetEdge(s, vertical_panel::EXTRA, R, nR);
-            SetEdge(s, kRight, Part(cutPoints[kRight], cutCount[kRight], 0.0, len3 * rR));
+            SetEdge(s, paneledgeindex::kRight, Part(cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight], 0.0, len3 * rR));
             s->extraRight = 1;
             s->rightOnLeech = leech;
             s->leech = leech;
         } else {
-            SetEdge(s, kRight, R, nR);
-            SetEdge(s, vertical_panel::EXTRA, Part(cutPoints[kRight], cutCount[kRight], len3 * rR, len3));
+            SetEdge(s, paneledgeindex::kRight, R, nR);
+            SetEdge(s, vertical_panel::EXTRA, Part(cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight], len3 * rR, len3));
             s->extraRight = 1;
             s->biSplit = biSplit;
             s->leech = leech;
         }
     } else {
-        SetEdge(s, kRight, R, nR);
+        SetEdge(s, paneledgeindex::kRight, R, nR);
         if (ownRight)
             s->rightOnLeech = leech;
     }
@@ -326,11 +322,11 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_new_panel(Point2d* L, int nL, 
     const double s0 = len2 * tL;
     const double s1 = (ownRight && tL != 0.0) || (rR != 0.0 && tL != 0.0 && tR == 0.0) ? len2 : len2 * tR;
     if (s1 != 0.0) {
-        Line top = Part(cutPoints[kTop], cutCount[kTop], s0, s1);
+        SplitLine top = Part(cutPoints[paneledgeindex::kTop], cutCount[paneledgeindex::kTop], s0, s1);
         // A head panel's top is cut straight.
         if (head && top.size() > 1)
             top = {top.front(), top.back()};
-        SetEdge(s, kTop, std::move(top));
+        SetEdge(s, paneledgeindex::kTop, std::move(top));
     }
 
     double a = len0 * bL, b = len0 * bR;
@@ -339,7 +335,7 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_new_panel(Point2d* L, int nL, 
             b = len0;
         if (a > b && bL != 0.0 && rR != 0.0)
             std::swap(a, b);
-        SetEdge(s, kBottom, Part(cutPoints[kBottom], cutCount[kBottom], a, b));
+        SetEdge(s, paneledgeindex::kBottom, Part(cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom], a, b));
     }
 
     EdgeFlags(s, ownLeft && luff, ownRight && leech, foot, head);
@@ -353,23 +349,23 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_new_radial_panel_fwd(Point2d* 
 {
     const auto [tL, lL, bL, rL] = Fractions(leftTopLeft, leftBottomRight);
     const auto [tR, lR, bR, rR] = Fractions(rightTopLeft, rightBottomRight);
-    const bool ownLeft = L == cutPoints[kLeft];
-    const bool ownRight = R == cutPoints[kRight];
-    const double len0 = cutLength[kBottom], len2 = cutLength[kTop], len3 = cutLength[kRight];
+    const bool ownLeft = L == cutPoints[paneledgeindex::kLeft];
+    const bool ownRight = R == cutPoints[paneledgeindex::kRight];
+    const double len0 = cutLength[paneledgeindex::kBottom], len2 = cutLength[paneledgeindex::kTop], len3 = cutLength[paneledgeindex::kRight];
     auto* s = new vertical_panel;
 
     LeftSide(s, L, nL, lL, lR);
 
     if (ownRight && rL != 0.0) {
-        const double lenR = Length(R, nR);
-        SetEdge(s, kRight, Part(R, nR, lenR * rL, lenR));
+        const double lenR = SplitLength(R, nR);
+        SetEdge(s, paneledgeindex::kRight, Part(R, nR, lenR * rL, lenR));
     } else if (rR != 0.0) {
-        SetEdge(s, kRight, R, nR);
-        SetEdge(s, vertical_panel::EXTRA2, Part(cutPoints[kRight], cutCount[kRight], len3 * rR, len3 * rL));
+        SetEdge(s, paneledgeindex::kRight, R, nR);
+        SetEdge(s, vertical_panel::EXTRA2, Part(cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight], len3 * rR, len3 * rL));
         s->extra2Right = true;
         s->leech = leech;
     } else {
-        SetEdge(s, kRight, R, nR);
+        SetEdge(s, paneledgeindex::kRight, R, nR);
         if (ownRight)
             s->rightOnLeech = leech;
     }
@@ -377,14 +373,14 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_new_radial_panel_fwd(Point2d* 
     const double s0 = len2 * tL;
     const double s1 = ownRight ? len2 : len2 * tR;
     if (s0 != 0.0 || s1 != 0.0)
-        SetEdge(s, kTop, Part(cutPoints[kTop], cutCount[kTop], s0, s1));
+        SetEdge(s, paneledgeindex::kTop, Part(cutPoints[paneledgeindex::kTop], cutCount[paneledgeindex::kTop], s0, s1));
 
     double a = len0 * bL, b = len0 * bR;
     if (ownRight || (ownLeft && bR == 0.0) || (bL != 0.0 && bR == 0.0))
         b = len0;
     if (ownRight && bL == 0.0)
         a = len0;
-    SetEdge(s, kBottom, Part(cutPoints[kBottom], cutCount[kBottom], a, b));
+    SetEdge(s, paneledgeindex::kBottom, Part(cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom], a, b));
 
     EdgeFlags(s, ownLeft && luff, ownRight && leech, foot, head);
     return s;
@@ -397,34 +393,34 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_new_radial_panel_aft(Point2d* 
 {
     const auto [tL, lL, bL, rL] = Fractions(leftTopLeft, leftBottomRight);
     const auto [tR, lR, bR, rR] = Fractions(rightTopLeft, rightBottomRight);
-    const bool ownLeft = L == cutPoints[kLeft];
-    const bool ownRight = R == cutPoints[kRight];
-    const double len0 = cutLength[kBottom], len1 = cutLength[kLeft], len2 = cutLength[kTop], len3 = cutLength[kRight];
+    const bool ownLeft = L == cutPoints[paneledgeindex::kLeft];
+    const bool ownRight = R == cutPoints[paneledgeindex::kRight];
+    const double len0 = cutLength[paneledgeindex::kBottom], len1 = cutLength[paneledgeindex::kLeft], len2 = cutLength[paneledgeindex::kTop], len3 = cutLength[paneledgeindex::kRight];
     auto* s = new vertical_panel;
 
     if (ownLeft && lR != 0.0) {
-        const double lenL = Length(L, nL);
-        SetEdge(s, kLeft, Part(L, nL, lenL * lR, lenL));
+        const double lenL = SplitLength(L, nL);
+        SetEdge(s, paneledgeindex::kLeft, Part(L, nL, lenL * lR, lenL));
     } else if (lL == 0.0) {
-        SetEdge(s, kLeft, L, nL);
+        SetEdge(s, paneledgeindex::kLeft, L, nL);
     } else {
-        SetEdge(s, kLeft, L, nL);
+        SetEdge(s, paneledgeindex::kLeft, L, nL);
         SetEdge(s, vertical_panel::EXTRA2,
-                Part(cutPoints[kLeft], cutCount[kLeft], len1 * lL, lR != 0.0 ? len1 * lR : 0.0));
+                Part(cutPoints[paneledgeindex::kLeft], cutCount[paneledgeindex::kLeft], len1 * lL, lR != 0.0 ? len1 * lR : 0.0));
         s->extra2Right = false;
     }
 
     if (ownRight && rL != 0.0) {
-        SetEdge(s, kRight, Lead(R, nR, Length(R, nR) * rL));
+        SetEdge(s, paneledgeindex::kRight, Lead(R, nR, SplitLength(R, nR) * rL));
         s->biSplit = biSplit;
     } else if (rR != 0.0) {
-        SetEdge(s, kRight, R, nR);
+        SetEdge(s, paneledgeindex::kRight, R, nR);
         SetEdge(s, vertical_panel::EXTRA,
-                Part(cutPoints[kRight], cutCount[kRight], len3 * rR, rL != 0.0 ? len3 * rL : len3));
+                Part(cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight], len3 * rR, rL != 0.0 ? len3 * rL : len3));
         s->extraRight = 1;
         s->biSplit = biSplit;
     } else {
-        SetEdge(s, kRight, R, nR);
+        SetEdge(s, paneledgeindex::kRight, R, nR);
         if (ownLeft && lL == 0.0 && lR != 0.0)
             s->leftEnd = true;
     }
@@ -434,16 +430,16 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_new_radial_panel_aft(Point2d* 
     // fraction (0 there) it would take the top's first piece instead.
     const double s1 = ownRight || (tR == 0.0 && rR != 0.0 && rL == 0.0) ? len2 : len2 * tR;
     if (s0 != 0.0 || s1 != 0.0) {
-        Line top = Part(cutPoints[kTop], cutCount[kTop], s0, s1);
+        SplitLine top = Part(cutPoints[paneledgeindex::kTop], cutCount[paneledgeindex::kTop], s0, s1);
         if (head && top.size() > 1)
             top = {top.front(), top.back()};
-        SetEdge(s, kTop, std::move(top));
+        SetEdge(s, paneledgeindex::kTop, std::move(top));
     }
 
     const double a = len0 * bL;
     const double b = ownRight ? len0 : len0 * bR;
     if (a != 0.0 || b != 0.0)
-        SetEdge(s, kBottom, Part(cutPoints[kBottom], cutCount[kBottom], a, b));
+        SetEdge(s, paneledgeindex::kBottom, Part(cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom], a, b));
 
     EdgeFlags(s, ownLeft && luff, ownRight && leech, foot, head);
     return s;
@@ -454,14 +450,14 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_new_fancut_panel(CSailRadialCu
     const Point2d tlU = TopLeft(upper), brU = BottomRight(upper);
     const Point2d tlW = TopLeft(lower), brW = BottomRight(lower);
     const double lU = tlU.y, rU = brU.y, lW = tlW.y, rW = brW.y;
-    const double len1 = cutLength[kLeft], len3 = cutLength[kRight];
+    const double len1 = cutLength[paneledgeindex::kLeft], len3 = cutLength[paneledgeindex::kRight];
     const bool crossStyle = zoneData != nullptr && zoneData->GetStyle() == PanelEnums::ZONE_CROSS_CUT;
     auto* s = new vertical_panel;
 
     // The seam across the panel from its left end to its right end.
     const auto across = [&](const CSailRadialCut* cut, double l, double r, int& n) -> Point2d* {
-        const Point2d pl = GeomUtil::PointOnPolyLine(cutPoints[kLeft], cutCount[kLeft], l * len1);
-        const Point2d pr = GeomUtil::PointOnPolyLine(cutPoints[kRight], cutCount[kRight], r * len3);
+        const Point2d pl = GeomUtil::PointOnPolyLine(cutPoints[paneledgeindex::kLeft], cutCount[paneledgeindex::kLeft], l * len1);
+        const Point2d pr = GeomUtil::PointOnPolyLine(cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight], r * len3);
         if (cut->IsUserCustomCurved()) {
             // The shape is laid from the right end back; stored from the left end.
             if (crossStyle)
@@ -470,7 +466,7 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_new_fancut_panel(CSailRadialCu
         }
         if (cut->IsUserCurved())
             return DepthCurve(cut, pl, pr, n, false);
-        return Straight(pl, pr, n);
+        return SplitStraight(pl, pr, n);
     };
     const auto seamEdge = [&](int edge, const CSailRadialCut* cut, double l, double r) {
         int n = 0;
@@ -479,19 +475,19 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_new_fancut_panel(CSailRadialCu
     };
 
     if (lW == 0.0 || rW == 0.0) {
-        SetEdge(s, kBottom, cutPoints[kBottom], cutCount[kBottom]);
+        SetEdge(s, paneledgeindex::kBottom, cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom]);
         s->foot = foot;
     } else {
-        seamEdge(kBottom, lower, lW, rW);
+        seamEdge(paneledgeindex::kBottom, lower, lW, rW);
     }
     if (lU == 0.0 || rU == 0.0) {
-        SetEdge(s, kTop, cutPoints[kTop], cutCount[kTop]);
+        SetEdge(s, paneledgeindex::kTop, cutPoints[paneledgeindex::kTop], cutCount[paneledgeindex::kTop]);
         s->head = head;
     } else {
-        seamEdge(kTop, upper, lU, rU);
+        seamEdge(paneledgeindex::kTop, upper, lU, rU);
     }
-    SetEdge(s, kLeft, Part(cutPoints[kLeft], cutCount[kLeft], len1 * lW, lU != 0.0 ? len1 * lU : len1));
-    SetEdge(s, kRight, Part(cutPoints[kRight], cutCount[kRight], len3 * rW, rU != 0.0 ? len3 * rU : len3));
+    SetEdge(s, paneledgeindex::kLeft, Part(cutPoints[paneledgeindex::kLeft], cutCount[paneledgeindex::kLeft], len1 * lW, lU != 0.0 ? len1 * lU : len1));
+    SetEdge(s, paneledgeindex::kRight, Part(cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight], len3 * rW, rU != 0.0 ? len3 * rU : len3));
     s->rightOnLeech = leech;
     s->leech = leech;
     s->luff = luff;
@@ -551,7 +547,7 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_radials_fwd()
     if (zoneData == nullptr)
         return nullptr;
     SideLine prev;
-    prev.Replace(cutPoints[kRight], cutCount[kRight], Point2d(0, 0), Point2d(0, 0), true);
+    prev.Replace(cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight], Point2d(0, 0), Point2d(0, 0), true);
     int index = 0;
     for (int k = 0; k < zoneData->GetNumCuts(); ++k) {
         CSailCut* cut = zoneData->GetCut(k);
@@ -570,7 +566,7 @@ CrossPanel2d::vertical_panel* CrossPanel2d::build_radials_fwd()
         prev.Replace(cur, n, tl, br, false);
         ++index;
     }
-    vertical_panel* s = build_new_radial_panel_fwd(cutPoints[kLeft], cutCount[kLeft], prev.points, prev.count,
+    vertical_panel* s = build_new_radial_panel_fwd(cutPoints[paneledgeindex::kLeft], cutCount[paneledgeindex::kLeft], prev.points, prev.count,
                                                    Point2d(0, 0), Point2d(0, 0), prev.topLeft, prev.bottomRight);
     s->leftSeam = leftSeam;
     s->biSplitLeftSeam = biSplitLeftSeam;
@@ -595,7 +591,7 @@ CrossPanel2d::vertical_panel* CrossPanel2d::DivideLeftToRight(bool vertical)
     const auto seamPoints = vertical ? &CrossPanel2d::get_vertical_cut_points : &CrossPanel2d::get_biradial_cut_points;
     const auto build = vertical ? &CrossPanel2d::build_new_panel : &CrossPanel2d::build_new_radial_panel_aft;
     SideLine prev;
-    prev.Replace(cutPoints[kLeft], cutCount[kLeft], Point2d(0, 0), Point2d(0, 0), true);
+    prev.Replace(cutPoints[paneledgeindex::kLeft], cutCount[paneledgeindex::kLeft], Point2d(0, 0), Point2d(0, 0), true);
     int index = 0;
     for (int k = 0; k < count; ++k) {
         CSailCut* cut = zoneData->GetCut(forward ? k : count - 1 - k);
@@ -610,14 +606,14 @@ CrossPanel2d::vertical_panel* CrossPanel2d::DivideLeftToRight(bool vertical)
             s->biSplitLeftSeam = biSplitLeftSeam;
             if (vertical) {
                 s->biRight = biRight;
-                s->leftEnd = !luff && prev.points == cutPoints[kLeft];
+                s->leftEnd = !luff && prev.points == cutPoints[paneledgeindex::kLeft];
             }
             FinishSubPanel(s, GetSubPanelSeamData(index, prev.topLeft, prev.bottomRight, tl, br));
         }
         prev.Replace(cur, n, tl, br, false);
         ++index;
     }
-    vertical_panel* s = (this->*build)(prev.points, prev.count, cutPoints[kRight], cutCount[kRight], prev.topLeft,
+    vertical_panel* s = (this->*build)(prev.points, prev.count, cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight], prev.topLeft,
                                        prev.bottomRight, Point2d(0, 0), Point2d(0, 0));
     s->leftSeam = leftSeam;
     s->biSplitLeftSeam = biSplitLeftSeam;

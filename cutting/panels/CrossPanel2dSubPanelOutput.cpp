@@ -15,13 +15,13 @@
 
 namespace {
 
-using Edge = int;
-constexpr Edge kBottom = 0;
-constexpr Edge kLeft = 1;
-constexpr Edge kTop = 2;
-constexpr Edge kRight = 3;
-constexpr Edge kExtra = CrossPanel2d::vertical_panel::EXTRA;
-constexpr Edge kExtra2 = CrossPanel2d::vertical_panel::EXTRA2;
+using SubOutputEdge = int;
+constexpr SubOutputEdge kSubOutputBottom = 0;
+constexpr SubOutputEdge kSubOutputLeft = 1;
+constexpr SubOutputEdge kSubOutputTop = 2;
+constexpr SubOutputEdge kSubOutputRight = 3;
+constexpr SubOutputEdge kSubOutputExtra = CrossPanel2d::vertical_panel::EXTRA;
+constexpr SubOutputEdge kSubOutputExtra2 = CrossPanel2d::vertical_panel::EXTRA2;
 
 // The label's place from the start of its edge: along the bottom 40 mm in and 3 mm up,
 // along a side 25 mm up and 2 mm in, along a bare left line 80 mm up.
@@ -31,11 +31,11 @@ constexpr double kSideAlong = 2500.0;
 constexpr double kSideIn = 200.0;
 constexpr double kLeftAlong = 8000.0;
 
-bool HasLine(const Point2d* line, int n) { return line != nullptr && n > 0; }
+bool HasSubOutputLine(const Point2d* line, int n) { return line != nullptr && n > 0; }
 
 using writertext::CText;
 
-Point2d Unit(const Point2d& d)
+Point2d SubOutputUnit(const Point2d& d)
 {
     const double n = d.norm();
     return n > 0.0 ? d / n : d;
@@ -49,7 +49,7 @@ Point2d CrossPanel2d::vertical_panel::get_centre()
     int edges = 0;
     for (int e = 0; e < kEdges; ++e) {
         // An edge of one point counts too, its one point twice.
-        if (!HasLine(cutPoints[e], cutCount[e]))
+        if (!HasSubOutputLine(cutPoints[e], cutCount[e]))
             continue;
         const int n = cutCount[e];
         sum = sum + cutPoints[e][0] + cutPoints[e][n - 1];
@@ -76,15 +76,15 @@ Point2d CrossPanel2d::vertical_panel::Write(panelWriter& w, const char* name, Po
     w.StartPattern(offset, a * 180.0 / modelunits::kPi, patternName.get(), Point2d(0.0, 0.0));
 
     struct OutlineEdge {
-        Edge edge;
+        SubOutputEdge edge;
         bool include;
         int code2;
         bool reverse;
     };
     const OutlineEdge outline[] = {
-        {kBottom, true, 0, false},         {kExtra2, extra2Right, 0, true}, {kRight, true, 1, false},
-        {kExtra, extraRight != 0, 0, false}, {kTop, true, 0, true},           {kExtra, extraLeft != 0, 0, true},
-        {kLeft, true, 2, true},            {kExtra2, !extra2Right, 0, false},
+        {kSubOutputBottom, true, 0, false},         {kSubOutputExtra2, extra2Right, 0, true}, {kSubOutputRight, true, 1, false},
+        {kSubOutputExtra, extraRight != 0, 0, false}, {kSubOutputTop, true, 0, true},           {kSubOutputExtra, extraLeft != 0, 0, true},
+        {kSubOutputLeft, true, 2, true},            {kSubOutputExtra2, !extra2Right, 0, false},
     };
     CText cutLayer("cut");
     for (const OutlineEdge& o : outline) {
@@ -95,8 +95,8 @@ Point2d CrossPanel2d::vertical_panel::Write(panelWriter& w, const char* name, Po
 
     const std::string layerName = writertext::ReferenceLayerName();
     CText layer(layerName);
-    const std::pair<Edge, bool> seams[] = {{kBottom, false}, {kRight, false}, {kTop, true},
-                                           {kLeft, true},    {kExtra, true},  {kExtra2, true}};
+    const std::pair<SubOutputEdge, bool> seams[] = {{kSubOutputBottom, false}, {kSubOutputRight, false}, {kSubOutputTop, true},
+                                           {kSubOutputLeft, true},    {kSubOutputExtra, true},  {kSubOutputExtra2, true}};
     for (const auto& [edge, reverse] : seams) {
         if (seamPoints[edge] != nullptr)
             w.WritePolyLine(layer.get(), 0, 0, seamPoints[edge], seamCount[edge], reverse);
@@ -109,39 +109,39 @@ Point2d CrossPanel2d::vertical_panel::Write(panelWriter& w, const char* name, Po
     const double h = settings->GetDAZTextHeight();
     Point2d p(0.0, 0.0);
     double g = 0.0;
-    if (cutCount[kBottom] > 1) {
-        const Point2d* b = cutPoints[kBottom];
-        const int n = cutCount[kBottom];
+    if (cutCount[kSubOutputBottom] > 1) {
+        const Point2d* b = cutPoints[kSubOutputBottom];
+        const int n = cutCount[kSubOutputBottom];
         const Point2d d = flipped ? b[0] - b[n - 1] : b[n - 1] - b[0];
         // A bottom of one repeated point gives no direction: the label lies level.
         g = d.norm() > 0.0 ? std::atan(d.y / d.x) : 0.0;
-        const Point2d u = Unit(d);
+        const Point2d u = SubOutputUnit(d);
         if (u.x < 0.0 && u.y < 0.0)
             g += modelunits::kPi;
         const Point2d start = flipped ? b[n - 1] : b[0];
         p = start + u * kBottomAlong + u.rotate(modelunits::kHalfPi) * kBottomUp;
-    } else if (seamCount[kLeft] != 0 && seamPoints[kLeft] != nullptr && cutCount[kLeft] > 1) {
-        const Point2d d = cutPoints[kLeft][1] - cutPoints[kLeft][0];
+    } else if (seamCount[kSubOutputLeft] != 0 && seamPoints[kSubOutputLeft] != nullptr && cutCount[kSubOutputLeft] > 1) {
+        const Point2d d = cutPoints[kSubOutputLeft][1] - cutPoints[kSubOutputLeft][0];
         if (d.x != 0.0)
             g = std::atan(d.y / d.x);
         if (d.x < 0.0 && d.y < 0.0)
             g += modelunits::kPi;
-        const Point2d u = Unit(d);
+        const Point2d u = SubOutputUnit(d);
         const double k = flipped ? -kSideIn - h : kSideIn;
-        p = seamPoints[kLeft][0] + u * kSideAlong + u.rotate(modelunits::kHalfPi) * k;
-    } else if (seamCount[kRight] != 0 && seamPoints[kRight] != nullptr && cutCount[kRight] > 1) {
-        const Point2d d = cutPoints[kRight][1] - cutPoints[kRight][0];
+        p = seamPoints[kSubOutputLeft][0] + u * kSideAlong + u.rotate(modelunits::kHalfPi) * k;
+    } else if (seamCount[kSubOutputRight] != 0 && seamPoints[kSubOutputRight] != nullptr && cutCount[kSubOutputRight] > 1) {
+        const Point2d d = cutPoints[kSubOutputRight][1] - cutPoints[kSubOutputRight][0];
         if (d.x != 0.0)
             g = std::atan(d.y / d.x);
         if (d.x < 0.0)
             g += modelunits::kPi;
-        const Point2d u = Unit(d);
+        const Point2d u = SubOutputUnit(d);
         const double k = flipped ? -kSideIn : h + kSideIn;
-        p = seamPoints[kRight][0] + u * kSideAlong + u.rotate(-modelunits::kHalfPi) * k;
-    } else if (cutCount[kLeft] > 1) {
-        const Point2d u = Unit(cutPoints[kLeft][1] - cutPoints[kLeft][0]);
+        p = seamPoints[kSubOutputRight][0] + u * kSideAlong + u.rotate(-modelunits::kHalfPi) * k;
+    } else if (cutCount[kSubOutputLeft] > 1) {
+        const Point2d u = SubOutputUnit(cutPoints[kSubOutputLeft][1] - cutPoints[kSubOutputLeft][0]);
         const double k = flipped ? -kSideIn : h + kSideIn;
-        p = cutPoints[kLeft][0] + u * kLeftAlong + u.rotate(-modelunits::kHalfPi) * k;
+        p = cutPoints[kSubOutputLeft][0] + u * kLeftAlong + u.rotate(-modelunits::kHalfPi) * k;
     }
     CText labelLayer("label");
     CText label(text);
@@ -167,9 +167,9 @@ Point2d CrossPanel2d::vertical_panel::Write(panelWriter& w, const char* name, Po
     rotate(a);
     w.EndPattern();
 
-    if (HasLine(cutPoints[kTop], cutCount[kTop]))
-        return cutPoints[kTop][cutCount[kTop] - 1];
-    if (HasLine(cutPoints[kRight], cutCount[kRight]))
-        return cutPoints[kRight][cutCount[kRight] - 1];
+    if (HasSubOutputLine(cutPoints[kSubOutputTop], cutCount[kSubOutputTop]))
+        return cutPoints[kSubOutputTop][cutCount[kSubOutputTop] - 1];
+    if (HasSubOutputLine(cutPoints[kSubOutputRight], cutCount[kSubOutputRight]))
+        return cutPoints[kSubOutputRight][cutCount[kSubOutputRight] - 1];
     return Point2d(0.0, 0.0);
 }

@@ -16,10 +16,6 @@
 #include <cmath>
 #include <optional>
 
-using paneledgeindex::kBottom;
-using paneledgeindex::kLeft;
-using paneledgeindex::kRight;
-using paneledgeindex::kTop;
 using seamlines::AsLine;
 using seamlines::Crossing;
 using seamlines::FreeLine;
@@ -31,12 +27,12 @@ namespace {
 
 // A corner segment of the left line's top ends at its last point and starts at the
 // first earlier point at least this far (0.005 mm) away.
-constexpr double kCornerSegmentMin = 0.5;
+constexpr double kSubSeamCornerSegmentMin = 0.5;
 // The extra edge meets the right edge at its bottom when its end lies this near.
 constexpr double kExtraMeetsRight = 0.1;
 
 // The axis a line's points are compared along, and the sense it runs in.
-struct Axis {
+struct SubSeamAxis {
     bool y = false;
     double sense = 0.0;
     double Along(const Point2d& p) const { return y ? p.y : p.x; }
@@ -51,7 +47,7 @@ struct Axis {
 };
 
 // Along y when the run rises more than it runs sideways, else along x.
-Axis DominantAxis(const Point2d& d)
+SubSeamAxis SubSeamDominantAxis(const Point2d& d)
 {
     const bool y = std::abs(d.y) > std::abs(d.x);
     return {y, y ? d.y : d.x};
@@ -68,7 +64,7 @@ struct Neighbour {
 
 // The line's front becomes x: the points from index 1 that lie before x go. At least
 // two points stay.
-void StartAtCrossing(Line& line, const Point2d& x, const Axis& axis)
+void StartAtCrossing(Line& line, const Point2d& x, const SubSeamAxis& axis)
 {
     const size_t n = line.size();
     size_t i = 1;
@@ -151,7 +147,7 @@ bool MoveOutward(Point2d** cuts, int* cutCounts, Point2d** seams, int* seamCount
 // crossing (the one before on a tie) and the line ends there; with no point passed x
 // replaces the last point. When every point after the first lies beyond x, only the
 // last point becomes x (bottomRule), or the line runs from its first point to x.
-void EndAtNearer(Line& line, const Point2d& x, const Axis& axis, bool bottomRule)
+void EndAtNearer(Line& line, const Point2d& x, const SubSeamAxis& axis, bool bottomRule)
 {
     const size_t n = line.size();
     size_t k = n - 1;
@@ -180,7 +176,7 @@ void EndAtNearer(Line& line, const Point2d& x, const Axis& axis, bool bottomRule
 // The far end of the line meets x: walking back from point from over the points that lie
 // beyond x, stopping at the line's second point at the latest, x takes the place of the
 // point the walk stops at and the line ends there.
-void EndAtStop(Line& line, const Point2d& x, size_t from, const Axis& axis)
+void EndAtStop(Line& line, const Point2d& x, size_t from, const SubSeamAxis& axis)
 {
     size_t k = from;
     while (k > 1 && axis.Beyond(line[k], x))
@@ -202,7 +198,7 @@ PanelEnums::EnumSeamWidthAssignment CrossPanel2d::vertical_panel::get_left_seam_
     const PanelEnums::EnumSeamWidthAssignment radial =
         leftSeam ? PanelEnums::SEAM_WIDTH_RADIAL : PanelEnums::SEAM_WIDTH_NONE;
     // The panel's own left end, split off with no top: the bi-split seam's side.
-    if (biSplit && extraLeft == 0 && extraRight == 0 && leftEnd && cutCount[kTop] == 0)
+    if (biSplit && extraLeft == 0 && extraRight == 0 && leftEnd && cutCount[paneledgeindex::kTop] == 0)
         return biSplitLeftSeam ? PanelEnums::SEAM_WIDTH_VERTICAL : PanelEnums::SEAM_WIDTH_NONE;
     return radial;
 }
@@ -276,13 +272,13 @@ void CrossPanel2d::vertical_panel::build_seams(CSailCuttingPattern* pattern, CPa
         gaffTabling = pattern->GetGaffTabling();
     }
 
-    if (cutCount[kBottom] > 0)
+    if (cutCount[paneledgeindex::kBottom] > 0)
         build_bottom_seam();
-    if (cutCount[kTop] > 0)
+    if (cutCount[paneledgeindex::kTop] > 0)
         build_top_seam();
-    if (cutCount[kLeft] > 0)
+    if (cutCount[paneledgeindex::kLeft] > 0)
         build_left_seam();
-    if (cutCount[kRight] > 0)
+    if (cutCount[paneledgeindex::kRight] > 0)
         build_right_seam();
     if (cutCount[EXTRA] > 0)
         build_extra_seam();
@@ -304,32 +300,32 @@ void CrossPanel2d::vertical_panel::build_bottom_seam()
     else if (!seamOnTop)
         width = seamData.crossSeamBottom;
     if (!(width > 0.0)) {
-        FreeLine(seamPoints[kBottom], seamCount[kBottom]);
+        FreeLine(seamPoints[paneledgeindex::kBottom], seamCount[paneledgeindex::kBottom]);
         return;
     }
-    if (!MoveOutward(cutPoints, cutCount, seamPoints, seamCount, kBottom, width, 1.0, &seamData.bottomTaper, true))
+    if (!MoveOutward(cutPoints, cutCount, seamPoints, seamCount, paneledgeindex::kBottom, width, 1.0, &seamData.bottomTaper, true))
         return;
-    Line cut = AsLine(cutPoints[kBottom], cutCount[kBottom]);
+    Line cut = AsLine(cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom]);
     if (cut.size() < 2)
         return;
     const CutLines lines{cutPoints, cutCount};
-    const Axis rightwards{false, 1.0};
+    const SubSeamAxis rightwards{false, 1.0};
 
-    if (const auto n = FirstNeighbour(lines, {{true, kLeft, false, true}, {true, kTop, false, true}})) {
+    if (const auto n = FirstNeighbour(lines, {{true, paneledgeindex::kLeft, false, true}, {true, paneledgeindex::kTop, false, true}})) {
         const Point2d x = Crossing(cut[0], cut[1], n->a, n->b, cut[0]);
         StartAtCrossing(cut, x, rightwards);
         // A top closing the sub-panel on its left keeps its own end.
-        if (n->edge == kLeft)
+        if (n->edge == paneledgeindex::kLeft)
             lines.Join(*n, x);
     }
-    if (const auto n = FirstNeighbour(lines, {{true, kRight, false, true}, {true, kTop, true, false}})) {
+    if (const auto n = FirstNeighbour(lines, {{true, paneledgeindex::kRight, false, true}, {true, paneledgeindex::kTop, true, false}})) {
         const size_t c = cut.size();
         const Point2d x = Crossing(cut[c - 2], cut[c - 1], n->a, n->b, cut[c - 1]);
         EndAtNearer(cut, x, rightwards, true);
-        if (n->edge == kRight)
+        if (n->edge == paneledgeindex::kRight)
             lines.Join(*n, x);
     }
-    SetLine(cutPoints[kBottom], cutCount[kBottom], cut);
+    SetLine(cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom], cut);
 }
 
 void CrossPanel2d::vertical_panel::build_top_seam()
@@ -338,30 +334,30 @@ void CrossPanel2d::vertical_panel::build_top_seam()
         head ? PanelEnums::EXCESS_GAFF : (seamOnTop ? PanelEnums::SEAM_WIDTH_CROSS_TOP : PanelEnums::SEAM_WIDTH_NONE);
     const double width = get_seam_width_from_type(type);
     if (width == 0.0) {
-        FreeLine(seamPoints[kTop], seamCount[kTop]);
+        FreeLine(seamPoints[paneledgeindex::kTop], seamCount[paneledgeindex::kTop]);
         return;
     }
-    if (!MoveOutward(cutPoints, cutCount, seamPoints, seamCount, kTop, width, -1.0, &seamData.topTaper, false))
+    if (!MoveOutward(cutPoints, cutCount, seamPoints, seamCount, paneledgeindex::kTop, width, -1.0, &seamData.topTaper, false))
         return;
-    Line cut = AsLine(cutPoints[kTop], cutCount[kTop]);
+    Line cut = AsLine(cutPoints[paneledgeindex::kTop], cutCount[paneledgeindex::kTop]);
     if (cut.size() < 2)
         return;
     const CutLines lines{cutPoints, cutCount};
-    const Axis along{false, cut.back().x > cut.front().x ? 1.0 : -1.0};
+    const SubSeamAxis along{false, cut.back().x > cut.front().x ? 1.0 : -1.0};
 
     std::optional<Neighbour> left;
     if (extraLeft != 0 && lines.Has(EXTRA)) {
         left = lines.Last(EXTRA, false);
-    } else if (lines.Has(kLeft)) {
+    } else if (lines.Has(paneledgeindex::kLeft)) {
         // The left line's last segment, long enough to give a direction.
-        const Point2d* l = cutPoints[kLeft];
-        const int n = cutCount[kLeft];
+        const Point2d* l = cutPoints[paneledgeindex::kLeft];
+        const int n = cutCount[paneledgeindex::kLeft];
         int k = n - 2;
-        while (k > 0 && (l[n - 1] - l[k]).norm() < kCornerSegmentMin)
+        while (k > 0 && (l[n - 1] - l[k]).norm() < kSubSeamCornerSegmentMin)
             --k;
-        left = Neighbour{kLeft, l[k], l[n - 1], false};
-    } else if (lines.Has(kBottom)) {
-        left = lines.First(kBottom, true);
+        left = Neighbour{paneledgeindex::kLeft, l[k], l[n - 1], false};
+    } else if (lines.Has(paneledgeindex::kBottom)) {
+        left = lines.First(paneledgeindex::kBottom, true);
     }
     if (left) {
         const Point2d x = Crossing(cut[0], cut[1], left->a, left->b, cut[0]);
@@ -369,17 +365,17 @@ void CrossPanel2d::vertical_panel::build_top_seam()
         lines.Join(*left, x);
     }
     if (const auto right = FirstNeighbour(
-            lines, {{extraRight != 0, EXTRA, true, false}, {true, kRight, true, false}, {true, kBottom, true, false}})) {
+            lines, {{extraRight != 0, EXTRA, true, false}, {true, paneledgeindex::kRight, true, false}, {true, paneledgeindex::kBottom, true, false}})) {
         const size_t c = cut.size();
         const Point2d x = Crossing(cut[c - 2], cut[c - 1], right->a, right->b, cut[c - 1]);
         EndAtNearer(cut, x, along, false);
         lines.Join(*right, cut.back());
     }
-    SetLine(cutPoints[kTop], cutCount[kTop], cut);
+    SetLine(cutPoints[paneledgeindex::kTop], cutCount[paneledgeindex::kTop], cut);
 
     // A sub-panel closing in a point on its left gets a left line across that end.
-    if (cutCount[kLeft] == 0 && cutCount[kBottom] > 0 && cutCount[kTop] > 0)
-        SetLine(cutPoints[kLeft], cutCount[kLeft], Line{cutPoints[kBottom][0], cutPoints[kTop][0]});
+    if (cutCount[paneledgeindex::kLeft] == 0 && cutCount[paneledgeindex::kBottom] > 0 && cutCount[paneledgeindex::kTop] > 0)
+        SetLine(cutPoints[paneledgeindex::kLeft], cutCount[paneledgeindex::kLeft], Line{cutPoints[paneledgeindex::kBottom][0], cutPoints[paneledgeindex::kTop][0]});
 }
 
 void CrossPanel2d::vertical_panel::build_left_seam()
@@ -387,11 +383,11 @@ void CrossPanel2d::vertical_panel::build_left_seam()
     const double width = get_seam_width_from_type(get_left_seam_type());
     if (!(width > 0.0))
         return;
-    const bool frontSlot = seamPoints[kBottom] != nullptr && seamCount[kBottom] > 0 && !foot;
-    const bool endSlot = seamPoints[kTop] != nullptr && seamCount[kTop] > 0;
-    if (!MoveOutward(cutPoints, cutCount, seamPoints, seamCount, kLeft, width, -1.0, nullptr, false))
+    const bool frontSlot = seamPoints[paneledgeindex::kBottom] != nullptr && seamCount[paneledgeindex::kBottom] > 0 && !foot;
+    const bool endSlot = seamPoints[paneledgeindex::kTop] != nullptr && seamCount[paneledgeindex::kTop] > 0;
+    if (!MoveOutward(cutPoints, cutCount, seamPoints, seamCount, paneledgeindex::kLeft, width, -1.0, nullptr, false))
         return;
-    const Line moved = AsLine(cutPoints[kLeft], cutCount[kLeft]);
+    const Line moved = AsLine(cutPoints[paneledgeindex::kLeft], cutCount[paneledgeindex::kLeft]);
     if (moved.size() < 2)
         return;
     Line line = moved;
@@ -399,15 +395,15 @@ void CrossPanel2d::vertical_panel::build_left_seam()
         line.insert(line.begin(), moved.front());
     const CutLines lines{cutPoints, cutCount};
 
-    if (const auto n = FirstNeighbour(lines, {{true, kBottom, false, true}, {true, kRight, false, true}})) {
+    if (const auto n = FirstNeighbour(lines, {{true, paneledgeindex::kBottom, false, true}, {true, paneledgeindex::kRight, false, true}})) {
         const Point2d x = Crossing(moved[0], moved[1], n->a, n->b, moved[0]);
         line.front() = x;
         lines.Join(*n, x);
     }
     if (const auto n = FirstNeighbour(lines, {{extraLeft != 0, EXTRA, false, true},
-                                              {true, kTop, false, true},
+                                              {true, paneledgeindex::kTop, false, true},
                                               {extraRight != 0, EXTRA, true, false},
-                                              {true, kRight, true, false}})) {
+                                              {true, paneledgeindex::kRight, true, false}})) {
         const size_t m = moved.size();
         const Point2d x = Crossing(moved[m - 2], moved[m - 1], n->a, n->b, moved[m - 1]);
         // x goes into the end slot, or over the last moved point, before the walk back
@@ -416,27 +412,27 @@ void CrossPanel2d::vertical_panel::build_left_seam()
             line.push_back(x);
         else
             line.back() = x;
-        EndAtStop(line, x, endSlot ? line.size() - 2 : line.size() - 1, DominantAxis(x - line.front()));
+        EndAtStop(line, x, endSlot ? line.size() - 2 : line.size() - 1, SubSeamDominantAxis(x - line.front()));
         lines.Join(*n, x);
     }
-    SetLine(cutPoints[kLeft], cutCount[kLeft], line);
+    SetLine(cutPoints[paneledgeindex::kLeft], cutCount[paneledgeindex::kLeft], line);
 }
 
 void CrossPanel2d::vertical_panel::build_right_seam()
 {
     const double width = get_seam_width_from_type(get_right_seam_type());
     if (width == 0.0) {
-        FreeLine(seamPoints[kRight], seamCount[kRight]);
+        FreeLine(seamPoints[paneledgeindex::kRight], seamCount[paneledgeindex::kRight]);
         return;
     }
     // Repeated points would give the moved line segments without a direction.
-    GeomUtil::RemoveDuplicates(&cutPoints[kRight], cutCount[kRight]);
-    if (cutPoints[kRight] == nullptr || cutCount[kRight] < 2)
+    GeomUtil::RemoveDuplicates(&cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight]);
+    if (cutPoints[paneledgeindex::kRight] == nullptr || cutCount[paneledgeindex::kRight] < 2)
         return;
-    const Point2d seamStart = cutPoints[kRight][0];
-    if (!MoveOutward(cutPoints, cutCount, seamPoints, seamCount, kRight, width, 1.0, nullptr, false))
+    const Point2d seamStart = cutPoints[paneledgeindex::kRight][0];
+    if (!MoveOutward(cutPoints, cutCount, seamPoints, seamCount, paneledgeindex::kRight, width, 1.0, nullptr, false))
         return;
-    const Line moved = AsLine(cutPoints[kRight], cutCount[kRight]);
+    const Line moved = AsLine(cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight]);
     if (moved.size() < 2)
         return;
     Line line = moved;
@@ -445,27 +441,27 @@ void CrossPanel2d::vertical_panel::build_right_seam()
     const bool extraMeets = lines.Has(EXTRA) &&
                             (cutPoints[EXTRA][cutCount[EXTRA] - 1] - seamStart).norm() <= kExtraMeetsRight;
     const auto bottom = FirstNeighbour(lines, {{true, EXTRA2, true, true},
-                                               {true, kBottom, true, false},
+                                               {true, paneledgeindex::kBottom, true, false},
                                                {extraMeets, EXTRA, true, false},
-                                               {true, kLeft, false, true}});
+                                               {true, paneledgeindex::kLeft, false, true}});
     if (bottom) {
         const Point2d x = Crossing(moved[0], moved[1], bottom->a, bottom->b, moved[0]);
-        StartAtCrossing(line, x, DominantAxis(moved.back() - moved.front()));
+        StartAtCrossing(line, x, SubSeamDominantAxis(moved.back() - moved.front()));
         lines.Join(*bottom, x);
     }
     const bool extraWasBottom = bottom && bottom->edge == EXTRA;
     if (const auto top = FirstNeighbour(lines, {{extraRight != 0 && !extraWasBottom, EXTRA, false, true},
-                                                {true, kTop, true, false},
+                                                {true, paneledgeindex::kTop, true, false},
                                                 {true, EXTRA, true, false},
-                                                {true, kLeft, true, false}})) {
+                                                {true, paneledgeindex::kLeft, true, false}})) {
         const size_t m = moved.size();
         const Point2d x = Crossing(moved[m - 2], moved[m - 1], top->a, top->b, moved[m - 1]);
         const Point2d run = moved[m - 1] - moved[m - 2];
-        const Axis axis = std::abs(run.y) > std::abs(run.x) ? Axis{true, 1.0} : Axis{false, run.x};
+        const SubSeamAxis axis = std::abs(run.y) > std::abs(run.x) ? SubSeamAxis{true, 1.0} : SubSeamAxis{false, run.x};
         EndAtStop(line, x, line.size() - 1, axis);
         lines.Join(*top, x);
     }
-    SetLine(cutPoints[kRight], cutCount[kRight], line);
+    SetLine(cutPoints[paneledgeindex::kRight], cutCount[paneledgeindex::kRight], line);
 }
 
 void CrossPanel2d::vertical_panel::build_extra_seam()
@@ -482,21 +478,21 @@ void CrossPanel2d::vertical_panel::build_extra_seam()
     Line line = moved;
     const CutLines lines{cutPoints, cutCount};
 
-    const int side = onLeft ? kLeft : kRight;
+    const int side = onLeft ? paneledgeindex::kLeft : paneledgeindex::kRight;
     if (lines.Has(side)) {
         const Neighbour n = lines.Last(side, false);
         const Point2d x = Crossing(moved[0], moved[1], n.a, n.b, moved[0]);
-        StartAtCrossing(line, x, DominantAxis(line.back() - x));
+        StartAtCrossing(line, x, SubSeamDominantAxis(line.back() - x));
         lines.Join(n, x);
     }
-    const auto upper = onLeft ? FirstNeighbour(lines, {{true, kTop, false, true}, {true, kRight, true, false}})
-                              : FirstNeighbour(lines, {{true, kTop, true, false}, {true, kLeft, true, false}});
+    const auto upper = onLeft ? FirstNeighbour(lines, {{true, paneledgeindex::kTop, false, true}, {true, paneledgeindex::kRight, true, false}})
+                              : FirstNeighbour(lines, {{true, paneledgeindex::kTop, true, false}, {true, paneledgeindex::kLeft, true, false}});
     if (upper) {
         const size_t m = moved.size();
         const Point2d x = Crossing(moved[m - 2], moved[m - 1], upper->a, upper->b, moved[m - 1]);
         line.back() = x;
         if (line.size() > 2)
-            EndAtStop(line, x, line.size() - 2, DominantAxis(x - line.front()));
+            EndAtStop(line, x, line.size() - 2, SubSeamDominantAxis(x - line.front()));
         lines.Join(*upper, x);
     }
     SetLine(cutPoints[EXTRA], cutCount[EXTRA], line);
@@ -521,9 +517,9 @@ Line CrossTablingLine(const Line& edgeLine, double offset, Point2d** cuts, const
     if (tab.size() < 2)
         return Line();
     Point2d x;
-    if (seamlines::EndCrossing(tab, true, cuts[kRight], counts[kRight], x))
+    if (seamlines::EndCrossing(tab, true, cuts[paneledgeindex::kRight], counts[paneledgeindex::kRight], x))
         tab.back() = x;
-    if (seamlines::EndCrossing(tab, false, cuts[kLeft], counts[kLeft], x))
+    if (seamlines::EndCrossing(tab, false, cuts[paneledgeindex::kLeft], counts[paneledgeindex::kLeft], x))
         tab.front() = x;
     return tab;
 }
@@ -534,27 +530,27 @@ void CrossPanel2d::vertical_panel::build_luff_tabling()
 {
     if (!luff || !(luffTabling > 0.0))
         return;
-    const int edge = extraLeft != 0 ? EXTRA : kLeft;
+    const int edge = extraLeft != 0 ? EXTRA : paneledgeindex::kLeft;
     // The left side runs up: into the sub-panel is to the right of its run.
     Line tab = Moved(TablingAlong(seamPoints, seamCount, cutPoints, cutCount, edge), luffTabling);
     if (tab.size() < 2)
         return;
     const CutLines lines{cutPoints, cutCount};
     Point2d x;
-    const int upper = lines.Has(kTop) ? kTop : kRight;
+    const int upper = lines.Has(paneledgeindex::kTop) ? paneledgeindex::kTop : paneledgeindex::kRight;
     if (seamlines::EndCrossing(tab, true, cutPoints[upper], cutCount[upper], x))
         tab.back() = x;
-    if (edge == EXTRA && lines.Has(kBottom) && lines.Has(kLeft)) {
+    if (edge == EXTRA && lines.Has(paneledgeindex::kBottom) && lines.Has(paneledgeindex::kLeft)) {
         Point2d xb;
         Point2d xl;
-        const bool onBottom = seamlines::EndCrossing(tab, false, cutPoints[kBottom], cutCount[kBottom], xb);
-        const bool onLeft = seamlines::EndCrossing(tab, false, cutPoints[kLeft], cutCount[kLeft], xl);
+        const bool onBottom = seamlines::EndCrossing(tab, false, cutPoints[paneledgeindex::kBottom], cutCount[paneledgeindex::kBottom], xb);
+        const bool onLeft = seamlines::EndCrossing(tab, false, cutPoints[paneledgeindex::kLeft], cutCount[paneledgeindex::kLeft], xl);
         if (onBottom && onLeft)
             tab.front() = (xb - tab[1]).norm() <= (xl - tab[1]).norm() ? xb : xl;
         else if (onBottom || onLeft)
             tab.front() = onBottom ? xb : xl;
     } else {
-        const int lower = lines.Has(kBottom) ? kBottom : (edge == EXTRA ? kLeft : kRight);
+        const int lower = lines.Has(paneledgeindex::kBottom) ? paneledgeindex::kBottom : (edge == EXTRA ? paneledgeindex::kLeft : paneledgeindex::kRight);
         if (seamlines::EndCrossing(tab, false, cutPoints[lower], cutCount[lower], x))
             tab.front() = x;
     }
@@ -565,16 +561,16 @@ void CrossPanel2d::vertical_panel::build_leech_tabling()
 {
     if (!leech || !(leechTabling > 0.0) || extra2Right)
         return;
-    const int edge = extraRight != 0 && cutCount[kRight] == 0 ? EXTRA : kRight;
+    const int edge = extraRight != 0 && cutCount[paneledgeindex::kRight] == 0 ? EXTRA : paneledgeindex::kRight;
     Line tab = Moved(TablingAlong(seamPoints, seamCount, cutPoints, cutCount, edge), -leechTabling);
     if (tab.size() < 2)
         return;
     const CutLines lines{cutPoints, cutCount};
     Point2d x;
-    const int upper = lines.Has(kTop) ? kTop : kLeft;
+    const int upper = lines.Has(paneledgeindex::kTop) ? paneledgeindex::kTop : paneledgeindex::kLeft;
     if (seamlines::EndCrossing(tab, true, cutPoints[upper], cutCount[upper], x))
         tab.back() = x;
-    const int lower = lines.Has(kBottom) ? kBottom : kLeft;
+    const int lower = lines.Has(paneledgeindex::kBottom) ? paneledgeindex::kBottom : paneledgeindex::kLeft;
     if (seamlines::EndCrossing(tab, false, cutPoints[lower], cutCount[lower], x))
         tab.front() = x;
     SetLine(tabPoints[Panel2d::LEECH], tabCount[Panel2d::LEECH], tab);
@@ -582,10 +578,10 @@ void CrossPanel2d::vertical_panel::build_leech_tabling()
 
 void CrossPanel2d::vertical_panel::build_foot_tabling()
 {
-    if (!foot || !(footTabling > 0.0) || cutCount[kBottom] <= 0)
+    if (!foot || !(footTabling > 0.0) || cutCount[paneledgeindex::kBottom] <= 0)
         return;
     // The bottom runs to the right: into the sub-panel is to the left of its run.
-    const Line edge = TablingAlong(seamPoints, seamCount, cutPoints, cutCount, kBottom);
+    const Line edge = TablingAlong(seamPoints, seamCount, cutPoints, cutCount, paneledgeindex::kBottom);
     SetLine(tabPoints[Panel2d::FOOT], tabCount[Panel2d::FOOT], CrossTablingLine(edge, -footTabling, cutPoints, cutCount));
 }
 
@@ -593,6 +589,6 @@ void CrossPanel2d::vertical_panel::build_gaff_tabling()
 {
     if (!head || !(gaffTabling > 0.0))
         return;
-    const Line edge = TablingAlong(seamPoints, seamCount, cutPoints, cutCount, kTop);
+    const Line edge = TablingAlong(seamPoints, seamCount, cutPoints, cutCount, paneledgeindex::kTop);
     SetLine(tabPoints[Panel2d::HEAD], tabCount[Panel2d::HEAD], CrossTablingLine(edge, gaffTabling, cutPoints, cutCount));
 }

@@ -21,11 +21,7 @@
 
 namespace {
 
-using paneledgeindex::kBottom;
-using paneledgeindex::kLeft;
-using paneledgeindex::kRight;
-using paneledgeindex::kTop;
-constexpr int kEdges = paneledgeindex::kCrossEdges;
+constexpr int kWriteEdgeCount = paneledgeindex::kCrossEdges;
 
 // The label sits this far back along the bottom's last segment (25 mm, or 50 mm for a
 // bottom running towards +x) and 1 mm up from it.
@@ -35,9 +31,9 @@ constexpr double kLabelUp = 100.0;
 // The job text keeps 2 mm clear of the cut line beyond its own height.
 constexpr double kJobTextClearance = 200.0;
 // Running numbers: a sub-panel's label is its own number alone.
-constexpr int kRunningNumbers = 1;
+constexpr int kCrossWriteRunningNumbers = 1;
 
-bool HasLine(const Point2d* line, int n) { return line != nullptr && n > 0; }
+bool HasWrittenLine(const Point2d* line, int n) { return line != nullptr && n > 0; }
 
 // atan(dy / dx) of the vector; 0 for one without extent in x.
 double SlopeAngle(const Point2d& d) { return d.x == 0.0 ? 0.0 : std::atan(d.y / d.x); }
@@ -55,7 +51,7 @@ constexpr double kSubPanelSeparation = 2000.0;
 std::string SubPanelLabel(const std::string& panelLabel, int number, int place)
 {
     CString out;
-    if (static_cast<int>(GetGlobalSettings()->GetNumberingStyle()) == kRunningNumbers)
+    if (static_cast<int>(GetGlobalSettings()->GetNumberingStyle()) == kCrossWriteRunningNumbers)
         out.Format("%d", number);
     else
         out.Format("%s\\%d", panelLabel.c_str(), place);
@@ -104,8 +100,8 @@ Point2d CrossPanel2d::Write(panelWriter& writer, const char* label, Point2d orig
     }
 
     Point2d extent(0.0, 0.0);
-    for (int edge : {kBottom, kLeft, kTop, kRight}) {
-        if (!HasLine(cutPoints[edge], cutCount[edge]))
+    for (int edge : {paneledgeindex::kBottom, paneledgeindex::kLeft, paneledgeindex::kTop, paneledgeindex::kRight}) {
+        if (!HasWrittenLine(cutPoints[edge], cutCount[edge]))
             continue;
         const Point2d last = cutPoints[edge][cutCount[edge] - 1];
         extent.x = std::max(extent.x, last.x);
@@ -145,8 +141,8 @@ void CrossPanel2d::WriteOwnPattern(panelWriter& writer, const std::string& text,
 
     Point2d yRange(0.0, 0.0);
     if (!asMould) {
-        for (int e = 0; e < kEdges; ++e) {
-            for (int i = 0; HasLine(cutPoints[e], cutCount[e]) && i < cutCount[e]; ++i) {
+        for (int e = 0; e < kWriteEdgeCount; ++e) {
+            for (int i = 0; HasWrittenLine(cutPoints[e], cutCount[e]) && i < cutCount[e]; ++i) {
                 yRange.x = std::min(yRange.x, cutPoints[e][i].y);
                 yRange.y = std::max(yRange.y, cutPoints[e][i].y);
             }
@@ -161,10 +157,10 @@ void CrossPanel2d::WriteOwnPattern(panelWriter& writer, const std::string& text,
     }
     writer.StartPattern(origin, 0.0, name.get(), yRange);
 
-    for (int e = 0; e < kEdges; ++e) {
-        if (HasLine(cutPoints[e], cutCount[e]))
+    for (int e = 0; e < kWriteEdgeCount; ++e) {
+        if (HasWrittenLine(cutPoints[e], cutCount[e]))
             GeomUtil::RemoveDuplicates(&cutPoints[e], cutCount[e]);
-        if (HasLine(seamPoints[e], seamCount[e]))
+        if (HasWrittenLine(seamPoints[e], seamCount[e]))
             GeomUtil::RemoveDuplicates(&seamPoints[e], seamCount[e]);
     }
 
@@ -174,10 +170,10 @@ void CrossPanel2d::WriteOwnPattern(panelWriter& writer, const std::string& text,
         int code2;
         bool reverse;
     };
-    constexpr OutlineEdge outline[] = {{kBottom, 1, false}, {kRight, 0, false}, {kTop, 2, true}, {kLeft, 0, true}};
+    constexpr OutlineEdge outline[] = {{paneledgeindex::kBottom, 1, false}, {paneledgeindex::kRight, 0, false}, {paneledgeindex::kTop, 2, true}, {paneledgeindex::kLeft, 0, true}};
     CText cutLayer(asMould ? "plot" : "cut");
     for (const OutlineEdge& o : outline) {
-        if (HasLine(cutPoints[o.edge], cutCount[o.edge]))
+        if (HasWrittenLine(cutPoints[o.edge], cutCount[o.edge]))
             writer.WritePolyLine(cutLayer.get(), 1, o.code2, cutPoints[o.edge], cutCount[o.edge], o.reverse);
     }
     writer.EndOutline();
@@ -187,11 +183,11 @@ void CrossPanel2d::WriteOwnPattern(panelWriter& writer, const std::string& text,
     const bool references = GetPanelWriterItemIsIncluded(writer, PANEL_ITEM_REFERENCE_LINES);
     if (references) {
         for (const OutlineEdge& o : outline) {
-            if (HasLine(seamPoints[o.edge], seamCount[o.edge]))
+            if (HasWrittenLine(seamPoints[o.edge], seamCount[o.edge]))
                 writer.WritePolyLine(referenceLayer.get(), 0, 0, seamPoints[o.edge], seamCount[o.edge], o.reverse);
         }
-        for (int kind = 0; kind < kEdges; ++kind) {
-            if (HasLine(tabPoints[kind], tabCount[kind]))
+        for (int kind = 0; kind < kWriteEdgeCount; ++kind) {
+            if (HasWrittenLine(tabPoints[kind], tabCount[kind]))
                 writer.WritePolyLine(referenceLayer.get(), 0, 0, tabPoints[kind], tabCount[kind], false);
         }
     }
@@ -201,10 +197,10 @@ void CrossPanel2d::WriteOwnPattern(panelWriter& writer, const std::string& text,
     double angle = 0.0;
     if (panelText) {
         Point2d position = GetCentroid();
-        const Point2d* bottom = cutPoints[kBottom];
-        const int nb = cutCount[kBottom];
+        const Point2d* bottom = cutPoints[paneledgeindex::kBottom];
+        const int nb = cutCount[paneledgeindex::kBottom];
         // A panel without a bottom line keeps its label at its middle, level.
-        if (HasLine(bottom, nb)) {
+        if (HasWrittenLine(bottom, nb)) {
             if (nb >= 2)
                 angle = SlopeAngle(bottom[nb - 2] - bottom[nb - 1]);
             Point2d offset(bottom[nb - 1].x > bottom[0].x ? -kLabelBackForward : -kLabelBack, kLabelUp);
@@ -221,21 +217,21 @@ void CrossPanel2d::WriteOwnPattern(panelWriter& writer, const std::string& text,
     if (panelText && !jobDetailText.IsEmpty() && head && luff) {
         CText job(jobDetailText.GetString());
         const double width = static_cast<double>(job.text.size()) * height;
-        const Point2d* top = cutPoints[kTop];
-        const Point2d* left = cutPoints[kLeft];
+        const Point2d* top = cutPoints[paneledgeindex::kTop];
+        const Point2d* left = cutPoints[paneledgeindex::kLeft];
         bool placed = false;
         Point2d position(0.0, 0.0);
-        if (HasLine(top, cutCount[kTop]) && cutLength[kTop] > width) {
+        if (HasWrittenLine(top, cutCount[paneledgeindex::kTop]) && cutLength[paneledgeindex::kTop] > width) {
             const Point2d first = top[0];
-            const Point2d last = top[cutCount[kTop] - 1];
+            const Point2d last = top[cutCount[paneledgeindex::kTop] - 1];
             const Point2d middle = (first + last) / 2.0;
             if (last.x - first.x != 0.0)
                 angle = SlopeAngle(last - first);
             position = Point2d(middle.x, middle.y - (height + kJobTextClearance));
             placed = true;
-        } else if (HasLine(left, cutCount[kLeft])) {
+        } else if (HasWrittenLine(left, cutCount[paneledgeindex::kLeft])) {
             const Point2d first = left[0];
-            const Point2d last = left[cutCount[kLeft] - 1];
+            const Point2d last = left[cutCount[paneledgeindex::kLeft] - 1];
             if (last.x - first.x != 0.0)
                 angle = SlopeAngle(last - first);
             Point2d offset(height + kJobTextClearance, -width);
@@ -266,8 +262,8 @@ void CrossPanel2d::WriteOwnPattern(panelWriter& writer, const std::string& text,
 Point2d CrossPanel2d::ComputeFileExtent(Point2d)
 {
     do_alignment();
-    for (int edge : {kTop, kRight, kLeft}) {
-        if (HasLine(cutPoints[edge], cutCount[edge]))
+    for (int edge : {paneledgeindex::kTop, paneledgeindex::kRight, paneledgeindex::kLeft}) {
+        if (HasWrittenLine(cutPoints[edge], cutCount[edge]))
             return cutPoints[edge][cutCount[edge] - 1];
     }
     return Point2d(0.0, 0.0);

@@ -15,7 +15,7 @@ double Side(const Point3i& a, const Point3i& b)
     return static_cast<double>(modelunits::roundHalfUp((a - b).norm()));
 }
 
-Point2d Unit(const Point2d& v)
+Point2d DevelopFibreUnit(const Point2d& v)
 {
     const double len = v.norm();
     return len == 0.0 ? v : v * (1.0 / len);
@@ -98,7 +98,7 @@ void FiberPanel2d::develop_triangles()
             const double s20 = Side(P[p2], P[p0]);
             Q[p0] = Point2d(0.0, 0.0);
             Q[p1] = Point2d(s01, 0.0);
-            Q[p2] = Q[p0] + Unit((Q[p1] - Q[p0]).rotate(Angle(s20, s01, s12))) * s20;
+            Q[p2] = Q[p0] + DevelopFibreUnit((Q[p1] - Q[p0]).rotate(Angle(s20, s01, s12))) * s20;
             ca = s20;
             cb = s12;
         } else if (t % 2 == 0) {
@@ -107,11 +107,11 @@ void FiberPanel2d::develop_triangles()
             const double c = Side(P[p0], P[p1]);
             cb = Side(P[p1], P[p2]);
             const double theta = modelunits::kTwoPi - Angle(ca, c, cb);
-            Q[p1] = Q[p0] + Unit((Q[p2] - Q[p0]).rotate(theta)) * c;
+            Q[p1] = Q[p0] + DevelopFibreUnit((Q[p2] - Q[p0]).rotate(theta)) * c;
         } else {
             const double c = Side(P[p2], P[p1]);
             ca = Side(P[p1], P[p0]);
-            Q[p1] = Q[p2] + Unit((Q[p0] - Q[p2]).rotate(Angle(cb, c, ca))) * c;
+            Q[p1] = Q[p2] + DevelopFibreUnit((Q[p0] - Q[p2]).rotate(Angle(cb, c, ca))) * c;
         }
     }
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-double Length(std::vector<Point2d>& line)
+double FlattenLineLength(std::vector<Point2d>& line)
 {
     return GeomUtil::SumLength(line.data(), static_cast<int>(line.size()));
 }
@@ -159,9 +159,9 @@ void fibrepieces::Flatten(const Point3d* points, int count, const PointRules& ru
             continue;
         if (k > 1) {
             std::vector<Point2d> piece(buffer.begin(), buffer.begin() + k);
-            if (k > 4 || std::trunc(Length(piece)) > 500.0) {
+            if (k > 4 || std::trunc(FlattenLineLength(piece)) > 500.0) {
                 GeomUtil::RemoveDuplicates(piece, 10.0);
-                if (piece.size() >= 2 && std::trunc(Length(piece)) >= 1.0) {
+                if (piece.size() >= 2 && std::trunc(FlattenLineLength(piece)) >= 1.0) {
                     rules.projected(piece);
                     FiberPanel2d::smooth_path(piece);
                     FiberPanel2d::smooth_path(piece);

@@ -18,7 +18,7 @@
 
 namespace {
 
-double Length(const std::vector<Point2d>& line)
+double GroupLineLength(const std::vector<Point2d>& line)
 {
     return GeomUtil::SumLength(const_cast<Point2d*>(line.data()), static_cast<int>(line.size()));
 }
@@ -175,7 +175,7 @@ void FiberPanel2d::AddFiberGroup(Point3d** paths, int numPaths, int* counts, int
         Point2d* copy = newarray::Copy(points, n);
         add_detail_line(copy, n, group, headConfig);
     };
-    auto measure = [this](const path_t& piece) { totalFibreLength += Length(piece.points); };
+    auto measure = [this](const path_t& piece) { totalFibreLength += GroupLineLength(piece.points); };
     std::vector<PieceList> lists = fibrepieces::Spread(pieces, fibreMachine, config, store, measure);
     if (fibreMachine != nullptr && fibreMachine->GetUseTurn())
         LayWithTurns(lists, group, headConfig);

@@ -10,23 +10,23 @@
 
 namespace {
 
-using Piece = FiberPanel2d::path_t;
+using MergePiece = FiberPanel2d::path_t;
 
-std::vector<fibremerge::PieceView> Views(const std::vector<Piece*>& group)
+std::vector<fibremerge::PieceView> Views(const std::vector<MergePiece*>& group)
 {
     std::vector<fibremerge::PieceView> views;
     views.reserve(group.size());
-    for (Piece* piece : group)
+    for (MergePiece* piece : group)
         views.push_back({std::span<Point2d>(piece->points), piece->continued});
     return views;
 }
 
-Point2d* Handed(const std::vector<Point2d>& merged, int& count)
+Point2d* MergeHanded(const std::vector<Point2d>& merged, int& count)
 {
     return newarray::Copy(merged, count);
 }
 
-std::span<const Point2d> Line(const Point2d* points, int n)
+std::span<const Point2d> MergeLineView(const Point2d* points, int n)
 {
     return newarray::View(points, n);
 }
@@ -35,7 +35,7 @@ std::span<const Point2d> Line(const Point2d* points, int n)
 std::vector<Point2d> Taken(Point2d* points, int count)
 {
     std::unique_ptr<Point2d[]> owned(points);
-    const std::span<const Point2d> view = Line(owned.get(), count);
+    const std::span<const Point2d> view = MergeLineView(owned.get(), count);
     return {view.begin(), view.end()};
 }
 
@@ -66,7 +66,7 @@ fibremerge::PanelLines LinesOf(FiberPanel2d& panel, const std::array<std::vector
     int nTop = 0;
     const Point2d* bottom = panel.GetCutPoints(0, nBottom);
     const Point2d* top = panel.GetCutPoints(2, nTop);
-    return {Line(bottom, nBottom), Line(top, nTop), allowance[0], allowance[2]};
+    return {MergeLineView(bottom, nBottom), MergeLineView(top, nTop), allowance[0], allowance[2]};
 }
 
 } // namespace
@@ -74,14 +74,14 @@ fibremerge::PanelLines LinesOf(FiberPanel2d& panel, const std::array<std::vector
 Point2d* FiberPanel2d::merge_paths(std::vector<path_t*>& group, int& count)
 {
     std::vector<fibremerge::PieceView> views = Views(group);
-    return Handed(fibremerge::MergeShort(views, LinesOf(*this, allowanceLines)), count);
+    return MergeHanded(fibremerge::MergeShort(views, LinesOf(*this, allowanceLines)), count);
 }
 
 Point2d* FiberPanel2d::merge_paths_loops(std::vector<path_t*>& group, int& count)
 {
     std::vector<fibremerge::PieceView> views = Views(group);
     const fibremerge::PanelLines lines = LinesOf(*this, allowanceLines);
-    return Handed(fibremerge::MergeLoops(views, lines, turnRadius, BuildersOf(turnRadius)), count);
+    return MergeHanded(fibremerge::MergeLoops(views, lines, turnRadius, BuildersOf(turnRadius)), count);
 }
 
 bool FiberPanel2d::panel_intersect(Point2d p, Point2d q, Point2d& corner)
@@ -101,7 +101,7 @@ bool FiberPanel2d::check_paths_crossed(const path_t* a, const path_t* b)
 
 double FiberPanel2d::checkWinding(const Point2d* points, int count)
 {
-    return fibremerge::Winding(Line(points, count));
+    return fibremerge::Winding(MergeLineView(points, count));
 }
 
 // ---- The radial fibre panel: its BOTTOM and TOP cut lines and allowance lines.
@@ -116,8 +116,8 @@ fibremerge::PanelLines LinesOf(RadialPanel2d& panel, const Point2d* const* allow
     const Point2d* top = panel.GetCutPoints(RadialPanel2d::TOP, nTop);
     constexpr int kBottom = RadialPanel2d::BOTTOM;
     constexpr int kTop = RadialPanel2d::TOP;
-    return {Line(bottom, nBottom), Line(top, nTop), Line(allowance[kBottom], counts[kBottom]),
-            Line(allowance[kTop], counts[kTop])};
+    return {MergeLineView(bottom, nBottom), MergeLineView(top, nTop), MergeLineView(allowance[kBottom], counts[kBottom]),
+            MergeLineView(allowance[kTop], counts[kTop])};
 }
 
 } // namespace
@@ -125,13 +125,13 @@ fibremerge::PanelLines LinesOf(RadialPanel2d& panel, const Point2d* const* allow
 Point2d* FiberRadialPanel2d::merge_paths(std::vector<path_t*>& group, int& count)
 {
     std::vector<fibremerge::PieceView> views = Views(group);
-    return Handed(fibremerge::MergeShort(views, LinesOf(*this, allowanceLines.lines, allowanceLines.counts)), count);
+    return MergeHanded(fibremerge::MergeShort(views, LinesOf(*this, allowanceLines.lines, allowanceLines.counts)), count);
 }
 
 Point2d* FiberRadialPanel2d::merge_paths_loops(std::vector<path_t*>& group, int& count)
 {
     std::vector<fibremerge::PieceView> views = Views(group);
-    return Handed(fibremerge::MergeLoops(views, LinesOf(*this, allowanceLines.lines, allowanceLines.counts), turnRadius,
+    return MergeHanded(fibremerge::MergeLoops(views, LinesOf(*this, allowanceLines.lines, allowanceLines.counts), turnRadius,
                                          BuildersOf(turnRadius)),
                   count);
 }
@@ -153,5 +153,5 @@ bool FiberRadialPanel2d::check_paths_crossed(const path_t* a, const path_t* b)
 
 double FiberRadialPanel2d::checkWinding(const Point2d* points, int count)
 {
-    return fibremerge::Winding(Line(points, count));
+    return fibremerge::Winding(MergeLineView(points, count));
 }

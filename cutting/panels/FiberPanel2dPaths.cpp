@@ -31,7 +31,7 @@ constexpr double kPokeAngle = 0.01;
 Point3d Cross(const Point3d& u, const Point3d& v) { return u.cross_prod(v); }
 
 // v scaled to unit length; a vector of no length stays as it is.
-Point3d Unit(const Point3d& v)
+Point3d PathUnit(const Point3d& v)
 {
     const double n = v.norm();
     return n > 0.0 ? Point3d(v.x / n, v.y / n, v.z / n) : v;
@@ -165,7 +165,7 @@ int FindInStrip(Panel2d& panel, Point3i p, Point2d& out, Point3i& tri)
                 if (GeomUtil::LineLineIntersect(side, rayEnd, u, v, hit) != 0)
                     ++crossings;
             }
-            const Point3d n = Unit(Cross(Point3d(B) - Point3d(A), Point3d(C) - Point3d(A)));
+            const Point3d n = PathUnit(Cross(Point3d(B) - Point3d(A), Point3d(C) - Point3d(A)));
             const Point3d P0(p.x, p.y + kDropReach, p.z);
             const Point3d drop(0.0, -2.0 * kDropReach, 0.0);
             const double along = drop.dot(n);
@@ -226,7 +226,7 @@ bool MapIntoTriangle(Panel2d& panel, int t, Point3d p, Point2d& out)
     const Point3i A = pts3[T.x];
     const Point3i B = pts3[T.y];
     const Point3i C = pts3[T.z];
-    const Point3d n = Unit(Cross(Point3d(B) - Point3d(A), Point3d(C) - Point3d(A)));
+    const Point3d n = PathUnit(Cross(Point3d(B) - Point3d(A), Point3d(C) - Point3d(A)));
     Point3d onPlane;
     if (DropOntoPlane(p, kDropReachOneTriangle, Point3d(A), n, onPlane))
         p = onPlane;
@@ -294,7 +294,7 @@ bool InBattenArea(Panel2d& panel, Poke poke, Point3i p, Point2d& out)
     const Point2d b2 = pts2[T.z];
     if (!(A.z < p.z && p.z < B.z))
         return false;
-    const Point3d normal = Unit(Cross(B - A, Point3d(poke.point3d) - A));
+    const Point3d normal = PathUnit(Cross(B - A, Point3d(poke.point3d) - A));
     // A poke point at the leech's start spans no plane: nothing to lay the point on.
     if (normal.norm() == 0.0)
         return false;
@@ -475,7 +475,7 @@ Point2d FiberPanel2d::check_triangle_3d(Point3i p, Point3i A, Point3i B, Point3i
     const Point3d Ad(A);
     const Point3d Bd(B);
     const Point3d Cd(C);
-    const Point3d n = Unit(Cross(Bd - Ad, Cd - Ad));
+    const Point3d n = PathUnit(Cross(Bd - Ad, Cd - Ad));
     Point3d q(0.0, 0.0, 0.0);
     Point3d hit;
     if (DropOntoPlane(Point3d(p), kDropReachBorder, Ad, n, hit))

@@ -18,29 +18,29 @@
 
 namespace {
 
-constexpr int kBottom = 0;
-constexpr int kLeft = 1;
-constexpr int kTop = 2;
-constexpr int kRight = 3;
+constexpr int kFiberWriteBottom = 0;
+constexpr int kFiberWriteLeft = 1;
+constexpr int kFiberWriteTop = 2;
+constexpr int kFiberWriteRight = 3;
 // The machines take the bottom, left and top tabling lines; the right one is not sent.
-constexpr int kTabLinesWritten = 3;
+constexpr int kFiberTabLinesWritten = 3;
 // The label sits 25 mm back from the bottom's end (forward on a mirrored panel), 1 mm up.
-constexpr double kLabelBack = 2500.0;
-constexpr double kLabelUp = 100.0;
+constexpr double kFiberLabelBack = 2500.0;
+constexpr double kFiberLabelUp = 100.0;
 // Sub-panels follow one another 2 units apart.
-constexpr double kSubPanelGap = 2.0;
+constexpr double kFiberSubPanelGap = 2.0;
 // Running numbers: a sub-panel's label is its own number alone.
-constexpr int kRunningNumbers = 1;
+constexpr int kFiberRunningNumbers = 1;
 
-bool HasLine(const Point2d* line, int n) { return line != nullptr && n > 0; }
+bool HasFiberWriteLine(const Point2d* line, int n) { return line != nullptr && n > 0; }
 
 using writertext::CText;
 
 // The label of sub-panel letter of a panel: "<label>\<letter>", or the sub-panel's own
 // number with running numbers.
-std::string SubPanelLabel(const std::string& label, int number, char letter)
+std::string FiberSubPanelLabel(const std::string& label, int number, char letter)
 {
-    if (static_cast<int>(GetGlobalSettings()->GetNumberingStyle()) == kRunningNumbers)
+    if (static_cast<int>(GetGlobalSettings()->GetNumberingStyle()) == kFiberRunningNumbers)
         return std::to_string(number);
     return label + "\\" + letter;
 }
@@ -53,16 +53,16 @@ Point2d FiberPanel2d::Write(panelWriter& writer, const char* label, Point2d orig
     if (!subPanels.empty()) {
         char letter = 'a';
         for (vertical_panel* sub : subPanels) {
-            const std::string subLabel = SubPanelLabel(text, sub->labelNumber, letter);
+            const std::string subLabel = FiberSubPanelLabel(text, sub->labelNumber, letter);
             sub->fiberMachine = fibreMachine;
             const Point2d r = sub->Write(writer, subLabel.c_str(), origin);
             ++letter;
-            origin.x = flipOutput ? origin.x - kSubPanelGap : r.x + kSubPanelGap;
+            origin.x = flipOutput ? origin.x - kFiberSubPanelGap : r.x + kFiberSubPanelGap;
         }
     } else {
         WriteFibrePattern(writer, text, origin, endPattern);
     }
-    return HasLine(cutPoints[kTop], cutCount[kTop]) ? cutPoints[kTop][0] : Point2d(0.0, 0.0);
+    return HasFiberWriteLine(cutPoints[kFiberWriteTop], cutCount[kFiberWriteTop]) ? cutPoints[kFiberWriteTop][0] : Point2d(0.0, 0.0);
 }
 
 void FiberPanel2d::WriteFibrePattern(panelWriter& writer, const std::string& text, Point2d origin, bool endPattern)
@@ -83,7 +83,7 @@ void FiberPanel2d::WriteFibrePattern(panelWriter& writer, const std::string& tex
         }
     };
     for (int e = 0; e < 4; ++e)
-        if (HasLine(cutPoints[e], cutCount[e]))
+        if (HasFiberWriteLine(cutPoints[e], cutCount[e]))
             reach(cutPoints[e], cutCount[e]);
     for (const auto& path : paths)
         reach(path->points.data(), static_cast<int>(path->points.size()));
@@ -95,10 +95,10 @@ void FiberPanel2d::WriteFibrePattern(panelWriter& writer, const std::string& tex
         int code2;
         bool reverse;
     };
-    constexpr OutlineEdge outline[] = {{kBottom, 1, false}, {kRight, 0, false}, {kTop, 2, true}, {kLeft, 0, true}};
+    constexpr OutlineEdge outline[] = {{kFiberWriteBottom, 1, false}, {kFiberWriteRight, 0, false}, {kFiberWriteTop, 2, true}, {kFiberWriteLeft, 0, true}};
     CText cutLayer("cut");
     for (const OutlineEdge& o : outline)
-        if (HasLine(cutPoints[o.edge], cutCount[o.edge]))
+        if (HasFiberWriteLine(cutPoints[o.edge], cutCount[o.edge]))
             writer.WritePolyLine(cutLayer.get(), 1, o.code2, cutPoints[o.edge], cutCount[o.edge], o.reverse);
     writer.EndOutline();
 
@@ -107,24 +107,24 @@ void FiberPanel2d::WriteFibrePattern(panelWriter& writer, const std::string& tex
     const bool references = GetPanelWriterItemIsIncluded(writer, PANEL_ITEM_REFERENCE_LINES);
     if (references) {
         for (const OutlineEdge& o : outline)
-            if (HasLine(seamPoints[o.edge], seamCount[o.edge]))
+            if (HasFiberWriteLine(seamPoints[o.edge], seamCount[o.edge]))
                 writer.WritePolyLine(referenceLayer.get(), 0, 0, seamPoints[o.edge], seamCount[o.edge], o.reverse);
-        for (int kind = 0; kind < kTabLinesWritten; ++kind)
-            if (HasLine(tabPoints[kind], tabCount[kind]))
+        for (int kind = 0; kind < kFiberTabLinesWritten; ++kind)
+            if (HasFiberWriteLine(tabPoints[kind], tabCount[kind]))
                 writer.WritePolyLine(referenceLayer.get(), 0, 0, tabPoints[kind], tabCount[kind], false);
     }
 
     const double height = settings->GetDAZTextHeight();
     if (settings->GetPlotPanelText()) {
-        const Point2d* bottom = cutPoints[kBottom];
-        const int n = HasLine(bottom, cutCount[kBottom]) ? cutCount[kBottom] : 0;
+        const Point2d* bottom = cutPoints[kFiberWriteBottom];
+        const int n = HasFiberWriteLine(bottom, cutCount[kFiberWriteBottom]) ? cutCount[kFiberWriteBottom] : 0;
         double angle = 0.0;
         if (n >= 2) {
             const Point2d d = bottom[n - 2] - bottom[n - 1];
             if (d.x != 0.0)
                 angle = std::atan(d.y / d.x);
         }
-        const Point2d back(flipOutput ? kLabelBack : -kLabelBack, kLabelUp);
+        const Point2d back(flipOutput ? kFiberLabelBack : -kFiberLabelBack, kFiberLabelUp);
         // Without a bottom line the label keeps to the panel's origin.
         const Point2d end = n > 0 ? bottom[n - 1] : Point2d(0.0, 0.0);
         writertext::WriteText(writer, referenceName, "label", text, end + back.rotate(angle), angle, height);
@@ -155,12 +155,12 @@ void FiberPanel2d::Draw(CDC* dc, int width, int height, Point2i origin, double s
     fibreoutput::DrawnPanel drawn;
     for (const auto& path : paths)
         drawn.paths.push_back(path.get());
-    drawn.poke = drawTriangles2d && hasPoke && HasLine(cutPoints[kTop], cutCount[kTop]) &&
-                 HasLine(cutPoints[kBottom], cutCount[kBottom]);
+    drawn.poke = drawTriangles2d && hasPoke && HasFiberWriteLine(cutPoints[kFiberWriteTop], cutCount[kFiberWriteTop]) &&
+                 HasFiberWriteLine(cutPoints[kFiberWriteBottom], cutCount[kFiberWriteBottom]);
     if (drawn.poke) {
-        drawn.topEnd = cutPoints[kTop][cutCount[kTop] - 1];
+        drawn.topEnd = cutPoints[kFiberWriteTop][cutCount[kFiberWriteTop] - 1];
         drawn.pokePoint = pokePoint;
-        drawn.bottomEnd = cutPoints[kBottom][cutCount[kBottom] - 1];
+        drawn.bottomEnd = cutPoints[kFiberWriteBottom][cutCount[kFiberWriteBottom] - 1];
     }
     for (const std::vector<Point2d>& line : allowanceLines)
         drawn.allowanceLines.push_back(&line);
@@ -171,7 +171,7 @@ bool FiberPanel2d::TrimKnockbackCutout(int index, bool, bool)
 {
     if (GetEdgeExtraLines().empty() || knockbackTrimmed)
         return false;
-    const Point2d r = HasLine(cutPoints[kBottom], cutCount[kBottom]) ? cutPoints[kBottom][0] : Point2d(0.0, 0.0);
+    const Point2d r = HasFiberWriteLine(cutPoints[kFiberWriteBottom], cutCount[kFiberWriteBottom]) ? cutPoints[kFiberWriteBottom][0] : Point2d(0.0, 0.0);
     const bool result = Panel2d::TrimKnockbackCutout(index, true, false);
     if (result && !pathsTrimmedByTurns)
         fibrepieces::TrimPathsBehindKnockback(*this, index, r, paths);

@@ -11,13 +11,13 @@
 namespace {
 
 // A point this close to the developed luff lies on it.
-constexpr double kLuffReach = 1000.0;
+constexpr double kFiberPathLuffReach = 1000.0;
 
-double Distance(const Point3i& a, const Point3i& b) { return (Point3d(a) - Point3d(b)).norm(); }
+double FiberPathDistance(const Point3i& a, const Point3i& b) { return (Point3d(a) - Point3d(b)).norm(); }
 
-bool StrictlyBetween(double v, double a, double b) { return (a < v && v < b) || (b < v && v < a); }
+bool FiberPathStrictlyBetween(double v, double a, double b) { return (a < v && v < b) || (b < v && v < a); }
 
-bool Between(double v, double a, double b) { return (a <= v && v <= b) || (b <= v && v <= a); }
+bool FiberPathBetween(double v, double a, double b) { return (a <= v && v <= b) || (b <= v && v <= a); }
 
 } // namespace
 
@@ -97,15 +97,15 @@ bool FiberRadialPanel2d::check_point_edge(Point3i p, Point2d& out)
     const bool upright = std::abs(e[0].x - e[E.n - 1].x) < std::abs(e[0].z - e[E.n - 1].z);
     double s = 0.0;
     for (int i = 0; i + 1 < E.n; ++i) {
-        const bool inSpan = upright ? StrictlyBetween(p.z, e[i].z, e[i + 1].z) : StrictlyBetween(p.x, e[i].x, e[i + 1].x);
+        const bool inSpan = upright ? FiberPathStrictlyBetween(p.z, e[i].z, e[i + 1].z) : FiberPathStrictlyBetween(p.x, e[i].x, e[i + 1].x);
         if (inSpan) {
-            const bool across = upright ? Between(p.x, e[i].x, e[i + 1].x) : Between(p.z, e[i].z, e[i + 1].z);
+            const bool across = upright ? FiberPathBetween(p.x, e[i].x, e[i + 1].x) : FiberPathBetween(p.z, e[i].z, e[i + 1].z);
             if (!across)
                 return false;
-            out = GeomUtil::PointOnPolyLine(cut, nCut, s + Distance(e[i], p));
+            out = GeomUtil::PointOnPolyLine(cut, nCut, s + FiberPathDistance(e[i], p));
             return true;
         }
-        s += Distance(e[i], e[i + 1]);
+        s += FiberPathDistance(e[i], e[i + 1]);
     }
     return false;
 }
@@ -119,7 +119,7 @@ bool FiberRadialPanel2d::check_luff_edge(Point3i p, Point2d& out)
         double t = 0.0;
         const Point3d on =
             GeomUtil::FindClosestPointOnLine(Point3d(points3d[i - 1]), Point3d(points3d[i]), Point3d(p), t);
-        if (t >= 0.0 && t <= 1.0 && (on - Point3d(p)).norm() < kLuffReach) {
+        if (t >= 0.0 && t <= 1.0 && (on - Point3d(p)).norm() < kFiberPathLuffReach) {
             out = points2d[i - 1] * (1.0 - t) + points2d[i] * t;
             return true;
         }

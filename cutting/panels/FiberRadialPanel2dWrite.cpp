@@ -10,7 +10,7 @@
 
 namespace {
 
-bool HasLine(const Point2d* line, int n) { return line != nullptr && n > 0; }
+bool HasFiberRadialLine(const Point2d* line, int n) { return line != nullptr && n > 0; }
 
 } // namespace
 
@@ -39,8 +39,8 @@ void FiberRadialPanel2d::Draw(CDC* dc, int width, int height, Point2i origin, do
     fibreoutput::DrawnPanel drawn;
     for (const auto& path : paths)
         drawn.paths.push_back(path.get());
-    drawn.poke = drawTriangles2d && hasPoke && HasLine(cuts.lines[TOP], cuts.counts[TOP]) &&
-                 HasLine(cuts.lines[BOTTOM], cuts.counts[BOTTOM]);
+    drawn.poke = drawTriangles2d && hasPoke && HasFiberRadialLine(cuts.lines[TOP], cuts.counts[TOP]) &&
+                 HasFiberRadialLine(cuts.lines[BOTTOM], cuts.counts[BOTTOM]);
     if (drawn.poke) {
         drawn.topEnd = cuts.lines[TOP][cuts.counts[TOP] - 1];
         drawn.pokePoint = pokePoint;
@@ -48,7 +48,7 @@ void FiberRadialPanel2d::Draw(CDC* dc, int width, int height, Point2i origin, do
     }
     std::vector<std::vector<Point2d>> allowance;
     for (int slot = 0; slot < kSlots; ++slot)
-        if (HasLine(allowanceLines.lines[slot], allowanceLines.counts[slot]))
+        if (HasFiberRadialLine(allowanceLines.lines[slot], allowanceLines.counts[slot]))
             allowance.emplace_back(allowanceLines.lines[slot], allowanceLines.lines[slot] + allowanceLines.counts[slot]);
     for (const std::vector<Point2d>& line : allowance)
         drawn.allowanceLines.push_back(&line);
@@ -61,7 +61,7 @@ bool FiberRadialPanel2d::TrimKnockbackCutout(int index, bool, bool)
         return false;
     Point2d r(0.0, 0.0);
     for (int slot : {LEFT, RIGHT, BOTTOM}) {
-        if (HasLine(cuts.lines[slot], cuts.counts[slot])) {
+        if (HasFiberRadialLine(cuts.lines[slot], cuts.counts[slot])) {
             r = cuts.lines[slot][0];
             break;
         }

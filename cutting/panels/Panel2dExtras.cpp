@@ -36,7 +36,7 @@ constexpr double kPatchKnockbackReach = 20000.0;
 constexpr int kSeamLineThinning = 10;
 
 template <class T>
-void DeleteAll(std::vector<T*>& records)
+void DeleteAllExtras(std::vector<T*>& records)
 {
     for (T* r : records)
         delete r;
@@ -50,7 +50,7 @@ void ReplaceByCopies(const std::vector<T*>& from, std::vector<T*>& to, Copy copy
 {
     if (&from == &to)
         return;
-    DeleteAll(to);
+    DeleteAllExtras(to);
     for (const T* record : from)
         to.push_back(copy(*record));
 }
@@ -72,9 +72,9 @@ LineTable ReadTable(Getter get)
 }
 
 // p moved by d away from q.
-Point2d AwayFrom(Point2d p, Point2d q, double d) { return p + Unit(p - q) * d; }
+Point2d ExtrasAwayFrom(Point2d p, Point2d q, double d) { return p + Unit(p - q) * d; }
 
-std::vector<Point2d> Line(const Point2d* points, int n)
+std::vector<Point2d> ExtrasLine(const Point2d* points, int n)
 {
     return points && n > 0 ? std::vector<Point2d>(points, points + n) : std::vector<Point2d>();
 }
@@ -134,7 +134,7 @@ struct EdgePoints {
     int count = 0;
 };
 
-EdgePoints TakeEdge(Panel2d& panel, int edge)
+EdgePoints ExtrasTakeEdge(Panel2d& panel, int edge)
 {
     EdgePoints e;
     Point3i* points = EdgePoints3d(panel, edge, e.count);
@@ -402,7 +402,7 @@ bool Panel2d::TrimKnockbackCutout(int index, bool trimOthers, bool trimThis)
             const auto snapshot = [&cuts] {
                 std::vector<std::vector<Point2d>> lines;
                 for (int e = 0; e < cuts.n; ++e)
-                    lines.push_back(cuts.Has(e) ? Line(cuts.lines[e], cuts.counts[e]) : std::vector<Point2d>());
+                    lines.push_back(cuts.Has(e) ? ExtrasLine(cuts.lines[e], cuts.counts[e]) : std::vector<Point2d>());
                 return lines;
             };
             const auto before = snapshot();
@@ -424,9 +424,9 @@ bool Panel2d::TrimKnockbackCutout(std::vector<Point2d> line, Point2d side)
     if (line.size() < 2)
         return false;
     std::vector<Point2d> region;
-    region.push_back(AwayFrom(line.front(), line[1], kPatchKnockbackReach));
+    region.push_back(ExtrasAwayFrom(line.front(), line[1], kPatchKnockbackReach));
     region.insert(region.end(), line.begin(), line.end());
-    region.push_back(AwayFrom(line.back(), line[line.size() - 2], kPatchKnockbackReach));
+    region.push_back(ExtrasAwayFrom(line.back(), line[line.size() - 2], kPatchKnockbackReach));
     const Point2d c = (side - line.front()) + (side - line.back());
     if (region.front().y > side.y || region.back().y > side.y)
         region.push_back(side + c);
@@ -443,7 +443,7 @@ Point3i* Panel2d::GetSeamLines3d(int edge, int& n, bool withExcess, bool swapFor
         return nullptr;
     const double width = EdgeSeamWidth(*this, edge);
     const PanelEnums::EnumSeamWidthAssignment type = EdgeSeamType(*this, edge);
-    const EdgePoints taken = TakeEdge(*this, edge);
+    const EdgePoints taken = ExtrasTakeEdge(*this, edge);
     const Point3i* points = taken.points;
     const int count = taken.count;
     if (!(width >= 1.0) || points == nullptr || count <= 0)
@@ -525,7 +525,7 @@ void Panel2d::GetSeamSkirt3d(Point3i*& vertices, int& nVertices, Point3i*& trian
     // Left, top, right, bottom, then the extras.
     for (int edge : {1, 2, 3, 0, 4, 5}) {
         const double width = EdgeSeamWidth(*this, edge);
-        const EdgePoints taken = TakeEdge(*this, edge);
+        const EdgePoints taken = ExtrasTakeEdge(*this, edge);
         const Point3i* pts = taken.points;
         const int k = taken.count;
         if (!(width >= 1.0) || pts == nullptr || k < 2)
@@ -616,22 +616,22 @@ void Panel2d::GetPrintEntityOutputData(PrintEntityOutputData& data, int sub)
     const LineTable seams = ReadTable([this, sub](int* n, int** c) { return get_seams(n, c, sub); });
     for (int i = 0; i < seams.n; ++i) {
         if (seams.Has(i) && seams.counts[i] > 1)
-            data.seamLines.push_back(Line(seams.lines[i], seams.counts[i]));
+            data.seamLines.push_back(ExtrasLine(seams.lines[i], seams.counts[i]));
     }
     if (cuts.lines == nullptr || cuts.counts == nullptr)
         return;
     const std::vector<ChainedLine> chain = ChainLines(cuts.lines, cuts.counts, cuts.n);
     for (size_t pos = 0; pos < chain.size(); ++pos) {
         const ChainedLine& c = chain[pos];
-        std::vector<Point2d> cut = Line(cuts.lines[c.index], cuts.counts[c.index]);
+        std::vector<Point2d> cut = ExtrasLine(cuts.lines[c.index], cuts.counts[c.index]);
         if (c.reversed)
             std::reverse(cut.begin(), cut.end());
         data.corners.push_back(cut.front());
         data.outline.insert(data.outline.end(), cut.begin(), cut.end());
 
-        std::vector<Point2d> reference = Line(cuts.lines[c.index], cuts.counts[c.index]);
+        std::vector<Point2d> reference = ExtrasLine(cuts.lines[c.index], cuts.counts[c.index]);
         if (seams.Has(c.index))
-            reference = Line(seams.lines[c.index], seams.counts[c.index]);
+            reference = ExtrasLine(seams.lines[c.index], seams.counts[c.index]);
         int from = static_cast<int>(pos);
         int to = pos + 1 < chain.size() ? static_cast<int>(pos + 1) : 0;
         if (c.reversed)

@@ -26,10 +26,10 @@ constexpr double kLeechTextGap = 1500.0;
 // A seam crossing mark is set onto the side's seam line when it lies this near (5 mm).
 constexpr double kSeamSnap = 500.0;
 
-double Distance(const Point3i& a, const Point3i& b) { return Point3d(b - a).norm(); }
+double DetailDistance(const Point3i& a, const Point3i& b) { return Point3d(b - a).norm(); }
 
 // The unit vector of v; false for a vector without length, which gives no direction.
-bool UnitOf(Point2d v, Point2d& u)
+bool DetailUnitOf(Point2d v, Point2d& u)
 {
     const double len = v.norm();
     if (!(len > 0.0))
@@ -38,8 +38,8 @@ bool UnitOf(Point2d v, Point2d& u)
     return true;
 }
 
-Point2d LeftOf(Point2d u) { return Point2d(-u.y, u.x); }
-Point2d RightOf(Point2d u) { return Point2d(u.y, -u.x); }
+Point2d DetailLeftOf(Point2d u) { return Point2d(-u.y, u.x); }
+Point2d DetailRightOf(Point2d u) { return Point2d(u.y, -u.x); }
 
 // The point at length s along a developed edge, held to the edge's own length: the sail
 // edge the length was measured on may be a little longer than its flat copy.
@@ -77,10 +77,10 @@ int RadialPanel2d::FirstReachingZ(int first, int count, double z) const
 bool RadialPanel2d::DownRun(int k, int runFirst, Point2d& u) const
 {
     if (k > runFirst)
-        return UnitOf(points2d[k - 1] - points2d[k], u);
+        return DetailUnitOf(points2d[k - 1] - points2d[k], u);
     // The run's first point has no point below it on the run: the run's first segment,
     // not the neighbouring run's end, gives the direction there.
-    return k + 1 < pointCount && UnitOf(points2d[k] - points2d[k + 1], u);
+    return k + 1 < pointCount && DetailUnitOf(points2d[k] - points2d[k + 1], u);
 }
 
 std::vector<Point2d> RadialPanel2d::Right2dAlongRight3d() const
@@ -286,10 +286,10 @@ void RadialPanel2d::AddDetailFoot(Point3i p, double length, const char* text)
         if (points3d[first + i].x >= p.x)
             k = first + i;
     Point2d u;
-    if (k < 0 || !UnitOf(points2d[k] - points2d[k - 1], u))
+    if (k < 0 || !DetailUnitOf(points2d[k] - points2d[k - 1], u))
         return;
-    const Point2d m = points2d[k - 1] + u * Distance(points3d[k - 1], p);
-    const Point2d e = m + LeftOf(u) * length;
+    const Point2d m = points2d[k - 1] + u * DetailDistance(points3d[k - 1], p);
+    const Point2d e = m + DetailLeftOf(u) * length;
     AddDetailLine(m, e);
     if (text != nullptr)
         AddDetailText(e, text);
@@ -308,8 +308,8 @@ void RadialPanel2d::AddDetailLeech(Point3i p, double length, const char* text)
     Point2d u;
     if (k < 0 || !DownRun(k, n1, u))
         return;
-    const Point2d m = points2d[k] + u * Distance(points3d[k], p);
-    AddDetailLine(m, m + RightOf(u) * length);
+    const Point2d m = points2d[k] + u * DetailDistance(points3d[k], p);
+    AddDetailLine(m, m + DetailRightOf(u) * length);
     if (text != nullptr)
         AddDetailText(Point2d(m.x - length - kLeechTextGap, m.y), text);
 }
@@ -323,10 +323,10 @@ void RadialPanel2d::AddDetailHead(Point3i p, double length, const char*)
     if (p.x < points3d[a].x || p.x > points3d[b].x)
         return;
     Point2d u;
-    if (!UnitOf(points2d[b] - points2d[a], u))
+    if (!DetailUnitOf(points2d[b] - points2d[a], u))
         return;
-    const Point2d m = points2d[a] + u * Distance(points3d[a], p);
-    AddDetailLine(m, m + RightOf(u) * length);
+    const Point2d m = points2d[a] + u * DetailDistance(points3d[a], p);
+    AddDetailLine(m, m + DetailRightOf(u) * length);
 }
 
 void RadialPanel2d::AddDetailLuff(Point3i p, double length, const char* text)
@@ -342,11 +342,11 @@ void RadialPanel2d::AddDetailLuff(Point3i p, double length, const char* text)
         const int i = FirstReachingZ(0, nLeft, p.z);
         if (i < 0)
             return;
-        const double d = Distance(points3d[i], p);
+        const double d = DetailDistance(points3d[i], p);
         Point2d u;
-        if (d > 0.0 && i > 0 && UnitOf(points2d[i - 1] - points2d[i], u)) {
+        if (d > 0.0 && i > 0 && DetailUnitOf(points2d[i - 1] - points2d[i], u)) {
             m = points2d[i] + u * d;
-            e = m + LeftOf(u) * length;
+            e = m + DetailLeftOf(u) * length;
         } else {
             // On a run point (or below the first) the tick starts at that point itself.
             m = points2d[d > 0.0 && i > 0 ? i - 1 : i];
@@ -359,14 +359,14 @@ void RadialPanel2d::AddDetailLuff(Point3i p, double length, const char* text)
             return;
         double t = 0.0;
         const Point3i c = GeomUtil::FindClosestPointOnLine(a, b, p, t);
-        if (!(t > 0.0 && t < 1.0) || !(Distance(c, p) < kLuffSegmentReach))
+        if (!(t > 0.0 && t < 1.0) || !(DetailDistance(c, p) < kLuffSegmentReach))
             return;
         const Point2d run = points2d[n1 - 1] - points2d[n1 - 2];
         Point2d u;
-        if (!UnitOf(run, u))
+        if (!DetailUnitOf(run, u))
             return;
         m = points2d[n1 - 2] + run * t;
-        e = m + RightOf(u) * length;
+        e = m + DetailRightOf(u) * length;
     } else {
         return;
     }
@@ -390,7 +390,7 @@ void RadialPanel2d::AddDetailPointSeamIntersect(Point3i* points, int n, bool lef
         Point2d u;
         if (k < 0 || !DownRun(k, runFirst, u))
             return;
-        Point2d m = points2d[k] + u * Distance(points3d[k], c);
+        Point2d m = points2d[k] + u * DetailDistance(points3d[k], c);
         if (MirrorsFlippedOrSpun())
             m = Mirrored(m);
         // A spun panel lies the other way round: its runs' seams change sides.

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Run = std::vector<Point3i>;
+using DevelopRun = std::vector<Point3i>;
 
 // Run starts (or ends) closer than this share one point: an apex, or one top corner.
 constexpr double kSharedPoint = 5.0;
@@ -27,9 +27,9 @@ constexpr double kSpinExponent = 0.9;
 // The bottom run of a bi-split panel is resampled so.
 constexpr double kBottomExponent = 0.9;
 
-double Chord(const Point3i& a, const Point3i& b) { return (Point3d(a) - Point3d(b)).norm(); }
+double DevelopChord(const Point3i& a, const Point3i& b) { return (Point3d(a) - Point3d(b)).norm(); }
 
-Point2d Unit(const Point2d& v)
+Point2d DevelopUnit(const Point2d& v)
 {
     const double len = v.norm();
     return len == 0.0 ? v : v * (1.0 / len);
@@ -52,18 +52,18 @@ double CornerAngle(double p, double q, double r)
 // points as they are when neither gives the count. The ends stay exactly where they
 // were, so the corners the run shares with its neighbours do not move by the
 // resampling's truncation.
-Run Resampled(const Run& segment, int count, double exponent, bool curved, SailSurface* surface)
+DevelopRun Resampled(const DevelopRun& segment, int count, double exponent, bool curved, SailSurface* surface)
 {
     if (segment.size() < 2 || count < 2)
         return segment;
-    Run out;
+    DevelopRun out;
     int m = count;
     if (curved || surface == nullptr) {
-        Run copy = segment;
+        DevelopRun copy = segment;
         out = newarray::Take(GeomUtil::Interpolate(copy.data(), static_cast<int>(copy.size()), m, exponent), m);
     } else {
         out = newarray::Take(surface->ComputeGeodesic(segment.front(), segment.back(), m, exponent), m);
-        if (!out.empty() && Chord(out.front(), segment.front()) > Chord(out.front(), segment.back()))
+        if (!out.empty() && DevelopChord(out.front(), segment.front()) > DevelopChord(out.front(), segment.back()))
             std::reverse(out.begin(), out.end());
     }
     if (static_cast<int>(out.size()) != count)
@@ -73,7 +73,7 @@ Run Resampled(const Run& segment, int count, double exponent, bool curved, SailS
     return out;
 }
 
-Point3i Midpoint(const Point3i& a, const Point3i& b, SailSurface* surface)
+Point3i DevelopMidpoint(const Point3i& a, const Point3i& b, SailSurface* surface)
 {
     Point3i m = GeomUtil::PointOnVector(a, b, 0.5);
     if (surface != nullptr)
@@ -92,7 +92,7 @@ void RadialPanel2d::DevelopPanel(bool, SailSurface& s, bool spin, bool)
         develop(s, false, false);
         const int n1 = static_cast<int>(edge1.size());
         const int last = pointCount - 1;
-        if (points2d != nullptr && n1 > 0 && last >= n1 && Chord(points3d[n1 - 1], points3d[last]) < kSharedPoint)
+        if (points2d != nullptr && n1 > 0 && last >= n1 && DevelopChord(points3d[n1 - 1], points3d[last]) < kSharedPoint)
             points2d[last] = points2d[n1 - 1];
     }
     seamsBuilt = false;
@@ -127,7 +127,7 @@ void RadialPanel2d::build_triangles()
         if (std::max({a, b, c}) < pointCount)
             tris.emplace_back(a, b, c);
     };
-    if (n1 > 0 && n2 > 0 && Chord(points3d[0], points3d[n1]) < kSharedPoint) {
+    if (n1 > 0 && n2 > 0 && DevelopChord(points3d[0], points3d[n1]) < kSharedPoint) {
         // Both runs start at one point: the strip fans out from it.
         for (int j = 1; j < n1; ++j) {
             if (j < n2)
@@ -161,17 +161,17 @@ void RadialPanel2d::add_edge1points()
             if (u < 0 || m - 1 <= u || m > n1)
                 return;
             const int v = (m - u) + (n2 - n1);
-            Run segment(edge1.begin() + u, edge1.begin() + m);
-            Run laid = Resampled(segment, v, exponent, leftCurved, surface);
+            DevelopRun segment(edge1.begin() + u, edge1.begin() + m);
+            DevelopRun laid = Resampled(segment, v, exponent, leftCurved, surface);
             if (static_cast<int>(laid.size()) != v)
                 return;
-            Run run(edge1.begin(), edge1.begin() + u);
+            DevelopRun run(edge1.begin(), edge1.begin() + u);
             run.insert(run.end(), laid.begin(), laid.end());
             run.insert(run.end(), edge1.begin() + m, edge1.end());
             edge1 = std::move(run);
             nLeft = nLeftExtra + v + u;
         } else if (luff && n1 == nLeft) {
-            Run laid = Resampled(edge1, n2, 1.0, true, nullptr);
+            DevelopRun laid = Resampled(edge1, n2, 1.0, true, nullptr);
             if (static_cast<int>(laid.size()) != n2)
                 return;
             edge1 = std::move(laid);
@@ -184,7 +184,7 @@ void RadialPanel2d::add_edge1points()
             int i = fromStart ? 1 : n1 - 1;
             const int before = n1;
             while (static_cast<int>(edge1.size()) < n2 && (fromStart ? i < nLeft : i > 0)) {
-                edge1.insert(edge1.begin() + i, Midpoint(edge1[static_cast<size_t>(i - 1)],
+                edge1.insert(edge1.begin() + i, DevelopMidpoint(edge1[static_cast<size_t>(i - 1)],
                                                          edge1[static_cast<size_t>(i)], surface));
                 if (i < nLeft)
                     ++nLeft;
@@ -210,10 +210,10 @@ void RadialPanel2d::add_edge2points()
             if (first < 0 || end > n2 || end - first < 2)
                 return;
             const int v = n1 - n2 + nBottomExtra;
-            Run laid = Resampled(Run(edge2.begin() + first, edge2.begin() + end), v, 1.0, rightCurved, surface);
+            DevelopRun laid = Resampled(DevelopRun(edge2.begin() + first, edge2.begin() + end), v, 1.0, rightCurved, surface);
             if (static_cast<int>(laid.size()) != v)
                 return;
-            Run run(edge2.begin(), edge2.begin() + first);
+            DevelopRun run(edge2.begin(), edge2.begin() + first);
             run.insert(run.end(), laid.begin(), laid.end());
             run.insert(run.end(), edge2.begin() + end, edge2.end());
             edge2 = std::move(run);
@@ -223,15 +223,15 @@ void RadialPanel2d::add_edge2points()
             if (n2 - 1 <= u)
                 return;
             const int v = n1 - u;
-            Run laid = Resampled(Run(edge2.begin() + u, edge2.end()), v, 1.0, rightCurved, surface);
+            DevelopRun laid = Resampled(DevelopRun(edge2.begin() + u, edge2.end()), v, 1.0, rightCurved, surface);
             if (static_cast<int>(laid.size()) != v)
                 return;
-            Run run(edge2.begin(), edge2.begin() + u);
+            DevelopRun run(edge2.begin(), edge2.begin() + u);
             run.insert(run.end(), laid.begin(), laid.end());
             edge2 = std::move(run);
         } else if (!plain && nRightTop == 0 && nRightExtra == 0 && biSplit && nBottom >= 2) {
             const int v = nBottom + (n1 - n2);
-            Run laid = Resampled(Run(edge2.begin(), edge2.begin() + nBottom), v, kBottomExponent, true, nullptr);
+            DevelopRun laid = Resampled(DevelopRun(edge2.begin(), edge2.begin() + nBottom), v, kBottomExponent, true, nullptr);
             if (static_cast<int>(laid.size()) != v)
                 return;
             laid.insert(laid.end(), edge2.begin() + nBottom, edge2.end());
@@ -244,7 +244,7 @@ void RadialPanel2d::add_edge2points()
             SailSurface* onto = plain ? nullptr : surface;
             int i = n2 - 1;
             while (edge2.size() < edge1.size() && i > 0) {
-                edge2.insert(edge2.begin() + i, Midpoint(edge2[static_cast<size_t>(i - 1)],
+                edge2.insert(edge2.begin() + i, DevelopMidpoint(edge2[static_cast<size_t>(i - 1)],
                                                          edge2[static_cast<size_t>(i)], onto));
                 const int count = static_cast<int>(edge2.size());
                 if (i < nBottom)
@@ -283,27 +283,27 @@ void RadialPanel2d::develop(SailSurface& s, bool, bool)
             Q[t1] = Point2d(first, 0.0);
             a = distance(t1, t2);
             b = distance(t2, t0);
-            Q[t2] = Q[t0] + Unit((Q[t1] - Q[t0]).rotate(CornerAngle(first, b, a))) * b;
+            Q[t2] = Q[t0] + DevelopUnit((Q[t1] - Q[t0]).rotate(CornerAngle(first, b, a))) * b;
         } else if (k % 2 == 1) {
             const double u = distance(t2, t1);
             const double w = distance(t1, t0);
-            Q[t1] = Q[t2] + Unit((Q[t0] - Q[t2]).rotate(CornerAngle(u, a, w))) * u;
+            Q[t1] = Q[t2] + DevelopUnit((Q[t0] - Q[t2]).rotate(CornerAngle(u, a, w))) * u;
             b = w;
         } else {
             // The step along the run is the straight chord, rounded to a whole unit; a
             // foot panel never takes less than the surface length.
-            double c = static_cast<double>(modelunits::roundHalfUp(Chord(P[t0], P[t1])));
+            double c = static_cast<double>(modelunits::roundHalfUp(DevelopChord(P[t0], P[t1])));
             if (foot)
                 c = std::max(c, distance(t0, t1));
             a = distance(t1, t2);
-            Q[t1] = Q[t0] + Unit((Q[t2] - Q[t0]).rotate(modelunits::kTwoPi - CornerAngle(c, b, a))) * c;
+            Q[t1] = Q[t0] + DevelopUnit((Q[t2] - Q[t0]).rotate(modelunits::kTwoPi - CornerAngle(c, b, a))) * c;
         }
     }
 }
 
 void RadialPanel2d::RemoveDuplicates1()
 {
-    Run kept;
+    DevelopRun kept;
     int dropped = 0;
     for (size_t i = 0; i < edge1.size(); ++i) {
         if (i + 1 < edge1.size() && edge1[i] == edge1[i + 1]) {
@@ -319,7 +319,7 @@ void RadialPanel2d::RemoveDuplicates1()
 
 void RadialPanel2d::RemoveDuplicates2()
 {
-    Run kept;
+    DevelopRun kept;
     int dropped = 0;
     for (size_t i = 0; i < edge2.size(); ++i) {
         if (i + 1 < edge2.size() && edge2[i] == edge2[i + 1]) {

@@ -12,9 +12,9 @@ constexpr double kTouch = 10.0;
 // The next-edge walk that answers a point looks closer.
 constexpr double kTouchPoint = 1.0;
 
-double Distance(Point2d a, Point2d b) { return (b - a).norm(); }
+double EdgeLineDistance(Point2d a, Point2d b) { return (b - a).norm(); }
 
-double Distance(Point3i a, Point3i b)
+double EdgeLineDistance(Point3i a, Point3i b)
 {
     const double dx = static_cast<double>(b.x) - a.x;
     const double dy = static_cast<double>(b.y) - a.y;
@@ -42,11 +42,11 @@ int RadialPanel2d::GetNextEdge(int edge, bool& reversed)
     for (int s = 0; s < kSlots; ++s) {
         if (s == edge || cuts.lines[s] == nullptr || cuts.counts[s] <= 0)
             continue;
-        if (Distance(cuts.lines[s][0], p) < kTouch) {
+        if (EdgeLineDistance(cuts.lines[s][0], p) < kTouch) {
             reversed = false;
             return s;
         }
-        if (Distance(cuts.lines[s][cuts.counts[s] - 1], p) < kTouch) {
+        if (EdgeLineDistance(cuts.lines[s][cuts.counts[s] - 1], p) < kTouch) {
             reversed = true;
             return s;
         }
@@ -62,11 +62,11 @@ int RadialPanel2d::GetPrevEdge(int edge, bool& reversed)
     for (int s = 0; s < kSlots; ++s) {
         if (s == edge || cuts.lines[s] == nullptr || cuts.counts[s] <= 0)
             continue;
-        if (Distance(cuts.lines[s][0], p) < kTouch) {
+        if (EdgeLineDistance(cuts.lines[s][0], p) < kTouch) {
             reversed = true;
             return s;
         }
-        if (Distance(cuts.lines[s][cuts.counts[s] - 1], p) < kTouch) {
+        if (EdgeLineDistance(cuts.lines[s][cuts.counts[s] - 1], p) < kTouch) {
             reversed = false;
             return s;
         }
@@ -85,11 +85,11 @@ int Touching(const Table& cuts, int edge, Point2d p, double limit, Point2d& poin
         const int n = cuts.counts[s];
         if (s == edge || cuts.lines[s] == nullptr || n < 2)
             continue;
-        if (Distance(cuts.lines[s][0], p) < limit) {
+        if (EdgeLineDistance(cuts.lines[s][0], p) < limit) {
             point = cuts.lines[s][1];
             return s;
         }
-        if (Distance(cuts.lines[s][n - 1], p) < limit) {
+        if (EdgeLineDistance(cuts.lines[s][n - 1], p) < limit) {
             point = cuts.lines[s][n - 2];
             return s;
         }
@@ -164,7 +164,7 @@ std::vector<Point2d> CutRunBelowZ(const Point3i* p3, const Point2d* p2, int firs
         const Point2d back = p2[i - 1] - p2[i];
         const double length = back.norm();
         const Point2d unit = length > 0.0 ? back * (1.0 / length) : Point2d(0.0, 0.0);
-        out.push_back(p2[i] + unit * Distance(p3[i], point));
+        out.push_back(p2[i] + unit * EdgeLineDistance(p3[i], point));
     }
     return out;
 }

@@ -16,8 +16,8 @@ namespace {
 // The depth lines through a sail point reach this far each way to meet a triangle.
 constexpr double kFastReach = 10000.0;
 constexpr double kFullReach = 100000.0;
-constexpr double kParallel = 1e-8;
-constexpr double kEndSlack = 1e-4;
+constexpr double kMappingParallel = 1e-8;
+constexpr double kMappingEndSlack = 1e-4;
 // The quick form accepts a place this far outside its developed triangle.
 constexpr double kFastSlack = 0.001;
 // The side-view ray of the inside test, and the one that lets a triangle the depth line
@@ -31,7 +31,7 @@ using trianglecoords::Barycentric;
 
 // The closed triangle, sides and corners included: a sail point on a row or diagonal
 // of the strip, or on a run, lies on no triangle's open inside and would map nowhere.
-bool InsideClosed(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& p)
+bool RadialMappingInsideClosed(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& p)
 {
     double s = 0.0;
     double t = 0.0;
@@ -39,7 +39,7 @@ bool InsideClosed(const Point2d& a, const Point2d& b, const Point2d& c, const Po
 }
 
 // The barycentric slack of a place laid off onto a side of its developed triangle.
-constexpr double kOnSideSlack = 1e-9;
+constexpr double kRadialMappingOnSideSlack = 1e-9;
 
 bool InsideSlack(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& p, double slack)
 {
@@ -59,10 +59,10 @@ bool DepthHit(const Point3i& a, const Point3i& b, const Point3i& c, const Point3
     const Point3d from(p.x, p.y + reach, p.z);
     const Point3d dir(0.0, -2.0 * reach, 0.0);
     const double den = n.dot(dir);
-    if (std::fabs(den) <= kParallel)
+    if (std::fabs(den) <= kMappingParallel)
         return false;
     const double t = n.dot(A - from) / den;
-    if (!((t >= 0.0 && t <= 1.0) || std::fabs(t - 1.0) <= kEndSlack))
+    if (!((t >= 0.0 && t <= 1.0) || std::fabs(t - 1.0) <= kMappingEndSlack))
         return false;
     const Point3d on = from + dir * t;
     hit = Point3i(on);
@@ -102,7 +102,7 @@ int SideCrossings(const Point2d& from, const Point2d& to, const Point3i& a, cons
 }
 
 // atan of a ratio, 0 for 0 / 0 (a step that does not move).
-double AtanOf(double num, double den)
+double RadialMappingAtanOf(double num, double den)
 {
     if (num == 0.0 && den == 0.0)
         return 0.0;
@@ -113,7 +113,7 @@ double AtanOf(double num, double den)
 // each truncated to a whole unit.
 Point2d ProfileStep(const Point3i& s)
 {
-    const double a = AtanOf(s.y, s.x);
+    const double a = RadialMappingAtanOf(s.y, s.x);
     const int h = static_cast<int>(s.y * std::sin(a) + s.x * std::cos(a));
     return Point2d(h, s.z);
 }
@@ -155,7 +155,7 @@ bool RadialPanel2d::find2d_from_3d_triangle_fast(Point3i p, Point2d& out)
         const Point3i& a = points3d[tri.x];
         const Point3i& b = points3d[tri.y];
         const Point3i& c = points3d[tri.z];
-        if (!InsideClosed(SideView(a), SideView(b), SideView(c), q))
+        if (!RadialMappingInsideClosed(SideView(a), SideView(b), SideView(c), q))
             continue;
         Point3i on = p;
         Point3i hit;
@@ -184,11 +184,11 @@ bool RadialPanel2d::find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tr
                 continue;
             on = p;
         }
-        if (!InsideClosed(SideView(a), SideView(b), SideView(c), SideView(on)))
+        if (!RadialMappingInsideClosed(SideView(a), SideView(b), SideView(c), SideView(on)))
             continue;
         // A point on a side shared by two triangles may be laid off just outside the
         // first: the other one takes it.
-        if (!LayOff(points3d, points2d, tri, on, kOnSideSlack, 0.0, out))
+        if (!LayOff(points3d, points2d, tri, on, kRadialMappingOnSideSlack, 0.0, out))
             continue;
         triangle = tri;
         return true;
@@ -205,8 +205,8 @@ void RadialPanel2d::UpdateFoot(CBasicSail* sail, Point2d start)
     if (points3d == nullptr || points2d == nullptr || e >= pointCount)
         return;
     const Point2d chord = ProfileStep(points3d[e] - points3d[n1]);
-    const double slope = AtanOf(chord.y, chord.x);
-    const double phi = AtanOf(points2d[e].y - points2d[n1].y, points2d[e].x - points2d[n1].x);
+    const double slope = RadialMappingAtanOf(chord.y, chord.x);
+    const double phi = RadialMappingAtanOf(points2d[e].y - points2d[n1].y, points2d[e].x - points2d[n1].x);
     const double rot = slope - phi;
     points2d[n1] = start;
     const Point2d old = points2d[e];

@@ -20,7 +20,7 @@ template <class Table, class F> void EachPoint(Table& t, bool presentOnly, F&& f
     }
 }
 
-template <class Table> bool HasLine(const Table& t, int slot) { return t.lines[slot] && t.counts[slot] > 0; }
+template <class Table> bool MovesHasLine(const Table& t, int slot) { return t.lines[slot] && t.counts[slot] > 0; }
 
 // The seam line becomes the slot's cut line again (no copy); the seam slot is emptied.
 template <class Table> void SeamBecomesCut(Table& cuts, Table& seams, int slot)
@@ -33,7 +33,7 @@ template <class Table> void SeamBecomesCut(Table& cuts, Table& seams, int slot)
 // Drops a line's last point: the corner an old allowance put there.
 template <class Table> void DropLastPoint(Table& t, int slot)
 {
-    if (HasLine(t, slot))
+    if (MovesHasLine(t, slot))
         --t.counts[slot];
 }
 
@@ -43,9 +43,9 @@ void RadialPanel2d::TrimRight()
 {
     if (biSplitSeamBoth || topEdgeIsZoneRight)
         return;
-    if (HasLine(cuts, RIGHT) && HasLine(seams, RIGHT)) {
+    if (MovesHasLine(cuts, RIGHT) && MovesHasLine(seams, RIGHT)) {
         SeamBecomesCut(cuts, seams, RIGHT);
-        if (HasLine(cuts, TOP))
+        if (MovesHasLine(cuts, TOP))
             DropLastPoint(cuts, TOP);
         else
             DropLastPoint(cuts, LEFT);
@@ -64,14 +64,14 @@ void RadialPanel2d::TrimExtra()
     if (biSplitSeamBoth)
         return;
     if (topEdgeIsZoneRight) {
-        if (HasLine(cuts, TOP) && HasLine(seams, TOP)) {
+        if (MovesHasLine(cuts, TOP) && MovesHasLine(seams, TOP)) {
             SeamBecomesCut(cuts, seams, TOP);
             DropLastPoint(cuts, LEFT);
             DropLastPoint(cuts, RIGHT);
             if (nBottom > 0)
                 DropLastPoint(cuts, BOTTOM);
         }
-    } else if (HasLine(cuts, EXTRA) && HasLine(seams, EXTRA)) {
+    } else if (MovesHasLine(cuts, EXTRA) && MovesHasLine(seams, EXTRA)) {
         SeamBecomesCut(cuts, seams, EXTRA);
         DropLastPoint(cuts, TOP);
         if (cuts.counts[TOP] == 0)
@@ -93,7 +93,7 @@ void RadialPanel2d::TrimExtra()
 
 Point2d RadialPanel2d::Flip()
 {
-    const Point2d ref = !flipPanel && HasLine(cuts, RIGHT) && HasLine(cuts, BOTTOM)
+    const Point2d ref = !flipPanel && MovesHasLine(cuts, RIGHT) && MovesHasLine(cuts, BOTTOM)
                             ? cuts.lines[RIGHT][cuts.counts[RIGHT] - 1]
                             : flipReference;
     auto mirror = [&](Point2d& p) { p.x = ref.x - p.x; };

@@ -17,12 +17,12 @@ namespace {
 // Corners nearer than this (0.1 mm) are one corner.
 constexpr double kCornerGap = 10.0;
 constexpr double kDegreeToRadian = 0.017453292519943278;
-constexpr int kSmoothingPasses = 3;
+constexpr int kOutputSmoothingPasses = 3;
 
-double Distance(Point2d a, Point2d b) { return (b - a).norm(); }
+double OutputDistance(Point2d a, Point2d b) { return (b - a).norm(); }
 
-template <class Table> bool HasLine(const Table& t, int slot) { return t.lines[slot] != nullptr; }
-template <class Table> bool HasPoints(const Table& t, int slot) { return t.lines[slot] && t.counts[slot] > 0; }
+template <class Table> bool OutputHasLine(const Table& t, int slot) { return t.lines[slot] != nullptr; }
+template <class Table> bool OutputHasPoints(const Table& t, int slot) { return t.lines[slot] && t.counts[slot] > 0; }
 template <class Table> Point2d& LastOf(Table& t, int slot) { return t.lines[slot][t.counts[slot] - 1]; }
 
 Point2d* TwoPoints(Point2d a, Point2d b)
@@ -33,7 +33,7 @@ Point2d* TwoPoints(Point2d a, Point2d b)
     return line;
 }
 
-double Turn(Point2d p0, Point2d p1, Point2d p2)
+double OutputTurn(Point2d p0, Point2d p1, Point2d p2)
 {
     const Point2d u = p2 - p1;
     const Point2d v = p1 - p0;
@@ -129,12 +129,12 @@ void RadialPanel2d::BuildOutputSimple(CSailCuttingPattern* pattern, CPanelSeamDa
             take(BOTTOM, n1, n1 + B - 1, false);
         if (RX > 0) {
             int e = EXTRA;
-            if (HasLine(cuts, EXTRA) && LX > 0 && HasPoints(cuts, RIGHT) && HasPoints(cuts, LEFT)) {
+            if (OutputHasLine(cuts, EXTRA) && LX > 0 && OutputHasPoints(cuts, RIGHT) && OutputHasPoints(cuts, LEFT)) {
                 // The right run continues beyond a second left part: the old right
                 // line makes room for it.
                 const Point2d left0 = cuts.lines[LEFT][0];
                 const Point2d right0 = cuts.lines[RIGHT][0];
-                if (Distance(right0, left0) > kCornerGap) {
+                if (OutputDistance(right0, left0) > kCornerGap) {
                     cuts.Set(BOTTOM, TwoPoints(left0, right0), 2);
                     cuts.Set(EXTRA2, copyOf(RIGHT), cuts.counts[RIGHT]);
                 } else {
@@ -151,7 +151,7 @@ void RadialPanel2d::BuildOutputSimple(CSailCuttingPattern* pattern, CPanelSeamDa
     }
 
     // Closing the bottom: from the left line's start to the right side's.
-    if (!HasLine(cuts, BOTTOM) && cuts.counts[BOTTOM] == 0) {
+    if (!OutputHasLine(cuts, BOTTOM) && cuts.counts[BOTTOM] == 0) {
         int a = RIGHT;
         int b = LEFT;
         int i = 0;
@@ -167,10 +167,10 @@ void RadialPanel2d::BuildOutputSimple(CSailCuttingPattern* pattern, CPanelSeamDa
                 i = 0;
             }
         }
-        if (HasPoints(cuts, a) && HasPoints(cuts, b) && i >= 0 && i < cuts.counts[a]) {
+        if (OutputHasPoints(cuts, a) && OutputHasPoints(cuts, b) && i >= 0 && i < cuts.counts[a]) {
             const Point2d p = cuts.lines[b][0];
             const Point2d q = cuts.lines[a][i];
-            if (Distance(p, q) > kCornerGap)
+            if (OutputDistance(p, q) > kCornerGap)
                 cuts.Set(BOTTOM, TwoPoints(p, q), 2);
             else
                 cuts.lines[a][i] = p;
@@ -178,36 +178,36 @@ void RadialPanel2d::BuildOutputSimple(CSailCuttingPattern* pattern, CPanelSeamDa
     }
 
     // Closing the top, or the gap between the left line and the top.
-    if (!HasLine(cuts, TOP) && cuts.counts[TOP] == 0) {
+    if (!OutputHasLine(cuts, TOP) && cuts.counts[TOP] == 0) {
         int t = (RX > 0 && LX == 0) ? EXTRA : RIGHT;
         if (cuts.counts[RIGHT] == 0)
             t = BOTTOM;
         const int l = LX <= 0 ? LEFT : EXTRA;
-        if (HasPoints(cuts, l) && HasPoints(cuts, t)) {
+        if (OutputHasPoints(cuts, l) && OutputHasPoints(cuts, t)) {
             const Point2d p = LastOf(cuts, l);
             const Point2d q = LastOf(cuts, t);
-            if (Distance(p, q) > kCornerGap)
+            if (OutputDistance(p, q) > kCornerGap)
                 cuts.Set(TOP, TwoPoints(p, q), 2);
             else
                 LastOf(cuts, l) = q;
         }
-    } else if (HasPoints(cuts, TOP) && !HasLine(cuts, EXTRA) && cuts.counts[EXTRA] == 0 && HasPoints(cuts, LEFT) &&
-               Distance(LastOf(cuts, LEFT), cuts.lines[TOP][0]) > kCornerGap) {
+    } else if (OutputHasPoints(cuts, TOP) && !OutputHasLine(cuts, EXTRA) && cuts.counts[EXTRA] == 0 && OutputHasPoints(cuts, LEFT) &&
+               OutputDistance(LastOf(cuts, LEFT), cuts.lines[TOP][0]) > kCornerGap) {
         cuts.Set(EXTRA, TwoPoints(LastOf(cuts, LEFT), cuts.lines[TOP][0]), 2);
     }
 
-    if (LX == 0 && !HasLine(cuts, LEFT) && HasPoints(cuts, TOP) && HasPoints(cuts, BOTTOM) &&
-        Distance(cuts.lines[BOTTOM][0], cuts.lines[TOP][0]) > kCornerGap)
+    if (LX == 0 && !OutputHasLine(cuts, LEFT) && OutputHasPoints(cuts, TOP) && OutputHasPoints(cuts, BOTTOM) &&
+        OutputDistance(cuts.lines[BOTTOM][0], cuts.lines[TOP][0]) > kCornerGap)
         cuts.Set(LEFT, TwoPoints(cuts.lines[BOTTOM][0], cuts.lines[TOP][0]), 2);
 
     // A panel lying on its side (a two-point closing bottom, or a bottom running
     // toward -x) is turned upright: x and y exchange.
-    if (HasLine(cuts, BOTTOM) &&
+    if (OutputHasLine(cuts, BOTTOM) &&
         ((cuts.counts[BOTTOM] == 2 && B == 0) ||
          (cuts.counts[BOTTOM] > 0 && cuts.lines[BOTTOM][0].x > LastOf(cuts, BOTTOM).x))) {
         auto upright = [](Point2d& p) { p = Point2d(p.x, -p.y).rotate(modelunits::kHalfPi); };
         for (int s = 0; s < kSlots; ++s) {
-            if (!HasPoints(cuts, s))
+            if (!OutputHasPoints(cuts, s))
                 continue;
             for (int i = 0; i < cuts.counts[s]; ++i)
                 upright(cuts.lines[s][i]);
@@ -233,16 +233,16 @@ void RadialPanel2d::BuildOutputSimple(CSailCuttingPattern* pattern, CPanelSeamDa
     cuttingPattern = pattern;
 
     for (int s = 0; s < kSlots; ++s) {
-        if (HasLine(cuts, s) && cuts.counts[s] >= 2)
+        if (OutputHasLine(cuts, s) && cuts.counts[s] >= 2)
             GeomUtil::RemoveDuplicates(&cuts.lines[s], cuts.counts[s]);
     }
 
     const double limit = GetGlobalSettings()->GetPanelSegmentSmoothingAngleLimit() * kDegreeToRadian;
     if (limit > 0.0) {
         for (int s = 0; s < kSlots; ++s) {
-            if (!HasPoints(cuts, s))
+            if (!OutputHasPoints(cuts, s))
                 continue;
-            for (int pass = 0; pass < kSmoothingPasses && MaxTurnAngle(cuts.lines[s], cuts.counts[s]) > limit;
+            for (int pass = 0; pass < kOutputSmoothingPasses && MaxTurnAngle(cuts.lines[s], cuts.counts[s]) > limit;
                  ++pass) {
                 int n = 0;
                 Point2d* smooth = SmoothSharpCorners(cuts.lines[s], cuts.counts[s], limit, n);
@@ -256,7 +256,7 @@ double RadialPanel2d::MaxTurnAngle(const Point2d* points, int count)
 {
     double largest = 0.0;
     for (int i = 1; i + 1 < count; ++i)
-        largest = std::max(largest, Turn(points[i - 1], points[i], points[i + 1]));
+        largest = std::max(largest, OutputTurn(points[i - 1], points[i], points[i + 1]));
     return largest;
 }
 
@@ -272,9 +272,9 @@ Point2d* RadialPanel2d::SmoothSharpCorners(Point2d* points, int count, double li
     double s = 0.0;
     bool previousSharp = false;
     for (int i = 1; i + 1 < count; ++i) {
-        const double a = s + Distance(points[i - 1], points[i]);
-        const double b = a + Distance(points[i], points[i + 1]);
-        if (dense != nullptr && Turn(points[i - 1], points[i], points[i + 1]) > limit) {
+        const double a = s + OutputDistance(points[i - 1], points[i]);
+        const double b = a + OutputDistance(points[i], points[i + 1]);
+        if (dense != nullptr && OutputTurn(points[i - 1], points[i], points[i + 1]) > limit) {
             if (!previousSharp)
                 out.push_back(GeomUtil::PointOnPolyLine(dense, m, (s + a) / 2.0 * ratio));
             out.push_back(points[i]);
@@ -337,12 +337,12 @@ void RadialPanel2d::CutFootCorner()
 {
     if (!foot || extraAsFoot || mitreLowerVertical || luff)
         return;
-    if (!HasLine(cuts, BOTTOM) || cuts.counts[BOTTOM] <= 3 || !HasLine(seams, BOTTOM) || seams.counts[BOTTOM] <= 3)
+    if (!OutputHasLine(cuts, BOTTOM) || cuts.counts[BOTTOM] <= 3 || !OutputHasLine(seams, BOTTOM) || seams.counts[BOTTOM] <= 3)
         return;
     const Point2d* S = seams.lines[BOTTOM];
     const int m = seams.counts[BOTTOM];
     auto perp = [](Point2d d) { return Point2d(-d.y, d.x); };
-    if (topAsRight && nLeechExtra == 0 && !HasLine(cuts, EXTRA2)) {
+    if (topAsRight && nLeechExtra == 0 && !OutputHasLine(cuts, EXTRA2)) {
         // The corner at the end of the bottom is cut square to the bottom seam.
         const Point2d q = S[m - 1];
         const Point2d w = perp(S[m - 2] - S[m - 1]);
@@ -351,11 +351,11 @@ void RadialPanel2d::CutFootCorner()
         TruncateEdgeToLine(&cuts.lines[BOTTOM], cuts.counts[BOTTOM], p1, p2, false);
         TruncateEdgeToLine(&cuts.lines[RIGHT], cuts.counts[RIGHT], p1, p2, true);
         TruncateEdgeToLine(&seams.lines[RIGHT], seams.counts[RIGHT], p1, p2, true);
-        if (HasPoints(cuts, RIGHT)) {
+        if (OutputHasPoints(cuts, RIGHT)) {
             cuts.Set(EXTRA2, TwoPoints(LastOf(cuts, BOTTOM), cuts.lines[RIGHT][0]), 2);
             nLeechExtra = 2;
         }
-    } else if (nLuffExtra == 0 && !HasLine(cuts, EXTRA2) && cuts.counts[LEFT] > 0) {
+    } else if (nLuffExtra == 0 && !OutputHasLine(cuts, EXTRA2) && cuts.counts[LEFT] > 0) {
         // The corner at the start of the bottom.
         const Point2d q = S[0];
         const Point2d w = perp(S[1] - S[0]);
@@ -372,7 +372,7 @@ void RadialPanel2d::CutFootCorner()
 void RadialPanel2d::BuildSeams(bool flip)
 {
     for (int s = 0; s < kSlots; ++s) {
-        if (!HasPoints(cuts, s))
+        if (!OutputHasPoints(cuts, s))
             continue;
         Point2d* copy = new Point2d[static_cast<size_t>(cuts.counts[s])];
         std::copy(cuts.lines[s], cuts.lines[s] + cuts.counts[s], copy);
@@ -402,7 +402,7 @@ void RadialPanel2d::BuildSeams(bool flip)
         }
         CutFootCorner();
         seamsBuilt = true;
-        flipReference = HasLine(cuts, RIGHT) && HasLine(cuts, BOTTOM) && cuts.counts[RIGHT] > 0
+        flipReference = OutputHasLine(cuts, RIGHT) && OutputHasLine(cuts, BOTTOM) && cuts.counts[RIGHT] > 0
                             ? cuts.lines[RIGHT][0]
                             : Point2d(0.0, 0.0);
         do_luff_tabling();

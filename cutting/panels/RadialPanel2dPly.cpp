@@ -19,7 +19,7 @@ namespace {
 constexpr int kHeadLocation = 0;
 constexpr int kGaffTopsailHeadLocation = 9;
 
-double Distance(const Point3i& a, const Point3i& b) { return Point3d(b - a).norm(); }
+double PlyDistance(const Point3i& a, const Point3i& b) { return Point3d(b - a).norm(); }
 
 using Points2d = std::unique_ptr<Point2d[]>;
 
@@ -139,7 +139,7 @@ Point2d* RadialPanel2d::MakeSecondPly(Point2d* alignLine, int alignCount, bool a
     Point2d start = alignLine[0];
     double along = 0.0;
     if (firstPanel && startPoint != Point3i(0, 0, 0) && points3d != nullptr && pointCount > 0) {
-        along = Distance(points3d[0], startPoint);
+        along = PlyDistance(points3d[0], startPoint);
         start = GeomUtil::PointOnPolyLine(alignLine, alignCount, along);
     }
     Translate(cuts.lines[a][0] - start);
@@ -220,7 +220,7 @@ void RadialPanel2d::TrimSecondPlyToOutline3D(Point3i* outline, int count, Point3
         return;
 
     const auto startsFar = [&](const std::vector<Point3i>& run) {
-        return Distance(run.back(), reference) < Distance(run.front(), reference);
+        return PlyDistance(run.back(), reference) < PlyDistance(run.front(), reference);
     };
     const bool reversed1 = startsFar(run1);
     if (reversed1)
@@ -232,7 +232,7 @@ void RadialPanel2d::TrimSecondPlyToOutline3D(Point3i* outline, int count, Point3
     if (part1.empty() || part2.empty())
         return;
 
-    if (between.size() > 1 && Distance(between.back(), part1.back()) < Distance(between.front(), part1.back()))
+    if (between.size() > 1 && PlyDistance(between.back(), part1.back()) < PlyDistance(between.front(), part1.back()))
         std::reverse(between.begin(), between.end());
     std::vector<Point3i> newRun1 = part1;
     newRun1.insert(newRun1.end(), between.begin(), between.end());

@@ -24,7 +24,7 @@ constexpr double kClosingGap = 0.1;
 // End points of an offset line this near to its last point are one cluster.
 constexpr double kEndCluster = 0.5;
 
-double Distance(Point2d a, Point2d b) { return (b - a).norm(); }
+double SeamLineDistance(Point2d a, Point2d b) { return (b - a).norm(); }
 
 // The crossing of the infinite lines a-b and c-d, or keep when they are parallel:
 // an offset line's own end point is the corner that stays nearest to the seam.
@@ -183,12 +183,12 @@ bool RadialPanel2d::FindNeighbouringCutAndIndex(Point2d point, int skip, int& ed
     for (int i = 0; i < kSlots; ++i) {
         if (i == skip || !HasPoints(cuts, i))
             continue;
-        if (Distance(cuts.lines[i][0], point) < kCornerTol) {
+        if (SeamLineDistance(cuts.lines[i][0], point) < kCornerTol) {
             edge = i;
             atEnd = false;
             return true;
         }
-        if (Distance(Last(cuts, i), point) < kCornerTol) {
+        if (SeamLineDistance(Last(cuts, i), point) < kCornerTol) {
             edge = i;
             atEnd = true;
             return true;
@@ -352,7 +352,7 @@ void RadialPanel2d::build_top()
     StoreLine(cuts, TOP, c);
 
     if (HasPoints(cuts, BOTTOM) && (cuts.lines[LEFT] == nullptr || cuts.counts[LEFT] == 0) &&
-        Distance(cuts.lines[BOTTOM][0], c[0]) > kClosingGap)
+        SeamLineDistance(cuts.lines[BOTTOM][0], c[0]) > kClosingGap)
         StoreLine(cuts, LEFT, Line{cuts.lines[BOTTOM][0], c[0]});
 }
 
@@ -488,7 +488,7 @@ void RadialPanel2d::build_right()
         s = EXTRA;
         k = cuts.counts[EXTRA] - 1;
         append = true;
-    } else if (HasPoints(cuts, EXTRA2) && Distance(Last(cuts, EXTRA2), seam[0]) < kCornerTol) {
+    } else if (HasPoints(cuts, EXTRA2) && SeamLineDistance(Last(cuts, EXTRA2), seam[0]) < kCornerTol) {
         s = EXTRA2;
         k = cuts.counts[EXTRA2] - 1;
         append = true;
@@ -512,7 +512,7 @@ void RadialPanel2d::build_right()
 
     int e = LEFT;
     if (nRightExtra > 0 && HasPoints(cuts, EXTRA)) {
-        e = HasPoints(cuts, TOP) && Distance(Last(cuts, TOP), seam[n - 1]) < kCornerTol ? TOP : EXTRA;
+        e = HasPoints(cuts, TOP) && SeamLineDistance(Last(cuts, TOP), seam[n - 1]) < kCornerTol ? TOP : EXTRA;
         k = e == TOP ? cuts.counts[TOP] - 1 : 1;
     } else {
         if (HasPoints(cuts, TOP))
@@ -524,7 +524,7 @@ void RadialPanel2d::build_right()
     const int M = static_cast<int>(c.size()) - 1 - reserved;
     if (M >= 1 && HasSegment(cuts, e) && k >= 1 && k < cuts.counts[e]) {
         int back = 1;
-        while (back < M && Distance(c[static_cast<size_t>(M - back)], c[static_cast<size_t>(M)]) < kEndCluster)
+        while (back < M && SeamLineDistance(c[static_cast<size_t>(M - back)], c[static_cast<size_t>(M)]) < kEndCluster)
             ++back;
         const Point2d Q = Crossing(c[static_cast<size_t>(M - back)], c[static_cast<size_t>(M)], cuts.lines[e][k],
                                    cuts.lines[e][k - 1], c[static_cast<size_t>(M)]);
@@ -546,7 +546,7 @@ void RadialPanel2d::build_right()
             c[1] = Q;
         }
         const Point2d seamEnd = seam[n - 1];
-        const bool frontIsNearer = Distance(Last(cuts, e), seamEnd) > Distance(cuts.lines[e][0], seamEnd);
+        const bool frontIsNearer = SeamLineDistance(Last(cuts, e), seamEnd) > SeamLineDistance(cuts.lines[e][0], seamEnd);
         Carry(cuts, e, c.back(), !frontIsNearer);
     } else if (reserved) {
         c.pop_back();

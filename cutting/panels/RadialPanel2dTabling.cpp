@@ -11,16 +11,16 @@
 
 namespace {
 
-using Line = std::vector<Point2d>;
+using TablingLine = std::vector<Point2d>;
 
 // The ends of a leech or gaff tab line reach this far (1 m) beyond the panel before
 // the outline cuts them.
 constexpr double kTabReach = 100000.0;
 
-template <class Table> bool HasPoints(const Table& t, int slot) { return t.lines[slot] && t.counts[slot] > 0; }
+template <class Table> bool TablingHasPoints(const Table& t, int slot) { return t.lines[slot] && t.counts[slot] > 0; }
 
 // The crossing of the infinite line a-b with the slot's cut line.
-template <class Table> bool Projected(Table& cuts, int slot, Point2d a, Point2d b, Point2d& x)
+template <class Table> bool TablingProjected(Table& cuts, int slot, Point2d a, Point2d b, Point2d& x)
 {
     if (cuts.lines[slot] == nullptr || cuts.counts[slot] < 2)
         return false;
@@ -43,7 +43,7 @@ template <class Table> bool SegmentTest(Table& cuts, int slot, Point2d q, Point2
 template <class Table> bool Accepted(Table& cuts, int slot, Point2d a, Point2d b, Point2d q, Point2d& x)
 {
     Point2d hit = x;
-    if (!Projected(cuts, slot, a, b, hit) || !SegmentTest(cuts, slot, q, hit))
+    if (!TablingProjected(cuts, slot, a, b, hit) || !SegmentTest(cuts, slot, q, hit))
         return false;
     x = hit;
     return true;
@@ -54,12 +54,12 @@ template <class Table> bool Accepted(Table& cuts, int slot, Point2d a, Point2d b
 namespace {
 
 // The edge's seam line when it has one, else its cut line.
-template <class Table> Line BaseLine(const Table& cuts, const Table& seams, int edge)
+template <class Table> TablingLine BaseLine(const Table& cuts, const Table& seams, int edge)
 {
-    const Table& t = HasPoints(seams, edge) ? seams : cuts;
-    if (!HasPoints(t, edge))
+    const Table& t = TablingHasPoints(seams, edge) ? seams : cuts;
+    if (!TablingHasPoints(t, edge))
         return {};
-    return Line(t.lines[edge], t.lines[edge] + t.counts[edge]);
+    return TablingLine(t.lines[edge], t.lines[edge] + t.counts[edge]);
 }
 
 } // namespace
@@ -78,36 +78,36 @@ void RadialPanel2d::do_luff_tabling()
         edge = BOTTOM;
         sign = -1.0;
     }
-    const Line base = BaseLine(cuts, seams, edge);
+    const TablingLine base = BaseLine(cuts, seams, edge);
     // A gaff sail's luff panel is tabled only when the gaff is.
     const double test = gaffLocation != GAFF_NOT_AT_THROAT ? gaffTabling : luffTabling;
     if (base.size() < 2 || static_cast<int>(test) < 1)
         return;
-    Line t = seamoffset::Line(base.data(), static_cast<int>(base.size()), sign * luffTabling, sign * luffTabling);
+    TablingLine t = seamoffset::Line(base.data(), static_cast<int>(base.size()), sign * luffTabling, sign * luffTabling);
     int n = 0;
     Point2d* tab = newarray::Copy(t, n);
 
     Point2d x(0.0, 0.0);
-    bool found = edge != TOP && HasPoints(cuts, TOP) && Accepted(cuts, TOP, tab[n - 2], tab[n - 1], tab[n - 2], x);
+    bool found = edge != TOP && TablingHasPoints(cuts, TOP) && Accepted(cuts, TOP, tab[n - 2], tab[n - 1], tab[n - 2], x);
     if (!found) {
         int other = RIGHT;
         if (nLeftExtra > 0 && luffLeft)
             other = EXTRA;
         else if (leftEdgeIsMitreZoneTop)
             other = LEFT;
-        found = Projected(cuts, other, tab[n - 2], tab[n - 1], x);
+        found = TablingProjected(cuts, other, tab[n - 2], tab[n - 1], x);
     }
     // No neighbour meets the tab's end: it keeps its length there.
     if (found)
         trim_seam_end(tab, n, x);
 
-    found = HasPoints(cuts, BOTTOM) && Projected(cuts, BOTTOM, tab[0], tab[1], x);
+    found = TablingHasPoints(cuts, BOTTOM) && TablingProjected(cuts, BOTTOM, tab[0], tab[1], x);
     if (!found && (edge == EXTRA || edge == TOP))
-        found = HasPoints(cuts, LEFT) && Projected(cuts, LEFT, tab[0], tab[1], x);
+        found = TablingHasPoints(cuts, LEFT) && TablingProjected(cuts, LEFT, tab[0], tab[1], x);
     if (!found)
-        found = Projected(cuts, RIGHT, tab[0], tab[1], x);
+        found = TablingProjected(cuts, RIGHT, tab[0], tab[1], x);
     if (!found)
-        found = Projected(cuts, EXTRA, tab[0], tab[1], x);
+        found = TablingProjected(cuts, EXTRA, tab[0], tab[1], x);
     if (found)
         trim_seam_start(tab, n, x);
     tabs.Set(0, tab, n);
@@ -115,33 +115,33 @@ void RadialPanel2d::do_luff_tabling()
 
 void RadialPanel2d::do_foot_tabling()
 {
-    if (!foot || footTabling <= 0.0 || !HasPoints(cuts, BOTTOM))
+    if (!foot || footTabling <= 0.0 || !TablingHasPoints(cuts, BOTTOM))
         return;
-    const Line base = BaseLine(cuts, seams, BOTTOM);
+    const TablingLine base = BaseLine(cuts, seams, BOTTOM);
     if (base.size() < 2)
         return;
-    Line t = seamoffset::Line(base.data(), static_cast<int>(base.size()), -footTabling, -footTabling);
+    TablingLine t = seamoffset::Line(base.data(), static_cast<int>(base.size()), -footTabling, -footTabling);
     int n = 0;
     Point2d* tab = newarray::Copy(t, n);
 
     Point2d x(0.0, 0.0);
-    bool found = HasPoints(cuts, RIGHT) && Accepted(cuts, RIGHT, tab[n - 2], tab[n - 1], tab[n - 2], x);
+    bool found = TablingHasPoints(cuts, RIGHT) && Accepted(cuts, RIGHT, tab[n - 2], tab[n - 1], tab[n - 2], x);
     if (!found)
-        found = HasPoints(cuts, EXTRA) && Accepted(cuts, EXTRA, tab[n - 2], tab[n - 1], tab[n - 2], x);
+        found = TablingHasPoints(cuts, EXTRA) && Accepted(cuts, EXTRA, tab[n - 2], tab[n - 1], tab[n - 2], x);
     if (found)
         trim_seam_end(tab, n, x);
 
     int neighbour = LEFT;
-    found = HasPoints(cuts, LEFT) && Accepted(cuts, LEFT, tab[0], tab[1], tab[1], x);
+    found = TablingHasPoints(cuts, LEFT) && Accepted(cuts, LEFT, tab[0], tab[1], tab[1], x);
     if (!found) {
         neighbour = TOP;
-        found = Projected(cuts, TOP, tab[0], tab[1], x);
+        found = TablingProjected(cuts, TOP, tab[0], tab[1], x);
     }
     if (found) {
         trim_seam_start(tab, n, x);
         // A start cut short of the neighbour's corner is cut again along its new
         // first segment.
-        if (n > 2 && Projected(cuts, neighbour, tab[1], tab[2], x))
+        if (n > 2 && TablingProjected(cuts, neighbour, tab[1], tab[2], x))
             trim_seam_start(tab, n, x);
     }
     tabs.Set(2, tab, n);
@@ -150,7 +150,7 @@ void RadialPanel2d::do_foot_tabling()
 namespace {
 
 // The tab line stretched far beyond both ends and cut to the outline.
-Line InsideOutline(Line t, const std::vector<Point2d>& outline)
+TablingLine TablingInsideOutline(TablingLine t, const std::vector<Point2d>& outline)
 {
     const size_t n = t.size();
     const Point2d second = t[1];
@@ -173,10 +173,10 @@ void RadialPanel2d::do_leech_tabling()
         edge = cuts.lines[EXTRA2] != nullptr ? EXTRA2 : BOTTOM;
     else if (nRightExtra != 0 && !rightExtraAdded)
         edge = EXTRA;
-    const Line base = BaseLine(cuts, seams, edge);
+    const TablingLine base = BaseLine(cuts, seams, edge);
     if (base.size() < 2)
         return;
-    const Line inside = InsideOutline(
+    const TablingLine inside = TablingInsideOutline(
         seamoffset::Line(base.data(), static_cast<int>(base.size()), -leechTabling, -leechTabling),
         GetCutPerimeter(false, 0));
     if (inside.size() < 2)
@@ -192,18 +192,18 @@ void RadialPanel2d::do_gaff_tabling()
         return;
     int edge = -1;
     double sign = 1.0;
-    if (HasPoints(cuts, TOP)) {
+    if (TablingHasPoints(cuts, TOP)) {
         edge = TOP;
-    } else if (rightEdgeReassigned && HasPoints(cuts, RIGHT)) {
+    } else if (rightEdgeReassigned && TablingHasPoints(cuts, RIGHT)) {
         edge = RIGHT;
         sign = -1.0;
     }
     if (edge < 0)
         return;
-    const Line base = BaseLine(cuts, seams, edge);
+    const TablingLine base = BaseLine(cuts, seams, edge);
     if (base.size() < 2)
         return;
-    const Line inside = InsideOutline(
+    const TablingLine inside = TablingInsideOutline(
         seamoffset::Line(base.data(), static_cast<int>(base.size()), sign * gaffTabling, sign * gaffTabling),
         GetCutPerimeter(false, 0));
     if (inside.size() < 2)

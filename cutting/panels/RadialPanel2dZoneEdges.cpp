@@ -15,7 +15,7 @@
 
 namespace {
 
-double Distance(Point3i a, Point3i b)
+double ZoneEdgeDistance(Point3i a, Point3i b)
 {
     const double dx = static_cast<double>(b.x) - a.x;
     const double dy = static_cast<double>(b.y) - a.y;
@@ -23,10 +23,10 @@ double Distance(Point3i a, Point3i b)
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-Point2d XZ(Point3i p) { return Point2d(p.x, p.z); }
+Point2d ZoneEdgeXZ(Point3i p) { return Point2d(p.x, p.z); }
 
 // Which side of the line f-l the point c lies on: 0 on an end or on the line.
-int Side(Point2d c, Point2d f, Point2d l)
+int ZoneEdgeSide(Point2d c, Point2d f, Point2d l)
 {
     if (c == l || c == f)
         return 0;
@@ -34,7 +34,7 @@ int Side(Point2d c, Point2d f, Point2d l)
     return d > 0.0 ? 1 : (d < 0.0 ? -1 : 0);
 }
 
-bool IsSpinnaker(CBasicSail* sail)
+bool ZoneEdgeIsSpinnaker(CBasicSail* sail)
 {
     return sail->GetSailType() == CBasicSail::Spinnaker || sail->GetSailType() == CBasicSail::Asym;
 }
@@ -45,12 +45,12 @@ Point3i* FindAdjacentEdgeRun(Point3i* points, int count, Point3i* firstRun, int 
                              int secondCount)
 {
     auto along = [&](Point3i* run, int c) -> Point3i* {
-        if (Distance(points[0], run[0]) < 100.0) {
+        if (ZoneEdgeDistance(points[0], run[0]) < 100.0) {
             Point3i* out = new Point3i[static_cast<size_t>(count)];
             std::copy(run, run + count, out);
             return out;
         }
-        if (Distance(points[0], run[c - 1]) < 100.0 && c >= count) {
+        if (ZoneEdgeDistance(points[0], run[c - 1]) < 100.0 && c >= count) {
             Point3i* out = new Point3i[static_cast<size_t>(count)];
             for (int i = 0; i < count; ++i)
                 out[i] = run[c - 1 - i];
@@ -64,7 +64,7 @@ Point3i* FindAdjacentEdgeRun(Point3i* points, int count, Point3i* firstRun, int 
         int c = firstCount;
         // Runs sharing their top corner: the left run's last point is the right run's.
         if (secondRun != nullptr && count < secondCount &&
-            Distance(firstRun[firstCount - 1], secondRun[secondCount - 1]) < 10.0 && firstCount - 1 > count)
+            ZoneEdgeDistance(firstRun[firstCount - 1], secondRun[secondCount - 1]) < 10.0 && firstCount - 1 > count)
             c = firstCount - 1;
         if (Point3i* run = along(firstRun, c))
             return run;
@@ -109,9 +109,9 @@ int RadialPanel2d::FindReferencePoint(Point3i point, int edge, Point3i& referenc
                                   edge1[static_cast<size_t>(n1 - 4)], edge2[static_cast<size_t>(n2 - k - 3)],
                                   edge2[static_cast<size_t>(n2 - k - 4)], edge2[2]};
     int best = 0;
-    double nearest = Distance(point, candidates[0]);
+    double nearest = ZoneEdgeDistance(point, candidates[0]);
     for (int i = 1; i < 6; ++i) {
-        const double d = Distance(point, candidates[i]);
+        const double d = ZoneEdgeDistance(point, candidates[i]);
         if (d < nearest) {
             nearest = d;
             best = i;
@@ -141,9 +141,9 @@ Point2d* RadialPanel2d::RotateTo2DMethodOne(CBasicSail* sail, int edge, Point2d 
     // The panel below needs two edges of one count.
     if (!g || n != count)
         return nullptr;
-    if (Distance(g[0], r0) > Distance(g[0], r1))
+    if (ZoneEdgeDistance(g[0], r0) > ZoneEdgeDistance(g[0], r1))
         std::reverse(g.get(), g.get() + n);
-    const bool right = GeomUtil::IsPointLeft(XZ(r0), XZ(points[0]), XZ(points[count - 1]), 0.0) == -1;
+    const bool right = GeomUtil::IsPointLeft(ZoneEdgeXZ(r0), ZoneEdgeXZ(points[0]), ZoneEdgeXZ(points[count - 1]), 0.0) == -1;
     std::unique_ptr<CrossPanel2d> companion(right ? CrossPanel2d::MakePanelFromEdges(points, count, g.get(), n)
                                                   : CrossPanel2d::MakePanelFromEdges(g.get(), n, points, count));
     if (!companion)
@@ -168,7 +168,7 @@ Point2d* RadialPanel2d::RotateTo2DMethodTwo(CBasicSail* sail, Point2d start, Poi
     if (!g)
         return nullptr;
     RadialPanel2d companion;
-    const bool pointsLeft = GeomUtil::IsPointLeft(XZ(g[count - 1]), XZ(points[0]), XZ(points[count - 1]), 0.0) == -1;
+    const bool pointsLeft = GeomUtil::IsPointLeft(ZoneEdgeXZ(g[count - 1]), ZoneEdgeXZ(points[0]), ZoneEdgeXZ(points[count - 1]), 0.0) == -1;
     if (pointsLeft) {
         companion.SetLeftPoints(points, count);
         companion.SetRightPoints(g.get(), count);
@@ -176,7 +176,7 @@ Point2d* RadialPanel2d::RotateTo2DMethodTwo(CBasicSail* sail, Point2d start, Poi
         companion.SetLeftPoints(g.get(), count);
         companion.SetRightPoints(points, count);
     }
-    companion.DevelopPanel(true, sail->GetSurface(surfaceAlpha), IsSpinnaker(sail), IsSpinnaker(sail));
+    companion.DevelopPanel(true, sail->GetSurface(surfaceAlpha), ZoneEdgeIsSpinnaker(sail), ZoneEdgeIsSpinnaker(sail));
     int n = 0;
     // The getters hand out a copy of their own: it becomes the fitted line.
     std::unique_ptr<Point2d[]> line(pointsLeft ? companion.GetLeft2d(n) : companion.GetRight2d(n));
@@ -198,8 +198,8 @@ void RadialPanel2d::ShapeZoneEdges(CBasicSail* sail)
             continue;
         Point2d f = cuts.lines[z.edge][0];
         Point2d l = cuts.lines[z.edge][cuts.counts[z.edge] - 1];
-        const int s2 = Side(c2, f, l);
-        const int s3 = Side(c3xz, XZ(z.points.front()), XZ(z.points.back()));
+        const int s2 = ZoneEdgeSide(c2, f, l);
+        const int s3 = ZoneEdgeSide(c3xz, ZoneEdgeXZ(z.points.front()), ZoneEdgeXZ(z.points.back()));
         const bool exchanged = s2 != s3;
         if (exchanged)
             std::swap(f, l);

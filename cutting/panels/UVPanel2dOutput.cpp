@@ -8,7 +8,7 @@
 namespace {
 
 // How near two corner points must lie to count as one (0.1 mm).
-constexpr double kCornerTol = 10.0;
+constexpr double kUVOutputCornerTol = 10.0;
 
 } // namespace
 
@@ -71,7 +71,7 @@ void UVPanel2d::BuildOutputSimple(int seamWidth, int luffValue, int leechValue, 
 
     // The foot and head are closed by straight lines where the runs leave them open.
     if (!has(BOTTOM) && has(LEFT) && has(RIGHT)) {
-        if ((first(LEFT) - first(RIGHT)).norm() > kCornerTol)
+        if ((first(LEFT) - first(RIGHT)).norm() > kUVOutputCornerTol)
             cuts.Set(BOTTOM, new Point2d[2]{first(LEFT), first(RIGHT)}, 2);
         else
             cuts.lines[RIGHT][0] = first(LEFT);
@@ -80,7 +80,7 @@ void UVPanel2d::BuildOutputSimple(int seamWidth, int luffValue, int leechValue, 
         const int start = le >= 1 ? EXTRA : LEFT;
         const int end = has(RIGHT) && re <= 0 ? RIGHT : (has(EXTRA) && re > 0 ? EXTRA : BOTTOM);
         if (has(start) && has(end)) {
-            if ((last(start) - last(end)).norm() > kCornerTol)
+            if ((last(start) - last(end)).norm() > kUVOutputCornerTol)
                 cuts.Set(TOP, new Point2d[2]{last(start), last(end)}, 2);
             else
                 cuts.lines[start][cuts.counts[start] - 1] = last(end);

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kDrawSamples = 21;
-constexpr double kDrawStep = 0.05;
+constexpr double kCurveDrawStep = 0.05;
 // The side views start 10 pixels right of the origin and 20 pixels above the bottom.
 constexpr int kViewLeftMargin = 10;
 constexpr int kViewBottomMargin = 20;
@@ -23,7 +23,7 @@ constexpr int kViewBottomMargin = 20;
 
 void BezierCurve::DrawGL(double yScale)
 {
-    const std::vector<Point3i> pts = Sample(0.0, 1.0, kDrawStep);
+    const std::vector<Point3i> pts = Sample(0.0, 1.0, kCurveDrawStep);
     glBegin(GL_LINE_STRIP);
     glNormal3d(0.0, 0.0, 0.0);
     for (int i = 0; i < kDrawSamples; ++i)
@@ -33,13 +33,13 @@ void BezierCurve::DrawGL(double yScale)
 
 void BezierCurve::DrawMesh(MeshWriter& writer)
 {
-    std::vector<Point3i> pts = Sample(0.0, 1.0, kDrawStep);
+    std::vector<Point3i> pts = Sample(0.0, 1.0, kCurveDrawStep);
     writer.WritePolyLine(pts.data(), kDrawSamples);
 }
 
 void BezierCurve::DrawXZ(CDC* dc, int /*width*/, int height, Point2i origin, double scale, bool mirror)
 {
-    const std::vector<Point3i> pts = Sample(0.0, 1.0, kDrawStep);
+    const std::vector<Point3i> pts = Sample(0.0, 1.0, kCurveDrawStep);
     const double baseX = origin.x + kViewLeftMargin;
     const double baseY = height + origin.y - kViewBottomMargin;
     for (int i = 0; i < kDrawSamples; ++i) {
@@ -55,7 +55,7 @@ void BezierCurve::DrawXZ(CDC* dc, int /*width*/, int height, Point2i origin, dou
 
 void BezierCurve::DrawXZ(Gdiplus::Graphics& g, Point2i origin, double scale, Gdiplus::Color colour, bool mirror)
 {
-    const std::vector<Point3i> pts = Sample(0.0, 1.0, kDrawStep);
+    const std::vector<Point3i> pts = Sample(0.0, 1.0, kCurveDrawStep);
     Gdiplus::Pen pen(colour, 1.0f);
     auto screen = [&](const Point3i& p) {
         const double x = mirror ? -static_cast<double>(p.x) : p.x;

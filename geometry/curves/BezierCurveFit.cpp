@@ -17,9 +17,9 @@ namespace {
 
 // Start handles at 0.3 of the chord along the data's end directions.
 constexpr double kStartHandle = 0.3;
-constexpr int kSearchPasses = 2;
+constexpr int kCurveFitSearchPasses = 2;
 // The fitters' squared-distance tolerance: 10 model units of deviation.
-constexpr double kFitTolerance = 100.0;
+constexpr double kCurveFitTolerance = 100.0;
 
 // The handle point at 0.3 of the chord from the end q towards its neighbour r. A
 // repeated end sample gives no direction: the handle then starts on the end itself
@@ -48,7 +48,7 @@ void BezierCurve::FitCurve(const Point3i* pts, int n)
 
     auto evaluate = [&] { return bezierplanarfit::Error(samples, bezierplanarfit::FromSideView(q0, h1, h2, qn)); };
     double error = evaluate();
-    for (int pass = 0; pass < kSearchPasses; ++pass) {
+    for (int pass = 0; pass < kCurveFitSearchPasses; ++pass) {
         double* const first[2] = {&h1.x, &h1.y};
         const double firstAnchor[2] = {q0.x, q0.y};
         bezierplanarfit::SearchAlong(first, firstAnchor, error, evaluate);
@@ -83,7 +83,7 @@ void BezierCurve::FitCurveXYZ(const Point3i* pts, int n)
             coords[3 * i + 2] = pts[i].z;
         }
         double result[12];
-        DigitisedFitXYZ(coords.data(), n, kFitTolerance, result);
+        DigitisedFitXYZ(coords.data(), n, kCurveFitTolerance, result);
         m_points[0] = pts[0];
         m_points[1] = Point3i(truncate(result[3]), truncate(result[4]), truncate(result[5]));
         m_points[2] = Point3i(truncate(result[6]), truncate(result[7]), truncate(result[8]));

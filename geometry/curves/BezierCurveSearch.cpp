@@ -40,7 +40,7 @@ double StepClamped(double t, double num, double den)
     return Clamp01(t + step);
 }
 
-double Distance(const Point3i& a, const Point3i& b) { return (Point3d(b) - Point3d(a)).norm(); }
+double CurveSearchDistance(const Point3i& a, const Point3i& b) { return (Point3d(b) - Point3d(a)).norm(); }
 
 // The squared distance of two integer points is a whole number, so it is at most 4
 // exactly when the distance is at most 2: no square root needed.
@@ -204,7 +204,7 @@ Point3i BezierCurve::FindPointDistance(Point3i p, int distance) const
     Point3i point = Evaluate(0.0);
     for (int step = 0; std::fabs(d) > kStraightTolerance && step < kDistanceSteps && t != previous; ++step) {
         point = Evaluate(t);
-        d = distance - Distance(point, p);
+        d = distance - CurveSearchDistance(point, p);
         const double tangent = TangentAt(t).norm();
         previous = t;
         t = StepClamped(t, d, tangent);

@@ -8,7 +8,7 @@
 
 namespace {
 
-Point3d ToDouble(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
+Point3d PatchPointToDouble(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
 
 // Seven vectors from e0 to e6 across a boundary. The middle entries carry each end
 // vector scaled to the other end's length, leaning three parts in five towards the
@@ -54,7 +54,7 @@ BezierPatch::BezierPatch(BezierCurve* bottom, BezierCurve* top, BezierCurve* lef
 
 void BezierPatch::build_off_boundary()
 {
-    auto q = [](const SexticBezierCurve& c, int i) { return ToDouble(c.GetControlPoint(i)); };
+    auto q = [](const SexticBezierCurve& c, int i) { return PatchPointToDouble(c.GetControlPoint(i)); };
     BlendStrip(q(m_bottom, 5) - q(m_bottom, 6), q(m_top, 5) - q(m_top, 6), m_stripRight);
     BlendStrip(q(m_bottom, 1) - q(m_bottom, 0), q(m_top, 1) - q(m_top, 0), m_stripLeft);
     BlendStrip(q(m_left, 5) - q(m_left, 6), q(m_right, 5) - q(m_right, 6), m_stripTop);

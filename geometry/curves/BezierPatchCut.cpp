@@ -12,7 +12,7 @@ namespace {
 // The handles of the cut curve reach 0.35 of the chord between its ends.
 constexpr double kHandleShare = 0.35;
 
-Point3d ToDouble(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
+Point3d PatchCutToDouble(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
 
 // An edge reduced to a cubic, with the double copies that single-point work reads.
 BezierCurve Refreshed(BezierCurve* reduced)
@@ -53,23 +53,23 @@ bool BezierPatch::PlaneIntersect(Point3i p0, Point3i n, BezierCurve& out) const
         // passed over like an uncut one.
         if (!curve.PlaneIntersectPoint(p0, n, c.point, u))
             continue;
-        const Point3d alongEdge = ToDouble(curve.TangentAt(u));
+        const Point3d alongEdge = PatchCutToDouble(curve.TangentAt(u));
         switch (edge) {
         case Left:
             c.alongT = alongEdge;
-            c.alongS = ToDouble(IsoCurveU(u).TangentAt(0.0));
+            c.alongS = PatchCutToDouble(IsoCurveU(u).TangentAt(0.0));
             break;
         case Top:
             c.alongS = alongEdge;
-            c.alongT = ToDouble(IsoCurveV(u).TangentAt(1.0));
+            c.alongT = PatchCutToDouble(IsoCurveV(u).TangentAt(1.0));
             break;
         case Right:
             c.alongT = alongEdge;
-            c.alongS = ToDouble(IsoCurveU(u).TangentAt(1.0));
+            c.alongS = PatchCutToDouble(IsoCurveU(u).TangentAt(1.0));
             break;
         default:
             c.alongS = alongEdge;
-            c.alongT = ToDouble(IsoCurveV(u).TangentAt(0.0));
+            c.alongT = PatchCutToDouble(IsoCurveV(u).TangentAt(0.0));
             break;
         }
         ++cut;
@@ -81,7 +81,7 @@ bool BezierPatch::PlaneIntersect(Point3i p0, Point3i n, BezierCurve& out) const
     // the cutting plane. The normals and that line are formed in doubles: tangents of a
     // patch a few metres across already multiply beyond 32 bits. Each direction is
     // rounded to a unit step per axis as before.
-    const Point3d plane = ToDouble(n);
+    const Point3d plane = PatchCutToDouble(n);
     auto direction = [&](const EdgeCrossing& c) {
         const Point3d d = c.alongS.cross_prod(c.alongT).cross_prod(plane);
         const double length = d.norm();
@@ -124,5 +124,5 @@ int BezierPatch::PlaneIntersections(Point3i p0, Point3d n, double step, Point3i*
 
 int BezierPatch::PlaneIntersections(Point3i p0, Point3i n, double step, Point3i** out) const
 {
-    return PlaneIntersections(p0, ToDouble(n), step, out);
+    return PlaneIntersections(p0, PatchCutToDouble(n), step, out);
 }

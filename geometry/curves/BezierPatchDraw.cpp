@@ -13,7 +13,7 @@ namespace {
 using modelunits::truncate;
 
 // The grid the wire frame is drawn from: 11 x 11 points at steps of 0.1.
-constexpr double kDrawStep = 0.1;
+constexpr double kPatchDrawStep = 0.1;
 constexpr int kDrawCount = 11;
 // The dumped mesh: 6 x 6 points at steps of 0.2.
 constexpr double kDumpStep = 0.2;
@@ -46,7 +46,7 @@ void BezierPatch::RotatePatch(Point3d angles)
 
 void BezierPatch::DrawGL() const
 {
-    const std::vector<Point3i> grid = Grid(kDrawStep, kDrawStep);
+    const std::vector<Point3i> grid = Grid(kPatchDrawStep, kPatchDrawStep);
     auto g = [&](int k, int m) -> const Point3i& { return grid[k * kDrawCount + m]; };
     for (int k = 0; k < kDrawCount; ++k) {
         glBegin(GL_LINE_STRIP);

@@ -56,7 +56,7 @@ std::vector<Point3i> NetGrid(const SexticBezierCurve (&net)[7], double s0, doubl
     return grid;
 }
 
-Point3d ToDouble(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
+Point3d PatchEvalToDouble(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
 
 } // namespace
 
@@ -130,12 +130,12 @@ Point3i* BezierPatch::Evaluate(double s0, double ds, double t0, double dt, int* 
 
 Point3d BezierPatch::GetNonNormalisedTangentT(double s, double t) const
 {
-    return ToDouble(IsoCurveU(t).TangentAt(s));
+    return PatchEvalToDouble(IsoCurveU(t).TangentAt(s));
 }
 
 Point3d BezierPatch::GetNonNormalisedTangentS(double s, double t) const
 {
-    return ToDouble(IsoCurveV(s).TangentAt(t));
+    return PatchEvalToDouble(IsoCurveV(s).TangentAt(t));
 }
 
 double BezierPatch::GetXTangent(double s, double t) const { return GetNonNormalisedTangentT(s, t).x; }

@@ -35,7 +35,7 @@ constexpr double kSampleStep = 0.1;
 // The chain is sampled this finely for its deepest point.
 constexpr double kDepthCurveStep = 0.01;
 // Neighbouring vertical probes reach one unit either side of a sample.
-constexpr double kProbeHalfLength = 1.0;
+constexpr double kEditableCurveProbeHalfLength = 1.0;
 
 // The derived forms swap the curve's axes: its x is the chain's height.
 Point3i ToModelUnits(const Point2d& p) { return Point3i(truncate(p.y), 0, truncate(p.x)); }
@@ -54,8 +54,8 @@ Point2d CrossingAtX(Point2d* data, int n, double x)
         high = std::max(high, data[i].y);
     }
     Point2d hit(0.0, 0.0);
-    if (GeomUtil::PolylineLineProjectedIntersect(data, n, Point2d(x, low - kProbeHalfLength),
-                                                 Point2d(x, high + kProbeHalfLength), hit) == 0)
+    if (GeomUtil::PolylineLineProjectedIntersect(data, n, Point2d(x, low - kEditableCurveProbeHalfLength),
+                                                 Point2d(x, high + kEditableCurveProbeHalfLength), hit) == 0)
         return Point2d(0.0, 0.0);
     return hit;
 }
@@ -504,8 +504,8 @@ double CEditableCurve::DistanceError(Point2d* data, int n)
         // Chain height is the position along the curve, chain x the offset.
         const Point2d sample(samples[i].z, samples[i].x);
         Point2d hit;
-        if (GeomUtil::PolylineLineProjectedIntersect(data, n, Point2d(sample.x, sample.y - kProbeHalfLength),
-                                                     Point2d(sample.x, sample.y + kProbeHalfLength), hit) != 0)
+        if (GeomUtil::PolylineLineProjectedIntersect(data, n, Point2d(sample.x, sample.y - kEditableCurveProbeHalfLength),
+                                                     Point2d(sample.x, sample.y + kEditableCurveProbeHalfLength), hit) != 0)
             sum += (hit - sample).norm();
     }
     return sum;

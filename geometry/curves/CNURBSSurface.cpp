@@ -21,7 +21,7 @@ IMPLEMENT_SERIAL(CNURBSSurface, CObject, VERSIONABLE_SCHEMA | 2)
 
 namespace {
 
-constexpr int kMaxOrder = nurbsbasis::kMaxDegree + 1;
+constexpr int kNurbsSurfaceMaxOrder = nurbsbasis::kMaxDegree + 1;
 // The first schema that stores the colour.
 constexpr UINT kSchemaWithColour = 2;
 // The area is measured on a fixed grid, whatever the surface's own tessellation.
@@ -221,14 +221,14 @@ Point3d CNURBSSurface::Evaluate(double u, double v, Point3d& Cu, Point3d& Cv) co
     const float tv = nurbsbasis::KnotParameter(vKnots, degreeV, v);
     const int su = GetUKnotSpan(tu);
     const int sv = GetVKnotSpan(tv);
-    float Nu[kMaxOrder];
-    float dNu[kMaxOrder];
-    float Nv[kMaxOrder];
-    float dNv[kMaxOrder];
+    float Nu[kNurbsSurfaceMaxOrder];
+    float dNu[kNurbsSurfaceMaxOrder];
+    float Nv[kNurbsSurfaceMaxOrder];
+    float dNv[kNurbsSurfaceMaxOrder];
     nurbsbasis::EvaluateBasis(uCoefficients, degreeU, su, tu, Nu, dNu);
     nurbsbasis::EvaluateBasis(vCoefficients, degreeV, sv, tv, Nv, dNv);
-    Point4d S[kMaxOrder];
-    Point4d T[kMaxOrder];
+    Point4d S[kNurbsSurfaceMaxOrder];
+    Point4d T[kNurbsSurfaceMaxOrder];
     PartialSums(su, sv, Nu, dNu, S, T);
     return Combine(S, T, Nv, dNv, Cu, Cv);
 }
@@ -254,8 +254,8 @@ void CNURBSSurface::TessellateSurface(int nu, int nv)
     tessellatedPoints.resize(rows * columns);
     tessellatedNormals.resize(rows * columns);
     std::vector<bool> missing(rows * columns, false);
-    Point4d S[kMaxOrder];
-    Point4d T[kMaxOrder];
+    Point4d S[kNurbsSurfaceMaxOrder];
+    Point4d T[kNurbsSurfaceMaxOrder];
     for (size_t a = 0; a < rows; ++a) {
         const int su = uSamples.spans[a];
         const float* Nu = &uSamples.values[a * orderU];

@@ -26,7 +26,7 @@ constexpr int kMaxGridSamples = 2001;
 
 // 1 - trunc(-1/step): the sample count of a grid side; 0 for a step that is not
 // positive and finite or that would pass the grid limit.
-int GridCount(double step) { return curvesamples::GridCount(step, kMaxGridSamples); }
+int CubicPatchGridCount(double step) { return curvesamples::GridCount(step, kMaxGridSamples); }
 
 // The number of samples BezierCurve::Evaluate(t0, 1, step) gives, which bounds what a
 // window grid may read of it.
@@ -224,8 +224,8 @@ Point3i* CubicBezierPatch::Evaluate(double ds, double dt)
 
 std::vector<Point3i> CubicBezierPatch::Grid(double ds, double dt)
 {
-    const int ns = GridCount(ds);
-    const int nt = GridCount(dt);
+    const int ns = CubicPatchGridCount(ds);
+    const int nt = CubicPatchGridCount(dt);
     if (ns == 0 || nt == 0)
         return {};
     std::vector<Point3i> out(static_cast<std::size_t>(ns) * nt);
@@ -242,7 +242,7 @@ std::vector<Point3i> CubicBezierPatch::Grid(double s0, double ds, double t0, dou
 {
     int countS = 0;
     int countT = 0;
-    if (GridCount(ds) > 0 && GridCount(dt) > 0 && std::isfinite(s0) && std::isfinite(t0)) {
+    if (CubicPatchGridCount(ds) > 0 && CubicPatchGridCount(dt) > 0 && std::isfinite(s0) && std::isfinite(t0)) {
         // With a non-zero start the s count stops one step before the last sample in
         // [0, 1] while the t count keeps it; callers have always had the grid this way.
         countS = truncate((1.0 - s0) / ds + 1.0);
@@ -291,8 +291,8 @@ void CubicBezierPatch::sample_columns(double s0, double ds, int ns, double t0, d
 
 Point3d* CubicBezierPatch::GetSurfaceNormals(double ds, double dt)
 {
-    const int ns = GridCount(ds);
-    const int nt = GridCount(dt);
+    const int ns = CubicPatchGridCount(ds);
+    const int nt = CubicPatchGridCount(dt);
     if (ns == 0 || nt == 0)
         return nullptr;
     // The normal at (s, t) crosses the tangent of the t-curve of s with that of the

@@ -25,9 +25,9 @@ constexpr double kDepthConverged = 2.0;
 constexpr int kDepthStepsFirst = 50;
 constexpr int kDepthStepsSecond = 30;
 // Half-length of the vertical probe of FindPoint for a face with y normal 1: 1 m.
-constexpr double kProbeHalfLength = 100000.0;
+constexpr double kCubicPatchProbeHalfLength = 100000.0;
 // FindPoint's flat-faced grid: 21 x 21 points.
-constexpr double kFindPointStep = 0.05;
+constexpr double kCubicPatchFindPointStep = 0.05;
 constexpr int kFindPointSamples = 21;
 
 // The two triangles of grid cell (k, m) on an n x n grid with index k*n + m.
@@ -143,7 +143,7 @@ bool CubicBezierPatch::FindPoint(Point2d xz, Point3i& out)
         (Z >= p30.z && Z >= p33.z))
         return false;
 
-    const std::vector<Point3i> grid = Grid(kFindPointStep, kFindPointStep);
+    const std::vector<Point3i> grid = Grid(kCubicPatchFindPointStep, kCubicPatchFindPointStep);
     const int n = kFindPointSamples;
     auto G = [&grid](int k, int m) -> const Point3i& { return grid[k * n + m]; };
     // Weights of A and B in doubles with the given (unrounded) x and z: the side A-B
@@ -180,7 +180,7 @@ bool CubicBezierPatch::FindPoint(Point2d xz, Point3i& out)
     // The vertical probe through (x, z) reaches 1 m either side of y = 0, less where the
     // face is steep in y.
     const Point3i q(truncate(x), 0, truncate(z));
-    const Point3d h(0.0, kProbeHalfLength * unit.y, 0.0);
+    const Point3d h(0.0, kCubicPatchProbeHalfLength * unit.y, 0.0);
     Point3i crossing;
     if (!GeomUtil::LinePlaneIntersect(q + h, q - h, A, unit, crossing))
         return false;

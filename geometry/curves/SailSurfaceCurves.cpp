@@ -25,10 +25,10 @@ constexpr int kSearchAccept = 5;
 // pi/2 written out, as the chord angle of a vertical chord always was.
 constexpr double kVerticalChord = modelunits::kHalfPi;
 
-double Distance(const Point3i& a, const Point3i& b) { return (a - b).norm(); }
+double SurfaceCurveDistance(const Point3i& a, const Point3i& b) { return (a - b).norm(); }
 
 // The chord a-b in the side view (x, z): its length and the two sideways directions.
-struct Chord {
+struct SurfaceCurveChord {
     Point2d a;
     Point2d b;
     double length = 0.0;
@@ -37,7 +37,7 @@ struct Chord {
     // The chord direction turned a quarter: down for a chord running forward.
     Point3d normal;
 
-    Chord(const Point3i& from, const Point3i& to) : a(ToPoint2dXZ(from)), b(ToPoint2dXZ(to))
+    SurfaceCurveChord(const Point3i& from, const Point3i& to) : a(ToPoint2dXZ(from)), b(ToPoint2dXZ(to))
     {
         length = (b - a).norm();
         const double t = from.x == to.x ? kVerticalChord
@@ -126,7 +126,7 @@ Point3i* SailSurface::OrientedGeodesic(Point3i a, Point3i b, int& n, double powe
         return nullptr;
     }
     // The engine lays a path upward (or aft); the profile is read from a.
-    if (n > 0 && Distance(g[0], a) > kEndMatch && Distance(g[0], b) < kEndMatch)
+    if (n > 0 && SurfaceCurveDistance(g[0], a) > kEndMatch && SurfaceCurveDistance(g[0], b) < kEndMatch)
         GeomUtil::Reverse(g, n);
     return g;
 }
@@ -137,7 +137,7 @@ Point3i* SailSurface::ComputeSurfaceCurve(Point3i a, Point3i b, Point2d c1, Poin
     Point3i* g = OrientedGeodesic(a, b, n, power);
     if (g == nullptr)
         return nullptr;
-    const Chord chord(a, b);
+    const SurfaceCurveChord chord(a, b);
     if (chord.length > 0.0) {
         const double sign = flip ? -1.0 : 1.0;
         const double L = chord.length;
@@ -162,7 +162,7 @@ Point3i* SailSurface::ComputeSurfaceCurve(Point3i a, Point3i b, CEditableCurve c
     Point3i* g = OrientedGeodesic(a, b, n, power);
     if (g == nullptr)
         return nullptr;
-    const Chord chord(a, b);
+    const SurfaceCurveChord chord(a, b);
     if (chord.length > 0.0) {
         curve.Scale(chord.length, false);
         for (int i = 1; i < n - 1; ++i) {
@@ -182,7 +182,7 @@ Point3i* SailSurface::ComputeSurfaceCurve(Point3i a, Point3i b, double pos, doub
     Point3i* g = OrientedGeodesic(a, b, n, power);
     if (g == nullptr)
         return nullptr;
-    const Chord chord(a, b);
+    const SurfaceCurveChord chord(a, b);
     if (!(chord.length > 0.0))
         return g;
     const double d = std::fabs(depth);
@@ -220,7 +220,7 @@ Point3i* SailSurface::ComputeSurfaceCurveDepthFunction(Point3i a, Point3i b,
     Point3i* g = OrientedGeodesic(a, b, n, power);
     if (g == nullptr)
         return nullptr;
-    const Chord chord(a, b);
+    const SurfaceCurveChord chord(a, b);
     const double dx = b.x - a.x;
     const double dz = b.z - a.z;
     const double chord2 = dz * dz + dx * dx;
@@ -261,7 +261,7 @@ Point3i SailSurface::FindCurveEquiDistancePoint(std::list<BezierCurve*>* curves,
     for (; it != curves->end(); ++it) {
         const Point3i S = (*it)->GetControlPoint(0);
         const Point3i E = (*it)->GetControlPoint(3);
-        if (Distance(S, b) >= Distance(S, a) && Distance(E, b) <= Distance(E, a))
+        if (SurfaceCurveDistance(S, b) >= SurfaceCurveDistance(S, a) && SurfaceCurveDistance(E, b) <= SurfaceCurveDistance(E, a))
             break;
     }
     if (it == curves->end())
@@ -280,8 +280,8 @@ Point3i SailSurface::FindSurfacePointDistanceFromPoint(std::list<BezierCurve*>* 
         return Point3i();
     auto it = curves->begin();
     for (; it != curves->end(); ++it) {
-        const double dS = Distance((*it)->GetControlPoint(0), p);
-        const double dE = Distance((*it)->GetControlPoint(3), p);
+        const double dS = SurfaceCurveDistance((*it)->GetControlPoint(0), p);
+        const double dE = SurfaceCurveDistance((*it)->GetControlPoint(3), p);
         if ((dS <= d && d <= dE) || (dE <= d && d <= dS))
             break;
     }

@@ -12,8 +12,6 @@
 #include <cmath>
 #include <cstddef>
 
-using namespace sectionframe;
-
 namespace {
 
 // Resampled rows: the raw measures read a dense spline, and the smoothing needs
@@ -75,9 +73,9 @@ double HeightAt(const std::vector<Point3d>& row, const Point3d& p, const Point3d
 // The end angles and magnitudes of a start tangent and an end tangent taken pointing
 // back into the section.
 struct EndMeasures {
-    EndMeasures(const Point3d& start, const Point3d& back, const Chord& chord)
-        : entry(EntryAngle(start, chord)), exit(ExitAngle(back, chord)), entryMag(start.norm() / chord.length),
-          exitMag(back.norm() / chord.length)
+    EndMeasures(const Point3d& start, const Point3d& back, const sectionframe::Chord& chord)
+        : entry(sectionframe::EntryAngle(start, chord)), exit(sectionframe::ExitAngle(back, chord)),
+          entryMag(start.norm() / chord.length), exitMag(back.norm() / chord.length)
     {
     }
     void Write(double& entryOut, double& exitOut, double& entryMagOut, double& exitMagOut) const
@@ -98,7 +96,7 @@ struct EndMeasures {
 void SectionSmoothing::GetSectionParams(std::vector<Point3d> pts, double& draft, double& camber, double& entry,
                                         double& exit)
 {
-    const Chord chord = MakeChord(pts);
+    const sectionframe::Chord chord = sectionframe::MakeChord(pts);
     if (!(chord.length > 0.0))
         return;
     GeomUtil::Interpolate(pts, kRawSamples);
@@ -111,7 +109,7 @@ void SectionSmoothing::GetSectionParams(std::vector<Point3d> pts, double& draft,
     double depth = 0.0;
     Point3d foot = pts.front();
     for (std::size_t k = 1; k + 1 < m; ++k) {
-        const Point3d f = Foot(chord, pts[k]);
+        const Point3d f = sectionframe::Foot(chord, pts[k]);
         const double d = (pts[k] - f).norm();
         if (d > noise && d > depth) {
             depth = d;
@@ -120,35 +118,35 @@ void SectionSmoothing::GetSectionParams(std::vector<Point3d> pts, double& draft,
     }
     draft = (foot - pts.front()).norm() / chord.length * 100.0;
     camber = depth / chord.length * 100.0;
-    entry = EntryAngle(pts[1] - pts[0], chord);
-    exit = ExitAngle(pts[m - 2] - pts[m - 1], chord);
+    entry = sectionframe::EntryAngle(pts[1] - pts[0], chord);
+    exit = sectionframe::ExitAngle(pts[m - 2] - pts[m - 1], chord);
 }
 
 void SectionSmoothing::GetSectionParams(std::vector<Point3d> pts, BezierCurveD& curve, double& draft, double& camber,
                                         double& entry, double& exit, double& entryMag, double& exitMag)
 {
-    const Chord chord = MakeChord(pts);
+    const sectionframe::Chord chord = sectionframe::MakeChord(pts);
     if (!(chord.length > 0.0))
         return;
     Point3d u;
-    const std::vector<Point3d> row = ChordFrameRow(chord, pts, u);
+    const std::vector<Point3d> row = sectionframe::ChordFrameRow(chord, pts, u);
     curve.FitCurve(row.data(), static_cast<int>(row.size()));
     const double tMax = curve.FindMaxZ();
-    Place(curve, chord, u, 1.0);
+    sectionframe::Place(curve, chord, u, 1.0);
 
     EndMeasures(curve.TangentAt(0.0), -curve.TangentAt(1.0), chord).Write(entry, exit, entryMag, exitMag);
-    CamberDraftOf(chord, curve.Evaluate(tMax), camber, draft);
+    sectionframe::CamberDraftOf(chord, curve.Evaluate(tMax), camber, draft);
 }
 
 void SectionSmoothing::GetSectionParams(std::vector<Point3d> pts, BezierCurveD& fwd, BezierCurveD& aft, double& draft,
                                         double& camber, double& entry, double& exit, double& entryMag,
                                         double& exitMag)
 {
-    const Chord chord = MakeChord(pts);
+    const sectionframe::Chord chord = sectionframe::MakeChord(pts);
     if (!(chord.length > 0.0))
         return;
     Point3d u;
-    std::vector<Point3d> row = ChordFrameRow(chord, pts, u);
+    std::vector<Point3d> row = sectionframe::ChordFrameRow(chord, pts, u);
     BezierCurveD whole;
     whole.FitCurve(row.data(), static_cast<int>(row.size()));
     const Point3d deepest = whole.Evaluate(whole.FindMaxZ());
@@ -161,18 +159,18 @@ void SectionSmoothing::GetSectionParams(std::vector<Point3d> pts, BezierCurveD& 
     std::vector<Point3d> after{join};
     for (const Point3d& p : pts) {
         double t = 0.0;
-        const Point3d foot = Foot(chord, p, t);
+        const Point3d foot = sectionframe::Foot(chord, p, t);
         const Point3d q(t, 0.0, (p - foot).norm());
         (t > deepest.x ? after : forward).push_back(q);
     }
     forward.push_back(join);
     fwd.FitCurve(forward.data(), static_cast<int>(forward.size()));
     aft.FitCurve(after.data(), static_cast<int>(after.size()));
-    Place(fwd, chord, u, 1.0);
-    Place(aft, chord, u, 1.0);
+    sectionframe::Place(fwd, chord, u, 1.0);
+    sectionframe::Place(aft, chord, u, 1.0);
 
     EndMeasures(fwd.TangentAt(0.0), -aft.TangentAt(1.0), chord).Write(entry, exit, entryMag, exitMag);
-    CamberDraftOf(chord, Place(chord, u, deepest, 1.0), camber, draft);
+    sectionframe::CamberDraftOf(chord, sectionframe::Place(chord, u, deepest, 1.0), camber, draft);
 }
 
 void SectionSmoothing::GetSectionParams(std::vector<Point3d> pts, BezierCurveD& fwd, BezierCurveD& aft,
@@ -185,11 +183,11 @@ void SectionSmoothing::GetSectionParams(std::vector<Point3d> pts, BezierCurveD& 
 void SectionSmoothing::GetSectionParams(std::vector<Point3d> pts, BezierCurveD& fwd, BezierCurveD& aft,
                                         CSailSection& section, double& error)
 {
-    if (pts.size() < 2 || !(MakeChord(pts).length > 0.0))
+    if (pts.size() < 2 || !(sectionframe::MakeChord(pts).length > 0.0))
         return;
     if (pts.size() < static_cast<std::size_t>(kSmoothingMinPoints))
         GeomUtil::Interpolate(pts, kSmoothingMinPoints);
-    const Chord chord = MakeChord(pts);
+    const sectionframe::Chord chord = sectionframe::MakeChord(pts);
     if (!(chord.length > 0.0))
         return;
 
@@ -226,12 +224,12 @@ void SectionSmoothing::GetSectionParams(std::vector<Point3d> pts, BezierCurveD& 
     UpdateCurves(fwd, aft, p);
     error = DistanceError(row, fwd, aft);
 
-    Place(fwd, chord, u, chord.length);
-    Place(aft, chord, u, chord.length);
+    sectionframe::Place(fwd, chord, u, chord.length);
+    sectionframe::Place(aft, chord, u, chord.length);
     const EndMeasures ends(fwd.TangentAt(0.0), -aft.TangentAt(1.0), chord);
     double camber = 0.0;
     double draft = 0.0;
-    CamberDraftOf(chord, fwd.GetControlPoint(3), camber, draft);
+    sectionframe::CamberDraftOf(chord, fwd.GetControlPoint(3), camber, draft);
 
     // In this order: a symmetric spinnaker mirrors each value, so the exit values, set
     // last, hold on both sides.
@@ -246,13 +244,13 @@ void SectionSmoothing::GetSectionParams(std::vector<Point3d> pts, BezierCurveD& 
 
 std::vector<Point3d> SectionSmoothing::TransformCurveTo2D(const std::vector<Point3d>& pts, Point3d& u)
 {
-    const Chord chord = MakeChord(pts);
+    const sectionframe::Chord chord = sectionframe::MakeChord(pts);
     std::vector<Point3d> row;
     row.reserve(pts.size());
     double deepest = 0.0;
     u = Point3d(0.0, 1.0, 0.0);
     for (const Point3d& p : pts) {
-        const Point3d foot = Foot(chord, p);
+        const Point3d foot = sectionframe::Foot(chord, p);
         // The depth is read in plan: a section's points may stand above or below its
         // chord without being deeper.
         const double depth = std::hypot(p.x - foot.x, p.y - foot.y);

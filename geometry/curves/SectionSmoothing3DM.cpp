@@ -11,8 +11,6 @@
 #include <cstddef>
 #include <memory>
 
-using sectionframe::kDegreesPerRadian;
-
 namespace {
 
 // Imported points nearer than this to the previous kept point add nothing but noise.
@@ -48,9 +46,9 @@ void SetHandles(CSailSection& section, const BezierCurveD& fwd, const BezierCurv
 {
     const Point3d t0 = fwd.TangentAt(0.0);
     const Point3d t1 = -aft.TangentAt(1.0);
-    section.SetEntryA(t0.get_angleXZ() * kDegreesPerRadian);
+    section.SetEntryA(t0.get_angleXZ() * sectionframe::kDegreesPerRadian);
     section.SetEntryMag(t0.norm() / chord);
-    section.SetExitA((modelunits::kPi - t1.get_angleXZ()) * -kDegreesPerRadian);
+    section.SetExitA((modelunits::kPi - t1.get_angleXZ()) * -sectionframe::kDegreesPerRadian);
     section.SetExitMag(t1.norm() / chord);
 
     const double fwdMid = fwd.TangentAt(1.0).norm() / chord;
@@ -63,7 +61,7 @@ void SetHandles(CSailSection& section, const BezierCurveD& fwd, const BezierCurv
     }
 }
 
-double Distance(const Point3i& a, const Point3i& b) { return (Point3d(a) - Point3d(b)).norm(); }
+double Smoothing3DMDistance(const Point3i& a, const Point3i& b) { return (Point3d(a) - Point3d(b)).norm(); }
 
 } // namespace
 
@@ -88,7 +86,7 @@ void SectionSmoothing::GetSectionParams3DM(std::vector<Point3i> pts, CSailSectio
     plane.reserve(pts.size());
     for (const Point3i& p : pts) {
         const Point3i foot = GeomUtil::FindClosestPointOnLine(start, pts.back(), p);
-        plane.emplace_back(Distance(foot, start), 0.0, static_cast<double>(p.y) - foot.y);
+        plane.emplace_back(Smoothing3DMDistance(foot, start), 0.0, static_cast<double>(p.y) - foot.y);
     }
     const double chord = (plane.back() - plane.front()).norm();
     std::size_t deep = 0;
@@ -100,7 +98,7 @@ void SectionSmoothing::GetSectionParams3DM(std::vector<Point3i> pts, CSailSectio
     if (deep == 0 || !(chord > 0.0))
         return;
 
-    section.SetTwist(std::fabs(a) * kDegreesPerRadian);
+    section.SetTwist(std::fabs(a) * sectionframe::kDegreesPerRadian);
     deepest = original[deep];
     section.SetCamber(plane[deep].z / chord * 100.0, false);
     section.SetDraft(plane[deep].x / chord * 100.0);
@@ -117,7 +115,7 @@ void SectionSmoothing::GetSectionParams3DMMethod2(std::vector<Point3i> pts, CSai
         return;
     const bool foot = section.GetPosition() == 0.0;
     GeomUtil::RemoveDuplicates(pts, kDuplicateDistance);
-    const double chord = pts.size() < 2 ? 0.0 : Distance(pts.back(), pts.front());
+    const double chord = pts.size() < 2 ? 0.0 : Smoothing3DMDistance(pts.back(), pts.front());
     if (pts.size() < 3 || !(chord > 0.0))
         return;
 
@@ -126,7 +124,7 @@ void SectionSmoothing::GetSectionParams3DMMethod2(std::vector<Point3i> pts, CSai
     plane.reserve(pts.size());
     for (const Point3i& p : pts) {
         const Point3i f = GeomUtil::FindClosestPointOnLine(pts.front(), pts.back(), p);
-        plane.emplace_back(Distance(f, pts.front()), 0.0, foot ? static_cast<double>(p.y) : Distance(p, f));
+        plane.emplace_back(Smoothing3DMDistance(f, pts.front()), 0.0, foot ? static_cast<double>(p.y) : Smoothing3DMDistance(p, f));
     }
     BezierCurveD whole = StraightHalf(plane);
     whole.FitCurveGG(plane.data(), static_cast<int>(plane.size()));

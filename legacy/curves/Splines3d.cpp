@@ -10,7 +10,7 @@ namespace {
 
 using naturalspline::Coordinates;
 
-constexpr int kKnotsToBuild = 4;
+constexpr int kKnotsToBuild3d = 4;
 constexpr int kLengthSamples = 40;
 // The searches stop within this of the wanted coordinate, after at most kMaxSteps.
 constexpr double kSearchTolerance = 0.001;
@@ -51,7 +51,7 @@ void ChordSpline3d::Bind(CArray<point3d>& knots)
 
 void ChordSpline3d::Build()
 {
-    if (m_knots == nullptr || m_knots->GetSize() < kKnotsToBuild)
+    if (m_knots == nullptr || m_knots->GetSize() < kKnotsToBuild3d)
         return;
     const int n = m_knots->GetSize();
     m_count = n;
@@ -95,7 +95,7 @@ void ChordSpline3d::Resample(CArray<point3d>& out, int count) const
 {
     if (m_knots == nullptr)
         platform::ThrowInvalidArg();
-    if (m_knots->GetSize() < kKnotsToBuild) {
+    if (m_knots->GetSize() < kKnotsToBuild3d) {
         out.Copy(*m_knots);
         return;
     }

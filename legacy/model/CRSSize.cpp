@@ -10,14 +10,14 @@ IMPLEMENT_SERIAL(CRSSize, CObject, 1)
 
 namespace {
 
-constexpr int kHeadsail = 0;
-constexpr int kMainsail = 1;
-constexpr int kSpinnaker = 2;
-constexpr int kAsymmetric = 3;
+constexpr int kSizeHeadsail = 0;
+constexpr int kSizeMainsail = 1;
+constexpr int kSizeSpinnaker = 2;
+constexpr int kSizeAsymmetric = 3;
 // A CABez section curve in the asymmetric's record.
 constexpr WORD kAsymmetricCurve = 1;
 // A design leech shorter than this is not given.
-constexpr double kLeastLeech = 0.1;
+constexpr double kLeastDesignLeech = 0.1;
 
 using legacyunits::IsSet;
 
@@ -30,7 +30,7 @@ void Field(CArchive& ar, double& value)
         ar >> value;
 }
 
-bool IsHeadOrMain(int type) { return type == kHeadsail || type == kMainsail; }
+bool IsHeadOrMain(int type) { return type == kSizeHeadsail || type == kSizeMainsail; }
 
 } // namespace
 
@@ -43,7 +43,7 @@ void CMainRig::Serialize(CArchive& ar)
 
 void CRig::SerializeWithKind(CArchive& ar, int sailType)
 {
-    if (sailType == kHeadsail || sailType == kAsymmetric) {
+    if (sailType == kSizeHeadsail || sailType == kSizeAsymmetric) {
         Field(ar, forestayHeight);
         Field(ar, secondValue);
         Field(ar, forestayBase);
@@ -57,23 +57,23 @@ void CSailSize::SerializeWithKind(CArchive& ar, int k)
     Field(ar, luffLength);
     Field(ar, leechLength);
     Field(ar, footLength);
-    if (k == kHeadsail)
+    if (k == kSizeHeadsail)
         Field(ar, lpRatio);
     else if (!storing)
         lpRatio = 0;
     Field(ar, clewHeight);
-    if (k == kAsymmetric)
+    if (k == kSizeAsymmetric)
         Field(ar, asymClewHeight);
     Field(ar, headWidth);
     Field(ar, leechRoundDepth);
     Field(ar, leechRoundPosition);
-    if (k != kMainsail)
+    if (k != kSizeMainsail)
         Field(ar, footRoundDepth);
     else if (!storing)
         footRoundDepth = 0;
-    if (k == kSpinnaker || k == kAsymmetric)
+    if (k == kSizeSpinnaker || k == kSizeAsymmetric)
         Field(ar, lpRatio);
-    if (k < kSpinnaker || newFormat != 0) {
+    if (k < kSizeSpinnaker || newFormat != 0) {
         if (storing) {
             ar << static_cast<WORD>(leechOffsetsGiven);
         } else {
@@ -84,19 +84,19 @@ void CSailSize::SerializeWithKind(CArchive& ar, int k)
         for (double& offset : leechOffsets)
             Field(ar, offset);
     }
-    if ((k != kSpinnaker && k != kAsymmetric) || newFormat == 0)
+    if ((k != kSizeSpinnaker && k != kSizeAsymmetric) || newFormat == 0)
         return;
     if (storing) {
         const CBezSect none;
         const CBezSect& curve = sectionCurve ? *sectionCurve : none;
-        if (k == kAsymmetric)
+        if (k == kSizeAsymmetric)
             ar << static_cast<WORD>(dynamic_cast<const CABez*>(&curve) != nullptr ? kAsymmetricCurve : 0);
         for (const point2d& p : curve.controlPoints)
             ar << p;
         return;
     }
     WORD curveKind = 0;
-    if (k == kAsymmetric)
+    if (k == kSizeAsymmetric)
         ar >> curveKind;
     point2d points[CBezSect::kControlPoints];
     for (point2d& p : points)
@@ -113,7 +113,7 @@ void CSailSize::SerializeWithKind(CArchive& ar, int k)
 bool CSailSize::IsComplete(int sailType)
 {
     const bool outline = IsSet(luffLength) && IsSet(headWidth) && IsSet(leechRoundDepth) && IsSet(leechRoundPosition);
-    if (sailType == kHeadsail) {
+    if (sailType == kSizeHeadsail) {
         if (!outline)
             return false;
         if (IsSet(leechLength) && IsSet(footLength))
@@ -122,7 +122,7 @@ bool CSailSize::IsComplete(int sailType)
             return false;
         return IsSet(clewHeight);
     }
-    if (sailType == kMainsail) {
+    if (sailType == kSizeMainsail) {
         if (!outline || !IsSet(footLength))
             return false;
         if (IsSet(leechLength))
@@ -134,10 +134,10 @@ bool CSailSize::IsComplete(int sailType)
 
 bool CSailSize::UpdateFromCurve(int sailType)
 {
-    if (sectionCurve && sectionCurve->IsValid() && sailType != kAsymmetric)
+    if (sectionCurve && sectionCurve->IsValid() && sailType != kSizeAsymmetric)
         clewHeight = sectionCurve->controlPoints[0].y * leechLength;
     const bool usable = sectionCurve && sectionCurve->IsValid() &&
-                        (sailType != kAsymmetric || dynamic_cast<const CABez*>(sectionCurve.get()) == nullptr);
+                        (sailType != kSizeAsymmetric || dynamic_cast<const CABez*>(sectionCurve.get()) == nullptr);
     if (usable)
         footLength = sectionCurve->GetTop().x;
     return IsSet(leechLength) && footLength > legacyunits::kNotSet && IsSet(clewHeight);
@@ -173,10 +173,10 @@ void CRSSize::SerializeWithKind(CArchive& ar, int sailType)
 {
     if (ar.IsStoring())
         CopyRiggingToRig(sailType);
-    if (sailType < kSpinnaker || (sailType == kAsymmetric && newFormat != 0))
+    if (sailType < kSizeSpinnaker || (sailType == kSizeAsymmetric && newFormat != 0))
         rig.SerializeWithKind(ar, sailType);
     design.SerializeWithKind(ar, sailType);
-    if (sailType < kSpinnaker && newFormat != 0) {
+    if (sailType < kSizeSpinnaker && newFormat != 0) {
         if (ar.IsStoring()) {
             ar << static_cast<WORD>(clewMode);
         } else {
@@ -192,7 +192,7 @@ int CRSSize::IsClewByHeight(int flag)
     if (clewMode == 0 || clewMode == 1)
         return clewMode == 1 ? 1 : 0;
     int byHeight = 0;
-    if (flag != 0 && design.leechLength < kLeastLeech)
+    if (flag != 0 && design.leechLength < kLeastDesignLeech)
         byHeight = 1;
     else if (IsSet(design.lpRatio) && IsSet(rigging.foretriangle[5]) && design.lpRatio > 0 &&
              rigging.foretriangle[5] > 0)
@@ -216,11 +216,11 @@ void CRSSize::DecideClewMode(int isMainsail)
 void CRSSize::CopyRiggingToRig(int sailType)
 {
     const double* fore = rigging.foretriangle;
-    if (sailType == kHeadsail || sailType == kAsymmetric) {
+    if (sailType == kSizeHeadsail || sailType == kSizeAsymmetric) {
         rig.forestayHeight = fore[3];
         rig.secondValue = fore[4];
         rig.forestayBase = fore[5];
-    } else if (sailType == kMainsail) {
+    } else if (sailType == kSizeMainsail) {
         rig.forestayHeight = rigging.mast[0];
         rig.secondValue = rigging.mast[1];
         rig.forestayBase = rigging.mast[3];
@@ -243,11 +243,11 @@ void CRSSize::SyncRigging(int fill, int sailType)
     if (fill != 0) {
         if (fore[3] == 0)
             fore[3] = headOrMain ? rig.forestayHeight : design.leechRoundPosition;
-        else if (sailType == kAsymmetric)
+        else if (sailType == kSizeAsymmetric)
             rig.forestayHeight = fore[3];
-        if (fore[4] == 0 && sailType != kAsymmetric)
+        if (fore[4] == 0 && sailType != kSizeAsymmetric)
             fore[4] = rig.secondValue;
-        if (fore[5] == 0 && sailType != kAsymmetric)
+        if (fore[5] == 0 && sailType != kSizeAsymmetric)
             fore[5] = headOrMain ? rig.forestayBase : design.footRoundDepth;
         if (rigging.mast[3] == 0)
             rigging.SetMastRake(rig.mastRake);
@@ -255,12 +255,12 @@ void CRSSize::SyncRigging(int fill, int sailType)
             rigging.rakeAngle = rig.rakeAngle;
         return;
     }
-    if (sailType == kAsymmetric)
+    if (sailType == kSizeAsymmetric)
         rig.forestayHeight = fore[3];
     else
         fore[3] = headOrMain ? rig.forestayHeight : design.leechRoundPosition;
     fore[4] = rig.secondValue;
-    if (sailType != kAsymmetric)
+    if (sailType != kSizeAsymmetric)
         fore[5] = headOrMain ? rig.forestayBase : design.footRoundDepth;
     rigging.SetMastRake(rig.mastRake);
     rigging.rakeAngle = rig.rakeAngle;

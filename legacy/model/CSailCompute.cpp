@@ -43,7 +43,7 @@ constexpr int kFootPlanGrow = 21;
 constexpr int kLeechPoints = 10;
 constexpr int kLeechPlanGrow = 10;
 constexpr int kLeechOffsetPoints = 6;
-constexpr int kDraftStations = 11;
+constexpr int kComputeDraftStations = 11;
 constexpr int kBendSamples = 49;
 // The forestay sag formula's constants.
 constexpr double kSagAngleScale = 216.28;
@@ -161,8 +161,8 @@ void LeechOffsetsOf(CSail& sail)
     design.leechOffsets[0] = 0;
     design.leechOffsets[kStations - 1] = 0;
     const double radius = CamberRadius(depth / chord, chord);
-    double xs[kDraftStations];
-    double ys[kDraftStations];
+    double xs[kComputeDraftStations];
+    double ys[kComputeDraftStations];
     DraftStations(1 - design.leechRoundPosition / 100, xs, ys);
     for (int i = 1; i <= 4; ++i)
         design.leechOffsets[i] = DraftRoundOffset(depth, chord, radius, xs, ys, i / 5.0);
@@ -476,8 +476,8 @@ void CMainSail::BuildLeech()
     const double b = std::atan(dx / dz);
     const double depth = GuardedLeechRound(design);
     const double radius = CamberRadius(depth / chord, chord);
-    double xs[kDraftStations];
-    double ys[kDraftStations];
+    double xs[kComputeDraftStations];
+    double ys[kComputeDraftStations];
     DraftStations(1 - design.leechRoundPosition / 100, xs, ys);
     double x[kStations], y[kStations], z[kStations];
     x[5] = headAft.x;

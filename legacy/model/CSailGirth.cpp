@@ -36,7 +36,7 @@ constexpr double kSagCubic = 7.33e-5;
 constexpr double kSagSquare = 0.000125;
 constexpr double kRefinementTolerance = 0.001;
 constexpr int kRefinementPasses = 43;
-constexpr int kStations = CSail::kStations;
+constexpr int kGirthStations = CSail::kStations;
 
 double HalfArcCamber(double theta) { return (1 - std::cos(theta)) / (2 * std::sin(theta)); }
 
@@ -75,7 +75,7 @@ double FootArcRatio(CHMSail& sail, double above)
 
 void StationTables(CHMSail& sail, double* heights, double* cambers)
 {
-    for (int k = 0; k < kStations; ++k) {
+    for (int k = 0; k < kGirthStations; ++k) {
         heights[k] = sail.HeightAt(sail.base.shape->sections[k].height);
         cambers[k] = sail.base.shape->sections[k].camber;
     }
@@ -172,13 +172,13 @@ void CGenoaSail::ComputeGirthTables()
     if (girthTablesDirty == 0)
         return;
     girthTablesDirty = 0;
-    double s[kStations];
-    double c[kStations];
+    double s[kGirthStations];
+    double c[kGirthStations];
     StationTables(*this, s, c);
-    double h[kStations];
-    double chord[kStations];
-    double girth[kStations];
-    for (int i = 0; i < kStations; ++i) {
+    double h[kGirthStations];
+    double chord[kGirthStations];
+    double girth[kGirthStations];
+    for (int i = 0; i < kGirthStations; ++i) {
         h[i] = HeightAt(i / 5.0);
         const Across m = MeasureAcross(*this, h[i]);
         chord[i] = m.chord;
@@ -186,17 +186,17 @@ void CGenoaSail::ComputeGirthTables()
     }
     // The excess at the foot, shared out towards the head.
     const double e = girth[0] - chord[0];
-    double offset[kStations] = {};
-    double excess[kStations] = {};
-    double ratio[kStations] = {};
-    for (int i = 1; i < kStations; ++i) {
+    double offset[kGirthStations] = {};
+    double excess[kGirthStations] = {};
+    double ratio[kGirthStations] = {};
+    for (int i = 1; i < kGirthStations; ++i) {
         const point3d u = luff.PointAtHeight(h[i]);
         offset[i] = u.x - tanRake * h[i];
         excess[i] = (girth[i] - chord[i] - offset[i] - (1 - i / 5.0) * e) * cosRake;
-        ratio[i] = ArcRatio(TableInterpolate(s, c, h[i], kStations), chord[i], girth[i]);
+        ratio[i] = ArcRatio(TableInterpolate(s, c, h[i], kGirthStations), chord[i], girth[i]);
     }
     ratio[0] = FootArcRatio(*this, ratio[1]);
-    const double excessKeys[kStations] = {tack.z, h[1], h[2], h[3], h[4], head.z};
+    const double excessKeys[kGirthStations] = {tack.z, h[1], h[2], h[3], h[4], head.z};
     girthExcessTable.SetPoints(excessKeys, excess);
     luffOffsetTable.SetPoints(s, offset);
     chordTable.SetPoints(s, chord);
@@ -219,16 +219,16 @@ void CMainSail::ComputeGirthTables()
         z[static_cast<size_t>(j)] = n > 1 ? j / (n - 1.0) * head.z : 0.0;
         offsets[static_cast<size_t>(j)] = bend.GetPointOffset1(j);
     }
-    double s[kStations];
-    double c[kStations];
+    double s[kGirthStations];
+    double c[kGirthStations];
     StationTables(*this, s, c);
     const double savedBlend = footBlendHeight;
     footBlendHeight = -1.0;
-    double h[kStations];
-    double chord[kStations];
-    double girth[kStations];
-    double bendOffset[kStations] = {};
-    for (int i = 0; i < kStations; ++i) {
+    double h[kGirthStations];
+    double chord[kGirthStations];
+    double girth[kGirthStations];
+    double bendOffset[kGirthStations] = {};
+    for (int i = 0; i < kGirthStations; ++i) {
         h[i] = i * head.z / 5;
         const Across m = MeasureAcross(*this, h[i]);
         chord[i] = m.chord;
@@ -237,17 +237,17 @@ void CMainSail::ComputeGirthTables()
             bendOffset[i] = TableInterpolate(z.data(), offsets.data(), h[i], n);
     }
     footBlendHeight = savedBlend;
-    double excess[kStations] = {};
-    double ratio[kStations] = {};
+    double excess[kGirthStations] = {};
+    double ratio[kGirthStations] = {};
     const double mastOffset = base.sizes.rigging.mast[4];
-    for (int i = 1; i < kStations; ++i) {
+    for (int i = 1; i < kGirthStations; ++i) {
         const point3d u = luff.PointAtHeight(h[i]);
         const double o = u.x - mastOffset - tanRake * h[i];
         excess[i] = (girth[i] - chord[i] - o) * cosRake;
-        ratio[i] = ArcRatio(TableInterpolate(s, c, h[i], kStations), chord[i], girth[i]);
+        ratio[i] = ArcRatio(TableInterpolate(s, c, h[i], kGirthStations), chord[i], girth[i]);
     }
     ratio[0] = FootArcRatio(*this, ratio[1]);
-    const double excessKeys[kStations] = {0, h[1], h[2], h[3], h[4], head.z};
+    const double excessKeys[kGirthStations] = {0, h[1], h[2], h[3], h[4], head.z};
     girthExcessTable.SetPoints(excessKeys, excess);
     luffOffsetTable.SetPoints(s, bendOffset);
     chordTable.SetPoints(s, chord);
@@ -278,7 +278,7 @@ void CGenoaSail::ComputeLuffCamber(double x, double* cambers, double* sag, doubl
         return CamberFromArcRatio(TableValue(arcRatioTable, hi) * TableValue(girthTable, hi) / v);
     };
     cambers[0] = x;
-    for (int i = 1; i < kStations; ++i)
+    for (int i = 1; i < kGirthStations; ++i)
         cambers[i] = camberFor(i, TableValue(luffOffsetTable, i * head.z / 5) * ratio);
 
     const double luffLength = base.sizes.design.luffLength;
@@ -309,7 +309,7 @@ void CMainSail::ComputeLuffCamber(double x, double* cambers, double*, double*, d
     // How much the foot chord shortens with the new foot camber.
     const double dC = ChordFromArc(footArc, base.shape->sections[0].camber) - ChordFromArc(footArc, cambers[0]);
     const CBend& bend = *GetBend();
-    for (int i = 1; i < kStations; ++i) {
+    for (int i = 1; i < kGirthStations; ++i) {
         const double hi = i * head.z / 5;
         const double lo = TableValue(luffOffsetTable, hi);
         const double v = TableValue(chordTable, hi) - lo * bend.bendValue1 + lo * x - (1 - i / 5.0) * dC;

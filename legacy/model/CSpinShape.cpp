@@ -8,7 +8,7 @@ IMPLEMENT_SERIAL(CASpinShape, CSpinShape, 1)
 
 namespace {
 
-constexpr int kAsymmetricKind = 3;
+constexpr int kAsymmetricSpinKind = 3;
 // The asymmetric curve of older files.
 constexpr point2d kDefaultAsymCurve[CBezSect::kControlPoints] = {{0, 1}, {0.19, 1}, {0.84, 0.4}, {1, 0},
                                                                  {1, 0}, {1, 0},    {1, 0}};
@@ -98,7 +98,7 @@ void CASpinShape::SetDefaultCurve()
 
 void CASpinShape::SerializeWithKind(CArchive& ar, int)
 {
-    CSpinShape::SerializeWithKind(ar, kAsymmetricKind);
+    CSpinShape::SerializeWithKind(ar, kAsymmetricSpinKind);
     if (newFormat == 0) {
         for (int k = 0; k < kStations; ++k)
             asymSections[k].CopyValues(sections[k]);

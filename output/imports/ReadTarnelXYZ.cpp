@@ -16,7 +16,7 @@ constexpr int kSkippedSailLines = 7;
 constexpr int kSkippedSectionLines = 4;
 // The shortest point line ("0\t0\t0") and the shortest section (five line ends and a
 // count): larger counts than the bytes left can hold are refused.
-constexpr unsigned long long kMinPointBytes = 5;
+constexpr unsigned long long kMinTarnelPointBytes = 5;
 constexpr unsigned long long kMinSectionBytes = 6;
 
 bool Fits(const imports::StdioTextScanner& in, long long count, unsigned long long each)
@@ -103,7 +103,7 @@ bool ReadTarnelXYZ::read_section(Scanner& in, int section)
     in.Line(kLineChars);
     if (n < 1)
         return true;
-    if (!Fits(in, n, kMinPointBytes))
+    if (!Fits(in, n, kMinTarnelPointBytes))
         return false;
     std::vector<Point3d>& points = m_sections[static_cast<size_t>(section)];
     points.reserve(static_cast<size_t>(n));

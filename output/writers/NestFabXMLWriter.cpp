@@ -31,9 +31,9 @@ constexpr const char* kZero = "0.0";
 constexpr const char* kClusterAngle = "3.141592654";
 // The result gives millimetres; model units are hundredths of a millimetre.
 constexpr double kModelUnitsPerMillimetre = 100.0;
-constexpr double kMillimetresPerMetre = 1000.0;
+constexpr double kNestFabMillimetresPerMetre = 1000.0;
 
-CString Formatted(const char* fmt, double v)
+CString NestFabFormatted(const char* fmt, double v)
 {
     CString s;
     s.Format(fmt, v);
@@ -43,10 +43,10 @@ CString Formatted(const char* fmt, double v)
 // A setting length in model units, truncated to whole units, in millimetres.
 double SettingMillimetres(double modelUnits)
 {
-    return GeomUtil::ToMeters(modelunits::truncate(modelUnits)) * kMillimetresPerMetre;
+    return GeomUtil::ToMeters(modelunits::truncate(modelUnits)) * kNestFabMillimetresPerMetre;
 }
 
-std::string_view Trimmed(std::string_view s)
+std::string_view NestFabTrimmed(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
         s.remove_prefix(1);
@@ -59,7 +59,7 @@ std::string_view Trimmed(std::string_view s)
 // finite one) is not taken.
 bool ParseInt(const std::string& text, int& value)
 {
-    const std::string_view s = Trimmed(text);
+    const std::string_view s = NestFabTrimmed(text);
     int v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size())
@@ -70,7 +70,7 @@ bool ParseInt(const std::string& text, int& value)
 
 bool ParseDouble(const std::string& text, double& value)
 {
-    const std::string_view s = Trimmed(text);
+    const std::string_view s = NestFabTrimmed(text);
     double v = 0.0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
@@ -147,13 +147,13 @@ int NestFabXMLWriter::StartDocument(int)
     xmlWriter = std::move(writer);
     XmlTextWriter& w = *xmlWriter;
 
-    const CString length = Formatted("%f", sheetLength * kMillimetresPerMetre);
-    const CString width = Formatted("%f", sheetWidth * kMillimetresPerMetre);
-    const CString part = Formatted("%f", partSpacing);
-    const CString edge = Formatted("%f", edgeSpacing);
-    const CString tilt = Formatted("%f", tiltAngle * modelunits::kDegree);
-    const CString efficiency = Formatted("%f", efficiencyTarget);
-    const CString seconds = Formatted("%.0f", timeLimit);
+    const CString length = NestFabFormatted("%f", sheetLength * kNestFabMillimetresPerMetre);
+    const CString width = NestFabFormatted("%f", sheetWidth * kNestFabMillimetresPerMetre);
+    const CString part = NestFabFormatted("%f", partSpacing);
+    const CString edge = NestFabFormatted("%f", edgeSpacing);
+    const CString tilt = NestFabFormatted("%f", tiltAngle * modelunits::kDegree);
+    const CString efficiency = NestFabFormatted("%f", efficiencyTarget);
+    const CString seconds = NestFabFormatted("%.0f", timeLimit);
     CString count;
     count.Format("%d", sheetCount);
 
@@ -254,10 +254,10 @@ int NestFabXMLWriter::WriteLine(Point2d a, Point2d b)
 {
     XmlTextWriter& w = *xmlWriter;
     w.StartElement("Line");
-    w.WriteAttribute("X1", Formatted("%f", a.x / kModelUnitsPerMillimetre));
-    w.WriteAttribute("Y1", Formatted("%f", a.y / kModelUnitsPerMillimetre));
-    w.WriteAttribute("X2", Formatted("%f", b.x / kModelUnitsPerMillimetre));
-    w.WriteAttribute("Y2", Formatted("%f", b.y / kModelUnitsPerMillimetre));
+    w.WriteAttribute("X1", NestFabFormatted("%f", a.x / kModelUnitsPerMillimetre));
+    w.WriteAttribute("Y1", NestFabFormatted("%f", a.y / kModelUnitsPerMillimetre));
+    w.WriteAttribute("X2", NestFabFormatted("%f", b.x / kModelUnitsPerMillimetre));
+    w.WriteAttribute("Y2", NestFabFormatted("%f", b.y / kModelUnitsPerMillimetre));
     return w.EndElement();
 }
 

@@ -11,9 +11,9 @@
 namespace {
 
 // Aligned panels are stacked this many output units apart.
-constexpr double kStackGap = 4.0;
+constexpr double kDxfStackGap = 4.0;
 // Heights up to this many model units are taken as given in output units.
-constexpr double kLargestUnconvertedHeight = 10.0;
+constexpr double kDxfLargestUnconvertedHeight = 10.0;
 
 int KindIndex(const char* kind)
 {
@@ -99,7 +99,7 @@ int dxfWriter::StartPattern(Point2d origin, double angle_, char*, Point2d yRange
     const int n = ++patternCount;
     if (GetGlobalSettings()->GetDXFAlignedOutput()) {
         angle = 0.0;
-        offset = panelstack::NextOffset(FromOutputUnits(Point2d(0.0, maxY + kStackGap)), yRange);
+        offset = panelstack::NextOffset(FromOutputUnits(Point2d(0.0, maxY + kDxfStackGap)), yRange);
         maxX = 0.0;
         maxY = 0.0;
     } else {
@@ -154,7 +154,7 @@ int dxfWriter::WriteNativeString(char*, char* text, Point2d position, double tex
     if (style.justified && (numberStyle == 1 || numberStyle == 2))
         shift = Point2d(0.0, height / 2.0).rotate(textAngle);
     const Point2d anchor = ToOutputUnits(Placed(position) - shift);
-    const double written = height > kLargestUnconvertedHeight ? ToOutputUnits(height) : height;
+    const double written = height > kDxfLargestUnconvertedHeight ? ToOutputUnits(height) : height;
     file.Format("0\nTEXT\n8\n%s\n62\n%d\n", style.layer.c_str(), style.colour);
     file.Format("10\n%.4f\n20\n%.4f\n40\n%.4f\n50\n%.4f\n", anchor.x, anchor.y, written,
                 textAngle * modelunits::kDegreesPerRadian + angle);

@@ -13,7 +13,7 @@ const char* const psxmlWriter::ENCODING = "utf-8";
 namespace {
 
 // Heights up to this many model units are taken as already in output units.
-constexpr double kLargestUnconvertedHeight = 10.0;
+constexpr double kPsxmlLargestUnconvertedHeight = 10.0;
 
 const char* NameOf(const unsigned char* name) { return reinterpret_cast<const char*>(name); }
 
@@ -162,7 +162,8 @@ int psxmlWriter::WriteNativeString(char*, char* text, Point2d position, double a
         return 0;
     const double x = GeomUtil::ToInch(modelunits::truncate(position.x));
     const double y = GeomUtil::ToInch(modelunits::truncate(position.y));
-    const double written = height > kLargestUnconvertedHeight ? GeomUtil::ToInch(modelunits::truncate(height)) : height;
+    const double written =
+        height > kPsxmlLargestUnconvertedHeight ? GeomUtil::ToInch(modelunits::truncate(height)) : height;
     xmlWriter->StartElement("text");
     CString v;
     v.Format("%f, %f", x, y);

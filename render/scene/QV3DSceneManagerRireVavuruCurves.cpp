@@ -36,7 +36,7 @@ namespace {
 
 constexpr double kCurveStep = 0.05;
 constexpr float kFiberLineWidth = 0.7f;
-constexpr double kMetresToModel = 100000.0;
+constexpr double kRireVavuruCurveMetresToModel = 100000.0;
 
 Point3f ToFloat(const Point3i& p)
 {
@@ -126,7 +126,7 @@ void QV3DSceneManagerRireVavuru::RebuildElementsFibers(CBasicSail* sail, int sai
         if (!material)
             continue;
         if (tubes) {
-            const double size = material->GetDiameter() * kMetresToModel;
+            const double size = material->GetDiameter() * kRireVavuruCurveMetresToModel;
             auto* model = new Model3D;
             for (int i = 0; i < layout->GetNumFibers(); ++i) {
                 CSailFiberBundle* bundle = layout->GetFiberAt(i);

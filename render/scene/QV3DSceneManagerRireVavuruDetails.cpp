@@ -28,7 +28,7 @@ namespace {
 constexpr float kReefCross = 500.0f;
 constexpr float kSpreaderCross = 1000.0f;
 
-Point3f ToFloat(const Point3i& p)
+Point3f RireVavuruDetailToFloat(const Point3i& p)
 {
     return Point3f(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
 }
@@ -36,7 +36,7 @@ Point3f ToFloat(const Point3i& p)
 // Four points: a vertical and a horizontal arm of the half length through p.
 void PushCross(std::vector<Point3f>& out, const Point3i& p, float half, bool verticalFirst)
 {
-    const Point3f c = ToFloat(p);
+    const Point3f c = RireVavuruDetailToFloat(p);
     const Point3f vertical[2] = {Point3f(c.x, c.y, c.z + half), Point3f(c.x, c.y, c.z - half)};
     const Point3f horizontal[2] = {Point3f(c.x - half, c.y, c.z), Point3f(c.x + half, c.y, c.z)};
     const Point3f* arms[2] = {verticalFirst ? vertical : horizontal, verticalFirst ? horizontal : vertical};
@@ -142,10 +142,10 @@ void QV3DSceneManagerRireVavuru::RebuildElementsSailReefPoints(CBasicSail* sail,
             continue;
         // The two end segments at each end of the reef line.
         for (int i = 1; i <= 2 && n - i - 1 >= 0; ++i) {
-            segments.push_back(ToFloat(line[i - 1]));
-            segments.push_back(ToFloat(line[i]));
-            segments.push_back(ToFloat(line[n - i]));
-            segments.push_back(ToFloat(line[n - i - 1]));
+            segments.push_back(RireVavuruDetailToFloat(line[i - 1]));
+            segments.push_back(RireVavuruDetailToFloat(line[i]));
+            segments.push_back(RireVavuruDetailToFloat(line[n - i]));
+            segments.push_back(RireVavuruDetailToFloat(line[n - i - 1]));
         }
     }
     CreateLineListEntity(segments, LineStyle(0, 0, 0, 3.0f), handle);

@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr double kModelUnitsPerMetre = 100000.0;
+constexpr double kBeamDrawUnitsPerMetre = 100000.0;
 using modelunits::kPi;
 
 Point3d Metres(const Point3i& p)
 {
-    return Point3d(p.x / kModelUnitsPerMetre, p.y / kModelUnitsPerMetre, p.z / kModelUnitsPerMetre);
+    return Point3d(p.x / kBeamDrawUnitsPerMetre, p.y / kBeamDrawUnitsPerMetre, p.z / kBeamDrawUnitsPerMetre);
 }
 
 void Colour(const colourRef& c) { glColor4f(c.r, c.g, c.b, c.a); }
@@ -77,7 +77,7 @@ using Quadric = std::unique_ptr<GLUquadric, QuadricDeleter>;
 
 double CBeamAnalysisBase::GetMastHeightMetres() const
 {
-    return rig ? rig->GetMastHeight(0) / kModelUnitsPerMetre : 0.0;
+    return rig ? rig->GetMastHeight(0) / kBeamDrawUnitsPerMetre : 0.0;
 }
 
 void CBeamAnalysisBase::DrawRodGL(Point3d a, Point3d b, double width, double depth, double widestAt,
@@ -297,8 +297,8 @@ void CBeamAnalysisBase::DrawConstraintsGL(GLUquadric* quadric, double discRadius
         Node base;
         if (!rig || !nodes.GetKeyNode(GetNodeNameMastBase(m), base))
             continue;
-        const double lon = rig->GetMastSectionLongAt(m, 0) / kModelUnitsPerMetre;
-        const double tran = rig->GetMastSectionTranAt(m, 0) / kModelUnitsPerMetre;
+        const double lon = rig->GetMastSectionLongAt(m, 0) / kBeamDrawUnitsPerMetre;
+        const double tran = rig->GetMastSectionTranAt(m, 0) / kBeamDrawUnitsPerMetre;
         const Point3d b = base.getPosition();
         glColor4d(0, 0, 0, 1);
         glPushMatrix();
@@ -345,7 +345,7 @@ void CBeamAnalysisBase::DrawTuningGL(GLUquadric* quadric)
     glPushMatrix();
     const RigCables enabled = rigCables.GetRigCablesEnabled(false);
     for (const RigCable& c : enabled.getRigCables()) {
-        const double length = std::trunc(c.GetLength()) / kModelUnitsPerMetre;
+        const double length = std::trunc(c.GetLength()) / kBeamDrawUnitsPerMetre;
         const CableProperties& p = c.getCableProperties();
         const double t = p.TuningUseLoad() ? p.GetTuningLengthFromLoad(length) : p.GetTuningLength().value;
         if (t == 0.0)

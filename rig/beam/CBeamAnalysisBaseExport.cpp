@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kModelUnitsPerMetre = 100000.0;
+constexpr double kBeamExportUnitsPerMetre = 100000.0;
 
 Point3d Units(const Point3d& metres)
 {
@@ -17,9 +17,9 @@ Point3d Units(const Point3d& metres)
     return Point3d(p.x, p.y, p.z);
 }
 
-Point3d Metres(const Point3i& p)
+Point3d BeamExportMetres(const Point3i& p)
 {
-    return Point3d(p.x / kModelUnitsPerMetre, p.y / kModelUnitsPerMetre, p.z / kModelUnitsPerMetre);
+    return Point3d(p.x / kBeamExportUnitsPerMetre, p.y / kBeamExportUnitsPerMetre, p.z / kBeamExportUnitsPerMetre);
 }
 
 CString Label(const char* format, double newtons)
@@ -124,10 +124,10 @@ void CBeamAnalysisBase::DrawDisplacements(MeshWriter& writer, double scale)
         RigCable forestay;
         if (LowestCable(rigCables.getRigCables(RigCable::ForeStay, RigCable::PositionUnspecified), forestay) &&
             GetCableTensionVal(forestay) > 0.0)
-            force("Forestay%.3f", Metres(forestay.getEndPoint1()), GetLoadForestayChainPlate());
+            force("Forestay%.3f", BeamExportMetres(forestay.getEndPoint1()), GetLoadForestayChainPlate());
         for (const RigCable& c : rigCables.getRigCables(RigCable::BackStay))
             if (GetCableTensionVal(c) > 0.0)
-                force("BackStay_%.3f", Metres(c.getEndPoint0()), GetCableTension(c));
+                force("BackStay_%.3f", BeamExportMetres(c.getEndPoint0()), GetCableTension(c));
         struct Side {
             RigCable::CablePosition position;
             const char* format;
@@ -140,7 +140,7 @@ void CBeamAnalysisBase::DrawDisplacements(MeshWriter& writer, double scale)
             LowestCable(rigCables.getRigCables(RigCable::Diagonal, side.position), diagonal);
             LowestCable(rigCables.getRigCables(RigCable::Straight, side.position), straight);
             if (GetCableTensionVal(straight) + GetCableTensionVal(diagonal) > 0.0)
-                force(side.format, Metres(diagonal.getEndPoint0()), side.load);
+                force(side.format, BeamExportMetres(diagonal.getEndPoint0()), side.load);
         }
     });
 }

@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr double kModelUnitsPerMetre = 100000.0;
+constexpr double kBeamLoadsUnitsPerMetre = 100000.0;
 constexpr double kChainPlateTol = 0.01;
-constexpr double kPi = modelunits::kFullPi;
+constexpr double kBeamLoadsPi = modelunits::kFullPi;
 
 Point3d ToMetres(const Point3i& p)
 {
-    return Point3d(p.x / kModelUnitsPerMetre, p.y / kModelUnitsPerMetre, p.z / kModelUnitsPerMetre);
+    return Point3d(p.x / kBeamLoadsUnitsPerMetre, p.y / kBeamLoadsUnitsPerMetre, p.z / kBeamLoadsUnitsPerMetre);
 }
 
 Point3d ToDouble(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
@@ -411,7 +411,7 @@ double CBeamAnalysisBase::GetForestayLength() const
     RigCable forestay;
     if (!FindForestay(forestay))
         return 0.0;
-    return std::trunc(forestay.GetLength()) / kModelUnitsPerMetre;
+    return std::trunc(forestay.GetLength()) / kBeamLoadsUnitsPerMetre;
 }
 
 bool CBeamAnalysisBase::HasForestay() const
@@ -600,13 +600,13 @@ ORCSpiParameters CBeamAnalysisBase::GetSpiParameters(double awa) const
 void CBeamAnalysisBase::ComputeSpinnakerLoads(double windSpeed, double awa, double area, double poleAngle)
 {
     const ORCSpiParameters p = GetSpiParameters(awa);
-    const double b = p.awa * kPi / 180.0;
+    const double b = p.awa * kBeamLoadsPi / 180.0;
     const double q = 0.6125 * windSpeed * windSpeed * area;
     const double fx = q * (p.cd * std::cos(b) - p.cl * std::sin(b));
     const double fy = q * (p.cl * std::cos(b) + p.cd * std::sin(b));
     Point3d halyard(0.56 * fx, 0.56 * fy, 0.0);
     const double h = std::hypot(halyard.x, halyard.y);
-    halyard.z = -h * std::tan((40.0 - p.awa / 9.0) * kPi / 180.0);
+    halyard.z = -h * std::tan((40.0 - p.awa / 9.0) * kBeamLoadsPi / 180.0);
     const Point3d tack(0.44 * 0.5 * (p.awa / 90.0 - 1.0) * fx, 0.44 * fy, 0.0);
     spinHalyardLoad = halyard;
     spinTackLoad = tack;
@@ -616,11 +616,11 @@ void CBeamAnalysisBase::ComputeSpinnakerLoads(double windSpeed, double awa, doub
     // The pole angle is taken in radians here and in the guy load alike.
     const double s = std::sin(poleAngle);
     const double c = std::cos(poleAngle);
-    const double poleLength = rig->GetSpinPoleLength() / kModelUnitsPerMetre;
-    const double guyOffset = std::abs(rig->GetGuyOffset() / kModelUnitsPerMetre);
+    const double poleLength = rig->GetSpinPoleLength() / kBeamLoadsUnitsPerMetre;
+    const double guyOffset = std::abs(rig->GetGuyOffset() / kBeamLoadsUnitsPerMetre);
     const std::vector<mastSection>& sections = rig->GetMastSections();
     const double d0 = sections.empty() ? -1.0 : sections.front().longitudinal;
-    const double x = (rig->GetSpinGuySheetPoint().x + d0) / kModelUnitsPerMetre;
+    const double x = (rig->GetSpinGuySheetPoint().x + d0) / kBeamLoadsUnitsPerMetre;
     const double t = (guyOffset - s * poleLength) / (x + c * poleLength);
     double pole = 0.0;
     if (c * t + s != 0.0) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kModelUnitsPerMetre = 100000.0;
+constexpr double kBeamPropertiesUnitsPerMetre = 100000.0;
 
 void CopyWall(BeamElem& e, const MastPanel& panel)
 {
@@ -171,7 +171,7 @@ double CBeamAnalysisBase::GetProjectedArea() const
     if (!rig)
         return 0.0;
     const double area = rig->GetSparsProjectedArea(0, GetHasSpreaders()) + rigCables.GetProjectedArea();
-    return area / (kModelUnitsPerMetre * kModelUnitsPerMetre);
+    return area / (kBeamPropertiesUnitsPerMetre * kBeamPropertiesUnitsPerMetre);
 }
 
 Point3d CBeamAnalysisBase::GetMastAftFacePoint(int nodeId, bool displaced, bool heeled, int mast) const
@@ -183,7 +183,7 @@ Point3d CBeamAnalysisBase::GetMastAftFacePoint(int nodeId, bool displaced, bool 
     const Point3d level = heeled ? position.rotateXabout(heelingRefPos, heel) : position;
     const int h = GeomUtil::FromMeters(level.z) - rig->GetMastBase(mast);
     const double d = rig->GetMastSectionLongAtZRef(mast, h);
-    Point3d offset(d / kModelUnitsPerMetre / 2.0, 0.0, 0.0);
+    Point3d offset(d / kBeamPropertiesUnitsPerMetre / 2.0, 0.0, 0.0);
     const Point3d theta = n.getTheta();
     const double angle = theta.norm();
     if (angle > 0.0)
@@ -220,7 +220,7 @@ Point3d CBeamAnalysisBase::get_backstay_applied_load(Point3d& moment) const
         return Point3d();
     std::stable_sort(stays.begin(), stays.end(), RigCables::HeightComparator);
     const Point3d f = FirstToLast(stays.front()) * backstayAppliedLoad;
-    const double c = rig ? rig->GetCraneLength(0) / kModelUnitsPerMetre : 0.0;
+    const double c = rig ? rig->GetCraneLength(0) / kBeamPropertiesUnitsPerMetre : 0.0;
     moment = Point3d(0.0, -c * f.z, c * f.y);
     return f;
 }

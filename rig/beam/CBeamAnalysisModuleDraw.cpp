@@ -17,14 +17,14 @@
 namespace {
 
 template <class List>
-bool InList(const List& list, int i)
+bool InModuleDrawList(const List& list, int i)
 {
     return i >= 0 && static_cast<size_t>(i) < list.size();
 }
 
-void Colour(const colourRef& c) { glColor4f(c.r, c.g, c.b, c.a); }
+void ModuleDrawColour(const colourRef& c) { glColor4f(c.r, c.g, c.b, c.a); }
 
-void Line(const Point3d& a, const Point3d& b)
+void ModuleDrawLine(const Point3d& a, const Point3d& b)
 {
     glBegin(GL_LINES);
     glVertex3d(a.x, a.y, a.z);
@@ -34,9 +34,9 @@ void Line(const Point3d& a, const Point3d& b)
 
 void Axes()
 {
-    Line(Point3d(-0.5, 0, 0), Point3d(0.5, 0, 0));
-    Line(Point3d(0, -0.5, 0), Point3d(0, 0.5, 0));
-    Line(Point3d(0, 0, -0.5), Point3d(0, 0, 0.5));
+    ModuleDrawLine(Point3d(-0.5, 0, 0), Point3d(0.5, 0, 0));
+    ModuleDrawLine(Point3d(0, -0.5, 0), Point3d(0, 0.5, 0));
+    ModuleDrawLine(Point3d(0, 0, -0.5), Point3d(0, 0, 0.5));
 }
 
 void Sphere(GLUquadric* q, const Point3d& at, double r)
@@ -47,19 +47,19 @@ void Sphere(GLUquadric* q, const Point3d& at, double r)
     glPopMatrix();
 }
 
-Point3d Units(const Point3d& metres)
+Point3d ModuleDrawUnits(const Point3d& metres)
 {
     const Point3i p = GeomUtil::FromMeters(metres);
     return Point3d(p.x, p.y, p.z);
 }
 
-Point3d Turned(const Point3d& p, const Point3d& rotation, double scale)
+Point3d ModuleDrawTurned(const Point3d& p, const Point3d& rotation, double scale)
 {
     const double rho = rotation.norm();
     return rho > 0.0 ? p.rotateAbout(Point3d(), rotation, rho * scale) : p;
 }
 
-struct QuadricDeleter {
+struct ModuleDrawQuadricDeleter {
     void operator()(GLUquadric* q) const { gluDeleteQuadric(q); }
 };
 
@@ -74,10 +74,10 @@ void CBeamAnalysisModule::DrawNodesGL(bool drawLoads, bool fitToSize)
         highest = std::max(highest, n.position.z);
     if (fitToSize)
         glScaled(2.0 / highest, 2.0 / highest, 2.0 / highest);
-    std::unique_ptr<GLUquadric, QuadricDeleter> quadric(gluNewQuadric());
+    std::unique_ptr<GLUquadric, ModuleDrawQuadricDeleter> quadric(gluNewQuadric());
     const GlobalSettings* settings = GetGlobalSettings();
     for (const BeamElem& e : m_elements) {
-        if (!InList(m_nodes, e.node0Id) || !InList(m_nodes, e.node1Id))
+        if (!InModuleDrawList(m_nodes, e.node0Id) || !InModuleDrawList(m_nodes, e.node1Id))
             continue;
         const MastNode& a = m_nodes[static_cast<size_t>(e.node0Id)];
         const MastNode& b = m_nodes[static_cast<size_t>(e.node1Id)];
@@ -89,11 +89,11 @@ void CBeamAnalysisModule::DrawNodesGL(bool drawLoads, bool fitToSize)
         if (e.type == BeamElem::Attachment)
             continue;
         if (e.type == BeamElem::Cable) {
-            Colour(settings->Get3DWiresColour());
-            Line(a.position, b.position);
+            ModuleDrawColour(settings->Get3DWiresColour());
+            ModuleDrawLine(a.position, b.position);
             continue;
         }
-        Colour(settings->Get3DSparsColour());
+        ModuleDrawColour(settings->Get3DSparsColour());
         const bool turned = e.type == BeamElem::Spreader || e.type == BeamElem::Diamond;
         UiUtils::GLDrawRod(quadric.get(), a.position, b.position, turned ? e.sectionTran / 2.0 : e.sectionLong / 2.0,
                            turned ? e.sectionLong / 2.0 : e.sectionTran / 2.0, false);
@@ -117,16 +117,16 @@ void CBeamAnalysisModule::DrawDisplacedNodesGL(bool drawLoads, double scale, boo
         s = 2.0 / highest;
         glScaled(s, s, s);
     }
-    std::unique_ptr<GLUquadric, QuadricDeleter> quadric(gluNewQuadric());
+    std::unique_ptr<GLUquadric, ModuleDrawQuadricDeleter> quadric(gluNewQuadric());
     const GlobalSettings* settings = GetGlobalSettings();
     auto shown = [&](int i) {
-        const Point3d result = InList(m_resultNodes, i) ? m_resultNodes[static_cast<size_t>(i)].position
+        const Point3d result = InModuleDrawList(m_resultNodes, i) ? m_resultNodes[static_cast<size_t>(i)].position
                                                         : m_nodes[static_cast<size_t>(i)].position;
         const Point3d model = m_nodes[static_cast<size_t>(i)].position;
         return scale != 1.0 ? model + (result - model) * scale : result;
     };
     for (const BeamElem& e : m_elements) {
-        if (e.type == BeamElem::Attachment || !InList(m_nodes, e.node0Id) || !InList(m_nodes, e.node1Id))
+        if (e.type == BeamElem::Attachment || !InModuleDrawList(m_nodes, e.node0Id) || !InModuleDrawList(m_nodes, e.node1Id))
             continue;
         const Point3d a = shown(e.node0Id);
         const Point3d b = shown(e.node1Id);
@@ -134,11 +134,11 @@ void CBeamAnalysisModule::DrawDisplacedNodesGL(bool drawLoads, double scale, boo
             if (markCompressedCables && e.axialForce < 0.0)
                 glColor3d(1, 0, 0);
             else
-                Colour(settings->Get3DWiresColour());
-            Line(a, b);
+                ModuleDrawColour(settings->Get3DWiresColour());
+            ModuleDrawLine(a, b);
             continue;
         }
-        Colour(settings->Get3DSparsColour());
+        ModuleDrawColour(settings->Get3DSparsColour());
         const bool turned = e.type == BeamElem::Spreader;
         UiUtils::GLDrawRod(quadric.get(), a, b, turned ? e.sectionTran / 2.0 : e.sectionLong / 2.0,
                            turned ? e.sectionLong / 2.0 : e.sectionTran / 2.0, false);
@@ -146,7 +146,7 @@ void CBeamAnalysisModule::DrawDisplacedNodesGL(bool drawLoads, double scale, boo
     if (drawLoads) {
         glColor3d(0.1, 0.7, 0.2);
         auto node = [&](int i) { return m_nodes[static_cast<size_t>(i)].position; };
-        if (!m_forestayNodes.empty() && InList(m_nodes, m_forestayNodes.front())) {
+        if (!m_forestayNodes.empty() && InModuleDrawList(m_nodes, m_forestayNodes.front())) {
             const Point3d p = node(m_forestayNodes.front());
             UiUtils::GLDrawArrow(quadric.get(), p, p + GetLoadForestayChainPlate() * 0.005, 0.03);
         }
@@ -156,22 +156,22 @@ void CBeamAnalysisModule::DrawDisplacedNodesGL(bool drawLoads, double scale, boo
             const ShroudElems& r = m_shroudElems.front();
             const int w = r.verticalWindward >= 1 ? r.verticalWindward : (r.diagonalWindward > 0 ? r.diagonalWindward : -1);
             const int l = r.verticalLeeward >= 1 ? r.verticalLeeward : (r.diagonalLeeward >= 1 ? r.diagonalLeeward : -1);
-            if (w > 0 && l > 0 && InList(m_elements, w) && InList(m_elements, l) &&
-                InList(m_nodes, m_elements[static_cast<size_t>(w)].node0Id) &&
-                InList(m_nodes, m_elements[static_cast<size_t>(l)].node0Id)) {
+            if (w > 0 && l > 0 && InModuleDrawList(m_elements, w) && InModuleDrawList(m_elements, l) &&
+                InModuleDrawList(m_nodes, m_elements[static_cast<size_t>(w)].node0Id) &&
+                InModuleDrawList(m_nodes, m_elements[static_cast<size_t>(l)].node0Id)) {
                 const Point3d pw = node(m_elements[static_cast<size_t>(w)].node0Id);
                 const Point3d pl = node(m_elements[static_cast<size_t>(l)].node0Id);
                 UiUtils::GLDrawArrow(quadric.get(), pw, pw + GetPortShroudBaseLoad() * 0.005, 0.03);
                 UiUtils::GLDrawArrow(quadric.get(), pl, pl + GetStarboardShroudBaseLoad() * 0.005, 0.03);
             }
         }
-        if (InList(m_nodes, m_mastBaseNode)) {
+        if (InModuleDrawList(m_nodes, m_mastBaseNode)) {
             const Point3d p = node(m_mastBaseNode);
             UiUtils::GLDrawArrow(quadric.get(), p, p - GetLoadBase() * 0.005, 0.03);
         }
         const double r = 0.01 / s;
         for (const ExtForcePnt& f : m_extForces) {
-            if (!InList(m_nodes, f.nodeId))
+            if (!InModuleDrawList(m_nodes, f.nodeId))
                 continue;
             const MastNode& n = m_nodes[static_cast<size_t>(f.nodeId)];
             if (f.attached)
@@ -215,32 +215,32 @@ void CBeamAnalysisModule::DrawDisplacementsGL(double scale, double lineWidth, bo
         s = 2.0 / highest;
         glScaled(s, s, s);
     }
-    std::unique_ptr<GLUquadric, QuadricDeleter> quadric(gluNewQuadric());
+    std::unique_ptr<GLUquadric, ModuleDrawQuadricDeleter> quadric(gluNewQuadric());
     glColor3ub(20, 50, 140);
     glLineWidth(static_cast<GLfloat>(2.0 * lineWidth));
-    auto inModel = [&](const BeamElem& e) { return InList(m_nodes, e.node0Id) && InList(m_nodes, e.node1Id); };
+    auto inModel = [&](const BeamElem& e) { return InModuleDrawList(m_nodes, e.node0Id) && InModuleDrawList(m_nodes, e.node1Id); };
     for (const BeamElem& e : m_elements)
         if (inModel(e))
-            Line(m_nodes[static_cast<size_t>(e.node0Id)].position, m_nodes[static_cast<size_t>(e.node1Id)].position);
+            ModuleDrawLine(m_nodes[static_cast<size_t>(e.node0Id)].position, m_nodes[static_cast<size_t>(e.node1Id)].position);
     glColor3ub(110, 30, 40);
     for (size_t i = 0; i < m_nodes.size() && i < m_resultNodes.size(); ++i) {
         const Point3d model = m_nodes[i].position;
         const Point3d result = m_resultNodes[i].position;
-        Line(model, scale != 1.0 ? model + (result - model) * scale : result);
+        ModuleDrawLine(model, scale != 1.0 ? model + (result - model) * scale : result);
     }
     glColor3ub(0, 0, 255);
     for (const BeamElem& e : m_elements) {
         if (e.type != BeamElem::MastSegment || !inModel(e))
             continue;
         for (int node : {e.node1Id, e.node0Id == m_mastBaseNode ? e.node0Id : -1}) {
-            if (!InList(m_resultNodes, node))
+            if (!InModuleDrawList(m_resultNodes, node))
                 continue;
             const Point3d rotation = m_resultNodes[static_cast<size_t>(node)].rotation;
             const Point3d p = m_nodes[static_cast<size_t>(node)].position;
-            const Point3d u = Turned(Point3d(e.sectionLong / 2.0, 0, 0), rotation, scale);
-            const Point3d v = Turned(Point3d(0, e.sectionTran / 2.0, 0), rotation, scale);
-            Line(p + u, p - u);
-            Line(p + v, p - v);
+            const Point3d u = ModuleDrawTurned(Point3d(e.sectionLong / 2.0, 0, 0), rotation, scale);
+            const Point3d v = ModuleDrawTurned(Point3d(0, e.sectionTran / 2.0, 0), rotation, scale);
+            ModuleDrawLine(p + u, p - u);
+            ModuleDrawLine(p + v, p - v);
         }
     }
     glLineWidth(static_cast<GLfloat>(lineWidth));
@@ -255,37 +255,37 @@ void CBeamAnalysisModule::DrawDisplacements(MeshWriter& writer, double scale)
         return;
     const Point3d origin;
     auto inModel = [&](const BeamElem& e) {
-        return InList(m_nodes, e.node0Id) && InList(m_nodes, e.node1Id) && InList(m_resultNodes, e.node0Id) &&
-               InList(m_resultNodes, e.node1Id);
+        return InModuleDrawList(m_nodes, e.node0Id) && InModuleDrawList(m_nodes, e.node1Id) && InModuleDrawList(m_resultNodes, e.node0Id) &&
+               InModuleDrawList(m_resultNodes, e.node1Id);
     };
     writer.StartBlock("Beam1", "Beam1", origin, origin);
     for (const BeamElem& e : m_elements)
         if (inModel(e))
-            writer.WriteLine(Units(m_nodes[static_cast<size_t>(e.node0Id)].position),
-                             Units(m_nodes[static_cast<size_t>(e.node1Id)].position));
+            writer.WriteLine(ModuleDrawUnits(m_nodes[static_cast<size_t>(e.node0Id)].position),
+                             ModuleDrawUnits(m_nodes[static_cast<size_t>(e.node1Id)].position));
     writer.EndBlock("Beam1");
     writer.StartBlock("Defs", "Defs", origin, origin);
     for (size_t i = 0; i < m_nodes.size() && i < m_resultNodes.size(); ++i) {
         const Point3d model = m_nodes[i].position;
         const Point3d result = m_resultNodes[i].position;
-        writer.WriteLine(Units(model), Units(scale != 1.0 ? model + (result - model) * scale : result));
+        writer.WriteLine(ModuleDrawUnits(model), ModuleDrawUnits(scale != 1.0 ? model + (result - model) * scale : result));
     }
     writer.EndBlock("Defs");
     writer.StartBlock("Final", "Final", origin, origin);
     for (const BeamElem& e : m_elements) {
         if (!inModel(e))
             continue;
-        writer.WriteLine(Units(m_resultNodes[static_cast<size_t>(e.node0Id)].position),
-                         Units(m_resultNodes[static_cast<size_t>(e.node1Id)].position));
+        writer.WriteLine(ModuleDrawUnits(m_resultNodes[static_cast<size_t>(e.node0Id)].position),
+                         ModuleDrawUnits(m_resultNodes[static_cast<size_t>(e.node1Id)].position));
         if (e.type != BeamElem::MastSegment)
             continue;
         for (int node : {e.node1Id, e.node0Id == m_mastBaseNode ? e.node0Id : -1}) {
             if (node < 0)
                 continue;
             const MastNode& r = m_resultNodes[static_cast<size_t>(node)];
-            const Point3d p = Units(r.position);
-            const Point3d u = Units(Turned(Point3d(e.sectionLong / 2.0, 0, 0), r.rotation, scale));
-            const Point3d v = Units(Turned(Point3d(0, e.sectionTran / 2.0, 0), r.rotation, scale));
+            const Point3d p = ModuleDrawUnits(r.position);
+            const Point3d u = ModuleDrawUnits(ModuleDrawTurned(Point3d(e.sectionLong / 2.0, 0, 0), r.rotation, scale));
+            const Point3d v = ModuleDrawUnits(ModuleDrawTurned(Point3d(0, e.sectionTran / 2.0, 0), r.rotation, scale));
             writer.WriteLine(p, p + u);
             writer.WriteLine(p, p - u);
             writer.WriteLine(p, p + v);

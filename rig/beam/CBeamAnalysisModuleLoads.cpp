@@ -13,7 +13,7 @@
 namespace {
 
 template <class List>
-bool InList(const List& list, int i)
+bool InModuleLoadsList(const List& list, int i)
 {
     return i >= 0 && static_cast<size_t>(i) < list.size();
 }
@@ -28,10 +28,10 @@ Point3d Unit(const Point3d& v)
 
 Point3d CBeamAnalysisModule::get_elem_tension(int i)
 {
-    if (!InList(m_elements, i))
+    if (!InModuleLoadsList(m_elements, i))
         return Point3d();
     const BeamElem& e = m_elements[static_cast<size_t>(i)];
-    if (e.axialForce == 0.0 || !InList(m_nodes, e.node0Id) || !InList(m_nodes, e.node1Id))
+    if (e.axialForce == 0.0 || !InModuleLoadsList(m_nodes, e.node0Id) || !InModuleLoadsList(m_nodes, e.node1Id))
         return Point3d();
     const Point3d d = m_nodes[static_cast<size_t>(e.node1Id)].position - m_nodes[static_cast<size_t>(e.node0Id)].position;
     return Unit(d) * e.axialForce;
@@ -41,22 +41,22 @@ double CBeamAnalysisModule::get_forestay_tension()
 {
     double most = 0.0;
     for (int i : m_forestayElements)
-        if (InList(m_elements, i))
+        if (InModuleLoadsList(m_elements, i))
             most = std::max(most, m_elements[static_cast<size_t>(i)].axialForce);
     return most;
 }
 
 Point3d CBeamAnalysisModule::GetLoadCollar()
 {
-    return InList(m_resultNodes, m_collarNode) ? m_resultNodes[static_cast<size_t>(m_collarNode)].load : Point3d();
+    return InModuleLoadsList(m_resultNodes, m_collarNode) ? m_resultNodes[static_cast<size_t>(m_collarNode)].load : Point3d();
 }
 
 Point3d CBeamAnalysisModule::GetLoadBackstayChainPlate()
 {
-    if (!InList(m_elements, m_backstayElement))
+    if (!InModuleLoadsList(m_elements, m_backstayElement))
         return Point3d();
     const BeamElem& e = m_elements[static_cast<size_t>(m_backstayElement)];
-    if (!(e.axialForce > 0.0) || !InList(m_nodes, e.node0Id) || !InList(m_nodes, e.node1Id))
+    if (!(e.axialForce > 0.0) || !InModuleLoadsList(m_nodes, e.node0Id) || !InModuleLoadsList(m_nodes, e.node1Id))
         return Point3d();
     const Point3d d = m_nodes[static_cast<size_t>(e.node0Id)].position - m_nodes[static_cast<size_t>(e.node1Id)].position;
     return Unit(d) * e.axialForce;
@@ -68,17 +68,17 @@ Point3d CBeamAnalysisModule::GetLoadForestayChainPlate()
         return Point3d();
     const double t = get_forestay_tension();
     const int first = m_forestayElements.front();
-    if (!(t > 0.0) || !InList(m_elements, first))
+    if (!(t > 0.0) || !InModuleLoadsList(m_elements, first))
         return Point3d();
     const BeamElem& e = m_elements[static_cast<size_t>(first)];
-    if (!InList(m_nodes, e.node0Id) || !InList(m_nodes, e.node1Id))
+    if (!InModuleLoadsList(m_nodes, e.node0Id) || !InModuleLoadsList(m_nodes, e.node1Id))
         return Point3d();
     return Unit(m_nodes[static_cast<size_t>(e.node1Id)].position - m_nodes[static_cast<size_t>(e.node0Id)].position) * t;
 }
 
 Point3d CBeamAnalysisModule::GetLoadBase()
 {
-    return InList(m_nodes, m_mastBaseNode) ? get_elem_tension(m_baseElement) : Point3d();
+    return InModuleLoadsList(m_nodes, m_mastBaseNode) ? get_elem_tension(m_baseElement) : Point3d();
 }
 
 double CBeamAnalysisModule::GetCableTension(StayType t, bool& valid)
@@ -91,7 +91,7 @@ double CBeamAnalysisModule::GetCableTension(StayType t, bool& valid)
         return get_forestay_tension();
     case Backstay:
         // Element 0 is the mast's own: it counts as none.
-        if (m_backstayElement > 0 && InList(m_elements, m_backstayElement)) {
+        if (m_backstayElement > 0 && InModuleLoadsList(m_elements, m_backstayElement)) {
             valid = true;
             return m_elements[static_cast<size_t>(m_backstayElement)].axialForce;
         }
@@ -111,16 +111,16 @@ double CBeamAnalysisModule::GetCableTension(ShroudCables::Loc l, int n, bool lee
 {
     const ShroudElems* record = nullptr;
     if (l == ShroudCables::FwdDiagonal) {
-        if (InList(m_fwdDiagonalElems, n))
+        if (InModuleLoadsList(m_fwdDiagonalElems, n))
             record = &m_fwdDiagonalElems[static_cast<size_t>(n)];
-    } else if (InList(m_shroudElems, n)) {
+    } else if (InModuleLoadsList(m_shroudElems, n)) {
         record = &m_shroudElems[static_cast<size_t>(n)];
     }
     if (!record)
         return 0.0;
     const int i = l == ShroudCables::Vertical ? (leeward ? record->verticalLeeward : record->verticalWindward)
                                               : (leeward ? record->diagonalLeeward : record->diagonalWindward);
-    if (i > 0 && InList(m_elements, i)) {
+    if (i > 0 && InModuleLoadsList(m_elements, i)) {
         valid = true;
         return m_elements[static_cast<size_t>(i)].axialForce;
     }
@@ -129,10 +129,10 @@ double CBeamAnalysisModule::GetCableTension(ShroudCables::Loc l, int n, bool lee
 
 double CBeamAnalysisModule::GetExtraCableTension(int n, bool& valid)
 {
-    if (!InList(m_extraStayData, n) || m_extraStayData[static_cast<size_t>(n)].elements.empty())
+    if (!InModuleLoadsList(m_extraStayData, n) || m_extraStayData[static_cast<size_t>(n)].elements.empty())
         return 0.0;
     const int i = m_extraStayData[static_cast<size_t>(n)].elements.front();
-    if (i > 0 && InList(m_elements, i)) {
+    if (i > 0 && InModuleLoadsList(m_elements, i)) {
         valid = true;
         return m_elements[static_cast<size_t>(i)].axialForce;
     }
@@ -142,17 +142,17 @@ double CBeamAnalysisModule::GetExtraCableTension(int n, bool& valid)
 double CBeamAnalysisModule::GetDiamondCableTension(int, int k, bool)
 {
     // Only the first diamond record holds the cables.
-    if (m_diamonds.empty() || !InList(m_diamonds.front().elements, k))
+    if (m_diamonds.empty() || !InModuleLoadsList(m_diamonds.front().elements, k))
         return 0.0;
     const int i = m_diamonds.front().elements[static_cast<size_t>(k)];
-    return i > 0 && InList(m_elements, i) ? m_elements[static_cast<size_t>(i)].axialForce : 0.0;
+    return i > 0 && InModuleLoadsList(m_elements, i) ? m_elements[static_cast<size_t>(i)].axialForce : 0.0;
 }
 
 double CBeamAnalysisModule::GetPanelTension(int n)
 {
     double least = 0.0;
     for (int i : m_mastElements) {
-        if (!InList(m_elements, i))
+        if (!InModuleLoadsList(m_elements, i))
             continue;
         const BeamElem& e = m_elements[static_cast<size_t>(i)];
         if (e.type == BeamElem::MastSegment && get_mast_panel(e.node0Id, e.node1Id) == n)
@@ -163,12 +163,12 @@ double CBeamAnalysisModule::GetPanelTension(int n)
 
 double CBeamAnalysisModule::GetSpreaderTension(int n, bool leeward)
 {
-    if (!InList(m_spreaderElems, n))
+    if (!InModuleLoadsList(m_spreaderElems, n))
         return 0.0;
     double least = 0.0;
     const SpreaderElems& s = m_spreaderElems[static_cast<size_t>(n)];
     for (int i : leeward ? s.leeward : s.windward)
-        if (InList(m_elements, i))
+        if (InModuleLoadsList(m_elements, i))
             least = std::min(least, m_elements[static_cast<size_t>(i)].axialForce);
     return least;
 }
@@ -179,7 +179,7 @@ Point3d CBeamAnalysisModule::GetPortShroudBaseLoad()
         return Point3d();
     Point3d sum;
     for (int i : {m_shroudElems.front().diagonalWindward, m_shroudElems.front().verticalWindward})
-        if (InList(m_elements, i) && m_elements[static_cast<size_t>(i)].axialForce > 0.0)
+        if (InModuleLoadsList(m_elements, i) && m_elements[static_cast<size_t>(i)].axialForce > 0.0)
             sum += get_elem_tension(i);
     return sum;
 }
@@ -190,7 +190,7 @@ Point3d CBeamAnalysisModule::GetStarboardShroudBaseLoad()
         return Point3d();
     Point3d sum;
     for (int i : {m_shroudElems.front().diagonalLeeward, m_shroudElems.front().verticalLeeward})
-        if (InList(m_elements, i) && m_elements[static_cast<size_t>(i)].axialForce > 0.0)
+        if (InModuleLoadsList(m_elements, i) && m_elements[static_cast<size_t>(i)].axialForce > 0.0)
             sum += get_elem_tension(i);
     return sum;
 }
@@ -268,12 +268,12 @@ CableProperties* CBeamAnalysisModule::GetExtraStayData(int n, CString& name, dou
         value = GetDiamondCableTension(n, name == "Diamond Lower" ? 1 : 0, false);
     else
         value = GetExtraCableTension(n, valid);
-    return InList(m_extraStays, n) ? &m_extraStays[static_cast<size_t>(n)] : nullptr;
+    return InModuleLoadsList(m_extraStays, n) ? &m_extraStays[static_cast<size_t>(n)] : nullptr;
 }
 
 Point3d CBeamAnalysisModule::get_forestay_applied_load()
 {
-    if (!m_rig || !InList(m_nodes, m_forestayNode))
+    if (!m_rig || !InModuleLoadsList(m_nodes, m_forestayNode))
         return Point3d();
     const Point3d target(-m_rig->GetForestayBase(0) / 100000.0, 0.0, m_rig->GetForestayPin(0) / 100000.0);
     return Unit(target - m_nodes[static_cast<size_t>(m_forestayNode)].position) * m_forestayAppliedLoad;
@@ -281,7 +281,7 @@ Point3d CBeamAnalysisModule::get_forestay_applied_load()
 
 Point3d CBeamAnalysisModule::get_backstay_applied_load(Point3d& moment)
 {
-    if (!m_rig || !InList(m_nodes, m_mastTopNode))
+    if (!m_rig || !InModuleLoadsList(m_nodes, m_mastTopNode))
         return Point3d();
     const Point3d top = m_nodes[static_cast<size_t>(m_mastTopNode)].position;
     const double r = m_rig->GetCraneLength(0) / 100000.0;
@@ -332,7 +332,7 @@ bool CBeamAnalysisModule::GetSheetValid()
 
 double CBeamAnalysisModule::GetMastLength()
 {
-    if (m_mastNodes.empty() || !InList(m_nodes, m_mastNodes.front()) || !InList(m_nodes, m_mastNodes.back()))
+    if (m_mastNodes.empty() || !InModuleLoadsList(m_nodes, m_mastNodes.front()) || !InModuleLoadsList(m_nodes, m_mastNodes.back()))
         return 0.0;
     return (m_nodes[static_cast<size_t>(m_mastNodes.back())].position -
             m_nodes[static_cast<size_t>(m_mastNodes.front())].position)
@@ -341,8 +341,8 @@ double CBeamAnalysisModule::GetMastLength()
 
 double CBeamAnalysisModule::GetForestayLength()
 {
-    if (m_forestayNodes.empty() || !InList(m_nodes, m_forestayNodes.front()) ||
-        !InList(m_nodes, m_forestayNodes.back()))
+    if (m_forestayNodes.empty() || !InModuleLoadsList(m_nodes, m_forestayNodes.front()) ||
+        !InModuleLoadsList(m_nodes, m_forestayNodes.back()))
         return 0.0;
     return (m_nodes[static_cast<size_t>(m_forestayNodes.back())].position -
             m_nodes[static_cast<size_t>(m_forestayNodes.front())].position)
@@ -351,7 +351,7 @@ double CBeamAnalysisModule::GetForestayLength()
 
 double CBeamAnalysisModule::GetMaxDispDistance()
 {
-    if (m_mastNodes.empty() || !InList(m_nodes, m_mastNodes.front()) || !InList(m_nodes, m_mastNodes.back()))
+    if (m_mastNodes.empty() || !InModuleLoadsList(m_nodes, m_mastNodes.front()) || !InModuleLoadsList(m_nodes, m_mastNodes.back()))
         return 0.0;
     const Point3d a = m_nodes[static_cast<size_t>(m_mastNodes.front())].position;
     const Point3d b = m_nodes[static_cast<size_t>(m_mastNodes.back())].position;
@@ -365,7 +365,7 @@ double CBeamAnalysisModule::GetMaxDispDistance()
 
 int CBeamAnalysisModule::get_mast_panel(int a, int b)
 {
-    if (!InList(m_nodes, a) || !InList(m_nodes, b))
+    if (!InModuleLoadsList(m_nodes, a) || !InModuleLoadsList(m_nodes, b))
         return 0;
     const double za = m_nodes[static_cast<size_t>(a)].position.z;
     const double zb = m_nodes[static_cast<size_t>(b)].position.z;
@@ -377,19 +377,19 @@ int CBeamAnalysisModule::get_mast_panel(int a, int b)
         const double h = m_nodes[static_cast<size_t>(node)].position.z;
         return za > h || zb > h;
     };
-    if (InList(m_nodes, m_collarNode) && below(m_collarNode))
+    if (InModuleLoadsList(m_nodes, m_collarNode) && below(m_collarNode))
         return -1;
-    if (!InList(m_nodes, m_boomNode) || !above(m_boomNode))
+    if (!InModuleLoadsList(m_nodes, m_boomNode) || !above(m_boomNode))
         return 0;
     int i = 1;
     for (size_t k = 0; k < m_spreaderNodes.size(); ++k) {
         const int root = m_spreaderNodes[k].root;
-        if (InList(m_nodes, root) && above(root))
+        if (InModuleLoadsList(m_nodes, root) && above(root))
             i = static_cast<int>(k) + 2;
         else
             return static_cast<int>(k) + 1;
     }
-    if (InList(m_nodes, m_shroudTopNode) && above(m_shroudTopNode))
+    if (InModuleLoadsList(m_nodes, m_shroudTopNode) && above(m_shroudTopNode))
         return i + 1;
     return i;
 }
@@ -532,7 +532,7 @@ void CBeamAnalysisModule::sub_divide_boom_nodes(double maxLen, std::vector<MastN
 
 void CBeamAnalysisModule::swap_node(int a, int b)
 {
-    if (a == b || !InList(m_nodes, a) || !InList(m_nodes, b))
+    if (a == b || !InModuleLoadsList(m_nodes, a) || !InModuleLoadsList(m_nodes, b))
         return;
     std::swap(m_nodes[static_cast<size_t>(a)], m_nodes[static_cast<size_t>(b)]);
     auto follow = [&](int& v) { v = swap_test(a, b, v); };

@@ -25,13 +25,13 @@ namespace {
 // The OpenGL view shows the positive-angle surface of the sails that have one.
 constexpr double kViewSurfaceKey = 0.7853981633974475;
 constexpr double kMainSurfaceKey = 0.0;
-constexpr int kSideView = 2;
+constexpr int kDraftStripSideView = 2;
 constexpr int kStripeObject = 6;
 constexpr int kCdcPickRadius = 5;
 // Panel texts stand clear of the marks: the one nearer the edge 15 mm, the other 30 mm.
 constexpr int kNearTextOffset = 1500;
 constexpr int kFarTextOffset = 3000;
-constexpr double kMarkSize = 1000.0;
+constexpr double kDraftStripMarkSize = 1000.0;
 constexpr char kStripeLabel[] = "D/S";
 
 using sideview::Opaque;
@@ -65,7 +65,7 @@ void CSailDraftStrip::DrawMesh(MeshWriter& writer, CBasicSail* sail) const
 void CSailDraftStrip::Draw(CDC* dc, ViewAxisType_t axis, Point2i origin, double scale, CBasicSail* sail, int index,
                            std::list<selectPoint*>& handles) const
 {
-    if (axis != kSideView)
+    if (axis != kDraftStripSideView)
         return;
     const GlobalSettings* settings = GetGlobalSettings();
     const Point2i s = ToScreen(GetLuffPoint(sail), origin, scale, scale);
@@ -87,7 +87,7 @@ void CSailDraftStrip::Draw(CDC* dc, ViewAxisType_t axis, Point2i origin, double 
 void CSailDraftStrip::Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin, double scale, CBasicSail* sail,
                            int index, std::list<selectPoint*>* handles, bool mirror) const
 {
-    if (axis != kSideView)
+    if (axis != kDraftStripSideView)
         return;
     const GlobalSettings* settings = GetGlobalSettings();
     const double sx = mirror ? -scale : scale;
@@ -136,10 +136,10 @@ void CSailDraftStrip::DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sai
         zone.DrawLineDetail(pts.get(), n, -1.0, 0);
     const bool flipped = settings->GetFlipped();
     const Point3i last = pts[n - 1];
-    zone.DrawLeechMark(last, kMarkSize, nullptr);
+    zone.DrawLeechMark(last, kDraftStripMarkSize, nullptr);
     zone.DrawDetailText(Point3i(last.x - (flipped ? kNearTextOffset : kFarTextOffset), last.y, last.z), kStripeLabel);
     const Point3i first = pts[0];
-    zone.DrawLuffMark(first, kMarkSize, nullptr);
+    zone.DrawLuffMark(first, kDraftStripMarkSize, nullptr);
     zone.DrawDetailText(Point3i(first.x + (flipped ? kFarTextOffset : kNearTextOffset), first.y, first.z),
                         kStripeLabel);
 }

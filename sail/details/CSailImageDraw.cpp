@@ -19,10 +19,10 @@
 
 namespace {
 
-constexpr int kSideView = 2;
+constexpr int kImageDrawSideView = 2;
 constexpr int kMoveHandleObject = 5;
 constexpr int kGdiHandleObject = 8;
-constexpr int kCdcPickRadius = 5;
+constexpr int kImagePickRadius = 5;
 constexpr int kCrossArm = 5;        // pixels
 constexpr int kMeshMarkLength = 5000; // 50 mm
 // A COLORREF: red in its low byte, so this is blue.
@@ -55,7 +55,7 @@ void CSailImage::Draw(CDC* dc, ViewAxisType_t axis, Point2i origin, double scale
                       std::list<selectPoint*>& handles)
 {
     Point3i centre;
-    if (!DerivedCentre(sail, centre) || axis != kSideView)
+    if (!DerivedCentre(sail, centre) || axis != kImageDrawSideView)
         return;
     const Point2i p = ToScreen(centre.x, centre.z, origin, scale, scale);
     CPen pen(PS_SOLID, 1, kCdcCrossColour);
@@ -66,7 +66,7 @@ void CSailImage::Draw(CDC* dc, ViewAxisType_t axis, Point2i origin, double scale
     dc->LineTo(p.x + kCrossArm, p.y);
     dc->SelectObject(old);
     handles.push_back(
-        new selectPoint(p, Point2d(0, 0), kCdcPickRadius, index, axis_type{1}, object_type{kMoveHandleObject}, 0));
+        new selectPoint(p, Point2d(0, 0), kImagePickRadius, index, axis_type{1}, object_type{kMoveHandleObject}, 0));
     UiUtils::DrawMarker(dc, p.x, p.y, GetGlobalSettings()->GetDataCPColour().GetRGB(), -1);
 }
 
@@ -81,7 +81,7 @@ void CSailImage::DoDraw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origi
                         bool mirror)
 {
     Point3i centre;
-    if (!DerivedCentre(sail, centre) || axis != kSideView)
+    if (!DerivedCentre(sail, centre) || axis != kImageDrawSideView)
         return;
     const double sx = mirror ? -scale : scale;
     const double w = m_widthAbs;

@@ -19,8 +19,8 @@ namespace {
 using picturegrid::IsMissing;
 
 // The outline is marked on the main surface, along geodesics of plain power.
-constexpr double kMainSurfaceKey = 0.0;
-constexpr double kGeodesicPower = 1.0;
+constexpr double kImagePanelsMainSurfaceKey = 0.0;
+constexpr double kImagePanelsGeodesicPower = 1.0;
 // The label stands 2 mm aft of and 2 mm above the bottom side's first point.
 const Point3i kLabelOffset(200, 0, 200);
 constexpr char kLabel[] = "IM";
@@ -30,7 +30,7 @@ std::vector<Point3i> Side(SailSurface& surface, const Point3i& from, const Point
     if (IsMissing(from) || IsMissing(to))
         return {};
     int n = 0;
-    const std::unique_ptr<Point3i[]> g(surface.ComputeGeodesic(from, to, n, kGeodesicPower));
+    const std::unique_ptr<Point3i[]> g(surface.ComputeGeodesic(from, to, n, kImagePanelsGeodesicPower));
     if (!g || n < 1)
         return {};
     return std::vector<Point3i>(g.get(), g.get() + n);
@@ -54,7 +54,7 @@ void CSailImage::DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sail)
     if (m_dirty || m_frontGrid.empty())
         return;
 
-    SailSurface& surface = sail->GetSurface(kMainSurfaceKey);
+    SailSurface& surface = sail->GetSurface(kImagePanelsMainSurfaceKey);
     const int top = m_rows - 1;
     const int right = m_columns - 1;
     Point3i bottomLeft = Node(m_frontGrid, 0, 0);

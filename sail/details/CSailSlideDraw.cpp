@@ -27,12 +27,12 @@
 
 namespace {
 
-constexpr int kSideView = 2;
+constexpr int kSlideSideView = 2;
 constexpr int kSlideObject = 7;
 // A slide shows 25 mm inside the sail from its point on the edge.
 constexpr int kInwardShift = 2500;
-constexpr double kCrossSize = 1000.0;
-constexpr int kCdcPickRadius = 5;
+constexpr double kSlideCrossSize = 1000.0;
+constexpr int kSlideCdcPickRadius = 5;
 constexpr int kTickHalf = 5;
 // The plates: 100 mm forward and 20 mm high on the luff and gaff, a 20 mm wide tab
 // below the foot; the scene's tabs reach 100 mm.
@@ -94,7 +94,7 @@ bool PlateOf(const Point3i& p, CSailSlide::slide_location_type location, Quad& q
 
 Gdiplus::Color OpaqueBlue() { return Gdiplus::Color(255, 0, 0, 255); }
 
-double Distance(const Point3i& a, const Point3i& b) { return (Point3d(b) - Point3d(a)).norm(); }
+double SlideDistance(const Point3i& a, const Point3i& b) { return (Point3d(b) - Point3d(a)).norm(); }
 
 } // namespace
 
@@ -113,7 +113,7 @@ void CSailSlide::DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sail)
 {
     const bool gaffSail = sail->GetSailType() == CBasicSail::Gaff;
     for (const Point3i& p : SlidePoints(sail))
-        pattern->GetRootZone().DrawDetailCross(Shifted(p, m_location, gaffSail, Shift::Panels), kCrossSize);
+        pattern->GetRootZone().DrawDetailCross(Shifted(p, m_location, gaffSail, Shift::Panels), kSlideCrossSize);
 }
 
 void CSailSlide::DrawGL(CBasicSail* sail)
@@ -165,7 +165,7 @@ void CSailSlide::GetGeom3D(CBasicSail* sail, Model3D& model)
 void CSailSlide::Draw(CDC* dc, ViewAxisType_t axis, Point2i origin, double scale, CBasicSail* sail,
                       std::list<selectPoint*>& handles)
 {
-    if (axis != kSideView)
+    if (axis != kSlideSideView)
         return;
     const std::vector<Point3i> points = SlidePoints(sail);
     if (points.empty())
@@ -180,7 +180,7 @@ void CSailSlide::Draw(CDC* dc, ViewAxisType_t axis, Point2i origin, double scale
                                              scale);
         dc->MoveTo(s.x, s.y - kTickHalf);
         dc->LineTo(s.x, s.y + kTickHalf);
-        handles.push_back(new selectPoint(s, Point2d(0, 0), kCdcPickRadius, static_cast<int>(i), handleAxis,
+        handles.push_back(new selectPoint(s, Point2d(0, 0), kSlideCdcPickRadius, static_cast<int>(i), handleAxis,
                                           object_type{kSlideObject}, 0));
         UiUtils::DrawMarker(dc, s.x, s.y, markerColour, -1);
     }
@@ -190,7 +190,7 @@ void CSailSlide::Draw(CDC* dc, ViewAxisType_t axis, Point2i origin, double scale
 void CSailSlide::Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin, double scale, CBasicSail* sail,
                       std::list<selectPoint*>* handles, bool mirror, ShowSpacingsOption spacings)
 {
-    if (axis != kSideView)
+    if (axis != kSlideSideView)
         return;
     const std::vector<Point3i> points = SlidePoints(sail);
     if (points.empty())
@@ -258,12 +258,12 @@ void CSailSlide::Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin,
         for (size_t k = 1; k < run.size(); ++k) {
             const Point3i mid((run[k - 1].x + run[k].x) / 2, (run[k - 1].y + run[k].y) / 2,
                               (run[k - 1].z + run[k].z) / 2);
-            label(mid, Distance(run[k - 1], run[k]), text, labelShift);
+            label(mid, SlideDistance(run[k - 1], run[k]), text, labelShift);
         }
     } else {
         double along = 0.0;
         for (size_t k = 1; k + 1 < run.size(); ++k) {
-            along += Distance(run[k - 1], run[k]);
+            along += SlideDistance(run[k - 1], run[k]);
             label(run[k], along, text, labelShift);
         }
     }
@@ -274,7 +274,7 @@ void CSailSlide::Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin,
         const Point3i f = reef->GetLuffPoint(sail, 0);
         for (size_t k = 1; k <= points.size(); ++k) {
             if (run[k - 1].z < f.z && f.z < run[k].z) {
-                label(f, Distance(f, run[k]), reefText, Point2i(5, -10));
+                label(f, SlideDistance(f, run[k]), reefText, Point2i(5, -10));
                 break;
             }
         }

@@ -31,10 +31,10 @@
 
 namespace {
 
-constexpr int kSideView = 2;
+constexpr int kTellTaleSideView = 2;
 constexpr int kTellTaleObject = 4;
 constexpr int kHandleAxis = 1;
-constexpr int kCdcPickRadius = 5;
+constexpr int kTellTaleCdcPickRadius = 5;
 constexpr int kCdcPlusHalf = 5;
 constexpr double kMarkSize = 1000.0;
 // The label stands 5 mm forward of and below the cross.
@@ -166,7 +166,7 @@ void CSailTellTale::DrawMesh(MeshWriter& writer, CBasicSail* sail)
 void CSailTellTale::Draw(CDC* dc, ViewAxisType_t axis, Point2i origin, double scale, CBasicSail* sail, int index,
                          std::list<selectPoint*>& handles)
 {
-    if (axis != kSideView)
+    if (axis != kTellTaleSideView)
         return;
     Refresh(sail);
     int n = 0;
@@ -178,7 +178,7 @@ void CSailTellTale::Draw(CDC* dc, ViewAxisType_t axis, Point2i origin, double sc
     const COLORREF colour = GetGlobalSettings()->GetDataCPColour().GetRGB();
     auto addHandle = [&](const Point3i& at, int number) {
         const Point2i p = ToScreen(at, origin, scale, scale);
-        handles.push_back(new selectPoint(p, Point2d(0, 0), kCdcPickRadius, index, axis_type{kHandleAxis},
+        handles.push_back(new selectPoint(p, Point2d(0, 0), kTellTaleCdcPickRadius, index, axis_type{kHandleAxis},
                                           object_type{kTellTaleObject}, number));
         UiUtils::DrawMarker(dc, p.x, p.y, colour, -1);
     };
@@ -194,7 +194,7 @@ void CSailTellTale::Draw(CDC* dc, ViewAxisType_t axis, Point2i origin, double sc
 void CSailTellTale::Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin, double scale, CBasicSail* sail,
                          int index, std::list<selectPoint*>* handles, bool mirror)
 {
-    if (axis != kSideView)
+    if (axis != kTellTaleSideView)
         return;
     Refresh(sail);
     const GlobalSettings* settings = GetGlobalSettings();

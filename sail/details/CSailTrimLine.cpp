@@ -26,7 +26,7 @@ IMPLEMENT_SERIAL(CSailTrimLine, CObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-constexpr int kSideView = 2;
+constexpr int kTrimLineSideView = 2;
 constexpr int kTrimLineObject = 14;
 constexpr double kGeodesicPower = 1.0;
 
@@ -117,7 +117,7 @@ Point3i* CSailTrimLine::GetPoints(CBasicSail& sail, double edgeAngle, int& count
 void CSailTrimLine::Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin, double scale, CBasicSail* sail,
                          int index, std::list<selectPoint*>* handles, bool mirror) const
 {
-    if (axis != kSideView)
+    if (axis != kTrimLineSideView)
         return;
     int nt = 0, nb = 0;
     Points top(GetPointsTop(*sail, nt));

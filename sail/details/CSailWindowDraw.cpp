@@ -25,14 +25,14 @@
 
 namespace {
 
-constexpr int kSideView = 2;
+constexpr int kWindowSideView = 2;
 constexpr int kWindowObject = 5;
-constexpr int kHandleAxis = 1;
-constexpr int kCdcPickRadius = 5;
-constexpr int kCdcPlusHalf = 5;
-constexpr double kMarkSize = 1000.0;
+constexpr int kWindowHandleAxis = 1;
+constexpr int kWindowCdcPickRadius = 5;
+constexpr int kWindowCdcPlusHalf = 5;
+constexpr double kWindowMarkSize = 1000.0;
 // The label stands 5 mm forward of and below the mark.
-constexpr int kTextOffset = 500;
+constexpr int kWindowTextOffset = 500;
 // The L's arms, aft and up, are 50 mm long.
 constexpr int kArm = 5000;
 
@@ -45,8 +45,8 @@ void CSailWindow::DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sail)
 {
     const Point3i w = GetPoint3d(sail);
     CSailZone& zone = pattern->GetRootZone();
-    zone.DrawDetailL(w, kMarkSize);
-    zone.DrawDetailText(Point3i(w.x - kTextOffset, w.y, w.z - kTextOffset), m_character.GetString());
+    zone.DrawDetailL(w, kWindowMarkSize);
+    zone.DrawDetailText(Point3i(w.x - kWindowTextOffset, w.y, w.z - kWindowTextOffset), m_character.GetString());
 }
 
 void CSailWindow::GetLineSegments3D(CBasicSail* sail, LineList3D& lines)
@@ -82,14 +82,14 @@ void CSailWindow::DrawMesh(MeshWriter& writer, CBasicSail* sail)
 void CSailWindow::Draw(CDC* dc, ViewAxisType_t axis, Point2i origin, double scale, CBasicSail* sail, int index,
                        std::list<selectPoint*>& handles)
 {
-    if (axis != kSideView)
+    if (axis != kWindowSideView)
         return;
     Refresh(sail);
     const Point2i p = ToScreen(OnCrossCut(sail), origin, scale, scale);
     CPen pen(PS_SOLID, 1, RGB(0, 0, 255));
     CPen* old = dc->SelectObject(&pen);
-    detailplus::Draw(dc, p, kCdcPlusHalf);
-    handles.push_back(new selectPoint(p, Point2d(0, 0), kCdcPickRadius, index, axis_type{kHandleAxis},
+    detailplus::Draw(dc, p, kWindowCdcPlusHalf);
+    handles.push_back(new selectPoint(p, Point2d(0, 0), kWindowCdcPickRadius, index, axis_type{kWindowHandleAxis},
                                       object_type{kWindowObject}, 0));
     UiUtils::DrawMarker(dc, p.x, p.y, GetGlobalSettings()->GetDataCPColour().GetRGB(), -1);
     dc->SelectObject(old);
@@ -98,7 +98,7 @@ void CSailWindow::Draw(CDC* dc, ViewAxisType_t axis, Point2i origin, double scal
 void CSailWindow::Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin, double scale, CBasicSail* sail,
                        int index, std::list<selectPoint*>* handles, bool mirror)
 {
-    if (axis != kSideView)
+    if (axis != kWindowSideView)
         return;
     const GlobalSettings* settings = GetGlobalSettings();
     const SelectPointInfo sel = sail->GetSelInfo();
@@ -112,7 +112,7 @@ void CSailWindow::Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin
     if (handles == nullptr)
         return;
     handles->push_back(
-        new selectPoint(p, Point2d(0, 0), r, index, axis_type{kHandleAxis}, object_type{kWindowObject}, 0));
+        new selectPoint(p, Point2d(0, 0), r, index, axis_type{kWindowHandleAxis}, object_type{kWindowObject}, 0));
     UiUtils::DrawMarker(g, p.x, p.y, colour, r);
 }
 

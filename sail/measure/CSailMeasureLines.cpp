@@ -15,7 +15,7 @@ using measuresearch::Geodesic;
 
 namespace {
 
-constexpr double kQuarterTurn = modelunits::kPi / 4;
+constexpr double kMeasureLinesQuarterTurn = modelunits::kPi / 4;
 
 void Strip(LineList3D& lines, const std::vector<Point3i>& path)
 {
@@ -63,7 +63,7 @@ std::vector<CSailMeasure::GirthLine> CSailMeasure::girth_lines(bool extraLines)
     if (extraLines) {
         const Point3i pairs[][2] = {{C, L[0]}, {L[0], L[1]}, {C, L[1]}, {L[1], HA}, {L[1], L[2]}, {L[2], HA}};
         for (const auto& pair : pairs)
-            line(1, 1.0f, -kQuarterTurn, pair[0], pair[1]);
+            line(1, 1.0f, -kMeasureLinesQuarterTurn, pair[0], pair[1]);
         if (type == CBasicSail::Spinnaker) {
             line(1, 1.0f, 0.0, T, m_luffMid[0]);
             line(1, 1.0f, 0.0, m_luffMid[0], HA);
@@ -87,7 +87,7 @@ void CSailMeasure::build_leech_geodesics()
     CBasicSail& sail = *m_sail;
     const CBasicSail::SailType_t type = sail.GetSailType();
     SailSurface& surface =
-        sail.GetSurface(type == CBasicSail::Spinnaker || type == CBasicSail::Asym ? -kQuarterTurn : 0.0);
+        sail.GetSurface(type == CBasicSail::Spinnaker || type == CBasicSail::Asym ? -kMeasureLinesQuarterTurn : 0.0);
     const Point3i HA = sail.GetHeadAftSurface();
     m_leechGeodesic = Geodesic(surface, sail.GetClewSurface(), HA);
     m_halfLeechGeodesic = Geodesic(surface, sail.GetLeechAt(0.5, 0), HA);
