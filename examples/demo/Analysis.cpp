@@ -158,8 +158,6 @@ void PrintSailForces(const AeroMultiSail& aero, const char* indent)
 // The main's cloth, as the mesh step names it.
 constexpr const char* kMainCloth = "Dacron 8.0oz";
 
-// The membrane steps' set-up: the sail as it sails, its woven cloth free to wrinkle.
-constexpr referencedesigns::RiggedMembraneSettings kRiggedSettings{};
 
 // The lattices in the flow of the aero steps, analysed together in pair.
 void AnalysePair(AeroMultiSail& pair, std::vector<std::unique_ptr<CAeroSailData>> lattices)
@@ -184,6 +182,41 @@ Material LibraryCloth(const std::string& library, const char* name)
     if (!cloth)
         throw StepFailed(library + " holds no " + name);
     return *cloth;
+}
+
+// The membrane steps' set-up of a sail: as it sails, its woven cloths free to wrinkle,
+// each of its material slots in the library cloth the slot names (the main's pattern
+// lays two), a slot the library lacks in `otherwise`.
+referencedesigns::RiggedMembraneSettings RiggedSettings(const CBasicSail& sail, const std::string& library,
+                                                        const Material& otherwise)
+{
+    MaterialLib cloths;
+    cloths.SetTypeFlag(Material::ISOTROPIC);
+    cloths.AppendFromTextFile(library.c_str(), false);
+    referencedesigns::RiggedMembraneSettings settings;
+    settings.slotCloths = referencedesigns::SlotCloths(sail, cloths, otherwise);
+    return settings;
+}
+
+// The cloths a rigged membrane flies: its plies' slots' cloths in slot order ("Dacron
+// 8.0oz and Dacron 6.2oz"), or the one cloth of a sail without plies.
+std::string FlownCloths(StructAnalysisFEM& analysis, const referencedesigns::RiggedMembraneSettings& settings,
+                        const Material& otherwise)
+{
+    const CStructMesh* mesh = analysis.GetStartingMesh();
+    const int plies = mesh && analysis.GetMode() == STRUCT_ORTHOTROPIC ? mesh->GetMaterialCount() : 0;
+    std::vector<std::string> names;
+    for (int slot = 0; slot < std::max(plies, 1); ++slot) {
+        const size_t at = static_cast<size_t>(slot);
+        const std::string name =
+            Text((plies > 0 && at < settings.slotCloths.size() ? settings.slotCloths[at] : otherwise).GetName());
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return out;
 }
 
 } // namespace
@@ -752,7 +785,9 @@ void DemoJob::AnalyseReferenceMainStress()
     const double gap = std::fabs(applied.norm() - aeroForce) / std::max(aeroForce, 1e-9);
     StructAnalysisFEM analysis(mesh.release(), "Main", sheeting, 0, false);
     const Material cloth = LibraryCloth(DataFile("isomatlib.txt"), kMainCloth);
-    referencedesigns::RigMembrane(analysis, cloth, loads, kRiggedSettings);
+    const referencedesigns::RiggedMembraneSettings rigged =
+        RiggedSettings(*m_main->sail, DataFile("isomatlib.txt"), cloth);
+    referencedesigns::RigMembrane(analysis, cloth, loads, rigged);
     CStructMesh& sailMesh = *analysis.GetStartingMesh();
     const double halyard = analysis.GetHalyardLoad();
     const double sheet = analysis.GetAppliedLoad(StructAnalysisFEM::GROUP_CLEW).GetLoad().norm();
@@ -760,15 +795,27 @@ void DemoJob::AnalyseReferenceMainStress()
     analysis.RunStructuralAnalysis(&shared, 0);
     if (!analysis.hasResults())
         throw StepFailed("the membrane solver gave status " + std::to_string(shared.status.load()));
-    const Material woven = referencedesigns::WovenCloth(cloth);
     std::printf("main membrane: %d nodes, %d elements (smallest angle %.1f degrees), %zu battens, the main's aero "
                 "pressures\n",
                 n, sailMesh.GetNumElems(), smallestAngle, battens);
-    std::printf("  cloth %s woven, laid as its panels lie: fill %s GPa, warp %s GPa, shear %s GPa, %s mm; "
-                "wrinkling %s\n",
-                Text(cloth.GetName()).c_str(), Fixed(woven.GetYoungs2() / 1e9, 2).c_str(),
-                Fixed(woven.GetYoungs() / 1e9, 2).c_str(), Fixed(woven.GetShear() / 1e9, 2).c_str(),
-                Fixed(woven.GetThickness(), 2).c_str(), analysis.GetWrinklingEnabled() ? "on" : "off");
+    std::printf("  cloths woven, laid as its panels lie, wrinkling %s:\n",
+                analysis.GetWrinklingEnabled() ? "on" : "off");
+    const int plies = analysis.GetMode() == STRUCT_ORTHOTROPIC ? sailMesh.GetMaterialCount() : 0;
+    // The slots the pattern's panels use; the mesh's others hold no panel.
+    std::vector<int> panelsOf(CBasicSail::kNumMaterials, 0);
+    m_main->pattern.GetRootZone().GetZoneData().GetMaterialUse(panelsOf.data());
+    for (int slot = 0; slot < plies; ++slot) {
+        if (static_cast<size_t>(slot) >= panelsOf.size() || panelsOf[static_cast<size_t>(slot)] == 0)
+            continue;
+        const size_t at = static_cast<size_t>(slot);
+        const Material& slotCloth = at < rigged.slotCloths.size() ? rigged.slotCloths[at] : cloth;
+        const Material woven = referencedesigns::WovenCloth(slotCloth);
+        std::printf("    %d panels in %s: fill %s GPa, warp %s GPa, shear %s GPa, %s mm\n",
+                    panelsOf[static_cast<size_t>(slot)], Text(slotCloth.GetName()).c_str(),
+                    Fixed(woven.GetYoungs2() / 1e9, 2).c_str(),
+                    Fixed(woven.GetYoungs() / 1e9, 2).c_str(), Fixed(woven.GetShear() / 1e9, 2).c_str(),
+                    Fixed(woven.GetThickness(), 2).c_str());
+    }
     std::printf("  rigged: luff on its track (free along the mast), halyard %s N at the head, tack pinned, clew on "
                 "the boom pulled down by the sheet's %s N\n",
                 Fixed(halyard, 0).c_str(), Fixed(sheet, 0).c_str());
@@ -899,6 +946,7 @@ void DemoJob::IterateReferenceSailsAeroElastic()
     const Material cloth = LibraryCloth(DataFile("isomatlib.txt"), kMainCloth);
     std::vector<std::unique_ptr<StructAnalysisFEM>> owned;
     std::vector<StructAnalysisFEM*> membranes;
+    std::vector<referencedesigns::RiggedMembraneSettings> settings;
     for (size_t k = 0; k < 2; ++k) {
         const char* name = k == 0 ? "main" : "genoa";
         lattices[k]->SetWindAngle(kWindAngle);
@@ -914,7 +962,8 @@ void DemoJob::IterateReferenceSailsAeroElastic()
         owned.push_back(std::make_unique<StructAnalysisFEM>(mesh.release(), k == 0 ? "Main" : "Genoa", sheeting, 0,
                                                             false));
         StructAnalysisFEM& fem = *owned.back();
-        referencedesigns::RigMembrane(fem, cloth, loads, kRiggedSettings);
+        settings.push_back(RiggedSettings(*sails[k], DataFile("isomatlib.txt"), cloth));
+        referencedesigns::RigMembrane(fem, cloth, loads, settings.back());
         membranes.push_back(&fem);
         // The loop starts from each sail's own run, whose stresses pre-stress its
         // first membrane iteration.
@@ -925,7 +974,7 @@ void DemoJob::IterateReferenceSailsAeroElastic()
                              std::to_string(first.status.load()) + ")");
         std::printf("  %s rigged: halyard %s N, sheet %s N, cloth %s%s\n", name, Fixed(fem.GetHalyardLoad(), 0).c_str(),
                     Fixed(fem.GetAppliedLoad(StructAnalysisFEM::GROUP_CLEW).GetLoad().norm(), 0).c_str(),
-                    Text(cloth.GetName()).c_str(),
+                    FlownCloths(fem, settings.back(), cloth).c_str(),
                     fem.GetMode() == STRUCT_ORTHOTROPIC ? " woven, laid as its panels lie" : " (no panels: isotropic)");
     }
     // The loop builds each iteration's lattices from the last ones' nodes: they start
@@ -1048,7 +1097,8 @@ std::vector<std::unique_ptr<StructAnalysisFEM>> DemoJob::RiggedSailsAtTheDemoWin
     std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
     genoa->rebuild_surface();
     return referencedesigns::RiggedSailsUnder(pair, *m_main->sail, *genoa, cloth, kRigSailLuffSegments,
-                                              kRiggedSettings);
+                                              {RiggedSettings(*m_main->sail, DataFile("isomatlib.txt"), cloth),
+                                               RiggedSettings(*genoa, DataFile("isomatlib.txt"), cloth)});
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "molds/MeshReefingOptions.h"
 #include "sail/CBasicSail.h"
 #include "sail/details/CSailBatten.h"
+#include "settings/MaterialLib.h"
 
 #include <vector>
 
@@ -94,6 +95,16 @@ std::unique_ptr<CStructMesh> MeshRiggedSail(CBasicSail& sail, int luffSegments)
     return mesh;
 }
 
+std::vector<Material> SlotCloths(const CBasicSail& sail, const MaterialLib& library, const Material& otherwise)
+{
+    std::vector<Material> cloths;
+    for (int slot = 0; slot < CBasicSail::kNumMaterials; ++slot) {
+        const Material* found = library.Find(sail.GetMaterialName(slot));
+        cloths.push_back(found ? *found : otherwise);
+    }
+    return cloths;
+}
+
 double SheetLoad(StructAnalysisFEM& analysis, const Material& cloth, Point3d* loads)
 {
     Material material(cloth);
@@ -130,7 +141,9 @@ void RigMembrane(StructAnalysisFEM& analysis, const Material& cloth, Point3d* lo
     // Each settings call applies the records to the loads once: the one call below.
     const bool woven = settings.woven && mesh.GetHasMaterials() && mesh.GetMaterialCount() > 0;
     if (woven) {
-        std::vector<Material> plies(static_cast<size_t>(mesh.GetMaterialCount()), WovenCloth(cloth));
+        std::vector<Material> plies;
+        for (size_t slot = 0; slot < static_cast<size_t>(mesh.GetMaterialCount()); ++slot)
+            plies.push_back(WovenCloth(slot < settings.slotCloths.size() ? settings.slotCloths[slot] : cloth));
         analysis.SetAnalysisSettingsOrtho(loads, settings.loadSteps, kMinError, kDamping, kFastSolver,
                                           analysis.GetPrex(), analysis.GetPrey(), StructAnalysisFEM::AERO_OUTPUT,
                                           plies, kWrinklingFactor, settings.wrinkling);

@@ -9,9 +9,11 @@
 #include "settings/Material.h"
 
 #include <memory>
+#include <vector>
 
 class CBasicSail;
 class CStructMesh;
+class MaterialLib;
 class StructAnalysisFEM;
 
 namespace referencedesigns {
@@ -41,12 +43,21 @@ struct RiggedMembraneSettings {
     // The cloth as WovenCloth makes it, laid as the panels lie; false flies the library
     // cloth as it stands (isotropic), as does a mesh without plies.
     bool woven = true;
+    // The library cloth of each of the sail's material slots (SlotCloths), which its
+    // panels' plies hold; a slot beyond the list flies the analysis's one cloth.
+    std::vector<Material> slotCloths;
 };
+
+// The cloth of each material slot of the sail, found by the slot's name among the
+// library's cloths, the slots in order; a slot whose name the library lacks flies
+// `otherwise`.
+std::vector<Material> SlotCloths(const CBasicSail& sail, const MaterialLib& library, const Material& otherwise);
 
 // Sets the analysis (on a mesh MeshRiggedSail made, of a main or a genoa) up as its sail
 // is rigged, under loads (one per node, newtons, owned by the analysis afterwards as the
 // settings calls own them):
-// - the cloth of the library (WovenCloth of it on every ply material of the mesh);
+// - the cloth of the library (WovenCloth of it on every ply material of the mesh, or of
+//   each slot's own cloth where the settings list them);
 // - the luff held sideways and fore-and-aft and free along its mast or stay;
 // - the halyard at the head, the analysis's automatic halyard load (taken when the
 //   loads are set, and kept in the head's record);

@@ -48,7 +48,7 @@ std::unique_ptr<StructAnalysisFEM> RiggedSailUnder(CBasicSail& sail, const char*
 std::vector<std::unique_ptr<StructAnalysisFEM>> RiggedSailsUnder(const AeroMultiSail& pair, CBasicSail& main,
                                                                  CBasicSail& genoa, const Material& cloth,
                                                                  int luffSegments,
-                                                                 const RiggedMembraneSettings& settings)
+                                                                 const std::array<RiggedMembraneSettings, 2>& settings)
 {
     if (pair.GetNumSails() != 2)
         throw std::runtime_error("the lattice analysis holds " + std::to_string(pair.GetNumSails()) +
@@ -63,7 +63,7 @@ std::vector<std::unique_ptr<StructAnalysisFEM>> RiggedSailsUnder(const AeroMulti
         out.push_back(RiggedSailUnder(
             *sails[k], k == 0 ? "Main" : "Genoa", sheeting,
             [&](CStructMesh& mesh) { return AeroElasticAnalysis::MembraneLoads(aero, mesh, sheeting); }, cloth,
-            luffSegments, settings));
+            luffSegments, settings[static_cast<size_t>(k)]));
     }
     return out;
 }

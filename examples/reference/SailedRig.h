@@ -9,6 +9,7 @@
 #include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "analysis/struct/StructAnalysisFEM.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,14 +30,14 @@ std::unique_ptr<StructAnalysisFEM> RiggedSailUnder(CBasicSail& sail, const char*
 
 // The main's and the genoa's membrane analyses (main first), each meshed about
 // luffSegments elements up its luff (MeshRiggedSail), in `cloth`, set up as it is rigged
-// (RigMembrane, with `settings`) under the pressures of `pair`, a solved lattice analysis of the main (its
+// (RigMembrane, with the main's and the genoa's `settings`, which may name the cloths of
+// each one's material slots) under the pressures of `pair`, a solved lattice analysis of the main (its
 // sail 0) and the genoa (its sail 1), each flown at its lattice's sheeting, and solved.
 // Throws std::runtime_error naming the sail that cannot be meshed, gave no pressures or
 // did not solve.
-std::vector<std::unique_ptr<StructAnalysisFEM>> RiggedSailsUnder(const AeroMultiSail& pair, CBasicSail& main,
-                                                                 CBasicSail& genoa, const Material& cloth,
-                                                                 int luffSegments,
-                                                                 const RiggedMembraneSettings& settings = {});
+std::vector<std::unique_ptr<StructAnalysisFEM>>
+RiggedSailsUnder(const AeroMultiSail& pair, CBasicSail& main, CBasicSail& genoa, const Material& cloth,
+                 int luffSegments, const std::array<RiggedMembraneSettings, 2>& settings = {});
 
 // The apparent wind's flow over the spars (m/s, the rig's frame) for a wind `angleDegrees`
 // off the bow, blowing from the port side as the lattice analyses take it: aft and to

@@ -11,6 +11,7 @@
 #include "geometry/ReportedAngle.h"
 #include "sail/CSailSection.h"
 #include "settings/Material.h"
+#include "settings/MaterialLib.h"
 #include "support/CrossCutSail.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,39 @@ TEST(RiggedMembrane, TheMainFliesNearItsDesignTwistHeldByKilonewtons)
         ++measured;
     }
     EXPECT_GE(measured, 3);
+}
+
+// The main's pattern lays its lower panels in one cloth and its upper in another: each
+// ply slot flies the woven form of the library cloth the sail's slot names, and a slot
+// the library lacks flies the analysis's one cloth.
+TEST(RiggedMembrane, EachPlySlotFliesTheClothItsSlotNames)
+{
+    Material light("Dacron 6.2oz", 2.2e9, 0.3, 0.29, 0.265534 * 1000.0 / Material::SMOZTOGSM_FACTOR,
+                   Material::ISOTROPIC, false);
+    MaterialLib library;
+    library.Add(new Material(RmDacron()));
+    library.Add(new Material(light));
+    testsupport::CrossCutSail probe(SailKind::Main);
+    probe.sail->SetMaterialName(0, "Dacron 8.0oz");
+    probe.sail->SetMaterialName(1, "Dacron 6.2oz");
+    probe.sail->SetMaterialName(2, "No such cloth");
+    referencedesigns::RiggedMembraneSettings settings;
+    settings.slotCloths = referencedesigns::SlotCloths(*probe.sail, library, RmDacron());
+    ASSERT_EQ(settings.slotCloths.size(), static_cast<size_t>(CBasicSail::kNumMaterials));
+    EXPECT_EQ(settings.slotCloths[1].GetName(), CString("Dacron 6.2oz"));
+    EXPECT_EQ(settings.slotCloths[2].GetName(), CString("Dacron 8.0oz"));
+
+    RmRigged rigged(SailKind::Main, 30.0, settings);
+    ASSERT_TRUE(rigged.analysis);
+    const std::vector<Material>& plies = rigged.analysis->GetOrthoMats();
+    ASSERT_GE(plies.size(), 2u);
+    EXPECT_DOUBLE_EQ(plies[0].GetYoungs2(), 2.6e9);
+    EXPECT_DOUBLE_EQ(plies[0].GetThickness(), 0.36);
+    EXPECT_DOUBLE_EQ(plies[1].GetYoungs2(), 2.2e9);
+    EXPECT_DOUBLE_EQ(plies[1].GetYoungs(), 1.1e9);
+    EXPECT_DOUBLE_EQ(plies[1].GetThickness(), 0.29);
+    for (size_t slot = 2; slot < plies.size(); ++slot)
+        EXPECT_DOUBLE_EQ(plies[slot].GetYoungs2(), 2.6e9) << slot;
 }
 
 } // namespace
