@@ -6,6 +6,7 @@
 #include "analysis/struct/StructAnalysis.h"
 #include "analysis/struct/solver/MembraneSolver.h"
 #include "analysis/struct/solver/Tensolve.h"
+#include "FreshMembraneSolve.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "geometry/ModelRounding.h"
 #include "platform/CapturingMessageSink.h"
@@ -279,17 +280,12 @@ void BM_MembraneSolverReferenceMainGrid(benchmark::State& state)
     const std::vector<double>& weight = analysis->GetLoadVector();
     for (int n = 0; n < model.N(); ++n)
         model.loads[static_cast<size_t>(n)].z = weight[3 * static_cast<size_t>(n) + 2];
-    membrane::RunFigures figures;
-    for (auto _ : state) {
-        membranetest::MembraneCase c = model;
-        if (c.Solve() != kTensolveSuccess)
-            state.SkipWithError("the solve failed");
-        figures = membrane::LastRunFigures();
-        double largest = 0.0;
-        for (int n = 0; n < c.N(); ++n)
-            largest = std::max(largest, c.Displacement(n).norm());
-        state.counters["largest_m"] = largest;
-    }
+    membranetest::MembraneCase c = model;
+    const membrane::RunFigures figures = SolveFreshEachPass(state, model, &c);
+    double largest = 0.0;
+    for (int n = 0; n < c.N(); ++n)
+        largest = std::max(largest, c.Displacement(n).norm());
+    state.counters["largest_m"] = largest;
     state.counters["dofs"] = figures.equations;
     state.counters["iterations"] = figures.iterations;
 }

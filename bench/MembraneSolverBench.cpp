@@ -9,6 +9,7 @@
 // membrane no stiffness across its plane.) Counters: assembly and factorisation
 // seconds per Newton iteration, iterations per load step, and the peak resident memory
 // and CPU time of the solving process (ours: this process; ccx: its runs).
+#include "FreshMembraneSolve.h"
 #include "analysis/struct/solver/MembraneSolver.h"
 #include "analysis/struct/solver/Tensolve.h"
 
@@ -68,13 +69,7 @@ double ChildSeconds()
 void TimeOurMembraneSolve(benchmark::State& state, const membranetest::MembraneCase& model)
 {
     openblas_set_num_threads(1);
-    membrane::RunFigures figures;
-    for (auto _ : state) {
-        membranetest::MembraneCase c = model;
-        if (c.Solve() != kTensolveSuccess)
-            state.SkipWithError("the solve failed");
-        figures = membrane::LastRunFigures();
-    }
+    const membrane::RunFigures figures = SolveFreshEachPass(state, model);
     state.counters["elements"] = model.E();
     state.counters["assembly_s_per_it"] = figures.assemblySeconds / std::max(1, figures.iterations);
     state.counters["factor_s_per_it"] = figures.factorSeconds / std::max(1, figures.iterations);

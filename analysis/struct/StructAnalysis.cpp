@@ -252,7 +252,7 @@ void StructAnalysis::do_non_linear(int step, int steps)
         x[i + 1] = m_displacements[i];
     std::vector<double> stepLoads(m_loadVector);
     for (int i = 0; i < m_ndof; ++i)
-        stepLoads[i] = m_lambda * m_loadVector[i] + (1.0 - m_lambda) * m_preStressForces[i];
+        stepLoads[i] = StepLoad(i);
     const double allowed = std::max(TOLF, kEquilibriumFraction * LargestNodal(stepLoads.data(), m_N));
     int check = 0;
     newt(x.data(), m_ndof, &check);
@@ -375,10 +375,8 @@ void StructAnalysis::vecfunc(int n, double* x, double* f)
     // the cloth wrinkles or goes slack.
     const double* u = x + 1;
     evaluate(u, false);
-    const bool ramped = m_preStressForces.size() == static_cast<std::size_t>(n);
     for (int i = 0; i < n; ++i)
-        f[i + 1] = m_internalForces[i] - m_lambda * m_loadVector[i] -
-                   (ramped ? (1.0 - m_lambda) * m_preStressForces[i] : 0.0);
+        f[i + 1] = m_internalForces[i] - StepLoad(i);
     for (int d : m_cdof)
         f[d + 1] = u[d];
 }
@@ -386,6 +384,13 @@ void StructAnalysis::vecfunc(int n, double* x, double* f)
 bool StructAnalysis::hasPotential() const
 {
     return m_preStressForces.size() == static_cast<std::size_t>(m_ndof);
+}
+
+double StructAnalysis::StepLoad(int i) const
+{
+    // Outside a run there is no imbalance to take up.
+    const bool ramped = m_preStressForces.size() == static_cast<std::size_t>(m_ndof);
+    return m_lambda * m_loadVector[i] + (ramped ? (1.0 - m_lambda) * m_preStressForces[i] : 0.0);
 }
 
 double StructAnalysis::potential(double* x)
@@ -396,7 +401,7 @@ double StructAnalysis::potential(double* x)
     for (const MembraneTriangle& element : m_elements)
         energy += element.GetEnergy();
     for (int i = 0; i < m_ndof; ++i)
-        energy -= (m_lambda * m_loadVector[i] + (1.0 - m_lambda) * m_preStressForces[i]) * u[i];
+        energy -= StepLoad(i) * u[i];
     for (int d : m_cdof)
         energy += 0.5 * u[d] * u[d];
     return energy;

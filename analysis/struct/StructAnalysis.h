@@ -134,6 +134,9 @@ private:
     void build_elements();
     void build_cdof();
     void build_load_forces();
+    // The load on degree of freedom i (0-based) at this step: its share of the applied
+    // loads and, during a run, what remains of the pre-stress's imbalance to take up.
+    double StepLoad(int i) const;
     // Load step `step` of `steps`; abandons the run when the step ends out of equilibrium.
     void do_non_linear(int step, int steps);
     // The elements' internal forces at the displacements u (0-based) into
