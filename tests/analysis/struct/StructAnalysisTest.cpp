@@ -809,29 +809,46 @@ TEST(StructAnalysis, StepThatEndsOutOfEquilibriumFailsTheRunAndSaysWhere)
     // load, on a Jacobian ten times too stiff so that the full steps after it only creep
     // towards the balance: it returns without a complaint, with the step's forces far
     // from balanced.
+    // The message names the node by its column, then its row: held at every edge the
+    // largest residual sits at (1, 1); with the luff free, at column 3 of 0-4 and row 7
+    // of 0-8, which the other way round would name a column the grid does not have.
     platform::CapturingMessageSink boxes;
     const Material cloth = GridMaterial(5e8, 0.3, 2e-4, 0.2);
     const int nc = 5;
     const int nr = 9;
-    auto* loads = GridInteriorNormalLoads(nc, nr, 5.0);
-    const std::vector<Point3d> nodes = GridNodes(nc, nr, 1.0, 2.0);
-    GridCappedAnalysis grid(nodes.data(), nc, nr, GridAllHeld().data(), loads, &cloth);
-    const std::vector<double> pre = GridUniformStress(grid, 2e6, 2e6, 0.0);
-    grid.SetSmallestStep(1e3);
-    grid.SetJacobianScale(10.0);
-    const GridRunResult stopped = GridRun(grid, 10, pre);
-    EXPECT_FALSE(stopped.solved);
-    const std::string said = grid.GetRunMessage().GetString();
-    EXPECT_EQ(said.rfind("No equilibrium in load step 1 of 10: largest nodal residual ", 0), 0u) << said;
-    EXPECT_EQ(stopped.err, "Numerical Recipes run-time error...\n" + said + "\n...now exiting to system...\n");
-    EXPECT_TRUE(GridValues(grid, &StructAnalysis::GetDisplacementTotal).empty());
+    GridFlags luffFree = GridAllHeld();
+    for (int d = 0; d < 3; ++d)
+        luffFree[3 * StructAnalysis::LUFF + d] = false;
+    struct Case {
+        const char* held;
+        GridFlags flags;
+        const char* node;
+    };
+    const Case cases[] = {{"every edge", GridAllHeld(), "(1, 1)"}, {"all but the luff", luffFree, "(3, 7)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        auto* loads = GridInteriorNormalLoads(nc, nr, 5.0);
+        const std::vector<Point3d> nodes = GridNodes(nc, nr, 1.0, 2.0);
+        GridCappedAnalysis grid(nodes.data(), nc, nr, c.flags.data(), loads, &cloth);
+        const std::vector<double> pre = GridUniformStress(grid, 2e6, 2e6, 0.0);
+        grid.SetSmallestStep(1e3);
+        grid.SetJacobianScale(10.0);
+        const GridRunResult stopped = GridRun(grid, 10, pre);
+        EXPECT_FALSE(stopped.solved);
+        const std::string said = grid.GetRunMessage().GetString();
+        EXPECT_EQ(said.rfind("No equilibrium in load step 1 of 10: largest nodal residual ", 0), 0u) << said;
+        const std::string where = std::string(" at node ") + c.node;
+        EXPECT_EQ(said.substr(said.size() - std::min(said.size(), where.size())), where) << said;
+        EXPECT_EQ(stopped.err, "Numerical Recipes run-time error...\n" + said + "\n...now exiting to system...\n");
+        EXPECT_TRUE(GridValues(grid, &StructAnalysis::GetDisplacementTotal).empty());
 
-    // The same grid left to converge solves, and says nothing.
-    grid.SetSmallestStep(1e-5);
-    grid.SetJacobianScale(1.0);
-    const GridRunResult solved = GridRun(grid, 10, pre);
-    EXPECT_TRUE(solved.solved) << solved.err;
-    EXPECT_TRUE(grid.GetRunMessage().IsEmpty());
+        // The same grid left to converge solves, and says nothing.
+        grid.SetSmallestStep(1e-5);
+        grid.SetJacobianScale(1.0);
+        const GridRunResult solved = GridRun(grid, 10, pre);
+        EXPECT_TRUE(solved.solved) << solved.err;
+        EXPECT_TRUE(grid.GetRunMessage().IsEmpty());
+    }
 
     // A strip under its own weight, held at its foot: a membrane cannot stand on its foot,
     // and the only balance is the strip folded over, hanging 1 m below it, which the
