@@ -52,7 +52,7 @@ struct NewtonRun {
     std::string thrown;
 };
 
-NewtonRun NewtonSolve(NewtonSystem& system, std::vector<double>& x)
+NewtonRun NewtonSolve(NewtonRaphson& system, std::vector<double>& x)
 {
     NewtonRun run;
     testing::internal::CaptureStdout();
@@ -224,6 +224,70 @@ TEST(NewtonRaphson, AbandonedSolvesWriteThreeLinesAndThrow)
         EXPECT_EQ(system.jacobians, 2);
         // The second step is 0.002 shorter, up to the forward differences' error.
         EXPECT_EQ(run.out.substr(0, 40), "Delta X = 2.2360679775\nDelta X = 2.23406");
+    }
+}
+
+namespace {
+
+// F(x) = A x - b of NewtonLinear as the gradient of the potential c + x.Ax/2 - b.x, with
+// the exact Jacobian A: a constant c far above the potential's changes stands for the
+// energy a pre-stressed sail holds beside what its last Newton steps change.
+class NewtonPotentialSystem : public NewtonRaphson {
+public:
+    NewtonPotentialSystem(double c, double b1, double b2) : m_c(c), m_b1(b1), m_b2(b2) {}
+    void vecfunc(int, double* x, double* f) override { NewtonLinear(m_b1, m_b2)(x, f); }
+    void fdjac(int, double*, double*, double** df) override
+    {
+        df[1][1] = 2.0;
+        df[1][2] = 1.0;
+        df[2][1] = 1.0;
+        df[2][2] = 3.0;
+    }
+    // Summed as an energy is: the stored part, the strain energy, then the loads' work.
+    double Potential(const double* x) const
+    {
+        const double strain = 0.5 * (x[1] * (2.0 * x[1] + x[2]) + x[2] * (x[1] + 3.0 * x[2]));
+        return m_c + strain - (m_b1 * x[1] + m_b2 * x[2]);
+    }
+
+protected:
+    bool hasPotential() const override { return true; }
+    double potential(double* x) override
+    {
+        vecfunc(nn, x, fvec);
+        return Potential(x);
+    }
+
+private:
+    double m_c;
+    double m_b1;
+    double m_b2;
+};
+
+} // namespace
+
+TEST(NewtonRaphson, PotentialSearchTakesTheNewtonStepWhosePotentialFallIsLostInRounding)
+{
+    // From 1 mm off the root (1.6, -0.2) the Newton step lowers the potential by 1.5e-6,
+    // below the rounding of a potential of 1e12 (1.2e-4), while the residual falls from
+    // 3e-3 to nothing: the step is taken, and the root reached in one iteration.
+    platform::CapturingMessageSink boxes;
+    const double root[] = {0.0, 1.6, -0.2};
+    const double start[] = {0.0, 1.6, -0.201};
+    for (double stored : {0.0, 1e12}) {
+        SCOPED_TRACE(stored);
+        NewtonPotentialSystem system(stored, 3.0, 1.0);
+        if (stored > 0.0) {
+            // The rounding even puts the root above the start.
+            ASSERT_GT(system.Potential(root), system.Potential(start));
+        }
+        std::vector<double> x(start, start + 3);
+        const NewtonRun run = NewtonSolve(system, x);
+        EXPECT_EQ(run.thrown, "");
+        EXPECT_EQ(run.iterations, 1);
+        EXPECT_EQ(run.check, 0);
+        EXPECT_NEAR(x[1], 1.6, 1e-12);
+        EXPECT_NEAR(x[2], -0.2, 1e-12);
     }
 }
 
