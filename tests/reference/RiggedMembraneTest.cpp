@@ -192,6 +192,10 @@ TEST(RiggedMembrane, EachPlySlotFliesTheClothItsSlotNames)
     EXPECT_DOUBLE_EQ(plies[1].GetYoungs2(), 2.2e9);
     EXPECT_DOUBLE_EQ(plies[1].GetYoungs(), 1.1e9);
     EXPECT_DOUBLE_EQ(plies[1].GetThickness(), 0.29);
+    // The shear modulus is the softer warp's, E_warp / (2 (1 + nu)): 0.51 GPa for the
+    // 8.0oz (1.3 GPa, nu 0.28), 0.42 GPa for the 6.2oz (1.1 GPa, nu 0.3).
+    EXPECT_NEAR(plies[0].GetShear(), 5.078e8, 1e5);
+    EXPECT_NEAR(plies[1].GetShear(), 4.231e8, 1e5);
     for (size_t slot = 2; slot < plies.size(); ++slot)
         EXPECT_DOUBLE_EQ(plies[slot].GetYoungs2(), 2.6e9) << slot;
 }
