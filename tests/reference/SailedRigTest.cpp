@@ -5,6 +5,7 @@
 #include "SailedRig.h"
 
 #include "analysis/struct/CStructMesh.h"
+#include "geometry/GeomUtil.h"
 #include "rig/RigCable.h"
 #include "settings/MaterialLib.h"
 #include "support/ArchiveBytes.h"
@@ -133,3 +134,61 @@ TEST(SailedRig, TheReferenceRigStandsUnderItsSails)
     EXPECT_EQ(most, CString("V1-Port"));
 }
 
+
+// The apparent wind from port, as the lattice analyses take it, blows over the spars aft
+// and to starboard, and the spars' drag on the built rig points the same way: the rig's
+// x runs aft (the forestay's deck end lies forward of the mast's step) and its y to
+// starboard (where the starboard shrouds meet the deck).
+TEST(SailedRig, TheWindFromPortDragsTheSparsAftAndToStarboard)
+{
+    struct Case {
+        double angle;
+        Point3d flow;
+    };
+    const double half = 0.5 * kSailedWindSpeed;
+    const Case cases[] = {
+        {0.0, Point3d(kSailedWindSpeed, 0.0, 0.0)},
+        {30.0, Point3d(half * std::sqrt(3.0), half, 0.0)},
+        {90.0, Point3d(0.0, kSailedWindSpeed, 0.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        const Point3d flow = referencedesigns::ApparentWindFlow(c.angle, kSailedWindSpeed);
+        EXPECT_NEAR(flow.x, c.flow.x, 1e-12);
+        EXPECT_NEAR(flow.y, c.flow.y, 1e-12);
+        EXPECT_EQ(flow.z, 0.0);
+    }
+
+    SolvedSailedRig& s = SolvedSailedReferenceRig();
+    ASSERT_TRUE(s.rig);
+    CBeamAnalysisNew& model = s.rig->model;
+    Point3d step;
+    ASSERT_TRUE(model.getNodes().GetKeyNodePosition(model.GetNodeNameMastStep(0), step));
+    RigCable stay;
+    ASSERT_TRUE(model.GetForestayCable(0, false, stay));
+    const Point3d stayEnds[] = {GeomUtil::ToMeters(stay.getEndPoint0()), GeomUtil::ToMeters(stay.getEndPoint1())};
+    const Point3d& stayTack = stayEnds[0].z < stayEnds[1].z ? stayEnds[0] : stayEnds[1];
+    EXPECT_LT(stayTack.x, step.x - 1.0);
+    int starboardWires = 0;
+    for (const RigCable& wire : model.getRigCables().GetRigCablesStandingRigging().getRigCables()) {
+        if (!wire.isCablePositionStarboard())
+            continue;
+        const Point3i a = wire.getEndPoint0();
+        const Point3i b = wire.getEndPoint1();
+        EXPECT_GT((a.z < b.z ? a : b).y, 0) << wire.getName().GetString();
+        ++starboardWires;
+    }
+    EXPECT_GT(starboardWires, 0);
+
+    // The drag lies along the rig's wind, 30 degrees off the bow: the dynamic pressure on
+    // each spar's and wire's area.
+    static_assert(kSailedWindAngle == 30.0);
+    Point3d centre;
+    Point3d drag;
+    model.GetTotalDragForce(centre, drag);
+    ASSERT_GT(drag.norm(), 10.0);
+    const Point3d along = drag / drag.norm();
+    EXPECT_NEAR(along.x, 0.5 * std::sqrt(3.0), 1e-9);
+    EXPECT_NEAR(along.y, 0.5, 1e-9);
+    EXPECT_NEAR(along.z, 0.0, 1e-9);
+}
