@@ -1,6 +1,7 @@
 // The whole structural run with our membrane solver on the reference main and genoa:
 // a uniform pressure on the sail, its luff, tack and clew held, in every material model,
-// with and without wrinkling and battens, and the genoa's luff hung on its forestay.
+// with and without wrinkling and battens, and the genoa's luff hung on its forestay; and a
+// sheet stretched and sheared by its edges against its principal strains.
 #include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "analysis/struct/CStructMesh.h"
 #include "analysis/struct/StructAnalysisFEM.h"
@@ -330,4 +331,62 @@ TEST(StructRunReference, HoldingMoreOfTheSailNeverMakesItSingular)
                     EXPECT_GT(a->GetMaxDisplacement(), 0.0) << what;
                 }
             }
+}
+
+TEST(StructRunReference, SheetStretchedAndShearedByItsEdgesHasThePrincipalStrainsOfItsStretch)
+{
+    // The 1 m lattice's edges moved by u = H x, H = [a g; g a] in the sheet's (x, z) with
+    // a = 2e-3 and g = 1e-3 (a tensor shear of 1e-3, an engineering shear of 2e-3),
+    // every node held in its plane: the free nodes inside follow, and every element,
+    // whichever way its first edge runs, has the principal Green strains of the stretch,
+    // ((1 + a +- g)^2 - 1) / 2: 3.0045e-3 and 1.0005e-3. Read as the result pictures and
+    // their scales read them.
+    constexpr double kSrrEven = 2e-3;
+    constexpr double kSrrShear = 1e-3;
+    const auto principal = [](double stretch) { return 0.5 * ((1.0 + stretch) * (1.0 + stretch) - 1.0); };
+    const double major = principal(kSrrEven + kSrrShear);
+    const double minor = principal(kSrrEven - kSrrShear);
+    const int side = 5;
+    auto mesh = structtest::FemLattice(side, side, 1.0, 1.0, 0.0);
+    FemAnalysis a(mesh.release(), "Main", 0.0, 0, false);
+    a.SetBattensEnabled(false);
+    a.SetAnalysisSettingsIso(new Point3d[side * side](), 2, 1e-7f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT,
+                             SrrCloth(), 0.01f, false);
+    const Point3d* start = a.GetStartingMesh()->GetNodes3d();
+    for (int i = 0; i < side * side; ++i) {
+        const Point3d& p = start[i];
+        a.m_constraints[i].y = 1;
+        if (i % side == 0 || i % side == side - 1 || i / side == 0 || i / side == side - 1) {
+            a.m_constraints[i] = Point3i(1, 1, 1);
+            a.m_displacements[i] = Point3d(kSrrEven * p.x + kSrrShear * p.z, 0.0, kSrrShear * p.x + kSrrEven * p.z);
+        }
+    }
+    StructSharedData shared;
+    a.RunStructuralAnalysis(&shared, 0);
+    ASSERT_EQ(shared.status.load(), kTensolveSuccess);
+    ASSERT_TRUE(a.GetHasStrainData());
+    const int centre = side * side / 2;
+    const Point3d moved = a.GetDeformedMeshNodes()[centre] - start[centre];
+    EXPECT_NEAR(moved.x, (kSrrEven + kSrrShear) * 0.5, 1e-7);
+    EXPECT_NEAR(moved.z, (kSrrEven + kSrrShear) * 0.5, 1e-7);
+
+    // The results are kept as floats.
+    const double tolerance = 1e-8;
+    int count = 0;
+    const std::unique_ptr<double[]> first(a.GetPrinStrain1(count));
+    ASSERT_EQ(count, a.GetNumElems());
+    const std::unique_ptr<double[]> second(a.GetPrinStrain2(count));
+    ASSERT_EQ(count, a.GetNumElems());
+    for (int e = 0; e < count; ++e) {
+        EXPECT_NEAR(first[e], major, tolerance) << e;
+        EXPECT_NEAR(second[e], minor, tolerance) << e;
+    }
+    double low = 0.0;
+    double high = 0.0;
+    a.GetMinMaxStrain1(low, high);
+    EXPECT_NEAR(low, major, tolerance);
+    EXPECT_NEAR(high, major, tolerance);
+    a.GetMinMaxStrain2(low, high);
+    EXPECT_NEAR(low, minor, tolerance);
+    EXPECT_NEAR(high, minor, tolerance);
 }
