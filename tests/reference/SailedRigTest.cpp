@@ -170,7 +170,8 @@ TEST(SailedRig, TheWindFromPortDragsTheSparsAftAndToStarboard)
     const Point3d& stayTack = stayEnds[0].z < stayEnds[1].z ? stayEnds[0] : stayEnds[1];
     EXPECT_LT(stayTack.x, step.x - 1.0);
     int starboardWires = 0;
-    for (const RigCable& wire : model.getRigCables().GetRigCablesStandingRigging().getRigCables()) {
+    const RigCables standing = model.getRigCables().GetRigCablesStandingRigging();
+    for (const RigCable& wire : standing.getRigCables()) {
         if (!wire.isCablePositionStarboard())
             continue;
         const Point3i a = wire.getEndPoint0();
