@@ -1,5 +1,6 @@
-// Newton's method on small systems, the solver's lines on standard output and standard
-// error, and the LU decomposition against the column-by-column form it must match.
+// Newton's method on small systems, its search on a potential, the solver's lines on
+// standard output and standard error, and the LU decomposition against the
+// column-by-column form it must match.
 #include "analysis/struct/NewtonRaphson.h"
 
 #include "analysis/core/Constants.h"
@@ -270,7 +271,9 @@ TEST(NewtonRaphson, PotentialSearchTakesTheNewtonStepWhosePotentialFallIsLostInR
 {
     // From 1 mm off the root (1.6, -0.2) the Newton step lowers the potential by 1.5e-6,
     // below the rounding of a potential of 1e12 (1.2e-4), while the residual falls from
-    // 3e-3 to nothing: the step is taken, and the root reached in one iteration.
+    // 3e-3 to nothing: the step is taken, and the root reached in one iteration. Judged
+    // by the potential alone it is refused, the search backtracks, and newt stops short of
+    // the root, its steps too small to go on, as though it had converged.
     platform::CapturingMessageSink boxes;
     const double root[] = {0.0, 1.6, -0.2};
     const double start[] = {0.0, 1.6, -0.201};
