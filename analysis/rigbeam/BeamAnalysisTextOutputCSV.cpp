@@ -41,17 +41,16 @@ void LoadRow(std::ostream& out, const CString& sail, const char* what, const Poi
 }
 
 // A stress row: the stress in MPa and in percent of the material's admissible stress;
-// "-" for a material that gives none, rather than a division by nothing.
-void StressRow(std::ostream& out, const CString& name, const char* stressFormat, double stress,
-               double breakingLoad)
+// "-" for a material that gives none, rather than a division by nothing. The mast
+// panels' stresses have four decimals, the crane's and the struts' four digits.
+void StressRow(std::ostream& out, const BeamAnalysisResults::PanelStressShare& panel)
 {
+    const bool mastPanel = panel.kind == BeamAnalysisResults::PanelStressShare::Kind::MastPanel;
     CString line;
-    line.Format("%s, ", static_cast<const char*>(name));
-    CString value;
-    value.Format(stressFormat, stress * kPascalToMegapascal);
-    line += value;
-    if (breakingLoad > 0.0)
-        line.AppendFormat(", %.1f", stress * 100.0 / breakingLoad);
+    line.Format(mastPanel ? "%s, %.4f" : "%s, %.4g", static_cast<const char*>(panel.name),
+                panel.stress * kPascalToMegapascal);
+    if (panel.HasShare())
+        line.AppendFormat(", %.1f", panel.Share() * 100.0);
     else
         line += ", -";
     Row(out, line);
@@ -155,18 +154,8 @@ void BeamAnalysisTextOutput::TextOutputMastDataCSV(std::ostream& out, CBeamAnaly
 
     Blank(out);
     Row(out, "Mast Element, Stress (MPa), % Max admissible Stress");
-    std::vector<MastPanel>& panels = data.GetMastPanels();
-    for (size_t l = 0; l < panels.size(); ++l)
-        StressRow(out, panels[l].name, "%.4f", analysis->GetMaxStressMastPanel(static_cast<int>(l), m),
-                  panels[l].material.GetBreakingLoad());
-    StressRow(out, "Crane", "%.4g", analysis->GetMaxStressCrane(m), data.GetCranePanel().material.GetBreakingLoad());
-    std::vector<MastPanel>& spreaders = data.GetSpreaderPanels();
-    for (size_t i = 0; i < spreaders.size(); ++i) {
-        const int s = static_cast<int>(i);
-        const double breaking = spreaders[i].material.GetBreakingLoad();
-        StressRow(out, spreaders[i].name + " starb", "%.4g", analysis->GetMaxStressSpreader(s, m, true), breaking);
-        StressRow(out, spreaders[i].name + " port", "%.4g", analysis->GetMaxStressSpreader(s, m, false), breaking);
-    }
+    for (const BeamAnalysisResults::PanelStressShare& panel : results.GetPanelStressShares(data))
+        StressRow(out, panel);
     Blank(out);
     TextOutputDeformationCSV(out, m);
 }

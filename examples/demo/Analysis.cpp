@@ -1163,6 +1163,19 @@ void DemoJob::SolveReferenceRig()
     // The whole load on the step, not the lowest panel's thrust alone: the foot of a
     // bending mast also pushes sideways and fore-and-aft.
     std::printf("  %s\n", referencedesigns::MastStepLine(referencedesigns::MastStepLoadOf(model, 0)).c_str());
+    // The spar panel nearest what its alloy admits, as the rig report's stress column
+    // gives each panel's share.
+    constexpr double kPascalsPerMegapascal = 1e6;
+    BeamAnalysisResults::PanelStressShare nearest;
+    if (results.GetLargestStressShare(nearest))
+        std::printf("  largest share of admissible stress: %s of the %s, %s MPa of the %s MPa its material admits, "
+                    "%s %%\n",
+                    Text(nearest.name).c_str(), Text(CBeamAnalysisBase::GetMastName(nearest.mast)).c_str(),
+                    Fixed(nearest.stress / kPascalsPerMegapascal, 1).c_str(),
+                    Fixed(nearest.admissible / kPascalsPerMegapascal, 0).c_str(),
+                    Fixed(nearest.Share() * 100.0, 0).c_str());
+    else
+        std::printf("  no spar panel's material gives an admissible stress to measure its stress against\n");
     // Both sags: the sideways one is what a genoa's luff is cut to.
     double sidewaysPercent = 0.0;
     const double sideways = results.GetMaxForestaySagLat(sidewaysPercent, position, 0, false);

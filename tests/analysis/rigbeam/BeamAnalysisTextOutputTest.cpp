@@ -9,6 +9,9 @@
 #include "geometry/ModelRounding.h"
 #include "rig/CMastData.h"
 #include "rig/CRigSpreader.h"
+#include "rig/library/BeamMaterial.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include "RigReportGolden.h"
 #include "RigReportModels.h"
@@ -187,31 +190,75 @@ TEST(BeamAnalysisTextOutputTest, StandingRiggingLinesByTuningAndTension)
     EXPECT_NE(bare.str().find(", 500, -, -, "), std::string::npos) << bare.str();
 }
 
-TEST(BeamAnalysisTextOutputTest, StressPercentUsesEachPanelsOwnMaterial)
+TEST(BeamAnalysisTextOutputTest, StressPercentTakesEachPanelsAdmissibleStress)
+{
+    SolvedReportRig solved(RigKind::Reference, true);
+    CBeamAnalysisNew& model = solved.rig->model;
+    CBeamAnalysisMastData& data = model.GetMastData(0);
+    std::vector<MastPanel>& panels = data.GetMastPanels();
+    ASSERT_GE(panels.size(), 3u);
+    panels[0].material.SetBreakingLoadMPa(200.0);
+    panels[1].material.SetBreakingLoadMPa(400.0);
+    // A panel whose copy of its alloy lacks the strength the beam library gives it.
+    LibraryTemplateStr<BeamMaterial>& library = GetGlobalSettings()->GetBeamMaterialLib();
+    auto* alloy = new BeamMaterial("ReportTestAlloy", true);
+    alloy->SetBreakingLoadMPa(250.0);
+    library.Add(alloy);
+    panels[2].material = BeamMaterial("ReportTestAlloy", true);
+    data.GetCranePanel().material.SetBreakingLoad(0.0);
+    BeamAnalysisTextOutput report(&model);
+    std::ostringstream out;
+    report.TextOutputMastDataCSV(out, data);
+    const double admissible[] = {200e6, 400e6, 250e6};
+    for (int l = 0; l < 3; ++l) {
+        const double stress = model.GetMaxStressMastPanel(l, 0);
+        ASSERT_GT(std::fabs(stress), 0.0);
+        CString line;
+        line.Format("%s, %.4f, %.1f", static_cast<const char*>(panels[static_cast<size_t>(l)].name), stress * 1e-6,
+                    stress * 100.0 / admissible[l]);
+        EXPECT_TRUE(ReportHasLine(out.str(), std::string(line))) << line.GetString() << "\n" << out.str();
+    }
+    // No admissible stress: no percentage to give.
+    CString crane;
+    crane.Format("Crane, %.4g, -", model.GetMaxStressCrane(0) * 1e-6);
+    EXPECT_TRUE(ReportHasLine(out.str(), std::string(crane))) << out.str();
+    library.erase("ReportTestAlloy");
+}
+
+TEST(BeamAnalysisTextOutputTest, LargestStressShareIsTheShareNotTheStress)
 {
     SolvedReportRig solved(RigKind::Reference, true);
     CBeamAnalysisNew& model = solved.rig->model;
     CBeamAnalysisMastData& data = model.GetMastData(0);
     std::vector<MastPanel>& panels = data.GetMastPanels();
     ASSERT_GE(panels.size(), 2u);
-    panels[0].material.SetBreakingLoadMPa(200.0);
-    panels[1].material.SetBreakingLoadMPa(400.0);
-    data.GetCranePanel().material.SetBreakingLoad(0.0);
-    BeamAnalysisTextOutput report(&model);
-    std::ostringstream out;
-    report.TextOutputMastDataCSV(out, data);
-    for (int l = 0; l < 2; ++l) {
-        const double stress = model.GetMaxStressMastPanel(l, 0);
-        ASSERT_GT(std::fabs(stress), 0.0);
-        CString line;
-        line.Format("%s, %.4f, %.1f", static_cast<const char*>(panels[static_cast<size_t>(l)].name), stress * 1e-6,
-                    stress * 100.0 / panels[static_cast<size_t>(l)].material.GetBreakingLoad());
-        EXPECT_TRUE(ReportHasLine(out.str(), std::string(line))) << line.GetString();
-    }
-    // No admissible stress: no percentage to give.
-    CString crane;
-    crane.Format("Crane, %.4g, -", model.GetMaxStressCrane(0) * 1e-6);
-    EXPECT_TRUE(ReportHasLine(out.str(), std::string(crane))) << out.str();
+    BeamAnalysisResults results(&model);
+    BeamAnalysisResults::PanelStressShare largest;
+    // Strengths nowhere: nothing to measure against.
+    for (MastPanel& p : panels)
+        p.material.SetBreakingLoad(0.0);
+    for (MastPanel& p : data.GetSpreaderPanels())
+        p.material.SetBreakingLoad(0.0);
+    EXPECT_FALSE(results.GetLargestStressShare(largest));
+
+    // The most stressed panel in a strong alloy; another at twice what its alloy admits.
+    size_t most = 0;
+    for (size_t l = 0; l < panels.size(); ++l)
+        if (model.GetMaxStressMastPanel(static_cast<int>(l), 0) > model.GetMaxStressMastPanel(static_cast<int>(most), 0))
+            most = l;
+    const size_t weak = most == 0 ? 1 : 0;
+    const double weakStress = model.GetMaxStressMastPanel(static_cast<int>(weak), 0);
+    ASSERT_GT(weakStress, 0.0);
+    for (size_t l = 0; l < panels.size(); ++l)
+        panels[l].material.SetBreakingLoad(l == weak ? weakStress / 2.0
+                                                     : 10.0 * model.GetMaxStressMastPanel(static_cast<int>(l), 0));
+    for (MastPanel& p : data.GetSpreaderPanels())
+        p.material.SetBreakingLoadMPa(1e5);
+    ASSERT_TRUE(results.GetLargestStressShare(largest));
+    EXPECT_EQ(std::string(largest.name), std::string(panels[weak].name));
+    EXPECT_EQ(largest.mast, 0);
+    EXPECT_DOUBLE_EQ(largest.stress, weakStress);
+    EXPECT_DOUBLE_EQ(largest.Share(), 2.0);
 }
 
 TEST(BeamAnalysisTextOutputTest, RunningRiggingFallsBackAndTypeFiveGetsNoMastTable)
