@@ -10,6 +10,8 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 
+#include <utility>
+
 
 namespace {
 
@@ -206,11 +208,34 @@ void BeamAnalysisTextOutput::TextOutputDeformationCSV(std::ostream& out, int mas
 
 namespace {
 
-// The wire's load: from its end point 0 towards end point 1, as long as its tension;
-// +0 rather than -0 in a component the wire does not pull along.
-Point3d CableLoad(const RigCable& cable, double tension)
+// The nodes at the wire's two ends, end point 0's first: its element's, or its chain's
+// first and last; false when the model holds neither.
+bool CableEndNodes(CBeamAnalysisNew& analysis, const RigCable& cable, Node& end0, Node& end1)
 {
-    const Point3d along = Point3d(cable.getEndPoint1()) - Point3d(cable.getEndPoint0());
+    Nodes& nodes = analysis.getNodes();
+    BeamElem e;
+    if (analysis.getElements().getElement(cable.getExternalIndex(), e))
+        return nodes.getNode(e.node0Id, end0) && nodes.getNode(e.node1Id, end1);
+    const std::vector<int> chain = analysis.getRigCableNodeElemData().GetCableNodePolyline(cable.GetBeamDataID());
+    if (chain.size() < 2 || !nodes.getNode(chain.front(), end0) || !nodes.getNode(chain.back(), end1))
+        return false;
+    const Point3d at0 = GeomUtil::ToMeters(cable.getEndPoint0());
+    if ((end1.getPosition() - at0).norm() < (end0.getPosition() - at0).norm())
+        std::swap(end0, end1);
+    return true;
+}
+
+// The wire's load on its end point 0: as long as its tension, along the line from that
+// end to the other as the solve left them (a boom that swung turns its sheet), or as
+// built for a wire the model holds no nodes of; +0 rather than -0 in a component the
+// wire does not pull along.
+Point3d CableLoad(CBeamAnalysisNew& analysis, const RigCable& cable, double tension)
+{
+    Node end0;
+    Node end1;
+    const Point3d along = CableEndNodes(analysis, cable, end0, end1)
+                              ? end1.getFinalPos() - end0.getFinalPos()
+                              : Point3d(cable.getEndPoint1()) - Point3d(cable.getEndPoint0());
     const double length = along.norm();
     return (length > 0.0 ? along * (tension / length) : Point3d()) + Point3d();
 }
@@ -248,7 +273,7 @@ void BeamAnalysisTextOutput::TextOutputCableCSV(std::ostream& out, RigCable& cab
         line.Format("%12s, %.4g, Slack, 0, - ", static_cast<const char*>(name), tuning);
     }
     if (taut) {
-        const Point3d load = CableLoad(cable, tension);
+        const Point3d load = CableLoad(*analysis, cable, tension);
         line.AppendFormat(", %.4f, %.4f, %.4f", load.x, load.y, load.z);
     }
     Row(out, line);
@@ -264,7 +289,7 @@ void BeamAnalysisTextOutput::RunningRiggingCableLine(std::ostream& out, const CS
         cable.GetUserEnabled() && cable.isEnabled()) {
         const double t = analysis->GetCableTensionVal(cable);
         if (t >= 0.0) {
-            const Point3d load = CableLoad(cable, t);
+            const Point3d load = CableLoad(*analysis, cable, t);
             line.Format("%s, %s, %.4g, %.4f, %.4f, %.4f", static_cast<const char*>(sail), what, t, load.x, load.y,
                         load.z);
         } else {
@@ -289,9 +314,10 @@ void BeamAnalysisTextOutput::TextOutputRunningRiggingCSV(std::ostream& out)
         if (!main)
             continue;
         const CString name = main->GetSailName();
+        const CBeamAnalysisNew::SailCornerLoads corners = analysis->GetSailCornerLoads(main);
         LoadRow(out, name, "Halyard", main->GetRigAnalysisHalyardLoad());
-        LoadRow(out, name, "Clew", main->GetClewTension());
-        LoadRow(out, name, "Tack", main->GetTackTension());
+        LoadRow(out, name, "Clew", corners.clew);
+        LoadRow(out, name, "Tack", corners.tack);
         if (analysis->GetIncludeVang())
             RunningRiggingCableLine(out, name, "Vang", RigCable::Vang, k, data.GetVengLoad());
         RunningRiggingCableLine(out, name, "Sheet", RigCable::Sheet, k, data.GetSheetLoad());
@@ -299,9 +325,10 @@ void BeamAnalysisTextOutput::TextOutputRunningRiggingCSV(std::ostream& out)
     for (StructAnalysisFEM* s : sails) {
         if (!s || s->GetSailType() != 1)
             continue;
+        const CBeamAnalysisNew::SailCornerLoads corners = analysis->GetSailCornerLoads(s);
         LoadRow(out, s->GetSailName(), "Halyard", s->GetRigAnalysisHalyardLoad());
-        LoadRow(out, s->GetSailName(), "Sheet", s->GetClewTension());
-        LoadRow(out, s->GetSailName(), "Tack", s->GetTackTension());
+        LoadRow(out, s->GetSailName(), "Sheet", corners.clew);
+        LoadRow(out, s->GetSailName(), "Tack", corners.tack);
     }
     if (!analysis->GetIncludeFullBoom()) {
         for (int k = 0; k < analysis->GetNumMasts(); ++k) {

@@ -530,3 +530,88 @@ TEST(BeamAnalysisTextOutputTest, TheStayTableGivesBothSagsForeAndAftFirst)
                percent, sideways * 100.0, sideways * 100.0 / length, sidewaysPercent);
     EXPECT_EQ(lines[header + 1], std::string(row));
 }
+
+TEST(BeamAnalysisTextOutputTest, CornerRowsGiveTheLoadsTheModelTook)
+{
+    for (const bool fullBoom : {true, false}) {
+        SolvedReportRig solved(RigKind::Reference, fullBoom);
+        RigModelProbe& model = solved.rig->model;
+        StructAnalysisFEM* main = solved.sails[0].get();
+        StructAnalysisFEM* genoa = solved.sails[1].get();
+        BeamAnalysisTextOutput report(&model);
+        std::ostringstream out;
+        report.TextOutputRunningRiggingCSV(out);
+        auto row = [](const char* sail, const char* what, const Point3d& load) {
+            CString line;
+            line.Format("%s, %s, %.4g, %.4g, %.4g, %.4g", sail, what, load.norm(), load.x, load.y, load.z);
+            return std::string(line);
+        };
+        if (fullBoom) {
+            // The boom carries the main's tack at its gooseneck end and its clew at its
+            // outer end: the rows give what those two nodes were loaded with.
+            std::vector<Node> loaded;
+            for (int id : model.getNodes().GetKeyNodePolyline(model.GetBoomSparNodeName(0)))
+                if (model.NodeOf(id).GetSailLoad().norm() > 0.0)
+                    loaded.push_back(model.NodeOf(id));
+            ASSERT_EQ(loaded.size(), 2u);
+            if (loaded[0].getPosition().x > loaded[1].getPosition().x)
+                std::swap(loaded[0], loaded[1]);
+            EXPECT_TRUE(ReportHasLine(out.str(), row("Main", "Tack", loaded[0].GetSailLoad()))) << out.str();
+            EXPECT_TRUE(ReportHasLine(out.str(), row("Main", "Clew", loaded[1].GetSailLoad()))) << out.str();
+        } else {
+            // Without a boom, the clew's pull is what the boom's statics shared out.
+            ASSERT_GT(model.GetClewLoad(main, true).norm(), 1.0);
+            EXPECT_TRUE(ReportHasLine(out.str(), row("Main", "Clew", model.GetClewLoad(main, true)))) << out.str();
+        }
+        // The genoa's sheet takes its clew's whole pull to the deck, not only what holds
+        // the clew sideways.
+        ASSERT_GT(model.GetClewLoad(genoa, true).norm(), 1.0);
+        EXPECT_TRUE(ReportHasLine(out.str(), row("Genoa", "Sheet", model.GetClewLoad(genoa, true)))) << out.str();
+    }
+}
+
+TEST(BeamAnalysisTextOutputTest, WireRowsPullAlongTheirSolvedLine)
+{
+    SolvedReportRig solved(RigKind::Reference, true, true);
+    RigModelProbe& model = solved.rig->model;
+    BeamAnalysisTextOutput report(&model);
+    Nodes& nodes = model.getNodes();
+    // Each wire's far end solved straight above its end 0, wherever the two were built:
+    // the load on end 0 is then the tension straight up.
+    auto standUp = [&](int end0, int end1) {
+        Node low = model.NodeOf(end0);
+        Node high = model.NodeOf(end1);
+        high.setFinalPos(low.getFinalPos() + Point3d(0.0, 0.0, 2.0));
+        nodes.SetNode(high);
+    };
+
+    RigCable sheet;
+    ASSERT_TRUE(model.getRigCables().GetRigCable(sheet, RigCable::Sheet, 0, RigCable::PositionUnspecified, 0));
+    BeamElem e;
+    ASSERT_TRUE(model.getElements().getElement(sheet.getExternalIndex(), e));
+    standUp(e.node0Id, e.node1Id);
+    const double t = model.GetCableTensionVal(sheet);
+    ASSERT_GT(t, 0.0);
+    std::ostringstream running;
+    report.TextOutputRunningRiggingCSV(running);
+    CString row;
+    row.Format("Main, Sheet, %.4g, 0.0000, 0.0000, %.4f", t, t);
+    EXPECT_TRUE(ReportHasLine(running.str(), std::string(row))) << row.GetString() << "\n" << running.str();
+
+    // The forestay, a chain of nodes where the genoa's luff loads it.
+    RigCable stay;
+    ASSERT_TRUE(model.GetForestayCable(0, false, stay));
+    const std::vector<int> chain = model.getRigCableNodeElemData().GetCableNodePolyline(stay.GetBeamDataID());
+    ASSERT_GT(chain.size(), 2u);
+    const Point3d deck = GeomUtil::ToMeters(stay.getEndPoint0());
+    const bool frontAtDeck = (model.NodeOf(chain.front()).getPosition() - deck).norm() <
+                             (model.NodeOf(chain.back()).getPosition() - deck).norm();
+    standUp(frontAtDeck ? chain.front() : chain.back(), frontAtDeck ? chain.back() : chain.front());
+    const double tension = model.GetCableTensionVal(stay);
+    ASSERT_GT(tension, 0.0);
+    std::ostringstream standing;
+    report.TextOutputCableCSV(standing, stay);
+    CString end;
+    end.Format(", 0.0000, 0.0000, %.4f\n", tension);
+    EXPECT_TRUE(standing.str().ends_with(std::string(end))) << standing.str();
+}
