@@ -72,6 +72,25 @@ StructAnalysisFEM* MainsailOn(const std::vector<StructAnalysisFEM*>& sails, int 
     return nullptr;
 }
 
+// What holds the mast fore and aft and sideways at the deck, as the hold's reaction on
+// the mast: the collar's when the model holds the mast there; for a mast stepped on the
+// keel and held in its partners, which the model stands for by holding the foot against
+// turning, the foot's.
+Point3d PartnersLoad(CBeamAnalysisNew& analysis, const CBeamAnalysisMastData& data)
+{
+    const int m = data.GetMastIndex();
+    Nodes& nodes = analysis.getNodes();
+    Node collar;
+    const bool collarHeld =
+        data.GetUseCollarConstraint() && nodes.GetKeyNode(CBeamAnalysisBase::GetNodeNameMastCollar(m), collar);
+    const Point3i turning = data.GetMastStepConstraints();
+    Node step;
+    if (!collarHeld && (turning.y != 0 || turning.z != 0) &&
+        nodes.GetKeyNode(CBeamAnalysisBase::GetNodeNameMastStep(m), step))
+        return step.getFinalLoad();
+    return analysis.GetLoadCollar(m);
+}
+
 void AxisNotes(std::ostream& out)
 {
     Row(out, "X: Positive to aft. (Origin at the back face of the mast).");
@@ -122,7 +141,7 @@ void BeamAnalysisTextOutput::TextOutputMastDataCSV(std::ostream& out, CBeamAnaly
     Row(out, line);
     line.Format("Mast Step Load (N), %.4g", analysis->GetLoadBase(m).norm());
     Row(out, line);
-    const Point3d collar = analysis->GetLoadCollar(m);
+    const Point3d collar = PartnersLoad(*analysis, data);
     line.Format("Mast Collar Load (Long and Lat)(N), %.4g, %.4g", collar.x, collar.y);
     Row(out, line);
 

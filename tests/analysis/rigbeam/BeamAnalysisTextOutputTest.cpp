@@ -615,3 +615,49 @@ TEST(BeamAnalysisTextOutputTest, WireRowsPullAlongTheirSolvedLine)
     end.Format(", 0.0000, 0.0000, %.4f\n", tension);
     EXPECT_TRUE(standing.str().ends_with(std::string(end))) << standing.str();
 }
+
+TEST(BeamAnalysisTextOutputTest, CollarRowGivesWhatHoldsTheMastAtTheDeck)
+{
+    struct Case {
+        const char* name;
+        Point3i footHeld;
+        bool collar;
+        Point3d expected;
+    } cases[] = {
+        // Pinned at its foot and free at the deck: nothing there.
+        {"pinned", Point3i(0, 0, 0), false, Point3d(0, 0, 0)},
+        // Stepped on the keel and held in its partners, which the model stands for by
+        // holding the foot's turning: the foot's hold.
+        {"keel-stepped", Point3i(0, 1, 1), false, Point3d(1200, -80, 0)},
+        // A collar the model holds the mast at: the collar's, even with the foot held.
+        {"collar", Point3i(0, 1, 1), true, Point3d(700, -20, 0)},
+    };
+    for (const Case& c : cases) {
+        rigmodels::RigModel r(RigKind::Reference);
+        if (c.collar) {
+            r.rig->SetMastCollarHeight(120000);
+            r.rig->SetGeomDirty();
+            r.TakeMastDataFromRig();
+        }
+        r.model.BuildElements(false, false, false, false, 0.5, Point3d());
+        CBeamAnalysisMastData& data = r.model.GetMastData(0);
+        data.SetMastStepConstraints(c.footHeld);
+        Nodes& nodes = r.model.getNodes();
+        auto react = [&](const CString& key, const Point3d& load) {
+            Node n;
+            if (!nodes.GetKeyNode(key, n))
+                return false;
+            n.setFinalLoad(load);
+            nodes.SetNode(n);
+            return true;
+        };
+        ASSERT_TRUE(react(CBeamAnalysisBase::GetNodeNameMastStep(0), Point3d(1200, -80, 9000))) << c.name;
+        ASSERT_EQ(react(CBeamAnalysisBase::GetNodeNameMastCollar(0), Point3d(700, -20, 0)), c.collar) << c.name;
+        BeamAnalysisTextOutput report(&r.model);
+        std::ostringstream out;
+        report.TextOutputMastDataCSV(out, data);
+        CString line;
+        line.Format("Mast Collar Load (Long and Lat)(N), %.4g, %.4g", c.expected.x, c.expected.y);
+        EXPECT_TRUE(ReportHasLine(out.str(), std::string(line))) << c.name << "\n" << out.str();
+    }
+}
