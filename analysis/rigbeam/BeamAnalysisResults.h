@@ -11,6 +11,8 @@
 
 #include <vector>
 
+class BeamMaterial;
+class CBeamAnalysisMastData;
 class CBeamAnalysisNew;
 class MastPanel;
 class RigCable;
@@ -40,6 +42,34 @@ public:
     // along the chord of the largest.
     double GetMaxMastAngleDef(double& position, int mast) const;
     double GetMaxMastAngleTwist(double& position, int mast) const;
+
+    // --- Stress beside what the material admits -------------------------------------------
+    // One spar panel's largest stress and its material's admissible stress (Pa): the
+    // panel material's breaking strength, else that of the beam library's entry of the
+    // same name; 0 when neither gives one, and then the panel has no share.
+    struct PanelStressShare {
+        enum class Kind { MastPanel, Crane, Spreader };
+        Kind kind = Kind::MastPanel;
+        // The panel's name as the reports give it ("Panel 0", "Crane", "Spreader 1 starb").
+        CString name;
+        // The rig mast index of the panel's mast.
+        int mast = 0;
+        double stress = 0.0;
+        double admissible = 0.0;
+        bool HasShare() const { return admissible > 0.0; }
+        // The stress over the admissible, 1 at the limit; 0 without an admissible.
+        double Share() const { return HasShare() ? stress / admissible : 0.0; }
+    };
+    // The spar panels of a mast's data (the model's own or a copy: names and materials
+    // from it, stresses from the model for its mast index), in the order the reports
+    // list them: each mast panel, the crane, then each spreader's starboard and port
+    // sides.
+    std::vector<PanelStressShare> GetPanelStressShares(CBeamAnalysisMastData& data) const;
+    // The spar panel of every mast with the largest share (the first of equals); false,
+    // `largest` untouched, when no panel's material gives an admissible stress.
+    bool GetLargestStressShare(PanelStressShare& largest) const;
+    // The admissible stress of a beam material, Pa, as the shares take it.
+    static double GetAdmissibleStress(const BeamMaterial& material);
 
     // --- Curves: a new array of new Point2d arrays, both levels freed by the caller with
     // delete[]; `count` receives the points per curve. The metres flag gives metres, else

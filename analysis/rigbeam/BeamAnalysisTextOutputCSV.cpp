@@ -10,6 +10,8 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 
+#include <utility>
+
 
 namespace {
 
@@ -41,17 +43,16 @@ void LoadRow(std::ostream& out, const CString& sail, const char* what, const Poi
 }
 
 // A stress row: the stress in MPa and in percent of the material's admissible stress;
-// "-" for a material that gives none, rather than a division by nothing.
-void StressRow(std::ostream& out, const CString& name, const char* stressFormat, double stress,
-               double breakingLoad)
+// "-" for a material that gives none, rather than a division by nothing. The mast
+// panels' stresses have four decimals, the crane's and the struts' four digits.
+void StressRow(std::ostream& out, const BeamAnalysisResults::PanelStressShare& panel)
 {
+    const bool mastPanel = panel.kind == BeamAnalysisResults::PanelStressShare::Kind::MastPanel;
     CString line;
-    line.Format("%s, ", static_cast<const char*>(name));
-    CString value;
-    value.Format(stressFormat, stress * kPascalToMegapascal);
-    line += value;
-    if (breakingLoad > 0.0)
-        line.AppendFormat(", %.1f", stress * 100.0 / breakingLoad);
+    line.Format(mastPanel ? "%s, %.4f" : "%s, %.4g", static_cast<const char*>(panel.name),
+                panel.stress * kPascalToMegapascal);
+    if (panel.HasShare())
+        line.AppendFormat(", %.1f", panel.Share() * 100.0);
     else
         line += ", -";
     Row(out, line);
@@ -69,6 +70,25 @@ StructAnalysisFEM* MainsailOn(const std::vector<StructAnalysisFEM*>& sails, int 
         if (s && (s->GetSailType() == 0 || s->GetSailType() == 5) && s->GetRigMountIndex() == m)
             return s;
     return nullptr;
+}
+
+// What holds the mast fore and aft and sideways at the deck, as the hold's reaction on
+// the mast: the collar's when the model holds the mast there; for a mast stepped on the
+// keel and held in its partners, which the model stands for by holding the foot against
+// turning, the foot's.
+Point3d PartnersLoad(CBeamAnalysisNew& analysis, const CBeamAnalysisMastData& data)
+{
+    const int m = data.GetMastIndex();
+    Nodes& nodes = analysis.getNodes();
+    Node collar;
+    const bool collarHeld =
+        data.GetUseCollarConstraint() && nodes.GetKeyNode(CBeamAnalysisBase::GetNodeNameMastCollar(m), collar);
+    const Point3i turning = data.GetMastStepConstraints();
+    Node step;
+    if (!collarHeld && (turning.y != 0 || turning.z != 0) &&
+        nodes.GetKeyNode(CBeamAnalysisBase::GetNodeNameMastStep(m), step))
+        return step.getFinalLoad();
+    return analysis.GetLoadCollar(m);
 }
 
 void AxisNotes(std::ostream& out)
@@ -121,7 +141,7 @@ void BeamAnalysisTextOutput::TextOutputMastDataCSV(std::ostream& out, CBeamAnaly
     Row(out, line);
     line.Format("Mast Step Load (N), %.4g", analysis->GetLoadBase(m).norm());
     Row(out, line);
-    const Point3d collar = analysis->GetLoadCollar(m);
+    const Point3d collar = PartnersLoad(*analysis, data);
     line.Format("Mast Collar Load (Long and Lat)(N), %.4g, %.4g", collar.x, collar.y);
     Row(out, line);
 
@@ -155,18 +175,8 @@ void BeamAnalysisTextOutput::TextOutputMastDataCSV(std::ostream& out, CBeamAnaly
 
     Blank(out);
     Row(out, "Mast Element, Stress (MPa), % Max admissible Stress");
-    std::vector<MastPanel>& panels = data.GetMastPanels();
-    for (size_t l = 0; l < panels.size(); ++l)
-        StressRow(out, panels[l].name, "%.4f", analysis->GetMaxStressMastPanel(static_cast<int>(l), m),
-                  panels[l].material.GetBreakingLoad());
-    StressRow(out, "Crane", "%.4g", analysis->GetMaxStressCrane(m), data.GetCranePanel().material.GetBreakingLoad());
-    std::vector<MastPanel>& spreaders = data.GetSpreaderPanels();
-    for (size_t i = 0; i < spreaders.size(); ++i) {
-        const int s = static_cast<int>(i);
-        const double breaking = spreaders[i].material.GetBreakingLoad();
-        StressRow(out, spreaders[i].name + " starb", "%.4g", analysis->GetMaxStressSpreader(s, m, true), breaking);
-        StressRow(out, spreaders[i].name + " port", "%.4g", analysis->GetMaxStressSpreader(s, m, false), breaking);
-    }
+    for (const BeamAnalysisResults::PanelStressShare& panel : results.GetPanelStressShares(data))
+        StressRow(out, panel);
     Blank(out);
     TextOutputDeformationCSV(out, m);
 }
@@ -217,11 +227,34 @@ void BeamAnalysisTextOutput::TextOutputDeformationCSV(std::ostream& out, int mas
 
 namespace {
 
-// The wire's load: from its end point 0 towards end point 1, as long as its tension;
-// +0 rather than -0 in a component the wire does not pull along.
-Point3d CableLoad(const RigCable& cable, double tension)
+// The nodes at the wire's two ends, end point 0's first: its element's, or its chain's
+// first and last; false when the model holds neither.
+bool CableEndNodes(CBeamAnalysisNew& analysis, const RigCable& cable, Node& end0, Node& end1)
 {
-    const Point3d along = Point3d(cable.getEndPoint1()) - Point3d(cable.getEndPoint0());
+    Nodes& nodes = analysis.getNodes();
+    BeamElem e;
+    if (analysis.getElements().getElement(cable.getExternalIndex(), e))
+        return nodes.getNode(e.node0Id, end0) && nodes.getNode(e.node1Id, end1);
+    const std::vector<int> chain = analysis.getRigCableNodeElemData().GetCableNodePolyline(cable.GetBeamDataID());
+    if (chain.size() < 2 || !nodes.getNode(chain.front(), end0) || !nodes.getNode(chain.back(), end1))
+        return false;
+    const Point3d at0 = GeomUtil::ToMeters(cable.getEndPoint0());
+    if ((end1.getPosition() - at0).norm() < (end0.getPosition() - at0).norm())
+        std::swap(end0, end1);
+    return true;
+}
+
+// The wire's load on its end point 0: as long as its tension, along the line from that
+// end to the other as the solve left them (a boom that swung turns its sheet), or as
+// built for a wire the model holds no nodes of; +0 rather than -0 in a component the
+// wire does not pull along.
+Point3d CableLoad(CBeamAnalysisNew& analysis, const RigCable& cable, double tension)
+{
+    Node end0;
+    Node end1;
+    const Point3d along = CableEndNodes(analysis, cable, end0, end1)
+                              ? end1.getFinalPos() - end0.getFinalPos()
+                              : Point3d(cable.getEndPoint1()) - Point3d(cable.getEndPoint0());
     const double length = along.norm();
     return (length > 0.0 ? along * (tension / length) : Point3d()) + Point3d();
 }
@@ -259,7 +292,7 @@ void BeamAnalysisTextOutput::TextOutputCableCSV(std::ostream& out, RigCable& cab
         line.Format("%12s, %.4g, Slack, 0, - ", static_cast<const char*>(name), tuning);
     }
     if (taut) {
-        const Point3d load = CableLoad(cable, tension);
+        const Point3d load = CableLoad(*analysis, cable, tension);
         line.AppendFormat(", %.4f, %.4f, %.4f", load.x, load.y, load.z);
     }
     Row(out, line);
@@ -275,7 +308,7 @@ void BeamAnalysisTextOutput::RunningRiggingCableLine(std::ostream& out, const CS
         cable.GetUserEnabled() && cable.isEnabled()) {
         const double t = analysis->GetCableTensionVal(cable);
         if (t >= 0.0) {
-            const Point3d load = CableLoad(cable, t);
+            const Point3d load = CableLoad(*analysis, cable, t);
             line.Format("%s, %s, %.4g, %.4f, %.4f, %.4f", static_cast<const char*>(sail), what, t, load.x, load.y,
                         load.z);
         } else {
@@ -300,9 +333,10 @@ void BeamAnalysisTextOutput::TextOutputRunningRiggingCSV(std::ostream& out)
         if (!main)
             continue;
         const CString name = main->GetSailName();
+        const CBeamAnalysisNew::SailCornerLoads corners = analysis->GetSailCornerLoads(main);
         LoadRow(out, name, "Halyard", main->GetRigAnalysisHalyardLoad());
-        LoadRow(out, name, "Clew", main->GetClewTension());
-        LoadRow(out, name, "Tack", main->GetTackTension());
+        LoadRow(out, name, "Clew", corners.clew);
+        LoadRow(out, name, "Tack", corners.tack);
         if (analysis->GetIncludeVang())
             RunningRiggingCableLine(out, name, "Vang", RigCable::Vang, k, data.GetVengLoad());
         RunningRiggingCableLine(out, name, "Sheet", RigCable::Sheet, k, data.GetSheetLoad());
@@ -310,9 +344,10 @@ void BeamAnalysisTextOutput::TextOutputRunningRiggingCSV(std::ostream& out)
     for (StructAnalysisFEM* s : sails) {
         if (!s || s->GetSailType() != 1)
             continue;
+        const CBeamAnalysisNew::SailCornerLoads corners = analysis->GetSailCornerLoads(s);
         LoadRow(out, s->GetSailName(), "Halyard", s->GetRigAnalysisHalyardLoad());
-        LoadRow(out, s->GetSailName(), "Sheet", s->GetClewTension());
-        LoadRow(out, s->GetSailName(), "Tack", s->GetTackTension());
+        LoadRow(out, s->GetSailName(), "Sheet", corners.clew);
+        LoadRow(out, s->GetSailName(), "Tack", corners.tack);
     }
     if (!analysis->GetIncludeFullBoom()) {
         for (int k = 0; k < analysis->GetNumMasts(); ++k) {

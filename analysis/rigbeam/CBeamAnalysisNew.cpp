@@ -21,7 +21,10 @@ CBeamAnalysisNew::CBeamAnalysisNew(std::vector<StructAnalysisFEM*> sails_, CRigD
 {
 }
 
-CBeamAnalysisNew::CBeamAnalysisNew(const CBeamAnalysisNew& other) : CBeamAnalysisBuilder(other) {}
+CBeamAnalysisNew::CBeamAnalysisNew(const CBeamAnalysisNew& other)
+    : CBeamAnalysisBuilder(other), cornerRecords(other.cornerRecords)
+{
+}
 
 CBeamAnalysisNew::~CBeamAnalysisNew() = default;
 

@@ -117,6 +117,17 @@ public:
     // The sail load on mast m at height z (m): the mast node's, else, when that is zero,
     // the one of the node at its aft face; zero when no node is there.
     Point3d GetMastSailLoadAtZ(int m, double z) const;
+    // What the last application of the sail loads took at a sail's tack and clew,
+    // newtons, in the rig's frame with the sail in its sailing position: the tack's pull
+    // on the boom's gooseneck end when the boom carries it, else at the foot of the luff;
+    // the clew's on the boom's end when the boom carries it, else the pull that the boom's
+    // statics or, for a headsail, its sheet take. Zero where nothing was taken: a sail
+    // the model does not load, or a corner that found no node.
+    struct SailCornerLoads {
+        Point3d tack;
+        Point3d clew;
+    };
+    SailCornerLoads GetSailCornerLoads(const StructAnalysisFEM* sail) const;
 
     // --- Stresses and panel results (Pa) ------------------------------------------------------
     // The von Mises stresses at four points of the section at the second end, then the
@@ -216,6 +227,10 @@ protected:
     int AftFaceNode(int mastNodeId, int m);
     // A node that counts as the mast's for the total sail force.
     void MarkMastSailNode(int id);
+    // Records what this application took at a sail's corner; the first record of a
+    // corner stands (the boom's, applied before the luffs).
+    void RecordSailTack(const StructAnalysisFEM* sail, const Point3d& load);
+    void RecordSailClew(const StructAnalysisFEM* sail, const Point3d& load);
 
 private:
     // What makes the model unfit for the solver, one line each; empty when nothing.
@@ -247,4 +262,13 @@ private:
     // included, sorted) and the vector sum of what they received.
     std::vector<int> mastSailNodes;
     Point3d mastSailLoad;
+    // The corner loads of the last application, per sail; emptied as it starts.
+    struct CornerRecord {
+        const StructAnalysisFEM* sail = nullptr;
+        SailCornerLoads loads;
+        bool tackTaken = false;
+        bool clewTaken = false;
+    };
+    std::vector<CornerRecord> cornerRecords;
+    CornerRecord& CornerRecordOf(const StructAnalysisFEM* sail);
 };

@@ -156,6 +156,7 @@ void CBeamAnalysisNew::ApplySailForces()
     std::sort(mastSailNodes.begin(), mastSailNodes.end());
     mastSailLoad = kNoLoad;
     totalMastSailForce = 0.0;
+    cornerRecords.clear();
     if (includeFullBoom) {
         ApplyBoomSparSailForces();
     } else {
@@ -166,6 +167,8 @@ void CBeamAnalysisNew::ApplySailForces()
                 continue;
             Point3d goose(0.0, 0.0, 0.0);
             GetCableLoads(sheetLoad, vangLoad, goose, outhaulLoad, m);
+            // The clew's pull that the boom's statics just shared out.
+            RecordSailClew(sail, GetClewLoad(sail, true));
             Node n;
             if (nodes.GetKeyNode(GetNodeNameMastBoom(m), n))
                 AddSailLoad(n.getNodeID(), goose);
@@ -193,7 +196,10 @@ void CBeamAnalysisNew::ApplyMastSailForces()
         const bool aftFace = GetHalyardLockData(sail->GetSailName()).lockedAtMast;
         std::vector<Node> edge;
         std::vector<Point3d> forces;
-        for (const TurnedSailPoint& p : LuffLoads(*sail, sail->GetSailType() == kLoadsMainType)) {
+        const std::vector<TurnedSailPoint> luff = LuffLoads(*sail, sail->GetSailType() == kLoadsMainType);
+        if (!luff.empty())
+            RecordSailTack(sail, luff.back().load);
+        for (const TurnedSailPoint& p : luff) {
             // Entries that find no node are left out: there is nothing to load.
             const int id = nodes.GetNodeOnKeyNodePolylineAtZRef(p.point.z, mastName);
             Node n;
@@ -258,7 +264,12 @@ void CBeamAnalysisNew::ApplyForestaySailForces()
             continue;
         std::vector<Node> edge;
         std::vector<Point3d> forces;
-        for (const TurnedSailPoint& p : LuffLoads(*sail, true)) {
+        const std::vector<TurnedSailPoint> luff = LuffLoads(*sail, true);
+        if (!luff.empty())
+            RecordSailTack(sail, luff.back().load);
+        // What the clew pulls, the sheet takes to the deck.
+        RecordSailClew(sail, GetClewLoad(sail, true));
+        for (const TurnedSailPoint& p : luff) {
             Node n;
             if (!nodes.getNode(GetClosestNodeOnNodePolyline(p.point, polyline), n))
                 continue;
@@ -328,7 +339,14 @@ void CBeamAnalysisNew::ApplyBoomSparSailForces()
             if (!IsLoadedSailMeshNode(*sail, corner))
                 continue;
             const TurnedSailPoint p = TurnedAt(*sail, mesh->GetNodes3d()[corner], PullAt(*sail, corner));
-            AddSailLoad(nodes.GetClosestNodeOnKeyNodePolyline(p.point, boom), p.load);
+            const int id = nodes.GetClosestNodeOnKeyNodePolyline(p.point, boom);
+            if (!nodes.isNode(id))
+                continue;
+            AddSailLoad(id, p.load);
+            if (corner == mesh->GetClewIndex())
+                RecordSailClew(sail, p.load);
+            else
+                RecordSailTack(sail, p.load);
         }
     }
 }
@@ -529,6 +547,39 @@ Point3d CBeamAnalysisNew::GetClewLoad(StructAnalysisFEM* sail, bool adjust) cons
     if (adjust)
         load = TurnedAt(*sail, mesh->GetClew(), load).load;
     return load;
+}
+
+CBeamAnalysisNew::CornerRecord& CBeamAnalysisNew::CornerRecordOf(const StructAnalysisFEM* sail)
+{
+    for (CornerRecord& r : cornerRecords)
+        if (r.sail == sail)
+            return r;
+    cornerRecords.push_back(CornerRecord{sail, {}, false, false});
+    return cornerRecords.back();
+}
+
+void CBeamAnalysisNew::RecordSailTack(const StructAnalysisFEM* sail, const Point3d& load)
+{
+    CornerRecord& r = CornerRecordOf(sail);
+    if (!r.tackTaken)
+        r.loads.tack = load;
+    r.tackTaken = true;
+}
+
+void CBeamAnalysisNew::RecordSailClew(const StructAnalysisFEM* sail, const Point3d& load)
+{
+    CornerRecord& r = CornerRecordOf(sail);
+    if (!r.clewTaken)
+        r.loads.clew = load;
+    r.clewTaken = true;
+}
+
+CBeamAnalysisNew::SailCornerLoads CBeamAnalysisNew::GetSailCornerLoads(const StructAnalysisFEM* sail) const
+{
+    for (const CornerRecord& r : cornerRecords)
+        if (r.sail == sail)
+            return r.loads;
+    return {};
 }
 
 void CBeamAnalysisNew::GetCableLoads(Point3d& sheet, Point3d& vang, Point3d& goose, Point3d& outhaul, int m)

@@ -1105,9 +1105,9 @@ namespace {
 
 // What one sail puts on the rig, newtons, in the rig's frame: its halyard at the masthead
 // as the rig analysis applied it, its luff's pull across its spar (the loads between
-// head and tack, turned by the sheeting as the rig takes them), its tack, and its clew
+// head and tack, turned by the sheeting as the rig takes them), and its tack and its clew
 // (the main's on the boom's end) or its sheet (the genoa's, led to the deck) as the rig
-// analysis reads it.
+// analysis took them, the figures the rig report's running rigging rows give.
 void PrintSailOnTheRig(CBeamAnalysisNew& model, StructAnalysisFEM& sail, const char* spar, const char* clew)
 {
     CStructMesh* mesh = sail.GetStartingMesh();
@@ -1122,11 +1122,12 @@ void PrintSailOnTheRig(CBeamAnalysisNew& model, StructAnalysisFEM& sail, const c
         luff += load;
     }
     const Point3d halyard = sail.GetRigAnalysisHalyardLoad();
+    const CBeamAnalysisNew::SailCornerLoads corners = model.GetSailCornerLoads(&sail);
     std::printf("  %s on the rig: halyard %s N at the masthead, luff %s N along the %s (%s N to starboard), tack "
                 "%s N, %s %s N\n",
                 Text(sail.GetSailName()).c_str(), Fixed(halyard.norm(), 0).c_str(), Fixed(luff.norm(), 0).c_str(),
-                spar, Fixed(luff.y, 0).c_str(), Fixed(sail.GetTackTension().norm(), 0).c_str(), clew,
-                Fixed(model.GetClewLoad(&sail, true).norm(), 0).c_str());
+                spar, Fixed(luff.y, 0).c_str(), Fixed(corners.tack.norm(), 0).c_str(), clew,
+                Fixed(corners.clew.norm(), 0).c_str());
 }
 
 } // namespace
@@ -1163,6 +1164,19 @@ void DemoJob::SolveReferenceRig()
     // The whole load on the step, not the lowest panel's thrust alone: the foot of a
     // bending mast also pushes sideways and fore-and-aft.
     std::printf("  %s\n", referencedesigns::MastStepLine(referencedesigns::MastStepLoadOf(model, 0)).c_str());
+    // The spar panel nearest what its alloy admits, as the rig report's stress column
+    // gives each panel's share.
+    constexpr double kPascalsPerMegapascal = 1e6;
+    BeamAnalysisResults::PanelStressShare nearest;
+    if (results.GetLargestStressShare(nearest))
+        std::printf("  largest share of admissible stress: %s of the %s, %s MPa of the %s MPa its material admits, "
+                    "%s %%\n",
+                    Text(nearest.name).c_str(), Text(CBeamAnalysisBase::GetMastName(nearest.mast)).c_str(),
+                    Fixed(nearest.stress / kPascalsPerMegapascal, 1).c_str(),
+                    Fixed(nearest.admissible / kPascalsPerMegapascal, 0).c_str(),
+                    Fixed(nearest.Share() * 100.0, 0).c_str());
+    else
+        std::printf("  no spar panel's material gives an admissible stress to measure its stress against\n");
     // Both sags: the sideways one is what a genoa's luff is cut to.
     double sidewaysPercent = 0.0;
     const double sideways = results.GetMaxForestaySagLat(sidewaysPercent, position, 0, false);

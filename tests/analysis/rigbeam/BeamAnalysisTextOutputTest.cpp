@@ -9,6 +9,9 @@
 #include "geometry/ModelRounding.h"
 #include "rig/CMastData.h"
 #include "rig/CRigSpreader.h"
+#include "rig/library/BeamMaterial.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include "RigReportGolden.h"
 #include "RigReportModels.h"
@@ -187,31 +190,75 @@ TEST(BeamAnalysisTextOutputTest, StandingRiggingLinesByTuningAndTension)
     EXPECT_NE(bare.str().find(", 500, -, -, "), std::string::npos) << bare.str();
 }
 
-TEST(BeamAnalysisTextOutputTest, StressPercentUsesEachPanelsOwnMaterial)
+TEST(BeamAnalysisTextOutputTest, StressPercentTakesEachPanelsAdmissibleStress)
+{
+    SolvedReportRig solved(RigKind::Reference, true);
+    CBeamAnalysisNew& model = solved.rig->model;
+    CBeamAnalysisMastData& data = model.GetMastData(0);
+    std::vector<MastPanel>& panels = data.GetMastPanels();
+    ASSERT_GE(panels.size(), 3u);
+    panels[0].material.SetBreakingLoadMPa(200.0);
+    panels[1].material.SetBreakingLoadMPa(400.0);
+    // A panel whose copy of its alloy lacks the strength the beam library gives it.
+    LibraryTemplateStr<BeamMaterial>& library = GetGlobalSettings()->GetBeamMaterialLib();
+    auto* alloy = new BeamMaterial("ReportTestAlloy", true);
+    alloy->SetBreakingLoadMPa(250.0);
+    library.Add(alloy);
+    panels[2].material = BeamMaterial("ReportTestAlloy", true);
+    data.GetCranePanel().material.SetBreakingLoad(0.0);
+    BeamAnalysisTextOutput report(&model);
+    std::ostringstream out;
+    report.TextOutputMastDataCSV(out, data);
+    const double admissible[] = {200e6, 400e6, 250e6};
+    for (int l = 0; l < 3; ++l) {
+        const double stress = model.GetMaxStressMastPanel(l, 0);
+        ASSERT_GT(std::fabs(stress), 0.0);
+        CString line;
+        line.Format("%s, %.4f, %.1f", static_cast<const char*>(panels[static_cast<size_t>(l)].name), stress * 1e-6,
+                    stress * 100.0 / admissible[l]);
+        EXPECT_TRUE(ReportHasLine(out.str(), std::string(line))) << line.GetString() << "\n" << out.str();
+    }
+    // No admissible stress: no percentage to give.
+    CString crane;
+    crane.Format("Crane, %.4g, -", model.GetMaxStressCrane(0) * 1e-6);
+    EXPECT_TRUE(ReportHasLine(out.str(), std::string(crane))) << out.str();
+    library.erase("ReportTestAlloy");
+}
+
+TEST(BeamAnalysisTextOutputTest, LargestStressShareIsTheShareNotTheStress)
 {
     SolvedReportRig solved(RigKind::Reference, true);
     CBeamAnalysisNew& model = solved.rig->model;
     CBeamAnalysisMastData& data = model.GetMastData(0);
     std::vector<MastPanel>& panels = data.GetMastPanels();
     ASSERT_GE(panels.size(), 2u);
-    panels[0].material.SetBreakingLoadMPa(200.0);
-    panels[1].material.SetBreakingLoadMPa(400.0);
-    data.GetCranePanel().material.SetBreakingLoad(0.0);
-    BeamAnalysisTextOutput report(&model);
-    std::ostringstream out;
-    report.TextOutputMastDataCSV(out, data);
-    for (int l = 0; l < 2; ++l) {
-        const double stress = model.GetMaxStressMastPanel(l, 0);
-        ASSERT_GT(std::fabs(stress), 0.0);
-        CString line;
-        line.Format("%s, %.4f, %.1f", static_cast<const char*>(panels[static_cast<size_t>(l)].name), stress * 1e-6,
-                    stress * 100.0 / panels[static_cast<size_t>(l)].material.GetBreakingLoad());
-        EXPECT_TRUE(ReportHasLine(out.str(), std::string(line))) << line.GetString();
-    }
-    // No admissible stress: no percentage to give.
-    CString crane;
-    crane.Format("Crane, %.4g, -", model.GetMaxStressCrane(0) * 1e-6);
-    EXPECT_TRUE(ReportHasLine(out.str(), std::string(crane))) << out.str();
+    BeamAnalysisResults results(&model);
+    BeamAnalysisResults::PanelStressShare largest;
+    // Strengths nowhere: nothing to measure against.
+    for (MastPanel& p : panels)
+        p.material.SetBreakingLoad(0.0);
+    for (MastPanel& p : data.GetSpreaderPanels())
+        p.material.SetBreakingLoad(0.0);
+    EXPECT_FALSE(results.GetLargestStressShare(largest));
+
+    // The most stressed panel in a strong alloy; another at twice what its alloy admits.
+    size_t most = 0;
+    for (size_t l = 0; l < panels.size(); ++l)
+        if (model.GetMaxStressMastPanel(static_cast<int>(l), 0) > model.GetMaxStressMastPanel(static_cast<int>(most), 0))
+            most = l;
+    const size_t weak = most == 0 ? 1 : 0;
+    const double weakStress = model.GetMaxStressMastPanel(static_cast<int>(weak), 0);
+    ASSERT_GT(weakStress, 0.0);
+    for (size_t l = 0; l < panels.size(); ++l)
+        panels[l].material.SetBreakingLoad(l == weak ? weakStress / 2.0
+                                                     : 10.0 * model.GetMaxStressMastPanel(static_cast<int>(l), 0));
+    for (MastPanel& p : data.GetSpreaderPanels())
+        p.material.SetBreakingLoadMPa(1e5);
+    ASSERT_TRUE(results.GetLargestStressShare(largest));
+    EXPECT_EQ(std::string(largest.name), std::string(panels[weak].name));
+    EXPECT_EQ(largest.mast, 0);
+    EXPECT_DOUBLE_EQ(largest.stress, weakStress);
+    EXPECT_DOUBLE_EQ(largest.Share(), 2.0);
 }
 
 TEST(BeamAnalysisTextOutputTest, RunningRiggingFallsBackAndTypeFiveGetsNoMastTable)
@@ -482,4 +529,135 @@ TEST(BeamAnalysisTextOutputTest, TheStayTableGivesBothSagsForeAndAftFirst)
     row.Format("Forestay, %.2f, %.2f, %.0f, %.2f, %.2f, %.0f", foreAndAft * 100.0, foreAndAft * 100.0 / length,
                percent, sideways * 100.0, sideways * 100.0 / length, sidewaysPercent);
     EXPECT_EQ(lines[header + 1], std::string(row));
+}
+
+TEST(BeamAnalysisTextOutputTest, CornerRowsGiveTheLoadsTheModelTook)
+{
+    for (const bool fullBoom : {true, false}) {
+        SolvedReportRig solved(RigKind::Reference, fullBoom);
+        RigModelProbe& model = solved.rig->model;
+        StructAnalysisFEM* main = solved.sails[0].get();
+        StructAnalysisFEM* genoa = solved.sails[1].get();
+        BeamAnalysisTextOutput report(&model);
+        std::ostringstream out;
+        report.TextOutputRunningRiggingCSV(out);
+        auto row = [](const char* sail, const char* what, const Point3d& load) {
+            CString line;
+            line.Format("%s, %s, %.4g, %.4g, %.4g, %.4g", sail, what, load.norm(), load.x, load.y, load.z);
+            return std::string(line);
+        };
+        if (fullBoom) {
+            // The boom carries the main's tack at its gooseneck end and its clew at its
+            // outer end: the rows give what those two nodes were loaded with.
+            std::vector<Node> loaded;
+            for (int id : model.getNodes().GetKeyNodePolyline(model.GetBoomSparNodeName(0)))
+                if (model.NodeOf(id).GetSailLoad().norm() > 0.0)
+                    loaded.push_back(model.NodeOf(id));
+            ASSERT_EQ(loaded.size(), 2u);
+            if (loaded[0].getPosition().x > loaded[1].getPosition().x)
+                std::swap(loaded[0], loaded[1]);
+            EXPECT_TRUE(ReportHasLine(out.str(), row("Main", "Tack", loaded[0].GetSailLoad()))) << out.str();
+            EXPECT_TRUE(ReportHasLine(out.str(), row("Main", "Clew", loaded[1].GetSailLoad()))) << out.str();
+        } else {
+            // Without a boom, the clew's pull is what the boom's statics shared out.
+            ASSERT_GT(model.GetClewLoad(main, true).norm(), 1.0);
+            EXPECT_TRUE(ReportHasLine(out.str(), row("Main", "Clew", model.GetClewLoad(main, true)))) << out.str();
+        }
+        // The genoa's sheet takes its clew's whole pull to the deck, not only what holds
+        // the clew sideways.
+        ASSERT_GT(model.GetClewLoad(genoa, true).norm(), 1.0);
+        EXPECT_TRUE(ReportHasLine(out.str(), row("Genoa", "Sheet", model.GetClewLoad(genoa, true)))) << out.str();
+    }
+}
+
+TEST(BeamAnalysisTextOutputTest, WireRowsPullAlongTheirSolvedLine)
+{
+    SolvedReportRig solved(RigKind::Reference, true, true);
+    RigModelProbe& model = solved.rig->model;
+    BeamAnalysisTextOutput report(&model);
+    Nodes& nodes = model.getNodes();
+    // Each wire's far end solved straight above its end 0, wherever the two were built:
+    // the load on end 0 is then the tension straight up.
+    auto standUp = [&](int end0, int end1) {
+        Node low = model.NodeOf(end0);
+        Node high = model.NodeOf(end1);
+        high.setFinalPos(low.getFinalPos() + Point3d(0.0, 0.0, 2.0));
+        nodes.SetNode(high);
+    };
+
+    RigCable sheet;
+    ASSERT_TRUE(model.getRigCables().GetRigCable(sheet, RigCable::Sheet, 0, RigCable::PositionUnspecified, 0));
+    BeamElem e;
+    ASSERT_TRUE(model.getElements().getElement(sheet.getExternalIndex(), e));
+    standUp(e.node0Id, e.node1Id);
+    const double t = model.GetCableTensionVal(sheet);
+    ASSERT_GT(t, 0.0);
+    std::ostringstream running;
+    report.TextOutputRunningRiggingCSV(running);
+    CString row;
+    row.Format("Main, Sheet, %.4g, 0.0000, 0.0000, %.4f", t, t);
+    EXPECT_TRUE(ReportHasLine(running.str(), std::string(row))) << row.GetString() << "\n" << running.str();
+
+    // The forestay, a chain of nodes where the genoa's luff loads it.
+    RigCable stay;
+    ASSERT_TRUE(model.GetForestayCable(0, false, stay));
+    const std::vector<int> chain = model.getRigCableNodeElemData().GetCableNodePolyline(stay.GetBeamDataID());
+    ASSERT_GT(chain.size(), 2u);
+    const Point3d deck = GeomUtil::ToMeters(stay.getEndPoint0());
+    const bool frontAtDeck = (model.NodeOf(chain.front()).getPosition() - deck).norm() <
+                             (model.NodeOf(chain.back()).getPosition() - deck).norm();
+    standUp(frontAtDeck ? chain.front() : chain.back(), frontAtDeck ? chain.back() : chain.front());
+    const double tension = model.GetCableTensionVal(stay);
+    ASSERT_GT(tension, 0.0);
+    std::ostringstream standing;
+    report.TextOutputCableCSV(standing, stay);
+    CString end;
+    end.Format(", 0.0000, 0.0000, %.4f\n", tension);
+    EXPECT_TRUE(standing.str().ends_with(std::string(end))) << standing.str();
+}
+
+TEST(BeamAnalysisTextOutputTest, CollarRowGivesWhatHoldsTheMastAtTheDeck)
+{
+    struct Case {
+        const char* name;
+        Point3i footHeld;
+        bool collar;
+        Point3d expected;
+    } cases[] = {
+        // Pinned at its foot and free at the deck: nothing there.
+        {"pinned", Point3i(0, 0, 0), false, Point3d(0, 0, 0)},
+        // Stepped on the keel and held in its partners, which the model stands for by
+        // holding the foot's turning: the foot's hold.
+        {"keel-stepped", Point3i(0, 1, 1), false, Point3d(1200, -80, 0)},
+        // A collar the model holds the mast at: the collar's, even with the foot held.
+        {"collar", Point3i(0, 1, 1), true, Point3d(700, -20, 0)},
+    };
+    for (const Case& c : cases) {
+        rigmodels::RigModel r(RigKind::Reference);
+        if (c.collar) {
+            r.rig->SetMastCollarHeight(120000);
+            r.rig->SetGeomDirty();
+            r.TakeMastDataFromRig();
+        }
+        r.model.BuildElements(false, false, false, false, 0.5, Point3d());
+        CBeamAnalysisMastData& data = r.model.GetMastData(0);
+        data.SetMastStepConstraints(c.footHeld);
+        Nodes& nodes = r.model.getNodes();
+        auto react = [&](const CString& key, const Point3d& load) {
+            Node n;
+            if (!nodes.GetKeyNode(key, n))
+                return false;
+            n.setFinalLoad(load);
+            nodes.SetNode(n);
+            return true;
+        };
+        ASSERT_TRUE(react(CBeamAnalysisBase::GetNodeNameMastStep(0), Point3d(1200, -80, 9000))) << c.name;
+        ASSERT_EQ(react(CBeamAnalysisBase::GetNodeNameMastCollar(0), Point3d(700, -20, 0)), c.collar) << c.name;
+        BeamAnalysisTextOutput report(&r.model);
+        std::ostringstream out;
+        report.TextOutputMastDataCSV(out, data);
+        CString line;
+        line.Format("Mast Collar Load (Long and Lat)(N), %.4g, %.4g", c.expected.x, c.expected.y);
+        EXPECT_TRUE(ReportHasLine(out.str(), std::string(line))) << c.name << "\n" << out.str();
+    }
 }

@@ -37,7 +37,9 @@ struct SolvedReportRig {
         return out;
     }
 
-    SolvedReportRig(rigmodels::RigKind kind, bool fullBoom)
+    // With `mainsheet`, the main boom is sheeted to the deck as the sailing reference
+    // rig's is.
+    SolvedReportRig(rigmodels::RigKind kind, bool fullBoom, bool mainsheet = false)
     {
         sails.push_back(std::make_unique<LoadedReportSail>(0, "Main", 0, 0.1, 1.5, 14.0, 7));
         if (kind == rigmodels::RigKind::TwoMast)
@@ -45,6 +47,10 @@ struct SolvedReportRig {
         else
             sails.push_back(std::make_unique<LoadedReportSail>(1, "Genoa", 0, -2.0, 1.0, 13.0, 6));
         rig = std::make_unique<rigmodels::RigModel>(kind, Pointers(sails));
+        if (mainsheet) {
+            referencedesigns::RigWithMainsheet(*rig->rig);
+            rig->TakeMastDataFromRig();
+        }
         CBeamAnalysisNew& m = rig->model;
         m.SetIncludeFullBoom(fullBoom);
         m.SetIncludeVang(true);
