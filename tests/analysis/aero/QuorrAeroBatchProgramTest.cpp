@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using batchfixture::FileBytes;
@@ -305,6 +307,49 @@ TEST(QuorrAeroBatchProgramTest, CommandLinesAreJudgedBeforeAnyCaseIsSolved)
     BatchProgramRun cut = RunBatchProgramSaying("count cut.bin configs.txt");
     EXPECT_EQ(cut.status, 3);
     EXPECT_NE(cut.err.find("Unexpected end of file while reading cut.bin."), std::string::npos) << cut.err;
+}
+
+// Every input that cannot be read is refused naming it with the system's reason, as the
+// outputs that cannot be written are: a base, a configuration, merge's folder and rows.
+TEST(QuorrAeroBatchProgramTest, AnInputThatCannotBeReadIsNamedWithTheSystemsReason)
+{
+    WorkingFolder folder;
+    StoreBatchBase(folder / "base.bin", 1);
+    folder.Folder().WriteBytes("configs.txt", "1\nBeat,8,0,0,0,0,30,12,0,0\n");
+    std::filesystem::create_directories(folder / "a folder");
+    std::filesystem::create_directories(folder / "rows/case-000000.csv");
+    folder.Folder().WriteBytes("a file", "");
+    const struct {
+        const char* arguments;
+        const char* said;
+    } cases[] = {
+        {"count missing.bin configs.txt", "cannot read missing.bin (No such file or directory)"},
+        {"count 'a folder' configs.txt", "cannot read a folder (Is a directory)"},
+        {"count base.bin missing.txt", "cannot read missing.txt (No such file or directory)"},
+        {"run base.bin 'a folder' --case 0 --out o", "cannot read a folder (Is a directory)"},
+        {"merge missing", "cannot read the folder missing (No such file or directory)"},
+        {"merge 'a file'", "cannot read the folder a file (Not a directory)"},
+        {"merge rows", "cannot read rows/case-000000.csv (Is a directory)"},
+    };
+    for (const auto& c : cases) {
+        BatchProgramRun run = RunBatchProgramSaying(c.arguments);
+        EXPECT_EQ(run.status, 3) << c.arguments;
+        EXPECT_EQ(run.err, "quorr_aero_batch: " + std::string(c.said) + "\n") << c.arguments;
+    }
+}
+
+TEST(QuorrAeroBatchProgramTest, AFileItsReaderMayNotOpenIsNamedWithPermissionDenied)
+{
+    // The superuser opens any file.
+    if (geteuid() == 0)
+        GTEST_SKIP() << "run as root, which reads a file of mode 000: no Permission denied to see";
+    WorkingFolder folder;
+    StoreBatchBase(folder / "base.bin", 1);
+    folder.Folder().WriteBytes("locked.txt", "1\nBeat,8,0,0,0,0,30,12,0,0\n");
+    std::filesystem::permissions(folder / "locked.txt", std::filesystem::perms::none);
+    BatchProgramRun locked = RunBatchProgramSaying("count base.bin locked.txt");
+    EXPECT_EQ(locked.status, 3);
+    EXPECT_EQ(locked.err, "quorr_aero_batch: cannot read locked.txt (Permission denied)\n");
 }
 
 // A design document of the reference main and genoa on their rig, with two operating
