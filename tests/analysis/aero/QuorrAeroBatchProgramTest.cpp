@@ -551,17 +551,25 @@ TEST(QuorrAeroBatchProgramTest, ACutMainsForceGoesWithItsAreaAndItsCentreStaysBe
     }
 
     // A cut that leaves too little to mesh fails its case, naming the shape record and
-    // what it left; the row keeps the sail's columns without results.
-    folder.Folder().WriteBytes("nearly.txt", "1\n" + CutMainCaseLine("Nearly", -99, 0));
-    BatchProgramRun nearly = RunBatchProgramSaying("run boat.qdoc nearly.txt --case 0 --out nearly");
-    EXPECT_EQ(nearly.status, 10 + static_cast<int>(AeroMultiSail::RunStatus::NotInitialised)) << nearly.err;
-    EXPECT_NE(nearly.err.find("case 0 did not solve: the first shape record leaves sail 1 of the set (a main) a "
-                              "luff of 0."),
-              std::string::npos)
-        << nearly.err;
-    // A one-sail row: the header's 66 fields.
-    EXPECT_EQ(BatchProgramRowFields(LineOfFile(folder / "nearly/case-000000.csv", 0)).size(), 66u)
-        << LineOfFile(folder / "nearly/case-000000.csv", 0);
+    // what it left, wherever the case stands in its file (run keeps case K alone, so
+    // the fault is read at that case's new place); the row keeps the sail's columns
+    // without results.
+    for (const int k : {0, 1}) {
+        std::string cases = std::to_string(k + 1) + "\n";
+        for (int before = 0; before < k; ++before)
+            cases += CutMainCaseLine("Whole", 0, 0);
+        folder.Folder().WriteBytes("nearly.txt", cases + CutMainCaseLine("Nearly", -99, 0));
+        const std::string out = "nearly" + std::to_string(k);
+        BatchProgramRun nearly = RunBatchProgramSaying("run boat.qdoc nearly.txt --case " + std::to_string(k) + " --out " + out);
+        EXPECT_EQ(nearly.status, 10 + static_cast<int>(AeroMultiSail::RunStatus::NotInitialised)) << nearly.err;
+        EXPECT_NE(nearly.err.find("case " + std::to_string(k) +
+                                  " did not solve: the first shape record leaves sail 1 of the set (a main) a luff of 0."),
+                  std::string::npos)
+            << nearly.err;
+        // A one-sail row: the header's 66 fields.
+        const std::string row = LineOfFile(folder / (out + "/case-00000" + std::to_string(k) + ".csv"), 0);
+        EXPECT_EQ(BatchProgramRowFields(row).size(), 66u) << row;
+    }
 
     // A cut of a whole length leaves no sail to build: the file is refused, naming the field.
     folder.Folder().WriteBytes("away.txt", "1\n" + CutMainCaseLine("Away", 0, -100));
