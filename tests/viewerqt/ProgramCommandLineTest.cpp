@@ -182,7 +182,8 @@ TEST(ProgramCommandLineTest, WithoutADisplayTheViewerDrawsItsPictureAndSaysWhatI
         return;
     testsupport::ScratchFolder folder;
     ASSERT_TRUE(referenceproject::WriteReferenceProject(folder / "boat.KLD"));
-    const ProgramAnswer picture = RunBuiltProgram(folder, "viewer/Sailglance", "--export-image v.png boat.KLD", kNoDisplay);
+    const ProgramAnswer picture =
+        RunBuiltProgram(folder, "viewer/Sailglance", "--export-image v.png boat.KLD", kNoDisplay);
     ASSERT_EQ(picture.status, 0) << picture.err;
     platform::RgbaImage drawn;
     ASSERT_TRUE(platform::LoadImageFile((folder / "v.png").c_str(), drawn));
@@ -195,31 +196,32 @@ TEST(ProgramCommandLineTest, WithoutADisplayTheViewerDrawsItsPictureAndSaysWhatI
         background.pixels[k] = drawn.pixels[k % 4];
     EXPECT_GT(DifferingPixels(drawn, background, 8), background.pixels.size() / 4 / 20);
 
-    const std::string noWindow = "Sailglance: no display to show the viewer on (neither DISPLAY nor WAYLAND_DISPLAY "
-                                 "is set): run it on a desktop or under xvfb-run, or draw a picture with --export-image\n";
+    const std::string noWindow = "Sailglance: no display to show the viewer on (neither DISPLAY nor "
+                                 "WAYLAND_DISPLAY is set): run it on a desktop or under xvfb-run, or draw a "
+                                 "picture with --export-image\n";
     const struct {
         const char* arguments;
         const char* environment;
-        int status;
-        std::string err; // the whole of it where the program must say one line
+        std::string err; // the whole of it: one line
     } cases[] = {
-        {"boat.KLD", kNoDisplay, 2, noWindow},
-        {"", kNoDisplay, 2, noWindow},
+        {"boat.KLD", kNoDisplay, noWindow},
+        {"", kNoDisplay, noWindow},
         // Without EGL's vendors (glvnd's list of them emptied) nothing draws off screen.
         {"--export-image w.png boat.KLD", "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
                                           "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/vendor.json",
-         2, "Sailglance: the picture cannot be drawn without a display here: EGL could not be initialised (no "
+         "Sailglance: the picture cannot be drawn without a display here: EGL could not be initialised (no "
             "surfaceless or default display); run it under xvfb-run\n"},
     };
     for (const auto& c : cases) {
         const ProgramAnswer answer = RunBuiltProgram(folder, "viewer/Sailglance", c.arguments, c.environment);
-        EXPECT_EQ(answer.status, c.status) << c.arguments << ": " << answer.err;
+        EXPECT_EQ(answer.status, 2) << c.arguments << ": " << answer.err;
         EXPECT_EQ(answer.err, c.err) << c.arguments;
         EXPECT_EQ(answer.out, "") << c.arguments;
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "w.png"));
     // A project that cannot be read is said as with a display, not lost in an abort.
-    const ProgramAnswer missing = RunBuiltProgram(folder, "viewer/Sailglance", "--export-image m.png missing.KLD", kNoDisplay);
+    const ProgramAnswer missing =
+        RunBuiltProgram(folder, "viewer/Sailglance", "--export-image m.png missing.KLD", kNoDisplay);
     EXPECT_EQ(missing.status, 1) << missing.err;
     EXPECT_NE(missing.err.find("missing.KLD"), std::string::npos) << missing.err;
 }

@@ -560,14 +560,15 @@ TEST(QuorrAeroBatchProgramTest, ACutMainsForceGoesWithItsAreaAndItsCentreStaysBe
             cases += CutMainCaseLine("Whole", 0, 0);
         folder.Folder().WriteBytes("nearly.txt", cases + CutMainCaseLine("Nearly", -99, 0));
         const std::string out = "nearly" + std::to_string(k);
-        BatchProgramRun nearly = RunBatchProgramSaying("run boat.qdoc nearly.txt --case " + std::to_string(k) + " --out " + out);
+        const std::string number = std::to_string(k);
+        BatchProgramRun nearly = RunBatchProgramSaying("run boat.qdoc nearly.txt --case " + number + " --out " + out);
         EXPECT_EQ(nearly.status, 10 + static_cast<int>(AeroMultiSail::RunStatus::NotInitialised)) << nearly.err;
-        EXPECT_NE(nearly.err.find("case " + std::to_string(k) +
-                                  " did not solve: the first shape record leaves sail 1 of the set (a main) a luff of 0."),
+        EXPECT_NE(nearly.err.find("case " + number + " did not solve: the first shape record leaves sail 1 of the set "
+                                  "(a main) a luff of 0."),
                   std::string::npos)
             << nearly.err;
         // A one-sail row: the header's 66 fields.
-        const std::string row = LineOfFile(folder / (out + "/case-00000" + std::to_string(k) + ".csv"), 0);
+        const std::string row = LineOfFile(folder / (out + "/case-00000" + number + ".csv"), 0);
         EXPECT_EQ(BatchProgramRowFields(row).size(), 66u) << row;
     }
 
