@@ -67,9 +67,9 @@ int PlaceWindows(int argc, char** argv, bool pictureOnly)
 
 int main(int argc, char** argv)
 {
-    // The whole command line is judged before Qt starts, which needs a display: a wrong
-    // one gets the usage with or without one. Qt's own options (such as -platform) are
-    // left to Qt.
+    // The whole command line is judged before Qt starts, which may need a display: a
+    // wrong one gets the usage with or without one. Qt's own options (such as -platform)
+    // are left to Qt.
     const std::vector<std::string> arguments = viewerqt::ProgramArguments(argc, argv);
     if (const int status = AnswerCommandLine(arguments); status >= 0)
         return status;
