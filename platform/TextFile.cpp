@@ -333,7 +333,11 @@ bool TextFileReader::ReadLine(CString& line) { return ReadLine(line.str()); }
 bool ReadTextFile(const char* path, std::string& text)
 {
     text.clear();
-    std::FILE* fp = (path && *path) ? std::fopen(path, "rbe") : nullptr;
+    if (!path || !*path) {
+        errno = ENOENT; // as the system names a file without a name
+        return false;
+    }
+    std::FILE* fp = std::fopen(path, "rbe");
     if (!fp)
         return false;
     std::string raw;
@@ -342,9 +346,13 @@ bool ReadTextFile(const char* path, std::string& text)
     while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0)
         raw.append(buf, n);
     const bool ok = !std::ferror(fp);
+    // The read's reason, not the close's.
+    const int readError = errno;
     std::fclose(fp);
-    if (!ok)
+    if (!ok) {
+        errno = readError;
         return false;
+    }
     text.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')

@@ -79,7 +79,8 @@ private:
     int m_lines = 0;
 };
 
-// The whole file with its CR LF pairs read as LF; false when it cannot be read.
+// The whole file with its CR LF pairs read as LF; false when it cannot be read, with
+// errno saying why (a folder in its place reads as EISDIR).
 bool ReadTextFile(const char* path, std::string& text);
 bool ReadTextFile(const char* path, CString& text);
 

@@ -36,6 +36,7 @@
 #include "platform/Exceptions.h"
 #include "platform/File.h"
 #include "platform/NumberText.h"
+#include "platform/SystemReason.h"
 #include "platform/TextFile.h"
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
@@ -182,10 +183,6 @@ int WholeNumber(const std::string& option, const char* text, int least)
     return static_cast<int>(v);
 }
 
-// The system's reason for the call that failed last, as " (reason)"; empty when it
-// gave none. The caller clears errno before the call.
-std::string SystemReason(int error) { return error != 0 ? " (" + std::string(std::strerror(error)) + ")" : ""; }
-
 std::string CaseFile(const std::string& dir, int k)
 {
     char name[32];
@@ -201,7 +198,7 @@ void MakeOutputFolder(const std::string& dir)
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir))
         throw Failure{kInput, "cannot make the folder " + dir +
-                                  (ec ? " (" + ec.message() + ")"
+                                  (ec ? platform::SystemReason(ec.value())
                                       : std::filesystem::exists(dir) ? " (a file stands in its place)" : "")};
 }
 
@@ -226,8 +223,8 @@ public:
     BatchInput(const std::string& basePath, const std::string& configPath, const Choice& choice)
     {
         std::vector<BYTE> bytes;
-        if (!ReadAll(basePath, bytes))
-            throw Failure{kInput, "cannot read " + basePath};
+        if (const int error = ReadAll(basePath, bytes); error != 0)
+            throw Failure{kInput, "cannot read " + basePath + platform::SystemReason(error)};
         const std::string kind = ClassOf(bytes, basePath);
         const bool shaped = kind == "CquorrbaseDoc";
         if (kind != "AeroMultiSail" && !shaped)
@@ -295,20 +292,23 @@ public:
     }
 
 private:
-    static bool ReadAll(const std::string& path, std::vector<BYTE>& bytes)
+    // The file's bytes; the system's error number when it cannot be read, else 0.
+    static int ReadAll(const std::string& path, std::vector<BYTE>& bytes)
     {
-        if (std::filesystem::is_directory(path))
-            return false;
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec))
+            return EISDIR;
+        errno = 0;
         std::FILE* f = std::fopen(path.c_str(), "rb");
         if (f == nullptr)
-            return false;
+            return errno != 0 ? errno : ENOENT;
         BYTE buffer[65536];
         size_t n = 0;
         while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
             bytes.insert(bytes.end(), buffer, buffer + n);
-        const bool ok = std::ferror(f) == 0;
+        const int error = std::ferror(f) != 0 ? (errno != 0 ? errno : EIO) : 0;
         std::fclose(f);
-        return ok;
+        return error;
     }
 
     // The class of the archive's first object; empty for a class this program does not
@@ -423,7 +423,7 @@ void WriteOrFail(const std::string& path, Write write)
 {
     errno = 0;
     if (!write())
-        throw Failure{kInput, "cannot write " + path + SystemReason(errno)};
+        throw Failure{kInput, "cannot write " + path + platform::SystemReason(errno)};
 }
 
 void WriteOrFail(const std::string& path, const std::string& text)
@@ -436,7 +436,7 @@ void WriteOrFail(const std::string& path, const std::string& text)
 void ProbeOutput(const std::string& path)
 {
     if (std::filesystem::is_directory(path))
-        throw Failure{kInput, "cannot write " + path + SystemReason(EISDIR)};
+        throw Failure{kInput, "cannot write " + path + platform::SystemReason(EISDIR)};
     platform::TextFileWriter probe; // never committed: nothing stays
     WriteOrFail(path, [&] { return probe.Open(path.c_str()); });
 }
@@ -536,13 +536,14 @@ int Merge(const std::string& dir)
         if (std::sscanf(name.c_str(), "case-%d.cs%c", &k, &tail) == 2 && tail == 'v' && k >= 0 &&
             name == std::filesystem::path(CaseFile(dir, k)).filename().string()) {
             std::string text;
+            errno = 0;
             if (!platform::ReadTextFile(entry.path().string().c_str(), text))
-                throw Failure{kInput, "cannot read " + entry.path().string()};
+                throw Failure{kInput, "cannot read " + entry.path().string() + platform::SystemReason(errno)};
             rows[k] = {entry.path().string(), text, RowFileFields(entry.path().string(), text)};
         }
     }
     if (ec)
-        throw Failure{kInput, "cannot read the folder " + dir};
+        throw Failure{kInput, "cannot read the folder " + dir + platform::SystemReason(ec.value())};
     if (rows.empty())
         throw Failure{kInput, "no case rows in " + dir};
     int expected = 0;

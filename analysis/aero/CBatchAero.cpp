@@ -7,6 +7,7 @@
 #include "platform/Archive.h"
 #include "platform/NumberText.h"
 #include "platform/NumericLocale.h"
+#include "platform/SystemReason.h"
 #include "platform/TextFile.h"
 
 #include <cerrno>
@@ -420,8 +421,9 @@ std::string CBatchAero::ConfigFileFault(const std::string& path, bool shaped, in
     const std::string kind = shaped ? "shape configuration file" : "batch configuration file";
     const std::string otherKind = shaped ? "a batch configuration file's" : "a shape configuration file's";
     std::string text;
+    errno = 0;
     if (!platform::ReadTextFile(path.c_str(), text))
-        return "cannot read " + path;
+        return "cannot read " + path + platform::SystemReason(errno);
     std::istringstream lines(text);
     std::string line;
     std::getline(lines, line);

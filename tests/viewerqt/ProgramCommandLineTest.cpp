@@ -2,15 +2,23 @@
 // version and command lines they cannot take, answered on the terminal.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
 
+#include "ViewerQtApplication.h"
+
+#include "platform/ImageFile.h"
 #include "platform/TextEncoding.h"
 #include "support/ArchiveBytes.h"
+#include "support/GoldenImage.h"
 #include "support/ScratchFolder.h"
+#include "viewer/demo/ReferenceProject.h"
 
 namespace {
 
@@ -48,6 +56,22 @@ ProgramAnswer RunBuiltProgram(const testsupport::ScratchFolder& folder, const st
                                 arguments + " > '" + out + "' 2> '" + err + "' < /dev/null";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ProgramTextOf(out), ProgramTextOf(err)};
+}
+
+// No display named, no platform asked for: what a shell on a server or a batch job has.
+constexpr const char* kNoDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+
+// Pixels of two pictures of one size that differ by more than the tolerance in a channel.
+std::size_t DifferingPixels(const platform::RgbaImage& a, const platform::RgbaImage& b, int channelTolerance)
+{
+    std::size_t differing = 0;
+    for (std::size_t k = 0; k < a.pixels.size(); k += 4) {
+        bool differs = false;
+        for (std::size_t c = 0; c < 4; ++c)
+            differs = differs || std::abs(int(a.pixels[k + c]) - int(b.pixels[k + c])) > channelTolerance;
+        differing += differs;
+    }
+    return differing;
 }
 
 TEST(ProgramCommandLineTest, HelpAndVersionAnswerOnStandardOutputWithoutAWindow)
@@ -120,7 +144,7 @@ TEST(ProgramCommandLineTest, ABadCommandLineSaysWhatIsWrongAndFails)
 TEST(ProgramCommandLineTest, TheViewerJudgesItsCommandLineBeforeItNeedsADisplay)
 {
     testsupport::ScratchFolder folder;
-    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+    const std::string noDisplay = kNoDisplay;
     const struct {
         const char* arguments;
         const char* says;
@@ -147,6 +171,85 @@ TEST(ProgramCommandLineTest, TheViewerJudgesItsCommandLineBeforeItNeedsADisplay)
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.err.find("unknown option"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(folder / "v.png"));
+}
+
+// Without a display a picture is still drawn (off screen), where Qt's own platform start
+// would abort the program; a window, which has nowhere to go, is refused in one line
+// that says how to get one; so is a picture where nothing can draw without a display.
+TEST(ProgramCommandLineTest, WithoutADisplayTheViewerDrawsItsPictureAndSaysWhatItsWindowNeeds)
+{
+    if (!viewerqttest::ViewerApplicationWithGL())
+        return;
+    testsupport::ScratchFolder folder;
+    ASSERT_TRUE(referenceproject::WriteReferenceProject(folder / "boat.KLD"));
+    const ProgramAnswer picture =
+        RunBuiltProgram(folder, "viewer/Sailglance", "--export-image v.png boat.KLD", kNoDisplay);
+    ASSERT_EQ(picture.status, 0) << picture.err;
+    platform::RgbaImage drawn;
+    ASSERT_TRUE(platform::LoadImageFile((folder / "v.png").c_str(), drawn));
+    EXPECT_GT(drawn.width, 100);
+    EXPECT_GT(drawn.height, 100);
+    EXPECT_TRUE(testsupport::PngCheckAccepts(folder / "v.png"));
+    // Not the background alone: the boat is in it.
+    platform::RgbaImage background(drawn.width, drawn.height);
+    for (std::size_t k = 0; k < background.pixels.size(); ++k)
+        background.pixels[k] = drawn.pixels[k % 4];
+    EXPECT_GT(DifferingPixels(drawn, background, 8), background.pixels.size() / 4 / 20);
+
+    const std::string noWindow = "Sailglance: no display to show the viewer on (neither DISPLAY nor "
+                                 "WAYLAND_DISPLAY is set): run it on a desktop or under xvfb-run, or draw a "
+                                 "picture with --export-image\n";
+    const struct {
+        const char* arguments;
+        const char* environment;
+        std::string err; // the whole of it: one line
+    } cases[] = {
+        {"boat.KLD", kNoDisplay, noWindow},
+        {"", kNoDisplay, noWindow},
+        // Without EGL's vendors (glvnd's list of them emptied) nothing draws off screen.
+        {"--export-image w.png boat.KLD", "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+                                          "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/vendor.json",
+         "Sailglance: the picture cannot be drawn without a display here: EGL could not be initialised (no "
+            "surfaceless or default display); run it under xvfb-run\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramAnswer answer = RunBuiltProgram(folder, "viewer/Sailglance", c.arguments, c.environment);
+        EXPECT_EQ(answer.status, 2) << c.arguments << ": " << answer.err;
+        EXPECT_EQ(answer.err, c.err) << c.arguments;
+        EXPECT_EQ(answer.out, "") << c.arguments;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "w.png"));
+    // A project that cannot be read is said as with a display, not lost in an abort.
+    const ProgramAnswer missing =
+        RunBuiltProgram(folder, "viewer/Sailglance", "--export-image m.png missing.KLD", kNoDisplay);
+    EXPECT_EQ(missing.status, 1) << missing.err;
+    EXPECT_NE(missing.err.find("missing.KLD"), std::string::npos) << missing.err;
+}
+
+// Run under an X server (the viewerqt_x11 entry runs it under xvfb-run): the picture
+// drawn off screen, without the display, is the one drawn on it.
+TEST(ProgramCommandLineTest, OnX11ThePictureDrawnWithoutTheDisplayIsTheOneDrawnOnIt)
+{
+    if (!viewerqttest::ViewerApplicationWithGL())
+        return;
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server: run under xvfb-run with QT_QPA_PLATFORM=xcb";
+    testsupport::ScratchFolder folder;
+    ASSERT_TRUE(referenceproject::WriteReferenceProject(folder / "boat.KLD", true));
+    const ProgramAnswer onX11 =
+        RunBuiltProgram(folder, "viewer/Sailglance", "--export-image x11.png boat.KLD", "QT_QPA_PLATFORM=xcb");
+    ASSERT_EQ(onX11.status, 0) << onX11.err;
+    const ProgramAnswer offScreen =
+        RunBuiltProgram(folder, "viewer/Sailglance", "--export-image off.png boat.KLD", kNoDisplay);
+    ASSERT_EQ(offScreen.status, 0) << offScreen.err;
+    platform::RgbaImage x11, off;
+    ASSERT_TRUE(platform::LoadImageFile((folder / "x11.png").c_str(), x11));
+    ASSERT_TRUE(platform::LoadImageFile((folder / "off.png").c_str(), off));
+    ASSERT_EQ(off.width, x11.width);
+    ASSERT_EQ(off.height, x11.height);
+    // As the stored pictures are matched: 0.3 % of the pixels may differ by more than 24.
+    const std::size_t pixels = x11.pixels.size() / 4;
+    EXPECT_LE(DifferingPixels(x11, off, 24), pixels * 3 / 1000) << "of " << pixels << " pixels";
 }
 
 // The demonstration's steps that lay and cut the main and write its files, run as a

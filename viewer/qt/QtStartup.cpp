@@ -33,7 +33,36 @@ bool Among(std::string_view name, const auto& names)
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
+// Set and not empty: an empty variable names nothing, as Qt reads it.
+bool Named(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// Whether the command line gives Qt the option (one dash or two) with a value.
+bool GivesQtOption(int argc, const char* const* argv, std::string_view option)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        std::string_view a(argv[i]);
+        if (a.starts_with("--"))
+            a.remove_prefix(1);
+        if (a.size() == option.size() + 1 && a[0] == '-' && a.substr(1) == option)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+WindowPlace ChooseWindowPlace(int argc, const char* const* argv, bool pictureOnly)
+{
+    if (Named("QT_QPA_PLATFORM") || GivesQtOption(argc, argv, "platform"))
+        return WindowPlace::QtsChoice;
+    if (Named("DISPLAY") || Named("WAYLAND_DISPLAY") || GivesQtOption(argc, argv, "display"))
+        return WindowPlace::QtsChoice;
+    return pictureOnly ? WindowPlace::OffScreen : WindowPlace::NoDisplay;
+}
 
 std::vector<std::string> ProgramArguments(int argc, const char* const* argv)
 {

@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using batchfixture::FileBytes;
@@ -307,6 +309,49 @@ TEST(QuorrAeroBatchProgramTest, CommandLinesAreJudgedBeforeAnyCaseIsSolved)
     EXPECT_NE(cut.err.find("Unexpected end of file while reading cut.bin."), std::string::npos) << cut.err;
 }
 
+// Every input that cannot be read is refused naming it with the system's reason, as the
+// outputs that cannot be written are: a base, a configuration, merge's folder and rows.
+TEST(QuorrAeroBatchProgramTest, AnInputThatCannotBeReadIsNamedWithTheSystemsReason)
+{
+    WorkingFolder folder;
+    StoreBatchBase(folder / "base.bin", 1);
+    folder.Folder().WriteBytes("configs.txt", "1\nBeat,8,0,0,0,0,30,12,0,0\n");
+    std::filesystem::create_directories(folder / "a folder");
+    std::filesystem::create_directories(folder / "rows/case-000000.csv");
+    folder.Folder().WriteBytes("a file", "");
+    const struct {
+        const char* arguments;
+        const char* said;
+    } cases[] = {
+        {"count missing.bin configs.txt", "cannot read missing.bin (No such file or directory)"},
+        {"count 'a folder' configs.txt", "cannot read a folder (Is a directory)"},
+        {"count base.bin missing.txt", "cannot read missing.txt (No such file or directory)"},
+        {"run base.bin 'a folder' --case 0 --out o", "cannot read a folder (Is a directory)"},
+        {"merge missing", "cannot read the folder missing (No such file or directory)"},
+        {"merge 'a file'", "cannot read the folder a file (Not a directory)"},
+        {"merge rows", "cannot read rows/case-000000.csv (Is a directory)"},
+    };
+    for (const auto& c : cases) {
+        BatchProgramRun run = RunBatchProgramSaying(c.arguments);
+        EXPECT_EQ(run.status, 3) << c.arguments;
+        EXPECT_EQ(run.err, "quorr_aero_batch: " + std::string(c.said) + "\n") << c.arguments;
+    }
+}
+
+TEST(QuorrAeroBatchProgramTest, AFileItsReaderMayNotOpenIsNamedWithPermissionDenied)
+{
+    // The superuser opens any file.
+    if (geteuid() == 0)
+        GTEST_SKIP() << "run as root, which reads a file of mode 000: no Permission denied to see";
+    WorkingFolder folder;
+    StoreBatchBase(folder / "base.bin", 1);
+    folder.Folder().WriteBytes("locked.txt", "1\nBeat,8,0,0,0,0,30,12,0,0\n");
+    std::filesystem::permissions(folder / "locked.txt", std::filesystem::perms::none);
+    BatchProgramRun locked = RunBatchProgramSaying("count base.bin locked.txt");
+    EXPECT_EQ(locked.status, 3);
+    EXPECT_EQ(locked.err, "quorr_aero_batch: cannot read locked.txt (Permission denied)\n");
+}
+
 // A design document of the reference main and genoa on their rig, with two operating
 // sets: the main alone (first) and both sails.
 void StoreBatchDesignDocument(const std::string& path)
@@ -506,17 +551,26 @@ TEST(QuorrAeroBatchProgramTest, ACutMainsForceGoesWithItsAreaAndItsCentreStaysBe
     }
 
     // A cut that leaves too little to mesh fails its case, naming the shape record and
-    // what it left; the row keeps the sail's columns without results.
-    folder.Folder().WriteBytes("nearly.txt", "1\n" + CutMainCaseLine("Nearly", -99, 0));
-    BatchProgramRun nearly = RunBatchProgramSaying("run boat.qdoc nearly.txt --case 0 --out nearly");
-    EXPECT_EQ(nearly.status, 10 + static_cast<int>(AeroMultiSail::RunStatus::NotInitialised)) << nearly.err;
-    EXPECT_NE(nearly.err.find("case 0 did not solve: the first shape record leaves sail 1 of the set (a main) a "
-                              "luff of 0."),
-              std::string::npos)
-        << nearly.err;
-    // A one-sail row: the header's 66 fields.
-    EXPECT_EQ(BatchProgramRowFields(LineOfFile(folder / "nearly/case-000000.csv", 0)).size(), 66u)
-        << LineOfFile(folder / "nearly/case-000000.csv", 0);
+    // what it left, wherever the case stands in its file (run keeps case K alone, so
+    // the fault is read at that case's new place); the row keeps the sail's columns
+    // without results.
+    for (const int k : {0, 1}) {
+        std::string cases = std::to_string(k + 1) + "\n";
+        for (int before = 0; before < k; ++before)
+            cases += CutMainCaseLine("Whole", 0, 0);
+        folder.Folder().WriteBytes("nearly.txt", cases + CutMainCaseLine("Nearly", -99, 0));
+        const std::string out = "nearly" + std::to_string(k);
+        const std::string number = std::to_string(k);
+        BatchProgramRun nearly = RunBatchProgramSaying("run boat.qdoc nearly.txt --case " + number + " --out " + out);
+        EXPECT_EQ(nearly.status, 10 + static_cast<int>(AeroMultiSail::RunStatus::NotInitialised)) << nearly.err;
+        EXPECT_NE(nearly.err.find("case " + number + " did not solve: the first shape record leaves sail 1 of the set "
+                                  "(a main) a luff of 0."),
+                  std::string::npos)
+            << nearly.err;
+        // A one-sail row: the header's 66 fields.
+        const std::string row = LineOfFile(folder / (out + "/case-00000" + number + ".csv"), 0);
+        EXPECT_EQ(BatchProgramRowFields(row).size(), 66u) << row;
+    }
 
     // A cut of a whole length leaves no sail to build: the file is refused, naming the field.
     folder.Folder().WriteBytes("away.txt", "1\n" + CutMainCaseLine("Away", 0, -100));
