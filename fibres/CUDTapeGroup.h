@@ -216,9 +216,9 @@ public:
     void init_edge_points_from_curve();
 
     // Schema 4; 1 to 3 read. A reading group takes the record only once it is read
-    // whole; its paths and flags are left for the layout to rebuild. A point or saved
-    // mold length beyond a stored length's reach (platform::kMaxStoredLength) raises
-    // the archive exception.
+    // whole; its paths and flags are left for the layout to rebuild. A point, saved
+    // mold length or overlap beyond a stored length's reach (platform::kMaxStoredLength)
+    // raises the archive exception.
     void Serialize(CArchive& ar) override;
 
 private:

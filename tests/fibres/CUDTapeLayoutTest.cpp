@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -551,6 +553,8 @@ TEST_F(UDTapeLayoutTest, RecordReadsBackAndDamageChangesNothing)
     layout.SetMachineID(id);
     for (const char* n : {"A", "B"})
         layout.AddGroup(Group(n, UDTAPE_FIBER));
+    const int overlap = 4321;
+    layout.GetGroup(1)->SetOverlap(overlap);
     layout.LinkGroupIndices({0, 1});
     layout.AddDistanceMeasure();
     layout.AddDensityMeasure();
@@ -562,16 +566,21 @@ TEST_F(UDTapeLayoutTest, RecordReadsBackAndDamageChangesNothing)
     EXPECT_EQ(back.GetNextLinkID(), 3);
 
     // The group count made negative, or larger than the bytes can hold; the record cut
-    // short; another class's record.
+    // short; another class's record; the second group's overlap wider than any tape.
     const size_t countAt = 2 + 2 + 2 + std::string("CUDTapeLayout").size();
-    std::vector<BYTE> negative = bytes, huge = bytes, cut = bytes;
+    std::vector<BYTE> negative = bytes, huge = bytes, cut = bytes, wide = bytes;
     for (size_t i = 0; i < 4; ++i)
         negative[countAt + i] = 0xFF;
     huge[countAt + 3] = 0x7F;
     cut.resize(bytes.size() - 2);
     LittleEndianBytes foreign;
     foreign.NewClass("CUDTapeGroup", 4).I32(0);
-    for (const std::vector<BYTE>* b : {&negative, &huge, &cut, &foreign.b}) {
+    const auto overlapAt = std::search(wide.begin(), wide.end(), reinterpret_cast<const BYTE*>(&overlap),
+                                       reinterpret_cast<const BYTE*>(&overlap + 1));
+    ASSERT_NE(overlapAt, wide.end());
+    const int32_t wider = 2000000000;
+    std::memcpy(&*overlapAt, &wider, sizeof wider);
+    for (const std::vector<BYTE>* b : {&negative, &huge, &cut, &foreign.b, &wide}) {
         CUDTapeLayout kept;
         kept.AddGroup(Group("Kept", UDTAPE_RADIAL));
         EXPECT_THROW(testsupport::Load(kept, *b), CArchiveException);
