@@ -590,32 +590,47 @@ TEST_F(UDTapeLayoutTest, RecordReadsBackAndDamageChangesNothing)
 }
 
 // Linking hands the stored next id out and counts on from it: one at or below a
-// group's own would give that id twice, 0 and below are no link, and one near the
-// int's end would overflow. Such a record is refused and changes nothing.
+// group's own would give that id twice, 0 and below are no link (also in a layout
+// with no groups yet, where a 0 would leave the first group linked later with none),
+// and one near the int's end would overflow. Such a record is refused and changes
+// nothing.
 TEST_F(UDTapeLayoutTest, TheNextLinkIdLiesAboveTheGroupsAndFarFromTheIntsEnd)
 {
-    CUDTapeLayout layout;
+    CUDTapeLayout linked;
     for (const char* n : {"A", "B"})
-        layout.AddGroup(Group(n, UDTAPE_FIBER));
-    layout.LinkGroupIndices({0, 1}); // ids 1 and 2, next 3
-    const std::vector<BYTE> bytes = testsupport::Store(layout);
-    auto withNext = [&](int next) {
-        std::vector<BYTE> b = bytes;
-        std::memcpy(b.data() + b.size() - sizeof next, &next, sizeof next);
-        return b;
+        linked.AddGroup(Group(n, UDTAPE_FIBER));
+    linked.LinkGroupIndices({0, 1}); // ids 1 and 2, next 3
+    CUDTapeLayout empty;
+    const struct {
+        const char* what;
+        std::vector<BYTE> bytes;
+        std::vector<int> refused;
+        std::vector<int> read;
+    } cases[] = {
+        {"linked", testsupport::Store(linked), {INT_MAX, platform::kMaxStoredNextId + 1, 2, 0, -7},
+         {3, platform::kMaxStoredNextId}},
+        {"empty", testsupport::Store(empty), {0, -7, INT_MIN}, {1, 5}},
     };
-    for (int next : {INT_MAX, platform::kMaxStoredNextId + 1, 2, 0, -7}) {
-        SCOPED_TRACE(next);
-        CUDTapeLayout kept;
-        kept.AddGroup(Group("Kept", UDTAPE_RADIAL));
-        EXPECT_THROW(testsupport::Load(kept, withNext(next)), CArchiveException);
-        EXPECT_EQ(Names(kept), (std::vector<std::string>{"Kept"}));
-        EXPECT_EQ(kept.GetNextLinkID(), 1);
-    }
-    for (int next : {3, platform::kMaxStoredNextId}) {
-        CUDTapeLayout read;
-        testsupport::Load(read, withNext(next));
-        EXPECT_EQ(read.GetNextLinkID(), next);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto withNext = [&](int next) {
+            std::vector<BYTE> b = c.bytes;
+            std::memcpy(b.data() + b.size() - sizeof next, &next, sizeof next);
+            return b;
+        };
+        for (int next : c.refused) {
+            SCOPED_TRACE(next);
+            CUDTapeLayout kept;
+            kept.AddGroup(Group("Kept", UDTAPE_RADIAL));
+            EXPECT_THROW(testsupport::Load(kept, withNext(next)), CArchiveException);
+            EXPECT_EQ(Names(kept), (std::vector<std::string>{"Kept"}));
+            EXPECT_EQ(kept.GetNextLinkID(), 1);
+        }
+        for (int next : c.read) {
+            CUDTapeLayout read;
+            testsupport::Load(read, withNext(next));
+            EXPECT_EQ(read.GetNextLinkID(), next);
+        }
     }
 }
 
