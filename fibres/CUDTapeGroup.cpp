@@ -352,7 +352,9 @@ void CUDTapeGroup::Serialize(CArchive& ar)
         ar >> p;
     ar >> r.show >> r.showAll >> r.savedFoot >> r.savedLuff;
     // The points are model units the mold is sampled at, as ints; the saved lengths
-    // are a mold's, which placing the group again scales by.
+    // are a mold's, which placing the group again scales by; the overlap is a width
+    // across the tapes, which packing lays each tape that far from the last.
+    platform::CheckStoredLength(ar, r.overlap);
     platform::CheckStoredPoints(ar, r.edgePoints, 4);
     platform::CheckStoredPoints(ar, r.savedEdgePoints, 4);
     platform::CheckStoredLength(ar, r.savedFoot);

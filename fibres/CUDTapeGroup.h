@@ -156,7 +156,7 @@ public:
     // The deniers of the group's tows crossing the side-view segment a-b.
     double DensityIntersect(Point3i a, Point3i b, CSailMold* mold, CUDTapeMachine* machine);
     // The far end of the line start-end trimmed to the group's outline (a radial
-    // patch) or to the mold; whatever the trim leaves of end where nothing is met.
+    // patch) or to the mold; end as given where nothing is met.
     Point2d FindRadialEndPoint(Point2d start, Point2d end, int halfWidth, CSailMold* mold) const;
 
     // ---- The two edge curves of a "Fiber" group for its source and destination, in
@@ -216,9 +216,9 @@ public:
     void init_edge_points_from_curve();
 
     // Schema 4; 1 to 3 read. A reading group takes the record only once it is read
-    // whole; its paths and flags are left for the layout to rebuild. A point or saved
-    // mold length beyond a stored length's reach (platform::kMaxStoredLength) raises
-    // the archive exception.
+    // whole; its paths and flags are left for the layout to rebuild. A point, saved
+    // mold length or overlap beyond a stored length's reach (platform::kMaxStoredLength)
+    // raises the archive exception.
     void Serialize(CArchive& ar) override;
 
 private:
@@ -228,6 +228,9 @@ private:
     void make_paths_parallel(CSailMold* mold, int w);
     void make_paths_fiber(CSailMold* mold, int w);
     CUDTapePath* add_path(Point2d start, Point2d end);
+    // FindRadialEndPoint's trim of end, in place; false, end untouched, where the line
+    // meets neither the outline nor the mold.
+    bool trim_radial_end(Point2d start, Point2d& end, int halfWidth, CSailMold* mold) const;
     // The strings of the list form (drawing false) or of the sail view's own rebuild.
     void build_strings(CSailMold* mold, CUDTapeMachine& machine, std::vector<SurfacePath3d>& out, bool fit,
                        bool drawing);

@@ -83,41 +83,53 @@ void CUDTapeGroup::make_paths_radial(CSailMold* mold, int w)
         return;
     }
 
-    // Packed: each tape overlaps the previous one by the overlap at its far edge.
+    // Packed: each tape overlaps the previous one by the overlap at its far edge. Each is
+    // laid from the last, so a tape that misses the mold, or whose overlap with the last
+    // meets nothing on it, ends the packing, as a parallel line that misses does: the
+    // next would be placed from nothing on the sail.
     const double v = k < 0.0 ? -(h - overlap) : (h - overlap);
     int count = std::min(numPaths, kMaxPaths);
     if (numPaths <= 0) {
         count = 0;
         Point2d cs = S0;
-        Point2d F = FindRadialEndPoint(S0, S0 + d1, h, mold);
+        Point2d F = S0 + d1;
+        bool met = trim_radial_end(S0, F, h, mold);
         const Point2d B = S0.translate_toward(E0, h);
         const int p2Side = SideOf(P3, P4, P2);
-        while (count < kMaxPaths) {
+        while (met && count < kMaxPaths) {
             ++count;
             const Point2d dir = F - cs;
             if (SideOf(P3, P4, Left(F, dir, k)) * p2Side < 0)
                 break;
-            const Point2d R = FindRadialEndPoint(Left(cs, dir, v), Left(F, dir, v), h, mold);
+            Point2d R = Left(F, dir, v);
+            if (!trim_radial_end(Left(cs, dir, v), R, h, mold))
+                break;
             double t = 0.0;
             const Point2d c = GeomUtil::FindClosestPointOnLine(Right(cs, dir, k), Right(F, dir, k), R, t);
             const double turn = (c - B).angle_between(R - B);
             cs = cs.rotate_about(turn, B);
-            F = FindRadialEndPoint(cs, F.rotate_about(turn, B), h, mold);
+            F = F.rotate_about(turn, B);
+            met = trim_radial_end(cs, F, h, mold);
         }
     }
-    if (count < 1)
+    Point2d end = S0 + d1;
+    if (count < 1 || !trim_radial_end(S0, end, h, mold))
         return;
-    add_path(S0, FindRadialEndPoint(S0, S0 + d1, h, mold));
+    add_path(S0, end);
     for (int j = 1; static_cast<int>(paths.size()) < count; ++j) {
         const CUDTapePath* prev = paths.back();
         const Point2d dir = prev->GetEnd() - prev->GetOrig();
-        const Point2d R = FindRadialEndPoint(Left(prev->GetOrig(), dir, v), Left(prev->GetEnd(), dir, v), 0, mold);
+        Point2d R = Left(prev->GetEnd(), dir, v);
+        if (!trim_radial_end(Left(prev->GetOrig(), dir, v), R, 0, mold))
+            break;
         const double f = static_cast<double>(j) / (count - 1);
         const Point2d U = S0 * (1.0 - f) + S1 * f;
         double t = 0.0;
         const Point2d c = GeomUtil::FindClosestPointOnLine(Right(U, R - U, k), Right(R, R - U, k), R, t);
-        const Point2d turned = R.rotate_about((c - U).angle_between(R - U), U);
-        add_path(U, FindRadialEndPoint(U, turned, h, mold));
+        end = R.rotate_about((c - U).angle_between(R - U), U);
+        if (!trim_radial_end(U, end, h, mold))
+            break;
+        add_path(U, end);
     }
 }
 
@@ -220,9 +232,13 @@ double CUDTapeGroup::spread_param(int i, int count) const
 
 Point2d CUDTapeGroup::FindRadialEndPoint(Point2d start, Point2d end, int halfWidth, CSailMold* mold) const
 {
-    if (style == UDTAPE_RADIAL_PATCH)
-        outline.FindPathEnds(start, end, halfWidth, 0.0);
-    else
-        CUDTapeUtils::FindPathEnds(start, end, mold, halfWidth, 0);
+    trim_radial_end(start, end, halfWidth, mold);
     return end;
+}
+
+bool CUDTapeGroup::trim_radial_end(Point2d start, Point2d& end, int halfWidth, CSailMold* mold) const
+{
+    if (style == UDTAPE_RADIAL_PATCH)
+        return outline.FindPathEnds(start, end, halfWidth, 0.0);
+    return CUDTapeUtils::FindPathEnds(start, end, mold, halfWidth, 0);
 }

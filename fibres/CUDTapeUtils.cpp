@@ -17,6 +17,10 @@ bool CUDTapeUtils::FindPathEnds(Point2d& s, Point2d& e, CSailMold* mold, double 
     if (!mold || length == 0.0)
         return false;
     const Point2d x = d * (std::trunc(mold->GetLuffLength()) / length);
+    // The line the crossings are measured along: s-e itself, or extended by x when it
+    // is searched with no width. s and e change only once something is found.
+    Point2d from = s;
+    Point2d to = e;
     std::vector<Point2d> found;
     if (r != 0.0) {
         const double q = r + 10.0;
@@ -33,9 +37,9 @@ bool CUDTapeUtils::FindPathEnds(Point2d& s, Point2d& e, CSailMold* mold, double 
                 found.push_back(corner);
         }
     } else {
-        s = s - x;
-        e = e + x;
-        mold->EdgeIntersectsXZ(s, e, found);
+        from = s - x;
+        to = e + x;
+        mold->EdgeIntersectsXZ(from, to, found);
     }
     if (found.size() < 2)
         return false;
@@ -43,14 +47,12 @@ bool CUDTapeUtils::FindPathEnds(Point2d& s, Point2d& e, CSailMold* mold, double 
     double tmax = -1000.0;
     for (const Point2d& p : found) {
         double t = 0.0;
-        GeomUtil::FindClosestPointOnLine(s, e, p, t);
+        GeomUtil::FindClosestPointOnLine(from, to, p, t);
         tmin = std::min(tmin, t);
         tmax = std::max(tmax, t);
     }
-    const Point2d dir = (e - s) / (e - s).norm();
-    const Point2d newStart = s + (e - s) * tmin - dir * margin;
-    const Point2d newEnd = s + (e - s) * tmax + dir * margin;
-    s = newStart;
-    e = newEnd;
+    const Point2d dir = (to - from) / (to - from).norm();
+    s = from + (to - from) * tmin - dir * margin;
+    e = from + (to - from) * tmax + dir * margin;
     return true;
 }

@@ -10,7 +10,7 @@ public:
     // Moves s and e to where the band of half width r along s-e enters and leaves the
     // mold (the edge crossings of its side lines and the corners between them; with
     // r = 0 the line's own crossings), each then moved margin away from the other.
-    // False when fewer than two points are found; with r = 0 the ends are then left
-    // extended by the mold's luff length. A zero-length line finds nothing.
+    // False when fewer than two points are found, s and e then left as they were. A
+    // zero-length line finds nothing.
     static bool FindPathEnds(Point2d& s, Point2d& e, CSailMold* mold, double r, int margin);
 };

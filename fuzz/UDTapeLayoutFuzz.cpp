@@ -2,8 +2,10 @@
 // and the machine it carries through their own records. Each input starts from an
 // empty machine library. Damage may only raise CArchiveException, after which the
 // layout is as it was; a layout read whole must write a record that reads back to the
-// same bytes, then move onto a test mold as a host takes it, its groups placed from
-// their saved placements and its measures measured again.
+// same bytes, then move onto a test mold as a host takes it: its groups laid first
+// where they were stored, on a mold they need not meet (a document gives its mold
+// before reading and draws), then placed from their saved placements and its
+// measures measured again.
 #include "FuzzSupport.h"
 #include "fibres/CUDTapeLayout.h"
 #include "fibres/library/CUDTapeMachine.h"
@@ -59,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MustHold(testsupport::Store(again) == first);
     (void)layout.GetPrintInfo();
     layout.SetMold(&mold);
+    (void)layout.UpdateForRender();
     layout.ScaleToSavedMold();
     return 0;
 }

@@ -154,7 +154,7 @@ bool GeomUtil::PolylinePlaneIntersect(Point3i* pts, int n, Point2d a, Point2d b,
 {
     // One plane for every segment, formed once.
     Point3i planePoint;
-    Point3i normal;
+    Point3d normal;
     segmentplanecrossing::SideViewPlane(a, b, planePoint, normal);
     return FirstSegmentHit(pts, n, [&](const Point3i& p, const Point3i& q) {
         return segmentplanecrossing::CrossingIntNormal(p, q, planePoint, normal, out);

@@ -529,7 +529,7 @@ bool GeomUtil::LinePlaneIntersect(const Point3d& a, const Point3d& b, const Poin
 bool GeomUtil::LinePlaneIntersect(const Point3i& a, const Point3i& b, const Point3i& p, const Point3i& n,
                                   Point3i& out)
 {
-    return segmentplanecrossing::CrossingIntNormal(a, b, p, n, out);
+    return segmentplanecrossing::CrossingIntNormal(a, b, p, Point3d(n), out);
 }
 
 bool GeomUtil::LinePlaneIntersect(const Point3i& a, const Point3i& b, const Point3i& p, const Point3d& n,
@@ -542,7 +542,7 @@ bool GeomUtil::LinePlaneIntersect(const Point3i& a, const Point3i& b, const Poin
                                   Point3i& out)
 {
     Point3i p;
-    Point3i n;
+    Point3d n;
     segmentplanecrossing::SideViewPlane(p0, p1, p, n);
     return segmentplanecrossing::CrossingIntNormal(a, b, p, n, out);
 }

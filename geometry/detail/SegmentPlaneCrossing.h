@@ -87,16 +87,34 @@ inline bool CrossingParameter(const Point3i& a, const Point3i& b, const Point3i&
     return MeetsFrom(den, toPlane, t);
 }
 
-// Whether the segment a-b meets the plane through p with the model-unit normal n, ends
-// included within the slack (strictly); out is then the meeting point. A segment in a
-// parallel plane meets it only when it starts at the plane point.
-inline bool CrossingIntNormal(const Point3i& a, const Point3i& b, const Point3i& p, const Point3i& n, Point3i& out)
+// u - v per coordinate in double: the difference of two ints needs more than an int,
+// and a double holds every one exactly.
+inline Point3d ExactDifference(const Point3i& u, const Point3i& v)
 {
-    // Point3i::dot's sum, formed here so that a polyline's loop carries no call.
-    const auto dot = [](const Point3i& u, const Point3i& v) {
-        return static_cast<double>(u.x) * v.x + static_cast<double>(u.y) * v.y + static_cast<double>(u.z) * v.z;
+    return Point3d(static_cast<double>(u.x) - v.x, static_cast<double>(u.y) - v.y,
+                   static_cast<double>(u.z) - v.z);
+}
+
+// a + d * t per coordinate, d * t rounded half up to whole units first (as a Point3i's
+// product with a double rounds), the sum held to the int range.
+inline Point3i SaturatingStep(const Point3i& a, const Point3d& d, double t)
+{
+    const auto step = [t](int from, double by) {
+        return modelunits::saturateToInt(from + std::floor(by * t + 0.5));
     };
-    const double den = dot(n, b - a);
+    return Point3i(step(a.x, d.x), step(a.y, d.y), step(a.z, d.z));
+}
+
+// Whether the segment a-b meets the plane through p with the whole-unit normal n, ends
+// included within the slack (strictly); out is then the meeting point, held to the int
+// range. A segment in a parallel plane meets it only when it starts at the plane point.
+// Any ints may be given: the differences are taken exactly.
+inline bool CrossingIntNormal(const Point3i& a, const Point3i& b, const Point3i& p, const Point3d& n, Point3i& out)
+{
+    // The dot product formed here so that a polyline's loop carries no call.
+    const auto dot = [](const Point3d& u, const Point3d& v) { return u.x * v.x + u.y * v.y + u.z * v.z; };
+    const Point3d along = ExactDifference(b, a);
+    const double den = dot(n, along);
     if (std::fabs(den) <= kParallelTol) {
         if (a == p) {
             out = p;
@@ -104,17 +122,18 @@ inline bool CrossingIntNormal(const Point3i& a, const Point3i& b, const Point3i&
         }
         return false;
     }
-    const double t = dot(n, p - a) / den;
+    const double t = dot(n, ExactDifference(p, a)) / den;
     if ((std::fabs(t) < kIntPlaneSlack || t >= 0.0) && (t <= 1.0 || std::fabs(t - 1.0) < kIntPlaneSlack)) {
-        out = a + (b - a) * t;
+        out = SaturatingStep(a, along, t);
         return true;
     }
     return false;
 }
 
 // The plane of a side-view line p0-p1 (x, z), as the integer line tests take it: the
-// ends cut to whole units, the normal in the x-z plane.
-inline void SideViewPlane(const Point2d& p0, const Point2d& p1, Point3i& p, Point3i& n)
+// ends cut to whole units, the normal in the x-z plane. The normal's parts are
+// differences of two ints, held exactly in doubles.
+inline void SideViewPlane(const Point2d& p0, const Point2d& p1, Point3i& p, Point3d& n)
 {
     using modelunits::truncate;
     const int x0 = truncate(p0.x);
@@ -122,7 +141,7 @@ inline void SideViewPlane(const Point2d& p0, const Point2d& p1, Point3i& p, Poin
     const int x1 = truncate(p1.x);
     const int z1 = truncate(p1.y);
     p = Point3i(x0, 0, z0);
-    n = Point3i(-(z1 - z0), 0, x1 - x0);
+    n = Point3d(static_cast<double>(z0) - z1, 0.0, static_cast<double>(x1) - x0);
 }
 
 } // namespace segmentplanecrossing

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -153,6 +154,46 @@ TEST_F(UDTapeGroupStrings, PackedRadialTapesCountThemselvesAcrossTheEdges)
     EXPECT_GT(std::atan2(last.y, last.x), 60 * kDegree);
     for (const CUDTapePath* p : paths)
         EXPECT_TRUE(std::isfinite(p->GetEnd().x) && std::isfinite(p->GetEnd().y));
+}
+
+// Each packed tape is laid from the last, so one that runs off the mold ends the
+// packing: a count larger than the corner holds, an overlap wider than the band, and a
+// group laid on a mold it was not placed on give only tapes that meet the mold, however
+// many were asked for.
+TEST_F(UDTapeGroupStrings, PackedRadialTapesEndWhereTheyRunOffTheMold)
+{
+    const struct {
+        const char* what;
+        int paths;
+        int overlap;
+        Point2d moved;
+        bool any;
+    } cases[] = {
+        {"more than the corner holds", 1000, 2000, Point2d(0, 0), true},
+        {"an overlap wider than the band, counted", 0, 1000000, Point2d(0, 0), true},
+        {"an overlap wider than the band, given", 1000, 1000000, Point2d(0, 0), true},
+        {"below the mold", 1000, 2000, Point2d(0, -2000000), false},
+        {"below the mold, counted", 0, 2000, Point2d(0, -2000000), false},
+        {"above and before the mold", 1000, 5000, Point2d(-4000000, 4000000), false},
+    };
+    const int h = machine.GetTapeWidth() / 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CUDTapeGroup g;
+        g.InitGroup(&mold, UDTAPE_RADIAL, UDTAPE_SRC_TACK, UDTAPE_DEST_CLEW, 0, false, &machine);
+        g.MoveGroup(c.moved);
+        g.SetNumPaths(c.paths);
+        g.SetOverlap(c.overlap);
+        g.UpdatePaths(&mold, &machine);
+        const auto& paths = g.GetPaths();
+        EXPECT_EQ(!paths.empty(), c.any) << paths.size();
+        EXPECT_LT(paths.size(), 1000u);
+        // Every end lies on the mold's outline, within the band.
+        double farthest = 0.0;
+        for (const CUDTapePath* p : paths)
+            farthest = std::max(farthest, ToOutline(Point3d(p->GetEnd().x, 0, p->GetEnd().y)));
+        EXPECT_LE(farthest, h + 11.0);
+    }
 }
 
 TEST_F(UDTapeGroupStrings, FiberBlendsAndTheirStraightPieces)

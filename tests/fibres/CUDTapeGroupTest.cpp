@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -357,10 +358,11 @@ TEST(CUDTapeGroupTest, CurrentRecordReadsBackAndDamageChangesNothing)
 
 namespace {
 
-// The record with the first stored double of value `was` made `now`.
-std::vector<BYTE> GroupWithDoubleChanged(std::vector<BYTE> bytes, double was, double now)
+// The record with the first stored value `was` (a double or an int32) made `now`.
+template <class T>
+std::vector<BYTE> GroupWithValueChanged(std::vector<BYTE> bytes, T was, T now)
 {
-    BYTE from[sizeof(double)], to[sizeof(double)];
+    BYTE from[sizeof(T)], to[sizeof(T)];
     std::memcpy(from, &was, sizeof was);
     std::memcpy(to, &now, sizeof now);
     const auto at = std::search(bytes.begin(), bytes.end(), std::begin(from), std::end(from));
@@ -372,10 +374,11 @@ std::vector<BYTE> GroupWithDoubleChanged(std::vector<BYTE> bytes, double was, do
 
 } // namespace
 
-// The points are model units the mold is sampled at as ints, and the saved lengths a
-// mold's that placing the group again scales by: any of them beyond a stored length's
-// reach (1 km) is refused before the group takes anything; one at it is read.
-TEST(CUDTapeGroupTest, APointOrSavedLengthBeyondAStoredLengthsReachIsRefused)
+// The points are model units the mold is sampled at as ints, the saved lengths a
+// mold's that placing the group again scales by, and the overlap a width packing lays
+// each tape from the last by: any of them beyond a stored length's reach (1 km) is
+// refused before the group takes anything; one at it is read.
+TEST(CUDTapeGroupTest, APointLengthOrOverlapBeyondAStoredLengthsReachIsRefused)
 {
     LittleEndianBytes older = GroupHead(1, "Far");
     older.I32(CUDTapeConfig::TOWS_CUSTOM).Append(GroupBody());
@@ -387,6 +390,7 @@ TEST(CUDTapeGroupTest, APointOrSavedLengthBeyondAStoredLengthsReachIsRefused)
         const std::vector<BYTE>& record;
         double was;
         double now;
+        bool int32 = false;
     } cases[] = {
         {"an edge point", older.b, 1.0, 3e9},
         {"a saved edge point", older.b, 10.0, -1e12},
@@ -395,20 +399,28 @@ TEST(CUDTapeGroupTest, APointOrSavedLengthBeyondAStoredLengthsReachIsRefused)
         {"an outline point", older.b, 11.0, 100000000.5},
         {"an ellipse corner", older.b, -1.0, -std::numeric_limits<double>::infinity()},
         {"an edge curve's control point", current, 7.4, 1e12},
+        {"the overlap", older.b, 300, 2e9, true},
+        {"a negative overlap", older.b, 300, -100000001, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<BYTE> bad = GroupWithDoubleChanged(c.record, c.was, c.now);
+        const auto changed = [&c](double now) {
+            return c.int32 ? GroupWithValueChanged<int32_t>(c.record, static_cast<int32_t>(c.was),
+                                                            static_cast<int32_t>(now))
+                           : GroupWithValueChanged(c.record, c.was, now);
+        };
+        const std::vector<BYTE> bad = changed(c.now);
         CUDTapeGroup kept;
         kept.SetName("Kept");
         CMemFile mem(bad.data(), static_cast<UINT>(bad.size()));
         CArchive ar(&mem, CArchive::load);
         EXPECT_THROW(kept.Serialize(ar), CArchiveException);
         EXPECT_STREQ(kept.GetName(), "Kept");
+        EXPECT_EQ(kept.GetOverlap(), 0);
         EXPECT_TRUE(kept.GetOutline().GetPoints().empty());
 
         CUDTapeGroup atReach;
-        EXPECT_NO_THROW(LoadGroup(atReach, GroupWithDoubleChanged(c.record, c.was, -1e8)));
+        EXPECT_NO_THROW(LoadGroup(atReach, changed(-1e8)));
     }
 }
 

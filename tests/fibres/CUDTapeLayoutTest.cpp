@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -551,6 +553,8 @@ TEST_F(UDTapeLayoutTest, RecordReadsBackAndDamageChangesNothing)
     layout.SetMachineID(id);
     for (const char* n : {"A", "B"})
         layout.AddGroup(Group(n, UDTAPE_FIBER));
+    const int overlap = 4321;
+    layout.GetGroup(1)->SetOverlap(overlap);
     layout.LinkGroupIndices({0, 1});
     layout.AddDistanceMeasure();
     layout.AddDensityMeasure();
@@ -562,16 +566,21 @@ TEST_F(UDTapeLayoutTest, RecordReadsBackAndDamageChangesNothing)
     EXPECT_EQ(back.GetNextLinkID(), 3);
 
     // The group count made negative, or larger than the bytes can hold; the record cut
-    // short; another class's record.
+    // short; another class's record; the second group's overlap wider than any tape.
     const size_t countAt = 2 + 2 + 2 + std::string("CUDTapeLayout").size();
-    std::vector<BYTE> negative = bytes, huge = bytes, cut = bytes;
+    std::vector<BYTE> negative = bytes, huge = bytes, cut = bytes, wide = bytes;
     for (size_t i = 0; i < 4; ++i)
         negative[countAt + i] = 0xFF;
     huge[countAt + 3] = 0x7F;
     cut.resize(bytes.size() - 2);
     LittleEndianBytes foreign;
     foreign.NewClass("CUDTapeGroup", 4).I32(0);
-    for (const std::vector<BYTE>* b : {&negative, &huge, &cut, &foreign.b}) {
+    const auto overlapAt = std::search(wide.begin(), wide.end(), reinterpret_cast<const BYTE*>(&overlap),
+                                       reinterpret_cast<const BYTE*>(&overlap + 1));
+    ASSERT_NE(overlapAt, wide.end());
+    const int32_t wider = 2000000000;
+    std::memcpy(&*overlapAt, &wider, sizeof wider);
+    for (const std::vector<BYTE>* b : {&negative, &huge, &cut, &foreign.b, &wide}) {
         CUDTapeLayout kept;
         kept.AddGroup(Group("Kept", UDTAPE_RADIAL));
         EXPECT_THROW(testsupport::Load(kept, *b), CArchiveException);
@@ -581,32 +590,47 @@ TEST_F(UDTapeLayoutTest, RecordReadsBackAndDamageChangesNothing)
 }
 
 // Linking hands the stored next id out and counts on from it: one at or below a
-// group's own would give that id twice, 0 and below are no link, and one near the
-// int's end would overflow. Such a record is refused and changes nothing.
+// group's own would give that id twice, 0 and below are no link (also in a layout
+// with no groups yet, where a 0 would leave the first group linked later with none),
+// and one near the int's end would overflow. Such a record is refused and changes
+// nothing.
 TEST_F(UDTapeLayoutTest, TheNextLinkIdLiesAboveTheGroupsAndFarFromTheIntsEnd)
 {
-    CUDTapeLayout layout;
+    CUDTapeLayout linked;
     for (const char* n : {"A", "B"})
-        layout.AddGroup(Group(n, UDTAPE_FIBER));
-    layout.LinkGroupIndices({0, 1}); // ids 1 and 2, next 3
-    const std::vector<BYTE> bytes = testsupport::Store(layout);
-    auto withNext = [&](int next) {
-        std::vector<BYTE> b = bytes;
-        std::memcpy(b.data() + b.size() - sizeof next, &next, sizeof next);
-        return b;
+        linked.AddGroup(Group(n, UDTAPE_FIBER));
+    linked.LinkGroupIndices({0, 1}); // ids 1 and 2, next 3
+    CUDTapeLayout empty;
+    const struct {
+        const char* what;
+        std::vector<BYTE> bytes;
+        std::vector<int> refused;
+        std::vector<int> read;
+    } cases[] = {
+        {"linked", testsupport::Store(linked), {INT_MAX, platform::kMaxStoredNextId + 1, 2, 0, -7},
+         {3, platform::kMaxStoredNextId}},
+        {"empty", testsupport::Store(empty), {0, -7, INT_MIN}, {1, 5}},
     };
-    for (int next : {INT_MAX, platform::kMaxStoredNextId + 1, 2, 0, -7}) {
-        SCOPED_TRACE(next);
-        CUDTapeLayout kept;
-        kept.AddGroup(Group("Kept", UDTAPE_RADIAL));
-        EXPECT_THROW(testsupport::Load(kept, withNext(next)), CArchiveException);
-        EXPECT_EQ(Names(kept), (std::vector<std::string>{"Kept"}));
-        EXPECT_EQ(kept.GetNextLinkID(), 1);
-    }
-    for (int next : {3, platform::kMaxStoredNextId}) {
-        CUDTapeLayout read;
-        testsupport::Load(read, withNext(next));
-        EXPECT_EQ(read.GetNextLinkID(), next);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto withNext = [&](int next) {
+            std::vector<BYTE> b = c.bytes;
+            std::memcpy(b.data() + b.size() - sizeof next, &next, sizeof next);
+            return b;
+        };
+        for (int next : c.refused) {
+            SCOPED_TRACE(next);
+            CUDTapeLayout kept;
+            kept.AddGroup(Group("Kept", UDTAPE_RADIAL));
+            EXPECT_THROW(testsupport::Load(kept, withNext(next)), CArchiveException);
+            EXPECT_EQ(Names(kept), (std::vector<std::string>{"Kept"}));
+            EXPECT_EQ(kept.GetNextLinkID(), 1);
+        }
+        for (int next : c.read) {
+            CUDTapeLayout read;
+            testsupport::Load(read, withNext(next));
+            EXPECT_EQ(read.GetNextLinkID(), next);
+        }
     }
 }
 

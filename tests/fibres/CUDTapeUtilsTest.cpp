@@ -24,12 +24,15 @@ TEST(CUDTapeUtilsTest, BandEndsWhereItMeetsTheMold)
     EXPECT_NEAR(s.x, -500, 1);
     EXPECT_NEAR(e.x, leechAtHalf + 500, 1);
 
-    // Below the foot nothing is met; the ends are left extended by the luff length.
-    Point2d below(100000, -100);
-    Point2d belowEnd(200000, -100);
-    EXPECT_FALSE(CUDTapeUtils::FindPathEnds(below, belowEnd, &mold, 0, 0));
-    EXPECT_NEAR(below.x, 100000 - 900000, 1e-6);
-    EXPECT_NEAR(belowEnd.x, 200000 + 900000, 1e-6);
+    // Below the foot nothing is met, with or without a width: the ends stay where they
+    // were, so that a caller laying from them goes no farther off the mold.
+    for (double r : {0.0, 2540.0}) {
+        Point2d below(100000, -100000);
+        Point2d belowEnd(200000, -100000);
+        EXPECT_FALSE(CUDTapeUtils::FindPathEnds(below, belowEnd, &mold, r, 500)) << r;
+        EXPECT_EQ(below, Point2d(100000, -100000)) << r;
+        EXPECT_EQ(belowEnd, Point2d(200000, -100000)) << r;
+    }
 
     // A band pointing out through the clew ends at the clew: the edge crossings of its
     // side lines lie behind it.
@@ -52,6 +55,9 @@ TEST(CUDTapeUtilsTest, RadialEndsFollowTheOutlineOfAPatch)
     CUDTapeGroup group;
     EXPECT_NEAR(group.FindRadialEndPoint(Point2d(100000, 450000), Point2d(150000, 450000), 0, &mold).x,
                 mold.GetLeechAt(0.5).x, 1);
+    // Where the line meets nothing, the end comes back as given.
+    EXPECT_EQ(group.FindRadialEndPoint(Point2d(100000, -100000), Point2d(150000, -100000), 0, &mold),
+              Point2d(150000, -100000));
 
     group.SetStyle(UDTAPE_RADIAL_PATCH);
     group.GetOutline().UpdateOutlineEllipse(&mold, Point2d(100000, 400000), Point2d(200000, 500000));

@@ -281,6 +281,40 @@ TEST(GeomUtilLines, VerticalPlaneFromSideViewLineTruncatesItsPoints)
     EXPECT_NEAR(10.7, outd.x, 1e-12);
 }
 
+// A side-view line may end anywhere an int reaches (a farther end is held to the
+// range), and a segment too: the plane's normal and the distances to it are
+// differences of two such ints, which an int cannot hold. Each crossing is where the
+// same lines drawn short cross.
+TEST(GeomUtilLines, SideViewPlaneSpansTheWholeIntRange)
+{
+    const double far = 3e9;
+    const struct {
+        const char* what;
+        Point2d p0, p1;
+        Point3i a, b, hit;
+    } cases[] = {
+        {"the diagonal, corner to corner", Point2d(-far, -far), Point2d(far, far), Point3i(0, 7, 100),
+         Point3i(100, 7, 0), Point3i(50, 7, 50)},
+        {"a vertical line from end to end", Point2d(-7, -far), Point2d(-7, far), Point3i(-100, 0, 3),
+         Point3i(100, 0, 3), Point3i(-7, 0, 3)},
+        {"a segment from end to end", Point2d(0, -5), Point2d(0, 5), Point3i(INT_MIN, 0, 0), Point3i(INT_MAX, 0, 0),
+         Point3i(0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Point3i out;
+        EXPECT_TRUE(GeomUtil::LinePlaneIntersect(c.a, c.b, c.p0, c.p1, out));
+        EXPECT_EQ(out, c.hit);
+        Point3i segment[2] = {c.a, c.b};
+        Point3i first;
+        EXPECT_TRUE(GeomUtil::PolylinePlaneIntersect(segment, 2, c.p0, c.p1, first));
+        EXPECT_EQ(first, c.hit);
+        std::vector<Point2d> hits;
+        EXPECT_TRUE(GeomUtil::PolylinePlaneIntersects(segment, 2, c.p0, c.p1, hits));
+        EXPECT_EQ(hits, (std::vector<Point2d>{Point2d(c.hit.x, c.hit.z)}));
+    }
+}
+
 TEST(GeomUtilLines, CutsCrossTheInfiniteLine)
 {
     Point3i out;
