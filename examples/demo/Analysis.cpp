@@ -91,15 +91,13 @@ int RunProgram(const std::vector<std::string>& arguments)
     return WEXITSTATUS(status);
 }
 
-// A result's faces as a report picture: the title line, the faces seen from the side and
-// the legend beside them.
+// A result's faces (metres) as a report picture: the title line, the faces seen from the
+// side, the legend beside them and the scale bar they are drawn at.
 void SaveResultPicture(const std::string& path, const resultpicture::Labels& labels,
                        const std::vector<resultpicture::Face>& faces, int plotHeight)
 {
     std::string error;
-    if (!resultpicture::SavePng(path.c_str(), labels, resultpicture::Aspect(faces), plotHeight,
-                                [&faces](CDC& dc, const CRect& box) { resultpicture::DrawFaces(dc, faces, box); },
-                                &error))
+    if (!resultpicture::SaveFacesPng(path.c_str(), labels, faces, plotHeight, &error))
         throw StepFailed("cannot write " + path + ": " + error);
 }
 
@@ -424,6 +422,7 @@ void DemoJob::MeshReferenceMain()
                               Rgb(mesh.GetMaterialColour(cloth))});
     labels.key.push_back({"element edges", RGB(0, 0, 160), true});
     labels.key.push_back({"seams and battens", RGB(200, 40, 0), true});
+    labels.pixelsPerMetre = scale * kModelPerMetre;
     SaveTitledPicture(path, labels, canvas.ToImage());
     std::printf("  drawn in the sail plane in %s\n", path.c_str());
 }

@@ -603,9 +603,11 @@ void DemoJob::ShowMainCfdResult()
     const platform::RgbaImage pixels = context.ReadPixels();
     const std::string png = platform::JoinPath(m_output.c_str(), "main-cfd.png").str();
     std::string error;
-    const resultpicture::Labels labels{"Reference main, CFD result main-cfd.vtk set on its luff",
-                                       "Pressure difference (Pa)",
-                                       colourlegend::Make(cfd.GetLowestPressure(), cfd.GetHighestPressure())};
+    resultpicture::Labels labels{"Reference main, CFD result main-cfd.vtk set on its luff",
+                                 "Pressure difference (Pa)",
+                                 colourlegend::Make(cfd.GetLowestPressure(), cfd.GetHighestPressure())};
+    // The view's height is the picture's: it is drawn one to one up the sail.
+    labels.pixelsPerMetre = kCfdPictureHeight / (maxZ - minZ + 2 * pad);
     const auto plot = [&pixels](CDC& dc, const CRect& box) {
         dc.GetCanvas()->DrawImage(pixels, platform::RectD{static_cast<double>(box.left), static_cast<double>(box.top),
                                                           static_cast<double>(box.Width()),
