@@ -680,11 +680,45 @@ void DemoJob::RunReferenceAeroBatch()
     std::printf("  quorr_aero_batch run --case 0 wrote the table's first row: %.60s...\n", rowText.c_str());
 }
 
+namespace {
+
+// The grid step's load: this much on every node out of the sail's plane (newtons), over
+// a pre-stress of this much both ways in its plane (pascals), in this many load steps.
+constexpr double kGridNodeLoad = 10.0;
+constexpr double kGridPreStress = 1e6;
+constexpr int kGridLoadSteps = 10;
+
+// What the grid solver loads, as it takes it: the sum of the loads on the degrees of
+// freedom it leaves free (a held one carries its support's reaction instead), newtons,
+// and how many nodes are free out of the plane (y).
+struct GridLoad {
+    Point3d total;
+    int freeAcross = 0;
+};
+
+GridLoad LoadOnFreeNodes(const StructAnalysis& analysis)
+{
+    std::vector<double> load = analysis.GetLoadVector();
+    std::vector<bool> held(load.size(), false);
+    for (int d : analysis.GetConstrainedDofs())
+        if (d >= 0 && static_cast<size_t>(d) < load.size())
+            held[static_cast<size_t>(d)] = true;
+    GridLoad out;
+    for (size_t i = 0; i < load.size(); ++i)
+        if (!held[i])
+            out.total[static_cast<int>(i % 3)] += load[i];
+    for (size_t i = 1; i < load.size(); i += 3)
+        out.freeAcross += !held[i];
+    return out;
+}
+
+} // namespace
+
 // The reference main's 13 x 25 surface grid as a membrane held at its luff, foot, clew
 // and head, pre-tensioned to 1 MPa and loaded by its own weight and 10 N a node out
-// of its plane in 10 load steps: the largest displacement and the wrinkled elements. A
-// load step the solver cannot balance fails the step. The solver's own lines go to
-// main-grid-newton.log.
+// of its plane in 10 load steps: the load as the solver takes it, the largest
+// displacement and the wrinkled elements. A load step the solver cannot balance fails
+// the step. The solver's own lines, each load step marked, go to main-grid-newton.log.
 void DemoJob::SolveReferenceMainGrid()
 {
     if (!m_main)
@@ -702,11 +736,12 @@ void DemoJob::SolveReferenceMainGrid()
             held[3 * group + d] = true;
     auto* loads = new Point3d[nc * nr];
     for (int n = 0; n < nc * nr; ++n)
-        loads[n] = Point3d(0.0, 10.0, 0.0);
+        loads[n] = Point3d(0.0, kGridNodeLoad, 0.0);
     StructAnalysis analysis(nodes.data(), nc, nr, held, loads, &cloth);
     std::vector<double> preStress;
     for (int e = 0; e < analysis.GetNumElements(); ++e)
-        preStress.insert(preStress.end(), {1e6, 1e6, 0.0});
+        preStress.insert(preStress.end(), {kGridPreStress, kGridPreStress, 0.0});
+    const GridLoad load = LoadOnFreeNodes(analysis);
 
     const std::string log = platform::JoinPath(m_output.c_str(), "main-grid-newton.log").str();
     bool solved = false;
@@ -722,7 +757,7 @@ void DemoJob::SolveReferenceMainGrid()
             throw StepFailed("cannot write " + log);
         dup2(fileno(logFile), 1);
         dup2(fileno(logFile), 2);
-        solved = analysis.RunAnalysis(10, preStress.data());
+        solved = analysis.RunAnalysis(kGridLoadSteps, preStress.data());
         std::fflush(stdout);
         std::fflush(stderr);
         dup2(saved, 1);
@@ -739,8 +774,13 @@ void DemoJob::SolveReferenceMainGrid()
     for (std::string line; lines.ReadLine(line);)
         iterations += line.rfind("Delta X = ", 0) == 0;
     const Point3d at = analysis.GetMaxDisplacementPosition();
-    std::printf("main grid: %d x %d nodes, %d elements, solved in 10 load steps (%d Newton iterations)\n", nc, nr,
-                analysis.GetNumElements(), iterations);
+    std::printf("main grid: %d x %d nodes, %d elements, solved in %d load steps (%d Newton iterations, each step "
+                "marked in the log)\n",
+                nc, nr, analysis.GetNumElements(), kGridLoadSteps, iterations);
+    std::printf("  load: %s N out of its plane on each of its %d free nodes, %s kN in all, and its own weight on "
+                "them, %s N; pre-stress %s MPa both ways in its plane\n",
+                Fixed(kGridNodeLoad, 0).c_str(), load.freeAcross, Fixed(load.total.y / 1e3, 2).c_str(),
+                Fixed(-load.total.z, 1).c_str(), Fixed(kGridPreStress / 1e6, 0).c_str());
     std::printf("  largest displacement %.4f m at (%s, %s, %s) m\n", analysis.GetMaxDisplacement(),
                 Fixed(at.x, 3).c_str(), Fixed(at.y, 3).c_str(), Fixed(at.z, 3).c_str());
     Point3d* values = nullptr;
