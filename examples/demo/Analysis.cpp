@@ -115,6 +115,14 @@ void SaveTitledPicture(const std::string& path, const resultpicture::Labels& lab
         throw StepFailed(path + " runs off its picture");
 }
 
+// The analysis scene's axes in the view's corner, named in the rig reports' frame.
+std::vector<resultpicture::KeyEntry> CornerAxesKey()
+{
+    return {{"x axis, aft", RGB(255, 0, 0), true},
+            {"y axis, to starboard", RGB(0, 255, 0), true},
+            {"z axis, up", RGB(0, 0, 255), true}};
+}
+
 COLORREF Rgb(const colourRef& c)
 {
     const auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -584,20 +592,21 @@ void DemoJob::DrawPressureView(AeroMultiSail& pair)
             scene.RebuildOverlaysAero(font, pair, MeshConsts::AeroPressure, camera);
         });
     // Framed on what is drawn; the view must hold all of it, the force's arrow too. The
-    // key names the corner's axes: x aft, y to port, z up, as the reports sign them.
+    // key names the corner's axes in the rig reports' frame: the force, to leeward with
+    // the wind from port, points along +y.
     const std::string file = platform::JoinPath(m_output.c_str(), "boat-pressure.png").str();
     const std::string newtonsPerMetre = Fixed(1.0 / arrowScale, 0);
-    SaveTitledPicture(file,
-                      {"Reference main and genoa together, 8 m/s at 30\xB0: pressures, centre of effort and force",
-                       "",
-                       {},
-                       {{"total force " + Fixed(pair.GetForce().norm(), 0) + " N from the centre of effort, 1 m per " +
-                             newtonsPerMetre + " N",
-                         RGB(20, 90, 20), true},
-                        {"x axis, aft", RGB(255, 0, 0), true},
-                        {"y axis, to port", RGB(0, 255, 0), true},
-                        {"z axis, up", RGB(0, 0, 255), true}}},
-                      picture);
+    resultpicture::Labels labels{
+        "Reference main and genoa together, 8 m/s at 30\xB0: pressures, centre of effort and force",
+        "",
+        {},
+        {{"total force " + Fixed(pair.GetForce().norm(), 0) + " N from the centre of effort, 1 m per " +
+              newtonsPerMetre + " N",
+          RGB(20, 90, 20), true},
+         {"centre of effort", RGB(0, 0, 0)}}};
+    for (const resultpicture::KeyEntry& axis : CornerAxesKey())
+        labels.key.push_back(axis);
+    SaveTitledPicture(file, labels, picture);
     const Point3d force = pair.GetForce();
     std::printf("  main and genoa together at %s degrees and %s m/s: pressures %s to %s Pa, force (%s, %s, %s) N, "
                 "drawn with the legend in %s\n",

@@ -214,7 +214,7 @@ void DemoJob::DrawBoat3D()
     // cloths show a shade of their colour).
     const auto BoatLabels = [this](int level) {
         const GlobalSettings& settings = Settings();
-        resultpicture::Labels labels{std::string("Reference boat from ahead and to port (OpenGL ") +
+        resultpicture::Labels labels{std::string("Reference boat from ahead and to starboard (OpenGL ") +
                                          (level == 3 ? "3.3" : "2") + ")",
                                      "",
                                      {},
@@ -325,7 +325,7 @@ std::optional<PixelBox> DrawnPixels(const platform::RgbaImage& image)
 
 } // namespace
 
-// The boat about 2 units tall about its middle, seen from ahead and to port, read
+// The boat about 2 units tall about its middle, seen from ahead and to starboard, read
 // back top row first.
 platform::RgbaImage DemoJob::RenderBoat(QV3DRenderSystem& system, CBasicSail& genoa, unsigned peelLayers)
 {
