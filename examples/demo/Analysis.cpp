@@ -1090,7 +1090,8 @@ void DemoJob::BuildReferenceRigModel()
 }
 
 // The solved rig as the analysis display's deformed-rig view shows it from abeam,
-// displacements fivefold (the mast bows some decimetres under its sails), into a file of the output folder; returns its path.
+// displacements fivefold (the mast bows some decimetres under its sails), into a file of
+// the output folder with the display's own key and a scale bar; returns its path.
 // The rig's displacements are drawn this many times their size.
 constexpr double kDeformedRigScale = 5.0;
 
@@ -1099,36 +1100,47 @@ std::string DemoJob::DrawDeformedRig(CBeamAnalysisNew& model, const char* name)
     constexpr int kWidth = 320;
     constexpr int kHeight = 480;
     const double mast = model.GetMastLength();
+    // The mast's height fills about two units, about its middle.
+    const double unitsPerMetre = FromMetres(1.0);
+    const double sceneScale = 2.0 / (1.2 * mast * unitsPerMetre);
+    double pixelsPerMetre = 0.0;
     const platform::RgbaImage picture = RenderAnalysisScene(
         kWidth, kHeight, [&](QV3DRenderSystem& system, QV3DSceneManagerMesh& scene, QV3DCADCamera& camera) {
+            // Orthographic, so that one scale bar holds over the whole rig.
+            camera.m_perspective = false;
             camera.m_pan[2] = -4.0;
-            camera.m_zoom = 1.6f;
+            camera.m_zoom = 1.4f;
             camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.5f) *
                                 Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 0.2f);
             camera.UpdateViewMatrices();
             for (float& c : camera.m_background)
                 c = 1.0f;
             scene.UpdateMaterials(nullptr);
-            // The mast's height fills about two units, about its middle.
-            const double unitsPerMetre = FromMetres(1.0);
-            scene.SetGlobalOffsetScale(2.0 / (1.2 * mast * unitsPerMetre),
-                                       Point3i(0, 0, static_cast<int>(-0.5 * mast * unitsPerMetre)), 0.0);
+            scene.SetGlobalOffsetScale(sceneScale, Point3i(0, 0, static_cast<int>(-0.5 * mast * unitsPerMetre)), 0.0);
             scene.InitAnalysisNodes(nullptr, nullptr);
             scene.SetAnalysisNodeVisibility(MeshConsts::RigView20, -1);
             scene.SetAnalysisMeshTransforms(*m_sailedRig->boat.rig, MeshConsts::RigView20, 0.0, Point3d());
             const std::string face = FontFaceFile("sans-serif", 400, false);
             const unsigned font = face.empty() ? 0 : system.AddFont(CString(face.c_str()), 12);
             scene.RebuildRigAnalysisDeformedRig(&model, kDeformedRigScale, true, font);
+            // A metre up the mast as the view draws it. The eye stands a little forward
+            // of abeam (0.2 rad), so that the shrouds part: lengths fore and aft read 2 %
+            // short on the bar.
+            const float metre = static_cast<float>(sceneScale * unitsPerMetre);
+            const Point2d foot = camera.DoProjection(Point3f(0.0f, 0.0f, 0.0f));
+            const Point2d up = camera.DoProjection(Point3f(0.0f, 0.0f, metre));
+            pixelsPerMetre = (up - foot).norm();
         });
     const std::string png = platform::JoinPath(m_output.c_str(), name).str();
-    const COLORREF wires = Rgb(GetGlobalSettings()->Get3DWiresColour());
-    SaveTitledPicture(png,
-                      {"Reference rig sailing, from abeam: displacements drawn " + Fixed(kDeformedRigScale, 0) +
-                           " times their size",
-                       "",
-                       {},
-                       {{"wires", wires, true}, {"wires in compression", RGB(255, 0, 0), true}}},
-                      picture);
+    resultpicture::Labels labels{"Reference rig sailing, from abeam: displacements drawn " +
+                                     Fixed(kDeformedRigScale, 0) + " times their size",
+                                 "",
+                                 {},
+                                 QV3DSceneManagerMesh::DeformedRigKey(model, true)};
+    for (const resultpicture::KeyEntry& axis : CornerAxesKey())
+        labels.key.push_back(axis);
+    labels.pixelsPerMetre = pixelsPerMetre;
+    SaveTitledPicture(png, labels, picture);
     return png;
 }
 
