@@ -938,23 +938,42 @@ void DemoJob::ShowReferenceMainFlyingShape(StructAnalysisFEM& analysis)
                                                                        : "-");
     }
 
-    // The cuts seen from above (x to the right, depth y up), at one scale, each flying
-    // cut named by its height up the luff.
-    referencedesigns::SectionCuts cuts{shape.GetDesignSectionCurves(), shape.GetFlyingSectionCurves(), {}};
-    for (size_t k = 0; k < cuts.flying.size(); ++k)
-        cuts.names.push_back(k < flying.size() ? Fixed(flying[k]->GetPosition() * 100.0, 0) + " %" : std::string());
+    // The cuts seen from above (x to the right, depth y up), each drawn to one chord at
+    // its own angle, so that their fan shows the twist; each flying cut named by its
+    // height up the luff. A section whose twist the cuts did not measure (the head, an
+    // edge a few centimetres long) has no angle to show and is left out, as the table
+    // leaves it out.
+    referencedesigns::SectionCuts cuts;
+    const std::vector<std::vector<Point3d>>& designCuts = shape.GetDesignSectionCurves();
+    const std::vector<std::vector<Point3d>>& flyingCuts = shape.GetFlyingSectionCurves();
+    std::vector<std::string> leftOut;
+    for (size_t k = 0; k < flyingCuts.size() && k < designCuts.size() && k < flying.size(); ++k) {
+        const std::string name = Fixed(flying[k]->GetPosition() * 100.0, 0) + " %";
+        if (!shape.IsTwistMeasured(k)) {
+            leftOut.push_back(name);
+            continue;
+        }
+        cuts.design.push_back(designCuts[k]);
+        cuts.flying.push_back(flyingCuts[k]);
+        cuts.names.push_back(name);
+    }
     constexpr int kCutsWidth = 860;
     const std::string png = platform::JoinPath(m_output.c_str(), "main-flying.png").str();
     std::string error;
     if (!resultpicture::SaveDrawingPng(
             png.c_str(),
-            referencedesigns::SectionCutsLabels("Reference main's sections seen from above, design and flying",
-                                                referencedesigns::SectionCutsScale(cuts, kCutsWidth)),
+            referencedesigns::SectionCutsLabels(
+                "Reference main's sections seen from above, each to one chord at its twist: design and flying",
+                kCutsWidth),
             kCutsWidth, referencedesigns::SectionCutsHeight(cuts, kCutsWidth),
             [&cuts](platform::Canvas& canvas) { referencedesigns::DrawSectionCuts(canvas, cuts, kCutsWidth); },
             &error))
         throw StepFailed("cannot write " + png + ": " + error);
-    std::printf("  design (black) and flying (red) sections drawn in %s\n", png.c_str());
+    std::string without;
+    for (size_t i = 0; i < leftOut.size(); ++i)
+        without += (i == 0 ? "" : ", ") + leftOut[i];
+    std::printf("  design (black) and flying (red) sections, each to one chord at its twist, drawn in %s%s\n",
+                png.c_str(), without.empty() ? "" : (" (twist not measured at " + without + ": left out)").c_str());
 
     const std::string runFolder = platform::JoinPath(m_output.c_str(), "analysis").str();
     if (!platform::CreateFolder(runFolder.c_str()))
