@@ -865,8 +865,10 @@ void DemoJob::AnalyseReferenceMainStress()
                     Fixed(woven.GetThickness(), 2).c_str());
     }
     std::printf("  rigged: luff on its track (free along the mast), halyard %s N at the head, tack pinned, clew on "
-                "the boom pulled down by the sheet's %s N\n",
-                Fixed(halyard, 0).c_str(), Fixed(sheet, 0).c_str());
+                "the boom pulled down by the sheet's %s N (the rule: the sheet pulls %s %% of the halyard's load, the "
+                "tack takes the rest, so that the luff stays taut down to it)\n",
+                Fixed(halyard, 0).c_str(), Fixed(sheet, 0).c_str(),
+                Fixed(referencedesigns::kSheetShare * 100.0, 0).c_str());
     std::printf("  applied force %.1f N beside the aero force %.1f N it came from (%.2f %% apart), the main sheeted %s "
                 "degrees\n",
                 applied.norm(), aeroForce, gap * 100.0, Fixed(sheeting, 0).c_str());
