@@ -1052,18 +1052,22 @@ void DemoJob::IterateReferenceSailsAeroElastic()
     AeroElasticAnalysis loop(&aero, &membranes, m_main->boat.rig.get());
     AeroElasticAnalysis::AEThreadSharedData shared;
     const int cap = loop.GetIterationCap();
+    const double movementRule = loop.GetTolerance();
+    const double forceRule = AeroElasticAnalysis::GetForceTolerance() * 100.0;
     std::printf("  the loop runs until no sail moves %s m or more and no sail's force vector changes by %s %% or "
                 "more, at most %d iterations\n",
-                Fixed(loop.GetTolerance(), 3).c_str(), Fixed(AeroElasticAnalysis::GetForceTolerance() * 100.0, 1).c_str(),
-                cap);
-    const referencedesigns::LoopRun run =
-        referencedesigns::RunLoopUntilSettled(loop, shared, [&loop](const referencedesigns::LoopIteration& it) {
+                Fixed(movementRule, 3).c_str(), Fixed(forceRule, 1).c_str(), cap);
+    // Each figure is written on its own side of the rule it is judged by: a change of
+    // 0.46 % reads so, not as the rule's 0.5 %.
+    const referencedesigns::LoopRun run = referencedesigns::RunLoopUntilSettled(
+        loop, shared, [&loop, movementRule, forceRule](const referencedesigns::LoopIteration& it) {
             const AeroMultiSail& final = *loop.GetFinalAeroMulti();
-            std::printf("  iteration %d: largest movement %.3f m", it.number, it.movement);
+            std::printf("  iteration %d: largest movement %s m", it.number,
+                        platform::FixedTextBeside(it.movement, movementRule, 3).c_str());
             if (it.mostChanged >= 0)
                 std::printf(", the %s's force vector changed most: by %s %% of its force before",
                             Text(final.GetSail(it.mostChanged)->GetSailName()).c_str(),
-                            Fixed(it.forceChange * 100.0, 1).c_str());
+                            platform::FixedTextBeside(it.forceChange * 100.0, forceRule, 2).c_str());
             std::printf("\n");
             PrintSailForces(final, "    ");
         });
@@ -1074,7 +1078,9 @@ void DemoJob::IterateReferenceSailsAeroElastic()
                          (why.empty() ? std::string("a membrane run gave no result") : why));
     }
     if (run.end == referencedesigns::LoopEnd::Settled)
-        std::printf("  the loop settled at iteration %d\n", run.iterations);
+        std::printf("  the loop settled at iteration %d: no sail moved %s m or more, no sail's force vector changed "
+                    "by %s %% or more\n",
+                    run.iterations, Fixed(movementRule, 3).c_str(), Fixed(forceRule, 1).c_str());
     else
         std::printf("  the loop reached its cap of %d iterations without settling\n", cap);
 }
