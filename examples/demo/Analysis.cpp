@@ -808,8 +808,7 @@ void DemoJob::SolveReferenceMainGrid()
 // that hold it, and the deformed mesh coloured by von Mises stress in main-stress.png.
 void DemoJob::AnalyseReferenceMainStress()
 {
-    if (!m_main)
-        throw StepFailed("the reference main was not designed");
+    RequireMainCloths();
     std::unique_ptr<CStructMesh> mesh = referencedesigns::MeshRiggedSail(*m_main->sail, 20);
     if (!mesh)
         throw StepFailed("the main could not be meshed");
@@ -1002,8 +1001,7 @@ void DemoJob::ShowReferenceMainFlyingShape(StructAnalysisFEM& analysis)
 // movement and the largest change of a sail's force vector, and which way the loop ended.
 void DemoJob::IterateReferenceSailsAeroElastic()
 {
-    if (!m_main)
-        throw StepFailed("the reference main is missing");
+    RequireMainCloths();
     std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
     genoa->rebuild_surface();
     const std::vector<CBasicSail*> sails = {m_main->sail.get(), genoa.get()};
@@ -1176,8 +1174,7 @@ std::string DemoJob::DrawDeformedRig(CBeamAnalysisNew& model, const char* name)
 // wind, each solved on our membrane solver.
 std::vector<std::unique_ptr<StructAnalysisFEM>> DemoJob::RiggedSailsAtTheDemoWind()
 {
-    if (!m_main)
-        throw StepFailed("the reference main is missing");
+    RequireMainCloths();
     AeroMultiSail pair;
     AnalysePair(pair, ReferenceLattices());
     const Material cloth = LibraryCloth(DataFile("isomatlib.txt"), kMainCloth);
