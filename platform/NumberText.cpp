@@ -19,6 +19,20 @@ std::string FixedText(double value, int decimals)
     return text;
 }
 
+std::string FixedTextBeside(double value, double limit, int decimals)
+{
+    std::string text = FixedText(value, decimals);
+    for (int d = decimals; d < kMostJudgedDecimals && value != limit; ++d) {
+        // What the text reads back as must lie on the value's side of the limit.
+        double shown = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), shown);
+        if ((value < limit) == (shown < limit) && shown != limit)
+            break;
+        text = FixedText(value, d + 1);
+    }
+    return text;
+}
+
 std::string CountText(long long count, const char* noun, const char* plural)
 {
     std::string text = std::to_string(count) + " ";

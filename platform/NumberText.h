@@ -10,6 +10,13 @@ namespace platform {
 // never "-0.00"), as a reader expects of a zero.
 std::string FixedText(double value, int decimals);
 
+// A figure judged against a limit, as FixedText writes it to `decimals` places, or with
+// more (up to kMostJudgedDecimals) where fewer would print it at or across the limit
+// from where it lies: 0.0046 beside a limit of 0.005 reads "0.0046" at 3 places, not
+// "0.005", so that a reader does not see the limit reached where it was not.
+inline constexpr int kMostJudgedDecimals = 6;
+std::string FixedTextBeside(double value, double limit, int decimals);
+
 // A count with its noun, singular for exactly one: "1 batten", "0 battens", "3 reef
 // lines". The plural is the noun with an "s" unless one is given ("2 batches").
 std::string CountText(long long count, const char* noun, const char* plural = nullptr);

@@ -81,39 +81,46 @@ void DrawKey(CDC& dc, const std::vector<KeyEntry>& key, CPoint at)
 constexpr int kScaleTick = 6;
 constexpr int kScaleTextGap = 8;
 
-double ScaleMetres(double pixelsPerMetre, int maxPixels)
+double ScaleLength(double pixelsPerUnit, int maxPixels)
 {
-    return pixelsPerMetre > 0.0 ? platform::RoundStep(maxPixels / pixelsPerMetre) : 0.0;
+    return pixelsPerUnit > 0.0 ? platform::RoundStep(maxPixels / pixelsPerUnit) : 0.0;
 }
 
-std::string ScaleText(double metres)
+std::string ScaleText(double length, const std::string& unit)
 {
-    return platform::FixedText(metres, platform::StepDecimals(metres)) + " m";
+    return platform::FixedText(length, platform::StepDecimals(length)) + " " + unit;
+}
+
+// The scale of a plot whose extent (width x height) is fitted into the box, keeping its
+// proportions: pixels per unit of the extent.
+double FitScale(double width, double height, const CRect& box)
+{
+    return std::min(box.Width() / width, box.Height() / height);
 }
 
 } // namespace
 
-CSize ScaleBarExtent(CDC& dc, double pixelsPerMetre, int maxPixels)
+CSize ScaleBarExtent(CDC& dc, double pixelsPerUnit, int maxPixels, const std::string& unit)
 {
-    const double metres = ScaleMetres(pixelsPerMetre, maxPixels);
-    if (metres <= 0.0)
+    const double length = ScaleLength(pixelsPerUnit, maxPixels);
+    if (length <= 0.0)
         return CSize(0, 0);
-    const CSize text = TextExtent(dc, ScaleText(metres));
-    const int bar = static_cast<int>(std::lround(metres * pixelsPerMetre));
+    const CSize text = TextExtent(dc, ScaleText(length, unit));
+    const int bar = static_cast<int>(std::lround(length * pixelsPerUnit));
     return CSize(bar + kScaleTextGap + static_cast<int>(text.cx), std::max(static_cast<int>(text.cy), kScaleTick + 2));
 }
 
-CRect DrawScaleBar(CDC& dc, int x, int y, double pixelsPerMetre, int maxPixels)
+CRect DrawScaleBar(CDC& dc, int x, int y, double pixelsPerUnit, int maxPixels, const std::string& unit)
 {
-    const double metres = ScaleMetres(pixelsPerMetre, maxPixels);
-    if (metres <= 0.0)
+    const double length = ScaleLength(pixelsPerUnit, maxPixels);
+    if (length <= 0.0)
         return CRect(x, y, x, y);
-    const CSize extent = ScaleBarExtent(dc, pixelsPerMetre, maxPixels);
-    const std::string text = ScaleText(metres);
+    const CSize extent = ScaleBarExtent(dc, pixelsPerUnit, maxPixels, unit);
+    const std::string text = ScaleText(length, unit);
     const int textHeight = static_cast<int>(TextExtent(dc, text).cy);
     // The bar at the text's middle, its ticks rising from it.
     const int middle = y + std::max(textHeight / 2, kScaleTick + 1);
-    const int x1 = x + static_cast<int>(std::lround(metres * pixelsPerMetre));
+    const int x1 = x + static_cast<int>(std::lround(length * pixelsPerUnit));
     CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
     CPen* old = dc.SelectObject(&pen);
     dc.MoveTo(x, middle);
@@ -144,8 +151,8 @@ Layout Lay(CDC& dc, const Labels& labels, double aspect, int plotHeight)
     layout.legend = CPoint(layout.plot.right + kGap, top);
     const CSize key = KeyExtent(dc, labels.key);
     layout.key = CPoint(layout.legend.x, top + (legend.cy > 0 ? static_cast<int>(legend.cy) + kGap : 0));
-    const CSize scale = ScaleBarExtent(dc, labels.pixelsPerMetre);
-    layout.scaleMetres = ScaleMetres(labels.pixelsPerMetre, 160);
+    const CSize scale = ScaleBarExtent(dc, labels.pixelsPerMetre, 160, labels.scaleUnit);
+    layout.scaleMetres = ScaleLength(labels.pixelsPerMetre, 160);
     layout.scale = CPoint(layout.legend.x, layout.key.y + (key.cy > 0 ? static_cast<int>(key.cy) + kGap : 0));
     const int right = std::max({static_cast<int>(layout.legend.x + legend.cx), static_cast<int>(layout.key.x + key.cx),
                                 static_cast<int>(layout.scale.x + scale.cx), kMargin + static_cast<int>(titleSize.cx)});
@@ -165,7 +172,7 @@ void Draw(CDC& dc, const Labels& labels, const Layout& layout, const std::functi
     if (HasBar(labels))
         colourlegend::Draw(dc, labels.legend, labels.quantity, layout.legend.x, layout.legend.y, layout.barHeight);
     DrawKey(dc, labels.key, layout.key);
-    DrawScaleBar(dc, layout.scale.x, layout.scale.y, labels.pixelsPerMetre);
+    DrawScaleBar(dc, layout.scale.x, layout.scale.y, labels.pixelsPerMetre, 160, labels.scaleUnit);
 }
 
 bool SavePng(const char* path, const Labels& labels, double aspect, int plotHeight,
@@ -272,7 +279,7 @@ void DrawFaces(CDC& dc, const std::vector<Face>& faces, const CRect& box)
     const Box2d extent = Extent(faces);
     if (extent.Width() <= 0.0 || extent.Height() <= 0.0)
         return;
-    const double scale = std::min(box.Width() / extent.Width(), box.Height() / extent.Height());
+    const double scale = FitScale(extent.Width(), extent.Height(), box);
     std::vector<POINT> points;
     for (const Face& face : faces) {
         points.clear();
@@ -287,6 +294,26 @@ void DrawFaces(CDC& dc, const std::vector<Face>& faces, const CRect& box)
         dc.SelectObject(oldBrush);
         dc.SelectObject(oldPen);
     }
+}
+
+double FacesPixelsPerMetre(CDC& measure, const Labels& labels, const std::vector<Face>& faces, int plotHeight)
+{
+    const Box2d extent = Extent(faces);
+    if (extent.Width() <= 0.0 || extent.Height() <= 0.0)
+        return 0.0;
+    // The plot's box does not depend on the scale bar the scale gives.
+    return FitScale(extent.Width(), extent.Height(), Lay(measure, labels, Aspect(faces), plotHeight).plot);
+}
+
+bool SaveFacesPng(const char* path, Labels labels, const std::vector<Face>& faces, int plotHeight,
+                  std::string* error)
+{
+    platform::CairoCanvas probe(1, 1);
+    CDC probeDc(&probe);
+    labels.pixelsPerMetre = FacesPixelsPerMetre(probeDc, labels, faces, plotHeight);
+    return SavePng(
+        path, labels, Aspect(faces), plotHeight,
+        [&faces](CDC& dc, const CRect& box) { DrawFaces(dc, faces, box); }, error);
 }
 
 } // namespace resultpicture

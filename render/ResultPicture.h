@@ -36,9 +36,12 @@ struct Labels {
     std::vector<KeyEntry> key{};
     // Pixels of the plot per metre, for a plot drawn to scale; 0 draws no scale bar.
     double pixelsPerMetre = 0.0;
+    // What the scale bar's length is written in; a plot drawn to a scale of its own (a
+    // share of a chord) names it here, and pixelsPerMetre is then pixels per that unit.
+    std::string scaleUnit = "m";
 };
 
-// One face of the result in model units, x to the right and z up, with its colours.
+// One face of the result in metres, x to the right and z up, with its colours.
 struct Face {
     std::vector<Point2d> corners;
     COLORREF fill;
@@ -53,7 +56,7 @@ struct Layout {
     CPoint legend;
     int barHeight = 0;
     CPoint key;
-    // The scale bar's left end, under the key, and its length.
+    // The scale bar's left end, under the key, and its length in the labels' scale unit.
     CPoint scale;
     double scaleMetres = 0.0;
     CSize size;
@@ -88,11 +91,12 @@ void DrawDrawing(platform::Canvas& target, const Labels& labels, const DrawingLa
 bool SaveDrawingPng(const char* path, const Labels& labels, int width, int height, const framedpicture::Draw& draw,
                     std::string* error);
 
-// A scale bar a round number of metres long (1, 2 or 5 times a power of ten) that is
-// at most maxPixels long at the scale, its ends ticked and its length written after it;
-// its top-left at (x, y). Returns the box it covers.
-CRect DrawScaleBar(CDC& dc, int x, int y, double pixelsPerMetre, int maxPixels = 160);
-CSize ScaleBarExtent(CDC& dc, double pixelsPerMetre, int maxPixels = 160);
+// A scale bar a round number of units long (1, 2 or 5 times a power of ten; metres
+// unless unit names another) that is at most maxPixels long at the scale, its ends
+// ticked and its length and unit written after it; its top-left at (x, y). Returns the
+// box it covers.
+CRect DrawScaleBar(CDC& dc, int x, int y, double pixelsPerUnit, int maxPixels = 160, const std::string& unit = "m");
+CSize ScaleBarExtent(CDC& dc, double pixelsPerUnit, int maxPixels = 160, const std::string& unit = "m");
 
 // A rendered picture (a 3D view) cut to what is drawn on its background, with a margin,
 // and written with the labels' title, legend and key beside it as SavePng lays them out.
@@ -109,5 +113,14 @@ CRect DrawnPart(const platform::RgbaImage& image);
 double Aspect(const std::vector<Face>& faces);
 // The faces fitted into the box, keeping their proportions.
 void DrawFaces(CDC& dc, const std::vector<Face>& faces, const CRect& box);
+// The pixels per metre DrawFaces draws the faces at in the plot of a picture laid out
+// with these labels (measured in measure's fonts) for their aspect and plotHeight: the
+// scale bar of a picture of faces.
+double FacesPixelsPerMetre(CDC& measure, const Labels& labels, const std::vector<Face>& faces, int plotHeight);
+// The faces as the plot of a picture plotHeight high, with a scale bar of the scale they
+// are drawn at under the key, written as a PNG; false with the reason in error when the
+// file cannot be written.
+bool SaveFacesPng(const char* path, Labels labels, const std::vector<Face>& faces, int plotHeight,
+                  std::string* error);
 
 } // namespace resultpicture

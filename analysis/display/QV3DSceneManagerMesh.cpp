@@ -4,6 +4,7 @@
 
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/aero/CAeroSailData.h"
+#include "analysis/display/detail/RigPlotParts.h"
 #include "analysis/struct/CStructMesh.h"
 #include "analysis/struct/StructAnalysisFEM.h"
 #include "geometry/GeomUtil.h"
@@ -133,11 +134,13 @@ void QV3DSceneManagerMesh::UpdateMaterials(CHullData* hull)
     GetGlobalSettings()->Get3DSparsColour().GetFloatVec(spars);
     system->SetMaterialColour(m_meshMaterials[RigSparsWireframeMaterial], spars);
     system->SetMaterialWireframe(m_meshMaterials[RigSparsWireframeMaterial], true);
-    SetRGBA(system, m_meshMaterials[DeformedRigMaterial], 1.0f, 0.24f, 0.58f, 1.0f);
+    const colourRef& buckled = rigplot::kBuckledSpar;
+    SetRGBA(system, m_meshMaterials[DeformedRigMaterial], buckled.r, buckled.g, buckled.b, buckled.a);
     SetRGBA(system, m_meshMaterials[RigFittingsMaterial], 0.4f, 0.4f, 0.4f, 1.0f);
     SetRGBA(system, m_meshMaterials[RigMarkersMaterial], 1.0f, 0.0f, 0.0f, 0.7f);
     system->SetMaterialDepthTestDisabled(m_meshMaterials[RigMarkersMaterial], true);
-    SetRGBA(system, m_meshMaterials[RigTranslucentMaterial], 0.1f, 0.7f, 0.2f, 0.7f);
+    const colourRef& loads = rigplot::kChainPlateLoad;
+    SetRGBA(system, m_meshMaterials[RigTranslucentMaterial], loads.r, loads.g, loads.b, loads.a);
 }
 
 void QV3DSceneManagerMesh::InitAnalysisNodes(std::vector<StructAnalysisFEM*>* analyses, AeroMultiSail* aero)

@@ -31,6 +31,9 @@ class Model3D;
 class Node;
 class QV3DCADCamera;
 class StructAnalysisFEM;
+namespace resultpicture {
+struct KeyEntry;
+}
 
 // What the manager knows of one analysed sail; a new entry is all zero.
 struct AnalysisSailEntry {
@@ -170,6 +173,13 @@ public:
     // by scale (a chosen buckling mode added), chain-plate loads, external forces and
     // the centre of mass. Nothing without results.
     void RebuildRigAnalysisDeformedRig(CBeamAnalysisNew* beam, double scale, bool showCompression, unsigned int font);
+    // What RebuildRigAnalysisDeformedRig draws of beam, a key line for each thing it
+    // draws in each colour, in the rig reports' words (a wire that carries no tension is
+    // slack); empty without results.
+    static std::vector<resultpicture::KeyEntry> DeformedRigKey(CBeamAnalysisNew& beam, bool showCompression);
+    // Metres of a chain-plate load's arrow per newton: the largest support or chain-plate
+    // load is drawn as long as the mast. 0 without such a load or a mast length.
+    static double ChainPlateArrowScale(CBeamAnalysisNew& beam);
     // Element lines, the masts' turned sections and node displacement lines, the turns
     // and displacements magnified by scale. Nothing without results.
     void RebuildRigDisplacementsPlot(CBeamAnalysisNew* beam, double scale);

@@ -6,7 +6,9 @@
 #include "analysis/display/detail/RigPlotParts.h"
 #include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "render/LineList3D.h"
+#include "platform/NumberText.h"
 #include "render/Model3D.h"
+#include "render/ResultPicture.h"
 #include "rig/beam/ExtForcePnt.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -45,7 +47,40 @@ double LargestChainPlateLoad(CBeamAnalysisNew& beam)
     return largest;
 }
 
+// The colours the external forces are drawn in, attached to their node or not.
+struct ExtForceColours {
+    colourRef nodeLoad;
+    colourRef force;
+};
+ExtForceColours ExtForceColoursOf(bool attached)
+{
+    const float hot = attached ? 0.1f : 0.7f;
+    const float cold = attached ? 0.7f : 0.1f;
+    const float force = attached ? 0.5f : 0.0f;
+    const float against = attached ? 0.0f : 0.5f;
+    return {colourRef(hot, cold, 0.2f), colourRef(against, force, 0.0f)};
+}
+const colourRef kExtMoment(0.0f, 0.0f, 0.5f);
+
+// The external force points the drawing draws: on a node the model holds, away from the origin.
+template <class Each>
+void ForEachDrawnExtForce(CBeamAnalysisNew& beam, const rigplot::BeamLookup& model, Each each)
+{
+    for (int mast = 0; mast < beam.GetNumMasts(); ++mast)
+        for (const ExtForcePnt& f : beam.GetMastData(mast).GetExtForces()) {
+            const Node* n = model.Find(f.nodeId);
+            if (n && !(f.point0 == Point3d()))
+                each(f, *n);
+        }
+}
+
 } // namespace
+
+double QV3DSceneManagerMesh::ChainPlateArrowScale(CBeamAnalysisNew& beam)
+{
+    const double largest = LargestChainPlateLoad(beam);
+    return largest > 0.0 ? beam.GetMastLength() / largest : 0.0;
+}
 
 void QV3DSceneManagerMesh::RebuildRigAnalysisDeformedRig(CBeamAnalysisNew* beam, double scale, bool showCompression,
                                                          unsigned int font)
@@ -74,9 +109,9 @@ void QV3DSceneManagerMesh::RebuildRigAnalysisDeformedRig(CBeamAnalysisNew* beam,
             const bool anyBuckled = n1->GetBuckled() || n2->GetBuckled();
             if (e.type == BeamElem::Cable) {
                 if (anyBuckled)
-                    cables->Color(colourRef(1.0f, 0.24f, 0.6f));
+                    cables->Color(rigplot::kBuckledCable);
                 else if (showCompression && e.axialForce < 0.0)
-                    cables->Color(colourRef(1.0f, 0.0f, 0.0f));
+                    cables->Color(rigplot::kSlackCable);
                 else
                     cables->Color(wires);
                 cables->Vertex3(e1);
@@ -97,8 +132,8 @@ void QV3DSceneManagerMesh::RebuildRigAnalysisDeformedRig(CBeamAnalysisNew* beam,
 
     // Without any chain-plate load there is no scale, and no arrow or text to show.
     const std::vector<std::pair<Point3d, Point3d>> plates = beam->GetLoadCableChainPlates();
-    if (const double largest = LargestChainPlateLoad(*beam); largest > 0.0) {
-        const double s = mastLength / largest;
+    if (LargestChainPlateLoad(*beam) > 0.0) {
+        const double s = ChainPlateArrowScale(*beam);
         auto arrows = std::make_unique<Model3D>();
         for (const auto& [q, f] : plates)
             arrows->PushArrow(q, q + f * s, 0.06);
@@ -118,36 +153,88 @@ void QV3DSceneManagerMesh::RebuildRigAnalysisDeformedRig(CBeamAnalysisNew* beam,
             if (!m->Vertices().empty() && CreateEntityCol(m.get(), m_materials[WhiteMaterial], kRigPlots, r, g, b))
                 m.release();
         };
-        for (int mast = 0; mast < beam->GetNumMasts(); ++mast)
-            for (const ExtForcePnt& f : beam->GetMastData(mast).GetExtForces()) {
-                const Node* n = model.Find(f.nodeId);
-                if (!n || f.point0 == Point3d())
-                    continue;
-                const Point3d X = n->getPosition();
-                const float hot = f.attached ? 0.1f : 0.7f;
-                const float cold = f.attached ? 0.7f : 0.1f;
-                arrow(X, X + n->getLoad() * k, hot, cold, 0.2f);
-                auto spheres = std::make_unique<Model3D>();
-                for (const Point3d& p : {f.point0, f.point1})
-                    spheres->PushSphere(Point3f(p), static_cast<float>(0.01 / k), kSphereFacets, kSphereFacets,
-                                        1.0f);
-                if (CreateEntityCol(spheres.get(), m_materials[WhiteMaterial], kRigPlots, 0.0f, 0.0f, 0.0f))
-                    spheres.release();
-                const float force = f.attached ? 0.5f : 0.0f;
-                const float against = f.attached ? 0.0f : 0.5f;
-                arrow(f.point0, f.point0 + f.force0 * k, against, force, 0.0f);
-                if (f.moment0 != 0.0)
-                    arrow(f.point0, f.point0 + Point3d(0, 0, f.moment0 * k), 0.0f, 0.0f, 0.5f);
-                arrow(f.point1, f.point1 + f.force1 * k, against, force, 0.0f);
-                if (f.moment1 != 0.0)
-                    arrow(f.point1, f.point1 + Point3d(0, 0, f.moment1 * k), 0.0f, 0.0f, 0.5f);
-            }
+        ForEachDrawnExtForce(*beam, model, [&](const ExtForcePnt& f, const Node& n) {
+            const Point3d X = n.getPosition();
+            const ExtForceColours colours = ExtForceColoursOf(f.attached);
+            arrow(X, X + n.getLoad() * k, colours.nodeLoad.r, colours.nodeLoad.g, colours.nodeLoad.b);
+            auto spheres = std::make_unique<Model3D>();
+            for (const Point3d& p : {f.point0, f.point1})
+                spheres->PushSphere(Point3f(p), static_cast<float>(0.01 / k), kSphereFacets, kSphereFacets, 1.0f);
+            if (CreateEntityCol(spheres.get(), m_materials[WhiteMaterial], kRigPlots, 0.0f, 0.0f, 0.0f))
+                spheres.release();
+            const colourRef& force = colours.force;
+            arrow(f.point0, f.point0 + f.force0 * k, force.r, force.g, force.b);
+            if (f.moment0 != 0.0)
+                arrow(f.point0, f.point0 + Point3d(0, 0, f.moment0 * k), kExtMoment.r, kExtMoment.g, kExtMoment.b);
+            arrow(f.point1, f.point1 + f.force1 * k, force.r, force.g, force.b);
+            if (f.moment1 != 0.0)
+                arrow(f.point1, f.point1 + Point3d(0, 0, f.moment1 * k), kExtMoment.r, kExtMoment.g, kExtMoment.b);
+        });
         auto centre = std::make_unique<Model3D>();
         centre->PushSphere(Point3f(beam->GetCenterOfMass()), static_cast<float>(0.015 / k), kSphereFacets,
                            kSphereFacets, 1.0f);
         AddModelUnlessEmpty(centre.release(), m_materials[BlackMaterial], kRigPlots);
     }
     RedbuildAxes(kRigPlots);
+}
+
+std::vector<resultpicture::KeyEntry> QV3DSceneManagerMesh::DeformedRigKey(CBeamAnalysisNew& beam, bool showCompression)
+{
+    std::vector<resultpicture::KeyEntry> key;
+    if (!beam.GetHasResults())
+        return key;
+    const rigplot::BeamLookup model(beam);
+    bool spars = false, wires = false, slack = false, buckledWires = false, buckledSpars = false;
+    for (const auto& [id, e] : beam.getElements().getElements()) {
+        const Node* n1 = nullptr;
+        const Node* n2 = nullptr;
+        if (e.type == BeamElem::Attachment || !model.Nodes(e, n1, n2))
+            continue;
+        const bool buckled = n1->GetBuckled() || n2->GetBuckled();
+        if (e.type != BeamElem::Cable)
+            (buckled ? buckledSpars : spars) = true;
+        else if (buckled)
+            buckledWires = true;
+        else
+            (showCompression && e.axialForce < 0.0 ? slack : wires) = true;
+    }
+    const GlobalSettings& settings = *GetGlobalSettings();
+    if (spars)
+        key.push_back({"spars", settings.Get3DSparsColour().GetRGB(), true});
+    if (buckledSpars)
+        key.push_back({"buckled spars", rigplot::kBuckledSpar.GetRGB(), true});
+    if (wires)
+        key.push_back({"wires", settings.Get3DWiresColour().GetRGB(), true});
+    if (slack)
+        key.push_back({"slack wires", rigplot::kSlackCable.GetRGB(), true});
+    if (buckledWires)
+        key.push_back({"wires with a buckled end", rigplot::kBuckledCable.GetRGB(), true});
+    if (const double s = ChainPlateArrowScale(beam); s > 0.0 && !beam.GetLoadCableChainPlates().empty())
+        key.push_back({"loads on the chain plates, 1 m per " + platform::FixedText(1.0 / s, 0) + " N",
+                       rigplot::kChainPlateLoad.GetRGB(), true});
+    if (beam.GetMastLength() > 0.0) {
+        bool attached[2] = {false, false};
+        bool moments = false;
+        ForEachDrawnExtForce(beam, model, [&](const ExtForcePnt& f, const Node&) {
+            attached[f.attached ? 1 : 0] = true;
+            moments = moments || f.moment0 != 0.0 || f.moment1 != 0.0;
+        });
+        for (const bool on : {true, false}) {
+            if (!attached[on ? 1 : 0])
+                continue;
+            const ExtForceColours colours = ExtForceColoursOf(on);
+            const std::string which = on ? " (attached)" : " (not attached)";
+            key.push_back({"external forces' node loads" + which, colours.nodeLoad.GetRGB(), true});
+            key.push_back({"external forces at their points" + which, colours.force.GetRGB(), true});
+        }
+        if (attached[0] || attached[1])
+            key.push_back({"external force points", RGB(0, 0, 0)});
+        if (moments)
+            key.push_back({"external moments about z", kExtMoment.GetRGB(), true});
+        key.push_back({"centre of mass", RGB(0, 0, 0)});
+    }
+    key.push_back({"axes through the origin, 1 m across", RGB(0, 0, 0), true});
+    return key;
 }
 
 void QV3DSceneManagerMesh::RebuildRigDisplacementsPlot(CBeamAnalysisNew* beam, double scale)

@@ -218,6 +218,11 @@ bool StructAnalysis::RunAnalysis(int steps, const double* preStresses)
         m_stiffness = MyMatrix(m_ndof, m_ndof);
         for (int j = 1; j <= steps; ++j) {
             m_lambda = static_cast<double>(j) / steps;
+            // Newton's lines follow on standard output: each step's are told by its mark.
+            {
+                platform::CLocaleScope cLocale;
+                std::printf("Load step %d of %d: %.4g %% of the load\n", j, steps, 100.0 * m_lambda);
+            }
             do_non_linear(j, steps);
         }
         for (int e = 0; e < m_T; ++e) {

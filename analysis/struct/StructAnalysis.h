@@ -45,7 +45,8 @@ public:
     void Init();
     void Serialize(CArchive& ar) override;
 
-    // Solves in `steps` equal load steps. The pre-stresses (sigma_x, sigma_y, tau_xy
+    // Solves in `steps` equal load steps, each marked on standard output before Newton's
+    // lines of it ("Load step j of n: p % of the load"). The pre-stresses (sigma_x, sigma_y, tau_xy
     // per element, 3 per element) are SIGMA0, or a random fraction of each component
     // whose constant flag is clear, when not given. True when every step solved; false
     // when a solve was abandoned (the solver's lines are on standard error), when steps

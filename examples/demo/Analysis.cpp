@@ -91,15 +91,13 @@ int RunProgram(const std::vector<std::string>& arguments)
     return WEXITSTATUS(status);
 }
 
-// A result's faces as a report picture: the title line, the faces seen from the side and
-// the legend beside them.
+// A result's faces (metres) as a report picture: the title line, the faces seen from the
+// side, the legend beside them and the scale bar they are drawn at.
 void SaveResultPicture(const std::string& path, const resultpicture::Labels& labels,
                        const std::vector<resultpicture::Face>& faces, int plotHeight)
 {
     std::string error;
-    if (!resultpicture::SavePng(path.c_str(), labels, resultpicture::Aspect(faces), plotHeight,
-                                [&faces](CDC& dc, const CRect& box) { resultpicture::DrawFaces(dc, faces, box); },
-                                &error))
+    if (!resultpicture::SaveFacesPng(path.c_str(), labels, faces, plotHeight, &error))
         throw StepFailed("cannot write " + path + ": " + error);
 }
 
@@ -115,6 +113,14 @@ void SaveTitledPicture(const std::string& path, const resultpicture::Labels& lab
     const CRect drawn = resultpicture::DrawnPart(picture);
     if (drawn.left <= 0 || drawn.top <= 0 || drawn.right >= picture.width || drawn.bottom >= picture.height)
         throw StepFailed(path + " runs off its picture");
+}
+
+// The analysis scene's axes in the view's corner, named in the rig reports' frame.
+std::vector<resultpicture::KeyEntry> CornerAxesKey()
+{
+    return {{"x axis, aft", RGB(255, 0, 0), true},
+            {"y axis, to starboard", RGB(0, 255, 0), true},
+            {"z axis, up", RGB(0, 0, 255), true}};
 }
 
 COLORREF Rgb(const colourRef& c)
@@ -424,6 +430,7 @@ void DemoJob::MeshReferenceMain()
                               Rgb(mesh.GetMaterialColour(cloth))});
     labels.key.push_back({"element edges", RGB(0, 0, 160), true});
     labels.key.push_back({"seams and battens", RGB(200, 40, 0), true});
+    labels.pixelsPerMetre = scale * kModelPerMetre;
     SaveTitledPicture(path, labels, canvas.ToImage());
     std::printf("  drawn in the sail plane in %s\n", path.c_str());
 }
@@ -585,20 +592,21 @@ void DemoJob::DrawPressureView(AeroMultiSail& pair)
             scene.RebuildOverlaysAero(font, pair, MeshConsts::AeroPressure, camera);
         });
     // Framed on what is drawn; the view must hold all of it, the force's arrow too. The
-    // key names the corner's axes: x aft, y to port, z up, as the reports sign them.
+    // key names the corner's axes in the rig reports' frame: the force, to leeward with
+    // the wind from port, points along +y.
     const std::string file = platform::JoinPath(m_output.c_str(), "boat-pressure.png").str();
     const std::string newtonsPerMetre = Fixed(1.0 / arrowScale, 0);
-    SaveTitledPicture(file,
-                      {"Reference main and genoa together, 8 m/s at 30\xB0: pressures, centre of effort and force",
-                       "",
-                       {},
-                       {{"total force " + Fixed(pair.GetForce().norm(), 0) + " N from the centre of effort, 1 m per " +
-                             newtonsPerMetre + " N",
-                         RGB(20, 90, 20), true},
-                        {"x axis, aft", RGB(255, 0, 0), true},
-                        {"y axis, to port", RGB(0, 255, 0), true},
-                        {"z axis, up", RGB(0, 0, 255), true}}},
-                      picture);
+    resultpicture::Labels labels{
+        "Reference main and genoa together, 8 m/s at 30\xB0: pressures, centre of effort and force",
+        "",
+        {},
+        {{"total force " + Fixed(pair.GetForce().norm(), 0) + " N from the centre of effort, 1 m per " +
+              newtonsPerMetre + " N",
+          RGB(20, 90, 20), true},
+         {"centre of effort", RGB(0, 0, 0)}}};
+    for (const resultpicture::KeyEntry& axis : CornerAxesKey())
+        labels.key.push_back(axis);
+    SaveTitledPicture(file, labels, picture);
     const Point3d force = pair.GetForce();
     std::printf("  main and genoa together at %s degrees and %s m/s: pressures %s to %s Pa, force (%s, %s, %s) N, "
                 "drawn with the legend in %s\n",
@@ -681,11 +689,45 @@ void DemoJob::RunReferenceAeroBatch()
     std::printf("  quorr_aero_batch run --case 0 wrote the table's first row: %.60s...\n", rowText.c_str());
 }
 
+namespace {
+
+// The grid step's load: this much on every node out of the sail's plane (newtons), over
+// a pre-stress of this much both ways in its plane (pascals), in this many load steps.
+constexpr double kGridNodeLoad = 10.0;
+constexpr double kGridPreStress = 1e6;
+constexpr int kGridLoadSteps = 10;
+
+// What the grid solver loads, as it takes it: the sum of the loads on the degrees of
+// freedom it leaves free (a held one carries its support's reaction instead), newtons,
+// and how many nodes are free out of the plane (y).
+struct GridLoad {
+    Point3d total;
+    int freeAcross = 0;
+};
+
+GridLoad LoadOnFreeNodes(const StructAnalysis& analysis)
+{
+    std::vector<double> load = analysis.GetLoadVector();
+    std::vector<bool> held(load.size(), false);
+    for (int d : analysis.GetConstrainedDofs())
+        if (d >= 0 && static_cast<size_t>(d) < load.size())
+            held[static_cast<size_t>(d)] = true;
+    GridLoad out;
+    for (size_t i = 0; i < load.size(); ++i)
+        if (!held[i])
+            out.total[static_cast<int>(i % 3)] += load[i];
+    for (size_t i = 1; i < load.size(); i += 3)
+        out.freeAcross += !held[i];
+    return out;
+}
+
+} // namespace
+
 // The reference main's 13 x 25 surface grid as a membrane held at its luff, foot, clew
 // and head, pre-tensioned to 1 MPa and loaded by its own weight and 10 N a node out
-// of its plane in 10 load steps: the largest displacement and the wrinkled elements. A
-// load step the solver cannot balance fails the step. The solver's own lines go to
-// main-grid-newton.log.
+// of its plane in 10 load steps: the load as the solver takes it, the largest
+// displacement and the wrinkled elements. A load step the solver cannot balance fails
+// the step. The solver's own lines, each load step marked, go to main-grid-newton.log.
 void DemoJob::SolveReferenceMainGrid()
 {
     if (!m_main)
@@ -703,11 +745,12 @@ void DemoJob::SolveReferenceMainGrid()
             held[3 * group + d] = true;
     auto* loads = new Point3d[nc * nr];
     for (int n = 0; n < nc * nr; ++n)
-        loads[n] = Point3d(0.0, 10.0, 0.0);
+        loads[n] = Point3d(0.0, kGridNodeLoad, 0.0);
     StructAnalysis analysis(nodes.data(), nc, nr, held, loads, &cloth);
     std::vector<double> preStress;
     for (int e = 0; e < analysis.GetNumElements(); ++e)
-        preStress.insert(preStress.end(), {1e6, 1e6, 0.0});
+        preStress.insert(preStress.end(), {kGridPreStress, kGridPreStress, 0.0});
+    const GridLoad load = LoadOnFreeNodes(analysis);
 
     const std::string log = platform::JoinPath(m_output.c_str(), "main-grid-newton.log").str();
     bool solved = false;
@@ -723,7 +766,7 @@ void DemoJob::SolveReferenceMainGrid()
             throw StepFailed("cannot write " + log);
         dup2(fileno(logFile), 1);
         dup2(fileno(logFile), 2);
-        solved = analysis.RunAnalysis(10, preStress.data());
+        solved = analysis.RunAnalysis(kGridLoadSteps, preStress.data());
         std::fflush(stdout);
         std::fflush(stderr);
         dup2(saved, 1);
@@ -740,8 +783,13 @@ void DemoJob::SolveReferenceMainGrid()
     for (std::string line; lines.ReadLine(line);)
         iterations += line.rfind("Delta X = ", 0) == 0;
     const Point3d at = analysis.GetMaxDisplacementPosition();
-    std::printf("main grid: %d x %d nodes, %d elements, solved in 10 load steps (%d Newton iterations)\n", nc, nr,
-                analysis.GetNumElements(), iterations);
+    std::printf("main grid: %d x %d nodes, %d elements, solved in %d load steps (%d Newton iterations, each step "
+                "marked in the log)\n",
+                nc, nr, analysis.GetNumElements(), kGridLoadSteps, iterations);
+    std::printf("  load: %s N out of its plane on each of its %d free nodes, %s kN in all, and its own weight on "
+                "them, %s N; pre-stress %s MPa both ways in its plane\n",
+                Fixed(kGridNodeLoad, 0).c_str(), load.freeAcross, Fixed(load.total.y / 1e3, 2).c_str(),
+                Fixed(-load.total.z, 1).c_str(), Fixed(kGridPreStress / 1e6, 0).c_str());
     std::printf("  largest displacement %.4f m at (%s, %s, %s) m\n", analysis.GetMaxDisplacement(),
                 Fixed(at.x, 3).c_str(), Fixed(at.y, 3).c_str(), Fixed(at.z, 3).c_str());
     Point3d* values = nullptr;
@@ -760,8 +808,7 @@ void DemoJob::SolveReferenceMainGrid()
 // that hold it, and the deformed mesh coloured by von Mises stress in main-stress.png.
 void DemoJob::AnalyseReferenceMainStress()
 {
-    if (!m_main)
-        throw StepFailed("the reference main was not designed");
+    RequireMainCloths();
     std::unique_ptr<CStructMesh> mesh = referencedesigns::MeshRiggedSail(*m_main->sail, 20);
     if (!mesh)
         throw StepFailed("the main could not be meshed");
@@ -817,8 +864,10 @@ void DemoJob::AnalyseReferenceMainStress()
                     Fixed(woven.GetThickness(), 2).c_str());
     }
     std::printf("  rigged: luff on its track (free along the mast), halyard %s N at the head, tack pinned, clew on "
-                "the boom pulled down by the sheet's %s N\n",
-                Fixed(halyard, 0).c_str(), Fixed(sheet, 0).c_str());
+                "the boom pulled down by the sheet's %s N (the rule: the sheet pulls %s %% of the halyard's load, the "
+                "tack takes the rest, so that the luff stays taut down to it)\n",
+                Fixed(halyard, 0).c_str(), Fixed(sheet, 0).c_str(),
+                Fixed(referencedesigns::kSheetShare * 100.0, 0).c_str());
     std::printf("  applied force %.1f N beside the aero force %.1f N it came from (%.2f %% apart), the main sheeted %s "
                 "degrees\n",
                 applied.norm(), aeroForce, gap * 100.0, Fixed(sheeting, 0).c_str());
@@ -890,23 +939,42 @@ void DemoJob::ShowReferenceMainFlyingShape(StructAnalysisFEM& analysis)
                                                                        : "-");
     }
 
-    // The cuts seen from above (x to the right, depth y up), at one scale, each flying
-    // cut named by its height up the luff.
-    referencedesigns::SectionCuts cuts{shape.GetDesignSectionCurves(), shape.GetFlyingSectionCurves(), {}};
-    for (size_t k = 0; k < cuts.flying.size(); ++k)
-        cuts.names.push_back(k < flying.size() ? Fixed(flying[k]->GetPosition() * 100.0, 0) + " %" : std::string());
+    // The cuts seen from above (x to the right, depth y up), each drawn to one chord at
+    // its own angle, so that their fan shows the twist; each flying cut named by its
+    // height up the luff. A section whose twist the cuts did not measure (the head, an
+    // edge a few centimetres long) has no angle to show and is left out, as the table
+    // leaves it out.
+    referencedesigns::SectionCuts cuts;
+    const std::vector<std::vector<Point3d>>& designCuts = shape.GetDesignSectionCurves();
+    const std::vector<std::vector<Point3d>>& flyingCuts = shape.GetFlyingSectionCurves();
+    std::vector<std::string> leftOut;
+    for (size_t k = 0; k < flyingCuts.size() && k < designCuts.size() && k < flying.size(); ++k) {
+        const std::string name = Fixed(flying[k]->GetPosition() * 100.0, 0) + " %";
+        if (!shape.IsTwistMeasured(k)) {
+            leftOut.push_back(name);
+            continue;
+        }
+        cuts.design.push_back(designCuts[k]);
+        cuts.flying.push_back(flyingCuts[k]);
+        cuts.names.push_back(name);
+    }
     constexpr int kCutsWidth = 860;
     const std::string png = platform::JoinPath(m_output.c_str(), "main-flying.png").str();
     std::string error;
     if (!resultpicture::SaveDrawingPng(
             png.c_str(),
-            referencedesigns::SectionCutsLabels("Reference main's sections seen from above, design and flying",
-                                                referencedesigns::SectionCutsScale(cuts, kCutsWidth)),
+            referencedesigns::SectionCutsLabels(
+                "Reference main's sections seen from above, each to one chord at its twist: design and flying",
+                kCutsWidth),
             kCutsWidth, referencedesigns::SectionCutsHeight(cuts, kCutsWidth),
             [&cuts](platform::Canvas& canvas) { referencedesigns::DrawSectionCuts(canvas, cuts, kCutsWidth); },
             &error))
         throw StepFailed("cannot write " + png + ": " + error);
-    std::printf("  design (black) and flying (red) sections drawn in %s\n", png.c_str());
+    std::string without;
+    for (size_t i = 0; i < leftOut.size(); ++i)
+        without += (i == 0 ? "" : ", ") + leftOut[i];
+    std::printf("  design (black) and flying (red) sections, each to one chord at its twist, drawn in %s%s\n",
+                png.c_str(), without.empty() ? "" : (" (twist not measured at " + without + ": left out)").c_str());
 
     const std::string runFolder = platform::JoinPath(m_output.c_str(), "analysis").str();
     if (!platform::CreateFolder(runFolder.c_str()))
@@ -933,8 +1001,7 @@ void DemoJob::ShowReferenceMainFlyingShape(StructAnalysisFEM& analysis)
 // movement and the largest change of a sail's force vector, and which way the loop ended.
 void DemoJob::IterateReferenceSailsAeroElastic()
 {
-    if (!m_main)
-        throw StepFailed("the reference main is missing");
+    RequireMainCloths();
     std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
     genoa->rebuild_surface();
     const std::vector<CBasicSail*> sails = {m_main->sail.get(), genoa.get()};
@@ -983,18 +1050,22 @@ void DemoJob::IterateReferenceSailsAeroElastic()
     AeroElasticAnalysis loop(&aero, &membranes, m_main->boat.rig.get());
     AeroElasticAnalysis::AEThreadSharedData shared;
     const int cap = loop.GetIterationCap();
+    const double movementRule = loop.GetTolerance();
+    const double forceRule = AeroElasticAnalysis::GetForceTolerance() * 100.0;
     std::printf("  the loop runs until no sail moves %s m or more and no sail's force vector changes by %s %% or "
                 "more, at most %d iterations\n",
-                Fixed(loop.GetTolerance(), 3).c_str(), Fixed(AeroElasticAnalysis::GetForceTolerance() * 100.0, 1).c_str(),
-                cap);
-    const referencedesigns::LoopRun run =
-        referencedesigns::RunLoopUntilSettled(loop, shared, [&loop](const referencedesigns::LoopIteration& it) {
+                Fixed(movementRule, 3).c_str(), Fixed(forceRule, 1).c_str(), cap);
+    // Each figure is written on its own side of the rule it is judged by: a change of
+    // 0.46 % reads so, not as the rule's 0.5 %.
+    const referencedesigns::LoopRun run = referencedesigns::RunLoopUntilSettled(
+        loop, shared, [&loop, movementRule, forceRule](const referencedesigns::LoopIteration& it) {
             const AeroMultiSail& final = *loop.GetFinalAeroMulti();
-            std::printf("  iteration %d: largest movement %.3f m", it.number, it.movement);
+            std::printf("  iteration %d: largest movement %s m", it.number,
+                        platform::FixedTextBeside(it.movement, movementRule, 3).c_str());
             if (it.mostChanged >= 0)
                 std::printf(", the %s's force vector changed most: by %s %% of its force before",
                             Text(final.GetSail(it.mostChanged)->GetSailName()).c_str(),
-                            Fixed(it.forceChange * 100.0, 1).c_str());
+                            platform::FixedTextBeside(it.forceChange * 100.0, forceRule, 2).c_str());
             std::printf("\n");
             PrintSailForces(final, "    ");
         });
@@ -1005,7 +1076,9 @@ void DemoJob::IterateReferenceSailsAeroElastic()
                          (why.empty() ? std::string("a membrane run gave no result") : why));
     }
     if (run.end == referencedesigns::LoopEnd::Settled)
-        std::printf("  the loop settled at iteration %d\n", run.iterations);
+        std::printf("  the loop settled at iteration %d: no sail moved %s m or more, no sail's force vector changed "
+                    "by %s %% or more\n",
+                    run.iterations, Fixed(movementRule, 3).c_str(), Fixed(forceRule, 1).c_str());
     else
         std::printf("  the loop reached its cap of %d iterations without settling\n", cap);
 }
@@ -1042,7 +1115,8 @@ void DemoJob::BuildReferenceRigModel()
 }
 
 // The solved rig as the analysis display's deformed-rig view shows it from abeam,
-// displacements fivefold (the mast bows some decimetres under its sails), into a file of the output folder; returns its path.
+// displacements fivefold (the mast bows some decimetres under its sails), into a file of
+// the output folder with the display's own key and a scale bar; returns its path.
 // The rig's displacements are drawn this many times their size.
 constexpr double kDeformedRigScale = 5.0;
 
@@ -1051,36 +1125,47 @@ std::string DemoJob::DrawDeformedRig(CBeamAnalysisNew& model, const char* name)
     constexpr int kWidth = 320;
     constexpr int kHeight = 480;
     const double mast = model.GetMastLength();
+    // The mast's height fills about two units, about its middle.
+    const double unitsPerMetre = FromMetres(1.0);
+    const double sceneScale = 2.0 / (1.2 * mast * unitsPerMetre);
+    double pixelsPerMetre = 0.0;
     const platform::RgbaImage picture = RenderAnalysisScene(
         kWidth, kHeight, [&](QV3DRenderSystem& system, QV3DSceneManagerMesh& scene, QV3DCADCamera& camera) {
+            // Orthographic, so that one scale bar holds over the whole rig.
+            camera.m_perspective = false;
             camera.m_pan[2] = -4.0;
-            camera.m_zoom = 1.6f;
+            camera.m_zoom = 1.4f;
             camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.5f) *
                                 Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 0.2f);
             camera.UpdateViewMatrices();
             for (float& c : camera.m_background)
                 c = 1.0f;
             scene.UpdateMaterials(nullptr);
-            // The mast's height fills about two units, about its middle.
-            const double unitsPerMetre = FromMetres(1.0);
-            scene.SetGlobalOffsetScale(2.0 / (1.2 * mast * unitsPerMetre),
-                                       Point3i(0, 0, static_cast<int>(-0.5 * mast * unitsPerMetre)), 0.0);
+            scene.SetGlobalOffsetScale(sceneScale, Point3i(0, 0, static_cast<int>(-0.5 * mast * unitsPerMetre)), 0.0);
             scene.InitAnalysisNodes(nullptr, nullptr);
             scene.SetAnalysisNodeVisibility(MeshConsts::RigView20, -1);
             scene.SetAnalysisMeshTransforms(*m_sailedRig->boat.rig, MeshConsts::RigView20, 0.0, Point3d());
             const std::string face = FontFaceFile("sans-serif", 400, false);
             const unsigned font = face.empty() ? 0 : system.AddFont(CString(face.c_str()), 12);
             scene.RebuildRigAnalysisDeformedRig(&model, kDeformedRigScale, true, font);
+            // A metre up the mast as the view draws it. The eye stands a little forward
+            // of abeam (0.2 rad), so that the shrouds part: lengths fore and aft read 2 %
+            // short on the bar.
+            const float metre = static_cast<float>(sceneScale * unitsPerMetre);
+            const Point2d foot = camera.DoProjection(Point3f(0.0f, 0.0f, 0.0f));
+            const Point2d up = camera.DoProjection(Point3f(0.0f, 0.0f, metre));
+            pixelsPerMetre = (up - foot).norm();
         });
     const std::string png = platform::JoinPath(m_output.c_str(), name).str();
-    const COLORREF wires = Rgb(GetGlobalSettings()->Get3DWiresColour());
-    SaveTitledPicture(png,
-                      {"Reference rig sailing, from abeam: displacements drawn " + Fixed(kDeformedRigScale, 0) +
-                           " times their size",
-                       "",
-                       {},
-                       {{"wires", wires, true}, {"wires in compression", RGB(255, 0, 0), true}}},
-                      picture);
+    resultpicture::Labels labels{"Reference rig sailing, from abeam: displacements drawn " +
+                                     Fixed(kDeformedRigScale, 0) + " times their size",
+                                 "",
+                                 {},
+                                 QV3DSceneManagerMesh::DeformedRigKey(model, true)};
+    for (const resultpicture::KeyEntry& axis : CornerAxesKey())
+        labels.key.push_back(axis);
+    labels.pixelsPerMetre = pixelsPerMetre;
+    SaveTitledPicture(png, labels, picture);
     return png;
 }
 
@@ -1089,8 +1174,7 @@ std::string DemoJob::DrawDeformedRig(CBeamAnalysisNew& model, const char* name)
 // wind, each solved on our membrane solver.
 std::vector<std::unique_ptr<StructAnalysisFEM>> DemoJob::RiggedSailsAtTheDemoWind()
 {
-    if (!m_main)
-        throw StepFailed("the reference main is missing");
+    RequireMainCloths();
     AeroMultiSail pair;
     AnalysePair(pair, ReferenceLattices());
     const Material cloth = LibraryCloth(DataFile("isomatlib.txt"), kMainCloth);

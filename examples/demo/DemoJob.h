@@ -83,6 +83,8 @@ struct ReferenceMain {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
     CSailCuttingPattern pattern;
+    // Whether its panels were given their two cloths (PaintReferenceMainPanels).
+    bool clothsLaid = false;
     ~ReferenceMain() { sail->SetCuttingPattern(nullptr); }
 };
 
@@ -137,6 +139,9 @@ private:
     // Shared by the steps, each defined beside the steps that first need it.
     std::string DataFile(const char* name) const;
     void PaintReferenceMainPanels();
+    // The reference main as the membrane steps rig it, laid out (step 8) with its panels
+    // in their cloths (step 9): the steps that fly it refuse without, naming the step.
+    void RequireMainCloths() const;
     std::unique_ptr<CBasicSail> StoredAndReadBack(referencedesigns::SailKind kind,
                                                   const referencedesigns::ReferenceBoat& boat);
     void DrawPlan(CBasicSail& sail, const std::vector<Corner>& corners, const std::string& path,

@@ -492,6 +492,17 @@ void DemoJob::PaintReferenceMainPanels()
     const int panels = m_main->pattern.GetRootZone().GetTotalNumPanels();
     for (int i = 0; i < panels; ++i)
         layout.SetMaterial(2 * i < panels ? 0 : 1, i);
+    m_main->clothsLaid = true;
+}
+
+void DemoJob::RequireMainCloths() const
+{
+    if (!m_main)
+        throw StepFailed("the reference main was not designed");
+    // Without them every panel would fly the first slot's cloth, and the figures would
+    // be another sail's.
+    if (!m_main->clothsLaid)
+        throw StepFailed("the main's panels were not given their cloths (step 9)");
 }
 
 // The sail through a file archive and back as a stored object, set again on the

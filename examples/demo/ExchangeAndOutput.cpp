@@ -60,11 +60,14 @@ namespace quorrdemo {
 
 namespace {
 
-// The reefed main's picture, square.
+// The reefed main's picture, square, and the half-width of the older views' box round
+// the sail (its units are the sail's GetScaleGL).
 constexpr int kReefedPictureSize = 600;
+constexpr double kReefedViewHalfWidth = 1.2;
 
-// A fresh white picture in the current context, seen from starboard (model z up the
-// picture, x to the right) through the orthographic box given in the view's x and y.
+// A fresh white picture in the current context, seen from port (model z up the picture,
+// x aft to the right, y to starboard away from the eye) through the orthographic box
+// given in the view's x and y.
 void StartSideView(const platform::HeadlessGLContext& context, double left, double right, double bottom, double top,
                    double depth)
 {
@@ -214,7 +217,7 @@ void DemoJob::DrawBoat3D()
     // cloths show a shade of their colour).
     const auto BoatLabels = [this](int level) {
         const GlobalSettings& settings = Settings();
-        resultpicture::Labels labels{std::string("Reference boat from ahead and to port (OpenGL ") +
+        resultpicture::Labels labels{std::string("Reference boat from ahead and to starboard (OpenGL ") +
                                          (level == 3 ? "3.3" : "2") + ")",
                                      "",
                                      {},
@@ -271,12 +274,13 @@ void DemoJob::DrawReefedMainGL()
     main->GetReefingPoints().push_back(new CSailReefPoint(15.0, 18.0, 4, 0, 0));
     main->SetDisplayReefingPoint(0);
     main->ShowSurface(true);
+    main->ShowMesh(true);
     main->ShowSections(true);
     main->ShowVerticals(true);
     main->ShowBattens(true);
     main->ShowDetails(true);
     platform::HeadlessGLContext gl(kReefedPictureSize, kReefedPictureSize);
-    StartSideView(gl, -1.2, 1.2, -1.2, 1.2, 10.0);
+    StartSideView(gl, -kReefedViewHalfWidth, kReefedViewHalfWidth, -kReefedViewHalfWidth, kReefedViewHalfWidth, 10.0);
     glEnable(GL_DEPTH_TEST);
     const CGLEnabledView::CGLDispList* list = main->GetGLDispList(nullptr, true, true);
     glCallList(list->GetListId());
@@ -288,9 +292,24 @@ void DemoJob::DrawReefedMainGL()
             ++drawn;
     if (drawn == 0)
         throw StepFailed("the reefed main drew nothing");
+    // What the display list draws with these switches: the reference main has no
+    // battens, and its details draw nothing from the side.
+    const GlobalSettings& settings = Settings();
+    resultpicture::Labels labels{"Reference main reefed at " + Fixed(main->GetReefingPoints()[0]->GetLuffPos(), 0) +
+                                     " % of its luff, from port, through its display list (legacy OpenGL)",
+                                 "",
+                                 {},
+                                 {{"surface", settings.GetSurfaceColour().GetRGB()}}};
+    labels.key.push_back({"surface grid", settings.GetMeshColour().GetRGB(), true});
+    labels.key.push_back({"sections", settings.Get3DSectionColour().GetRGB(), true});
+    labels.key.push_back(
+        {"luff, maximum-depth curve and leech", settings.Get3DVerticalsColour().GetRGB(), true});
+    labels.key.push_back({"the leech's every other span", RGB(0, 255, 0), true});
+    labels.pixelsPerMetre =
+        main->GetScaleGL() * kModelPerMetre * kReefedPictureSize / (2.0 * kReefedViewHalfWidth);
     const std::string file = platform::JoinPath(m_output.c_str(), "main-reefed-gl.png").str();
     std::string error;
-    if (!platform::SaveImageFile(file.c_str(), picture, &error))
+    if (!resultpicture::SaveRenderedPng(file.c_str(), labels, picture, &error))
         throw StepFailed("cannot write " + file + ": " + error);
     std::printf("  main reefed at %.0f %% of its luff (turned %s degrees) drawn from its display list in %s\n",
                 main->GetReefingPoints()[0]->GetLuffPos(), Fixed(main->GetReefingRotationAngle(), 2).c_str(),
@@ -325,7 +344,7 @@ std::optional<PixelBox> DrawnPixels(const platform::RgbaImage& image)
 
 } // namespace
 
-// The boat about 2 units tall about its middle, seen from ahead and to port, read
+// The boat about 2 units tall about its middle, seen from ahead and to starboard, read
 // back top row first.
 platform::RgbaImage DemoJob::RenderBoat(QV3DRenderSystem& system, CBasicSail& genoa, unsigned peelLayers)
 {
@@ -603,9 +622,11 @@ void DemoJob::ShowMainCfdResult()
     const platform::RgbaImage pixels = context.ReadPixels();
     const std::string png = platform::JoinPath(m_output.c_str(), "main-cfd.png").str();
     std::string error;
-    const resultpicture::Labels labels{"Reference main, CFD result main-cfd.vtk set on its luff",
-                                       "Pressure difference (Pa)",
-                                       colourlegend::Make(cfd.GetLowestPressure(), cfd.GetHighestPressure())};
+    resultpicture::Labels labels{"Reference main, CFD result main-cfd.vtk set on its luff",
+                                 "Pressure difference (Pa)",
+                                 colourlegend::Make(cfd.GetLowestPressure(), cfd.GetHighestPressure())};
+    // The view's height is the picture's: it is drawn one to one up the sail.
+    labels.pixelsPerMetre = kCfdPictureHeight / (maxZ - minZ + 2 * pad);
     const auto plot = [&pixels](CDC& dc, const CRect& box) {
         dc.GetCanvas()->DrawImage(pixels, platform::RectD{static_cast<double>(box.left), static_cast<double>(box.top),
                                                           static_cast<double>(box.Width()),

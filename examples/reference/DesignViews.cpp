@@ -338,63 +338,76 @@ constexpr int kCutNameGap = 14;
 constexpr int kCutNameSpacing = 2;
 const COLORREF kFlyingCut = RGB(255, 0, 0);
 const COLORREF kCutName = RGB(160, 0, 0);
+// A cut whose chord is shorter than this (metres) has no direction to turn it by.
+constexpr double kShortestCutChord = 1e-6;
 
-struct CutsBox {
-    double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
+// A cut seen from above as the drawing lays it, in pixels right and down from the luff
+// point: moved to start there and scaled so that its chord is `width` long, its angle
+// kept. Empty for a cut without a chord.
+std::vector<CPoint> LaidCut(const std::vector<Point3d>& cut, int width)
+{
+    std::vector<CPoint> laid;
+    if (cut.size() < 2)
+        return laid;
+    const double chord = std::hypot(cut.back().x - cut.front().x, cut.back().y - cut.front().y);
+    if (!(chord > kShortestCutChord))
+        return laid;
+    const double scale = width / chord;
+    for (const Point3d& p : cut)
+        laid.emplace_back(static_cast<int>(std::lround((p.x - cut.front().x) * scale)),
+                          static_cast<int>(std::lround(-(p.y - cut.front().y) * scale)));
+    return laid;
+}
+
+struct LaidCuts {
+    std::vector<std::vector<CPoint>> design;
+    std::vector<std::vector<CPoint>> flying;
+    // The box of every laid point, and the offset that brings its top-left to (0, 0).
+    CRect box;
 };
 
-CutsBox BoxOfCuts(const SectionCuts& cuts)
+LaidCuts LayCuts(const SectionCuts& cuts, int width)
 {
-    CutsBox box;
+    LaidCuts laid;
     bool first = true;
-    for (const auto* set : {&cuts.design, &cuts.flying})
-        for (const std::vector<Point3d>& cut : *set)
-            for (const Point3d& p : cut) {
-                box.minX = first ? p.x : std::min(box.minX, p.x), box.maxX = first ? p.x : std::max(box.maxX, p.x);
-                box.minY = first ? p.y : std::min(box.minY, p.y), box.maxY = first ? p.y : std::max(box.maxY, p.y);
+    for (const auto& [from, to] : {std::pair{&cuts.design, &laid.design}, std::pair{&cuts.flying, &laid.flying}})
+        for (const std::vector<Point3d>& cut : *from) {
+            to->push_back(LaidCut(cut, width));
+            for (const CPoint& p : to->back()) {
+                laid.box = first ? CRect(p.x, p.y, p.x, p.y)
+                                 : CRect(std::min(laid.box.left, p.x), std::min(laid.box.top, p.y),
+                                         std::max(laid.box.right, p.x), std::max(laid.box.bottom, p.y));
                 first = false;
             }
-    return box;
+        }
+    for (auto* set : {&laid.design, &laid.flying})
+        for (std::vector<CPoint>& cut : *set)
+            for (CPoint& p : cut)
+                p = CPoint(p.x - laid.box.left, p.y - laid.box.top);
+    return laid;
 }
 
 } // namespace
 
-double SectionCutsScale(const SectionCuts& cuts, int width)
-{
-    const CutsBox box = BoxOfCuts(cuts);
-    return width / std::max(box.maxX - box.minX, 1e-9);
-}
-
 int SectionCutsHeight(const SectionCuts& cuts, int width)
 {
-    const CutsBox box = BoxOfCuts(cuts);
-    return static_cast<int>(std::ceil((box.maxY - box.minY) * SectionCutsScale(cuts, width)));
+    return static_cast<int>(LayCuts(cuts, width).box.Height());
 }
 
 void DrawSectionCuts(platform::Canvas& canvas, const SectionCuts& cuts, int width)
 {
-    const CutsBox box = BoxOfCuts(cuts);
-    const double scale = SectionCutsScale(cuts, width);
-    const auto at = [&](const Point3d& p) {
-        return CPoint(static_cast<int>(std::lround((p.x - box.minX) * scale)),
-                      static_cast<int>(std::lround((box.maxY - p.y) * scale)));
-    };
+    const LaidCuts laid = LayCuts(cuts, width);
     CDC dc(&canvas);
-    const auto drawCuts = [&](const std::vector<std::vector<Point3d>>& set, COLORREF colour) {
+    const auto drawCuts = [&](const std::vector<std::vector<CPoint>>& set, COLORREF colour) {
         CPen pen(PS_SOLID, 2, colour);
         CPen* old = dc.SelectObject(&pen);
-        for (const std::vector<Point3d>& cut : set) {
-            if (cut.size() < 2)
-                continue;
-            std::vector<CPoint> points;
-            for (const Point3d& p : cut)
-                points.push_back(at(p));
-            dc.Polyline(points.data(), static_cast<int>(points.size()));
-        }
+        for (const std::vector<CPoint>& cut : set)
+            if (cut.size() >= 2)
+                dc.Polyline(cut.data(), static_cast<int>(cut.size()));
         dc.SelectObject(old);
     };
-    drawCuts(cuts.design, RGB(0, 0, 0));
-    drawCuts(cuts.flying, kFlyingCut);
+    drawCuts(laid.design, RGB(0, 0, 0));
+    drawCuts(laid.flying, kFlyingCut);
     // The names stand in a column right of every cut, from the highest end down, each
     // level with its end unless the name above pushes it lower.
     struct Name {
@@ -402,11 +415,11 @@ void DrawSectionCuts(platform::Canvas& canvas, const SectionCuts& cuts, int widt
         const std::string* text;
     };
     std::vector<Name> names;
-    for (size_t k = 0; k < cuts.flying.size() && k < cuts.names.size(); ++k)
-        if (!cuts.flying[k].empty())
-            names.push_back({at(cuts.flying[k].back()), &cuts.names[k]});
+    for (size_t k = 0; k < laid.flying.size() && k < cuts.names.size(); ++k)
+        if (!laid.flying[k].empty())
+            names.push_back({laid.flying[k].back(), &cuts.names[k]});
     std::stable_sort(names.begin(), names.end(), [](const Name& a, const Name& b) { return a.end.y < b.end.y; });
-    const int column = static_cast<int>(std::lround((box.maxX - box.minX) * scale)) + kCutNameGap;
+    const int column = static_cast<int>(laid.box.Width()) + kCutNameGap;
     dc.SetTextColor(kCutName);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
@@ -426,7 +439,7 @@ void DrawSectionCuts(platform::Canvas& canvas, const SectionCuts& cuts, int widt
     dc.SelectObject(old);
 }
 
-resultpicture::Labels SectionCutsLabels(const std::string& title, double pixelsPerMetre)
+resultpicture::Labels SectionCutsLabels(const std::string& title, int width)
 {
     resultpicture::Labels labels{title,
                                  "",
@@ -434,7 +447,9 @@ resultpicture::Labels SectionCutsLabels(const std::string& title, double pixelsP
                                  {{"design", RGB(0, 0, 0), true},
                                   {"flying", kFlyingCut, true},
                                   {"N %: a flying section's height up the luff", kCutName, true}}};
-    labels.pixelsPerMetre = pixelsPerMetre;
+    // Every cut is drawn to one chord: the bar measures a share of it.
+    labels.pixelsPerMetre = width / 100.0;
+    labels.scaleUnit = "% of the chord";
     return labels;
 }
 

@@ -70,22 +70,24 @@ void DrawPanelSheet(CDC& dc, const std::vector<Panel2d*>& panels, const PanelShe
 // Its title and the key of the developed panels' line colours.
 resultpicture::Labels PanelSheetLabels(const std::string& name);
 
-// Section cuts of a sail seen from above at one scale, metres, x to the right and depth
-// y up: the design's (black) and the flying shape's (red) fitted `width` pixels across,
-// each flying cut's name (its height up the luff) written in a column right of every
-// cut, level with the cut's aft end or pushed just clear of the name above, with a thin
-// leader from the end, so that no line crosses a name.
+// Section cuts of a sail seen from above, metres, x to the right and depth y up, each at
+// its own angle and drawn to one chord, `width` pixels from its luff end to its leech
+// end, all from one luff point: the fan of the leech ends is the sail's twist. The
+// design's cuts are black and the flying shape's red; each flying cut's name (its
+// height up the luff) is written in a column right of every cut, level with the cut's
+// aft end or pushed just clear of the name above, with a thin leader from the end, so
+// that no line crosses a name. A cut without a chord is not drawn.
 struct SectionCuts {
     std::vector<std::vector<Point3d>> design;
     std::vector<std::vector<Point3d>> flying;
     // One per flying cut.
     std::vector<std::string> names;
 };
-// Pixels per metre of the cuts fitted to width, and the drawing's height.
-double SectionCutsScale(const SectionCuts& cuts, int width);
+// The drawing's height, its cuts laid to a chord `width` long.
 int SectionCutsHeight(const SectionCuts& cuts, int width);
 void DrawSectionCuts(platform::Canvas& canvas, const SectionCuts& cuts, int width);
-resultpicture::Labels SectionCutsLabels(const std::string& title, double pixelsPerMetre);
+// Its title, key, and a scale bar of a share of the chord `width` pixels long.
+resultpicture::Labels SectionCutsLabels(const std::string& title, int width);
 
 // A rig's beam and cable model seen from abeam in the current OpenGL context, on white:
 // metres, x to the right and z up, framed on its nodes with half a metre round them and

@@ -24,13 +24,6 @@ constexpr double kBattenAngle = 90.0;
 // The fill carries the library's modulus, the warp this share of it.
 constexpr double kWarpShare = 0.5;
 
-// The share of the halyard's load that the sheet pulls the clew with: the leech takes
-// nine tenths of it and the tack the rest, so that the luff stays taut down to the tack.
-// A sheet pulling as hard as the halyard leaves the luff no tension to hold the cloth
-// up, and a cloth that wrinkles instead of bearing compression then lets the sail sink
-// along its spar; a much lighter one lets the leech fall off past the design's twist.
-constexpr double kSheetShare = 0.9;
-
 // The solver's settings of the demonstration's membrane runs: its convergence error, no
 // damping, the fast solver.
 constexpr float kMinError = 1e-6f;

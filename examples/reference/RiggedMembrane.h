@@ -68,8 +68,15 @@ std::vector<Material> SlotCloths(const CBasicSail& sail, const MaterialLib& libr
 void RigMembrane(StructAnalysisFEM& analysis, const Material& cloth, Point3d* loads,
                  const RiggedMembraneSettings& settings = {});
 
+// The share of the halyard's load that the sheet pulls the clew with: the leech takes
+// nine tenths of it and the tack the rest, so that the luff stays taut down to the tack.
+// A sheet pulling as hard as the halyard leaves the luff no tension to hold the cloth
+// up, and a cloth that wrinkles instead of bearing compression then lets the sail sink
+// along its spar; a much lighter one lets the leech fall off past the design's twist.
+inline constexpr double kSheetShare = 0.9;
+
 // The sheet's load (newtons) that RigMembrane sets at the clew of the analysis under
-// loads (one per node) in the cloth: nine tenths of the automatic halyard load, so that
+// loads (one per node) in the cloth: kSheetShare of the automatic halyard load, so that
 // the tack takes the rest and the luff stays taut down to it.
 double SheetLoad(StructAnalysisFEM& analysis, const Material& cloth, Point3d* loads);
 

@@ -71,3 +71,21 @@ TEST(NumberTextTest, RoundStepsOfOneTwoAndFiveWithTheirDecimals)
     EXPECT_EQ(platform::RoundStep(std::numeric_limits<double>::infinity()), 0.0);
     EXPECT_EQ(platform::FixedText(3 * platform::RoundStep(0.03), platform::StepDecimals(0.02)), "0.06");
 }
+
+// A figure printed beside the limit it is judged by never reads as reaching the limit
+// when it does not, nor as short of it when it passes it: a force change of 0.46 %
+// against a 0.5 % rule once read "0.5 %" beside "the loop settled".
+TEST(NumberTextTest, AFigureBesideItsLimitIsWrittenOnItsOwnSideOfIt)
+{
+    const struct {
+        double value;
+        double limit;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {0.46, 0.5, 1, "0.46"},    {0.46, 0.5, 2, "0.46"},  {6.8, 0.5, 2, "6.80"},   {0.4996, 0.5, 2, "0.4996"},
+        {0.5004, 0.5, 2, "0.5004"}, {0.5, 0.5, 1, "0.5"},   {0.0499, 0.05, 3, "0.0499"}, {0.059, 0.05, 3, "0.059"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::FixedTextBeside(c.value, c.limit, c.decimals), c.text) << c.value << " beside " << c.limit;
+}

@@ -302,8 +302,7 @@ TEST(DesignViewsTest, EveryPictureHasItsTitleAndKeyAndNothingOnItsEdgeOrOverprin
          },
          {"1 m"}},
         {"section cuts",
-         referencedesigns::SectionCutsLabels("Sections from above",
-                                             referencedesigns::SectionCutsScale(cuts, kCutsWidth)),
+         referencedesigns::SectionCutsLabels("Sections from above", kCutsWidth),
          kCutsWidth, referencedesigns::SectionCutsHeight(cuts, kCutsWidth),
          [&](platform::Canvas& c) { referencedesigns::DrawSectionCuts(c, cuts, kCutsWidth); },
          {"25 %", "60 %", "95 %"}},
@@ -378,6 +377,81 @@ TEST(DesignViewsTest, EveryPictureHasItsTitleAndKeyAndNothingOnItsEdgeOrOverprin
                 for (const TextBox& b : boxes)
                     EXPECT_FALSE(SegmentCrossesBox(line.points[i], line.points[i + 1], b)) << b.text;
     }
+}
+
+// Sections seen from above are drawn each at its own angle and to one chord from one luff
+// point, as a sailmaker reads twist: the higher sections' shorter chords drawn at their
+// own size once crowded their twist into a few pixels at the luff. The flying cuts' leech
+// ends fan out by their twist, the design's by theirs, and no name lies over another.
+TEST(DesignViewsTest, SectionCutsFanOutFromTheLuffByTheirTwist)
+{
+    // Four sections up a main, the chords shorter with height: the design twisted 0, 3, 6
+    // and 9 degrees, the flying shape 0, 2.6, 6.0 and 10.1, each cut cambered 8 %.
+    const double chords[] = {5.0, 4.0, 3.0, 2.0};
+    const double designTwist[] = {0.0, 3.0, 6.0, 9.0};
+    const double flyingTwist[] = {0.0, 2.6, 6.0, 10.1};
+    const auto cut = [](double chord, double twistDegrees) {
+        const double t = twistDegrees * modelunits::kPi / 180.0;
+        std::vector<Point3d> points;
+        for (int i = 0; i <= 10; ++i) {
+            const double along = chord * i / 10.0, depth = 0.08 * chord * std::sin(modelunits::kPi * i / 10.0);
+            points.emplace_back(along * std::cos(t) - depth * std::sin(t), along * std::sin(t) + depth * std::cos(t),
+                                0.0);
+        }
+        return points;
+    };
+    referencedesigns::SectionCuts cuts;
+    for (int k = 0; k < 4; ++k) {
+        cuts.design.push_back(cut(chords[k], designTwist[k]));
+        cuts.flying.push_back(cut(chords[k], flyingTwist[k]));
+        cuts.names.push_back(std::to_string(20 * k) + " %");
+    }
+    constexpr int kWidth = 860;
+    platform::RecordingCanvas canvas(kWidth + 200, referencedesigns::SectionCutsHeight(cuts, kWidth));
+    referencedesigns::DrawSectionCuts(canvas, cuts, kWidth);
+
+    // The cuts in drawing order, the design's (black) before the flying (red).
+    std::vector<std::vector<platform::PointD>> drawn[2];
+    for (const auto& line : canvas.OfKind(Kind::Polyline)) {
+        if (line.points.size() < 3)
+            continue; // a leader
+        const bool red = line.pen.colour == platform::Rgba{255, 0, 0, 255};
+        drawn[red ? 1 : 0].push_back(line.points);
+    }
+    ASSERT_EQ(drawn[0].size(), 4u);
+    ASSERT_EQ(drawn[1].size(), 4u);
+    const double* twists[2] = {designTwist, flyingTwist};
+    for (int set = 0; set < 2; ++set)
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE((set == 0 ? "design " : "flying ") + cuts.names[k]);
+            const platform::PointD luff = drawn[set][k].front(), leech = drawn[set][k].back();
+            // Depth up the picture: the leech end rises by the twist.
+            const double dx = leech.x - luff.x, up = luff.y - leech.y;
+            EXPECT_NEAR(std::hypot(dx, up), kWidth, 1.5) << "every chord as long";
+            EXPECT_NEAR(std::atan2(up, dx) * 180.0 / modelunits::kPi, twists[set][k], 0.15);
+            EXPECT_NEAR(luff.x, drawn[0][0].front().x, 0.5) << "one luff point";
+            EXPECT_NEAR(luff.y, drawn[0][0].front().y, 0.5);
+        }
+    // 80 % against 60 %: 4.1 degrees apart, some 60 pixels at the leech.
+    EXPECT_GT(std::hypot(drawn[1][3].back().x - drawn[1][2].back().x, drawn[1][3].back().y - drawn[1][2].back().y),
+              55.0);
+
+    const std::vector<TextBox> boxes = TextBoxes(canvas);
+    ASSERT_EQ(boxes.size(), 4u);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[i].left < boxes[j].right && boxes[j].left < boxes[i].right &&
+                         boxes[i].top < boxes[j].bottom && boxes[j].top < boxes[i].bottom)
+                << boxes[i].text << " over " << boxes[j].text;
+    for (const auto& line : canvas.OfKind(Kind::Polyline))
+        for (size_t i = 0; i + 1 < line.points.size(); ++i)
+            for (const TextBox& b : boxes)
+                EXPECT_FALSE(SegmentCrossesBox(line.points[i], line.points[i + 1], b)) << b.text;
+
+    // The scale bar measures the chord they share.
+    const resultpicture::Labels labels = referencedesigns::SectionCutsLabels("Sections", kWidth);
+    EXPECT_EQ(labels.scaleUnit, "% of the chord");
+    EXPECT_DOUBLE_EQ(labels.pixelsPerMetre, kWidth / 100.0);
 }
 
 // Corner names whose text would print over each other share one label: a head and its

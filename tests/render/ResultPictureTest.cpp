@@ -217,3 +217,54 @@ TEST(ResultPictureTest, AScaleBarOfARoundLengthStandsUnderTheKey)
 }
 
 } // namespace resultpicturetest
+
+namespace resultpicturetest {
+
+// A result seen from the side is drawn to scale: its picture's bar is as long, at the
+// scale the faces were fitted at, as the length it names.
+TEST(ResultPictureTest, AResultsFacesCarryAScaleBarOfTheScaleTheyAreDrawnAt)
+{
+    // A sail-like face 4 m along its foot and 10 m up its luff, in a plot 400 high.
+    const std::vector<resultpicture::Face> faces = {
+        {{{0.0, 0.0}, {4.0, 0.0}, {0.0, 10.0}}, RGB(0, 0, 200), RGB(0, 0, 200)}};
+    resultpicture::Labels labels{"Reference main", "Von Mises stress (MPa)", colourlegend::Make(0.0, 75.0)};
+    platform::RecordingCanvas probe;
+    CDC probeDc(&probe);
+    labels.pixelsPerMetre = resultpicture::FacesPixelsPerMetre(probeDc, labels, faces, 400);
+    const resultpicture::Layout layout = resultpicture::Lay(probeDc, labels, resultpicture::Aspect(faces), 400);
+    platform::RecordingCanvas canvas(layout.size.cx, layout.size.cy);
+    CDC dc(&canvas);
+    resultpicture::Draw(dc, labels, layout, [&](const CRect& box) { resultpicture::DrawFaces(dc, faces, box); });
+
+    const auto polygons = canvas.OfKind(Kind::Polygon);
+    ASSERT_EQ(polygons.size(), 1u);
+    testsupport::DrawnBox face;
+    for (const platform::PointD& p : polygons[0].points)
+        face.Take(p.x, p.y);
+    const double drawnPerMetre = (face.bottom - face.top) / 10.0;
+    EXPECT_NEAR(labels.pixelsPerMetre, drawnPerMetre, 0.1);
+    EXPECT_NEAR((face.right - face.left) / 4.0, drawnPerMetre, 0.3);
+
+    // 160 pixels hold 4 m at 40 a metre: a bar of 2 m, 80 pixels long, named so.
+    const std::vector<std::string> texts = TextsOf(canvas);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "2 m"), texts.end());
+    bool bar = false;
+    for (const auto& p : canvas.OfKind(Kind::Polyline))
+        if (p.points.size() == 2 && p.points[0].y == p.points[1].y &&
+            std::abs(std::abs(p.points[1].x - p.points[0].x) - 2.0 * drawnPerMetre) <= 1.0)
+            bar = true;
+    EXPECT_TRUE(bar) << "two metres at " << drawnPerMetre << " pixels a metre";
+
+    // A scale of its own unit writes that unit after the length.
+    resultpicture::Labels chord{"Sections", "", {}, {{"design", RGB(0, 0, 0), true}}};
+    chord.pixelsPerMetre = 8.6; // a chord 860 pixels long: a tenth of it is 86
+    chord.scaleUnit = "% of the chord";
+    const resultpicture::Layout chordLayout = resultpicture::Lay(probeDc, chord, 1.0, 100);
+    platform::RecordingCanvas chordCanvas(chordLayout.size.cx, chordLayout.size.cy);
+    CDC chordDc(&chordCanvas);
+    resultpicture::Draw(chordDc, chord, chordLayout, nullptr);
+    const std::vector<std::string> chordTexts = TextsOf(chordCanvas);
+    EXPECT_NE(std::find(chordTexts.begin(), chordTexts.end(), "10 % of the chord"), chordTexts.end());
+}
+
+} // namespace resultpicturetest

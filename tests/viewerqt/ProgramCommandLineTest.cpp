@@ -127,6 +127,14 @@ TEST(ProgramCommandLineTest, ABadCommandLineSaysWhatIsWrongAndFails)
         {"examples/quorr_demo", "--steps 5 data out", "Step 5 (Sail surface) failed: the luff curve (step 3) was not built"},
         {"examples/quorr_demo", "--steps 18 data out", "Step 18 (Design views) failed: the reference main was not designed"},
         {"examples/quorr_demo", "--steps 19 data out", "Step 19 (Camber editor) failed: the reference main was not designed"},
+        // The membrane steps fly the main's panels in the cloths step 9 gives them; without
+        // it every panel would fly the first cloth.
+        {"examples/quorr_demo", "--steps 8,13 data out",
+         "Step 13 (Membrane analysis) failed: the main's panels were not given their cloths (step 9)"},
+        {"examples/quorr_demo", "--steps 8,14 data out",
+         "Step 14 (Aero-elastic iterations) failed: the main's panels were not given their cloths (step 9)"},
+        {"examples/quorr_demo", "--steps 8,30 data out",
+         "Step 30 (Rig analysis) failed: the main's panels were not given their cloths (step 9)"},
     };
     for (const auto& c : cases) {
         const ProgramAnswer answer = RunBuiltProgram(folder, c.program, c.arguments);

@@ -16,6 +16,18 @@ namespace rigplot {
 // The style colour of every rig plot line list; the lists carry their own vertex colours.
 inline const colourRef kWhite(1.0f, 1.0f, 1.0f);
 
+// The deformed rig's colours, which its drawing and its key share: a cable with a
+// buckled end, a slack cable (one the solve leaves pushing), the deformed rig material
+// of a buckled spar, and the translucent material of the chain-plate loads.
+inline const colourRef kBuckledCable(1.0f, 0.24f, 0.6f);
+inline const colourRef kSlackCable(1.0f, 0.0f, 0.0f);
+inline const colourRef kBuckledSpar(1.0f, 0.24f, 0.58f);
+inline const colourRef kChainPlateLoad = [] {
+    colourRef c(0.1f, 0.7f, 0.2f);
+    c.SetAlpha(0.7f);
+    return c;
+}();
+
 // The model's nodes by id, looked up once: a drawing walks every element.
 class BeamLookup {
 public:

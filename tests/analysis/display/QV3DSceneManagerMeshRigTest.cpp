@@ -8,11 +8,13 @@
 #include "render/LineList3D.h"
 #include "render/Model3D.h"
 #include "render/QV3DModelResource.h"
+#include "render/ResultPicture.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -363,6 +365,59 @@ TEST_F(RigPlotTest, ChainPlateLoadsAreScaledToTheMastAndLabelledNearTheirTips)
     EXPECT_TRUE(Texts().empty());
 }
 
+// The key a picture of the deformed rig is written with names every colour its cables
+// are drawn in, the spars, the chain-plate arrows with their scale, the centre of mass
+// and the axes, in the rig reports' words: a wire cannot push, so one the solve leaves
+// pushing is slack.
+TEST_F(RigPlotTest, TheDeformedRigsKeyNamesEachColourItDrawsInTheReportsWords)
+{
+    OneMastIds k{};
+    auto rig = rigbeamscene::SolvedOneMastRig(&k);
+    const auto names = [](const std::vector<resultpicture::KeyEntry>& key) {
+        std::vector<std::string> out;
+        for (const resultpicture::KeyEntry& entry : key)
+            out.push_back(entry.name);
+        return out;
+    };
+    const auto cableColours = [&] {
+        std::vector<COLORREF> out;
+        for (const LineList3D::Vertex& v : Lines()[0]->m_lines->GetData())
+            out.push_back(RGB(v.colour[0], v.colour[1], v.colour[2]));
+        return out;
+    };
+    const auto keyed = [](const std::vector<resultpicture::KeyEntry>& key, COLORREF colour) {
+        return std::any_of(key.begin(), key.end(), [&](const auto& e) { return e.colour == colour; });
+    };
+    struct Case {
+        bool showCompression;
+        bool buckledTip;
+        std::vector<std::string> key;
+    };
+    // The backstay's 1500 N is the largest load: drawn the mast's 10 m, 150 N a metre.
+    const std::string plates = "loads on the chain plates, 1 m per 150 N";
+    const std::string axes = "axes through the origin, 1 m across";
+    const Case cases[] = {
+        {true, false, {"spars", "wires", "slack wires", plates, "centre of mass", axes}},
+        {false, false, {"spars", "wires", plates, "centre of mass", axes}},
+        {true, true, {"spars", "buckled spars", "wires", "slack wires", "wires with a buckled end", plates,
+                      "centre of mass", axes}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.showCompression ? "compression shown" : "compression not shown") +
+                     (c.buckledTip ? ", tip buckled" : ""));
+        rig->NodeById(k.tip)->SetBuckled(c.buckledTip);
+        const std::vector<resultpicture::KeyEntry> key = QV3DSceneManagerMesh::DeformedRigKey(*rig, c.showCompression);
+        EXPECT_EQ(names(key), c.key);
+        scene.RebuildRigAnalysisDeformedRig(rig.get(), 1.0, c.showCompression, 0);
+        for (const COLORREF colour : cableColours())
+            EXPECT_TRUE(keyed(key, colour)) << "a cable drawn in " << std::hex << colour << " is not in the key";
+    }
+    EXPECT_DOUBLE_EQ(QV3DSceneManagerMesh::ChainPlateArrowScale(*rig), 10.0 / 1500.0);
+
+    auto unsolved = rigbeamscene::OneMastRig();
+    EXPECT_TRUE(QV3DSceneManagerMesh::DeformedRigKey(*unsolved, true).empty()) << "nothing drawn, nothing named";
+}
+
 TEST_F(RigPlotTest, ExternalForcePointsDrawTheirArrowsAndSpheresOnlyWhereTheyApply)
 {
     OneMastIds k{};
@@ -398,6 +453,14 @@ TEST_F(RigPlotTest, ExternalForcePointsDrawTheirArrowsAndSpheresOnlyWhereTheyApp
     ASSERT_NE(nodeLoad, nullptr);
     EXPECT_FLOAT_EQ(nodeLoad->m_colour[0], 0.1f) << "the node's load, attached";
     EXPECT_FLOAT_EQ(nodeLoad->m_colour[1], 0.7f);
+    // The key names each part drawn, in its colour.
+    std::vector<std::string> named;
+    for (const resultpicture::KeyEntry& entry : QV3DSceneManagerMesh::DeformedRigKey(*rig, false))
+        if (entry.name.rfind("external", 0) == 0)
+            named.push_back(entry.name + (entry.colour == RGB(26, 179, 51) ? " in green" : ""));
+    EXPECT_EQ(named, (std::vector<std::string>{"external forces' node loads (attached) in green",
+                                               "external forces at their points (attached)",
+                                               "external force points", "external moments about z"}));
 
     // A mast of no length gives no size for the forces or the centre of mass.
     rig->getNodes().AddKeyNodeID("MAST_TOP", k.base);

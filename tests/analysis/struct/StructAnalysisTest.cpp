@@ -22,6 +22,7 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,34 @@ TEST(StructAnalysis, TautStripUnderUniaxialTensionMatchesTheHandValue)
         EXPECT_NEAR(stress[3 * e + 1], 1e3, 1e4) << e;
     }
     EXPECT_NEAR(strip->GetMaxDisplacement(), 2e-3, 2e-5);
+}
+
+// The solver's log (standard output) marks each load step before its Newton lines, so
+// that a reader sees which step took how many iterations.
+TEST(StructAnalysis, TheLogMarksEachLoadStepBeforeItsNewtonLines)
+{
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(1e9, 0.0, 1e-3, 0.0);
+    const auto strip = GridStrip(cloth);
+    const GridRunResult run = GridRun(*strip, 3, GridUniformStress(*strip, 1e3, 1e3, 0.0));
+    ASSERT_TRUE(run.solved) << run.err;
+    std::vector<std::string> marks;
+    std::vector<int> newtonLines;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Load step ", 0) == 0) {
+            marks.push_back(line);
+            newtonLines.push_back(0);
+        } else if (line.rfind("Delta X = ", 0) == 0) {
+            ASSERT_FALSE(marks.empty()) << "a Newton line before the first step's mark";
+            ++newtonLines.back();
+        }
+    }
+    EXPECT_EQ(marks, (std::vector<std::string>{"Load step 1 of 3: 33.33 % of the load",
+                                               "Load step 2 of 3: 66.67 % of the load",
+                                               "Load step 3 of 3: 100 % of the load"}));
+    for (size_t j = 0; j < newtonLines.size(); ++j)
+        EXPECT_GT(newtonLines[j], 0) << "load step " << j + 1;
 }
 
 TEST(StructAnalysis, PreTensionedFlatGridUnderNormalLoadConvergesInTenSteps)
