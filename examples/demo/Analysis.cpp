@@ -828,11 +828,19 @@ void DemoJob::AnalyseReferenceMainStress()
     std::printf("  largest displacement %.4f m at (%s, %s, %s) m\n", analysis.GetMaxDisplacement(),
                 Fixed(at.x, 3).c_str(), Fixed(at.y, 3).c_str(), Fixed(at.z, 3).c_str());
     std::printf("  largest von Mises stress %.3f MPa\n", analysis.GetMaxStress() / 1e6);
-    // What holds the sail: the halyard as the pull along the whole luff, the tack's and
-    // the clew's tensions.
+    // What holds the sail, as the rig takes it (each held node's whole reaction, in the
+    // sailing position): the halyard as the pull along the whole luff, what the luff puts
+    // on its track between head and tack, and the tack and the clew.
     const referencedesigns::RigLoads held = referencedesigns::ReadRigLoads(analysis);
-    std::printf("  loads: halyard %s kN (the luff's pull), tack %s kN, clew %s kN (sheet, outhaul and boom)\n", Fixed(held.halyard / 1e3, 2).c_str(),
-                Fixed(held.tack / 1e3, 2).c_str(), Fixed(held.clew / 1e3, 2).c_str());
+    const auto kiloNewtons = [](double n, const char* positive, const char* negative) {
+        return Fixed(std::fabs(n) / 1e3, 2) + " kN " + (n < 0.0 ? negative : positive);
+    };
+    std::printf("  loads: halyard %s kN (the luff's pull), luff %s kN on its track (%s, %s), tack %s kN, clew %s kN "
+                "(sheet, outhaul and boom)\n",
+                Fixed(held.halyard / 1e3, 2).c_str(), Fixed(held.luff.norm() / 1e3, 2).c_str(),
+                kiloNewtons(held.luff.x, "aft", "forward").c_str(),
+                kiloNewtons(held.luff.y, "to starboard", "to port").c_str(), Fixed(held.tack.norm() / 1e3, 2).c_str(),
+                Fixed(held.clew.norm() / 1e3, 2).c_str());
 
     // The displaced mesh seen from the side, z up, each element in its stress's colour.
     const Point3d* shown = analysis.GetDeformedMeshNodes();
@@ -1103,30 +1111,20 @@ std::vector<std::unique_ptr<StructAnalysisFEM>> DemoJob::RiggedSailsAtTheDemoWin
 
 namespace {
 
-// What one sail puts on the rig, newtons, in the rig's frame: its halyard at the masthead
-// as the rig analysis applied it, its luff's pull across its spar (the loads between
-// head and tack, turned by the sheeting as the rig takes them), its tack, and its clew
-// (the main's on the boom's end) or its sheet (the genoa's, led to the deck) as the rig
-// analysis reads it.
-void PrintSailOnTheRig(CBeamAnalysisNew& model, StructAnalysisFEM& sail, const char* spar, const char* clew)
+// What one sail puts on the rig, newtons, in the rig's frame, as the rig analysis takes
+// it (ReadRigLoads: each held node's whole reaction, turned into the sailing position):
+// its halyard at the masthead as the rig analysis applied it, its luff's pull across its
+// spar (the loads between head and tack), its tack, and its clew (the main's on the
+// boom's end) or its sheet (the genoa's, led to the deck).
+void PrintSailOnTheRig(StructAnalysisFEM& sail, const char* spar, const char* clew)
 {
-    CStructMesh* mesh = sail.GetStartingMesh();
-    Point3d luff;
-    int count = 0;
-    const int* nodes = mesh->GetLuffCurveNodeIndices(count);
-    const Point3d* loads = sail.GetFinalLoads();
-    for (int i = 1; i + 1 < count; ++i) {
-        Point3d at = mesh->GetNodes3d()[nodes[i]];
-        Point3d load = loads[nodes[i]];
-        sail.AdustForSheetingAngle(at, load);
-        luff += load;
-    }
+    const referencedesigns::RigLoads held = referencedesigns::ReadRigLoads(sail);
     const Point3d halyard = sail.GetRigAnalysisHalyardLoad();
     std::printf("  %s on the rig: halyard %s N at the masthead, luff %s N along the %s (%s N to starboard), tack "
                 "%s N, %s %s N\n",
-                Text(sail.GetSailName()).c_str(), Fixed(halyard.norm(), 0).c_str(), Fixed(luff.norm(), 0).c_str(),
-                spar, Fixed(luff.y, 0).c_str(), Fixed(sail.GetTackTension().norm(), 0).c_str(), clew,
-                Fixed(model.GetClewLoad(&sail, true).norm(), 0).c_str());
+                Text(sail.GetSailName()).c_str(), Fixed(halyard.norm(), 0).c_str(), Fixed(held.luff.norm(), 0).c_str(),
+                spar, Fixed(held.luff.y, 0).c_str(), Fixed(held.tack.norm(), 0).c_str(), clew,
+                Fixed(held.clew.norm(), 0).c_str());
 }
 
 } // namespace
@@ -1146,8 +1144,8 @@ void DemoJob::SolveReferenceRig()
     CBeamAnalysisNew& model = m_sailedRig->model;
     std::printf("  the main and the genoa rigged, at %s degrees and %s m/s apparent:\n", Fixed(kWindAngle, 0).c_str(),
                 Fixed(kWindSpeed, 0).c_str());
-    PrintSailOnTheRig(model, *m_sailedRig->main, "mast", "clew on the boom");
-    PrintSailOnTheRig(model, *m_sailedRig->genoa, "forestay", "sheet");
+    PrintSailOnTheRig(*m_sailedRig->main, "mast", "clew on the boom");
+    PrintSailOnTheRig(*m_sailedRig->genoa, "forestay", "sheet");
     CBeamAnalysisNew::ThreadSharedData shared;
     if (!model.RunAnalysis(&shared))
         throw StepFailed(std::string("the rig did not solve: ") + MastBeamStatusText(shared.ReadSolverWord()));
