@@ -44,6 +44,7 @@
 #include "render/ResultPicture.h"
 #include "render/QV3DRenderSystem.h"
 #include "rig/CRigData.h"
+#include "rig/CRigSpreader.h"
 #include "sail/CSailSection.h"
 #include "sail/details/CSailBatten.h"
 #include "settings/GlobalSettings.h"
@@ -1146,6 +1147,13 @@ void DemoJob::SolveReferenceRig()
                 Fixed(kWindSpeed, 0).c_str());
     PrintSailOnTheRig(*m_sailedRig->main, "mast", "clew on the boom");
     PrintSailOnTheRig(*m_sailedRig->genoa, "forestay", "sheet");
+    std::string sweeps;
+    for (const CRigSpreader* spreader : m_sailedRig->boat.rig->GetSpreaders())
+        sweeps += (sweeps.empty() ? "" : " and ") + Fixed(spreader->GetOffsetAngle() * modelunits::kDegreesPerRadian, 1);
+    std::printf("  set up to sail: the mast pre-bent %s mm forward at the middle of its bend, the spreaders swept %s "
+                "degrees aft, the mainsheet's car under the boom sheeted %s degrees\n",
+                Fixed(referencedesigns::kPreBend * 1000.0, 0).c_str(), sweeps.c_str(),
+                Fixed(m_sailedRig->main->GetSheetingAngle(), 0).c_str());
     CBeamAnalysisNew::ThreadSharedData shared;
     if (!model.RunAnalysis(&shared))
         throw StepFailed(std::string("the rig did not solve: ") + MastBeamStatusText(shared.ReadSolverWord()));
@@ -1153,11 +1161,10 @@ void DemoJob::SolveReferenceRig()
     double percent = 0.0;
     double position = 0.0;
     const double bendLong = results.GetMaxMastBendLong(percent, position, 0);
-    std::printf("  largest fore-and-aft mast bend %s mm at %.2f m (%.0f %%)\n", Fixed(bendLong * 1000.0, 1).c_str(),
-                position, percent);
+    std::printf("  %s\n", referencedesigns::MastBendLine(false, bendLong, position, percent).c_str());
     const double bendLat = results.GetMaxMastBendLat(percent, position, 0);
-    std::printf("  largest sideways mast bend %s mm at %.2f m (%.0f %%)\n", Fixed(bendLat * 1000.0, 1).c_str(),
-                position, percent);
+    std::printf("  %s\n", referencedesigns::MastBendLine(true, bendLat, position, percent).c_str());
+    std::printf("  %s\n", referencedesigns::BoomEndLine(referencedesigns::BoomEndOf(model, 0)).c_str());
     // The whole load on the step, not the lowest panel's thrust alone: the foot of a
     // bending mast also pushes sideways and fore-and-aft.
     std::printf("  %s\n", referencedesigns::MastStepLine(referencedesigns::MastStepLoadOf(model, 0)).c_str());
@@ -1222,7 +1229,10 @@ void DemoJob::SolveReferenceRig()
         DrawRigPicture("rig-solved.png",
                        [&model] { return referencedesigns::DrawSolvedRigModelFromAbeam(model, 10.0); },
                        "Reference rig sailing, from abeam: displacements drawn 10 times their size", true);
-    std::printf("  solved model drawn in %s\n", png.c_str());
+    // Drawn from the mast as built, pre-bent: its movement aft under the sails, tenfold,
+    // is not a bend aft of the line from its foot to its top (the bend line above says
+    // which way it bends).
+    std::printf("  solved model drawn in %s (its movement from the pre-bent mast as built, tenfold)\n", png.c_str());
     const std::string deformed = DrawDeformedRig(model, "rig-deformed.png");
     std::printf("  deformed rig as the analysis display shows it in %s\n", deformed.c_str());
 }
