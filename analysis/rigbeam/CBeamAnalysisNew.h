@@ -111,8 +111,9 @@ public:
     // The outputs keep their values when mast m has no mainsail or misses its boom, top
     // or base key node.
     void GetCableLoads(Point3d& sheet, Point3d& vang, Point3d& goose, Point3d& outhaul, int m);
-    // The sail's final load at its clew, turned by its sheeting angle with `adjust`; zero
-    // for a null sail or one without loads.
+    // The sail's pull at its clew (StructAnalysisFEM::SailPullAt: the whole reaction and
+    // the sheet's pull), turned by its sheeting angle with `adjust`; zero for a null sail
+    // or one without loads.
     Point3d GetClewLoad(StructAnalysisFEM* sail, bool adjust) const;
     // The sail load on mast m at height z (m): the mast node's, else, when that is zero,
     // the one of the node at its aft face; zero when no node is there.
@@ -205,10 +206,12 @@ protected:
     void ApplyGaffSparSailForces();
     void ApplyBoomSparSailForces();
     void ApplyGaffTopSailForces();
-    // One edge's loads onto its nodes (as many as forces): the along-edge parts, but for
-    // the last force's, go up the halyard at the node at `head`; the rest is smoothed
-    // (the last force held out with `holdLast`) and added. `halyardLoad` receives the
-    // halyard's load when the head node exists.
+    // One edge's loads onto its nodes (as many as forces): the along-edge parts of all
+    // but the last force (the tack's, which its fitting takes where it is) go up the
+    // halyard at the node at `head`, along the edge's own line; the rest is smoothed (the
+    // last force held out with `holdLast`) and added, so that the nodes take the forces'
+    // whole sum. `halyardLoad` receives the halyard's load when the head node exists.
+    // The luff direction is the spar's at the head; the edge's own line serves instead.
     void ApplySailForces(std::vector<Node> edgeNodes, std::vector<Point3d> forces, const Point3d& head,
                          const Point3d& luffDirection, const Point3d& halyardDirection, Point3d& halyardLoad,
                          const CString& sailName, bool holdLast);

@@ -32,8 +32,8 @@ Point3d UnitOrZeroOfSailLoads(const Point3d& v)
     return n > 0.0 ? v / n : kNoLoad;
 }
 
-// A mesh node of a sail with results: its position and its final load, both turned by
-// the sail's sheeting angle.
+// A mesh node of a sail with results: its position and the sail's pull there, both
+// turned by the sail's sheeting angle into the sailing position.
 struct TurnedSailPoint {
     Point3d point;
     Point3d load;
@@ -51,56 +51,17 @@ bool IsLoadedSailMeshNode(const StructAnalysisFEM& sail, int i)
     return sail.GetStartingMesh() != nullptr && i >= 0 && i < sail.GetStartingMesh()->GetNumNodes();
 }
 
-Point3d FinalLoadAt(const StructAnalysisFEM& sail, int i)
-{
-    const Point3d* loads = sail.GetFinalLoads();
-    return loads != nullptr && IsLoadedSailMeshNode(sail, i) ? loads[i] : kNoLoad;
-}
-
-// What the sail pulls on a halyard or sheet that holds mesh node i by a load rather than
-// a fixing: on each axis the node is free on and a group load acts along, that load
-// turned round (the sail pulls its halyard down as the halyard pulls it up). Zero where
-// no group load holds the node, or where the node is held: there the final load already
-// is the sail's pull on its fixing.
-Point3d SupportPullAt(const StructAnalysisFEM& sail, int i)
-{
-    if (!IsLoadedSailMeshNode(sail, i))
-        return kNoLoad;
-    const Point3d support = sail.GroupLoadAt(i);
-    const Point3i* holds = sail.GetConstraints();
-    const Point3i held = holds != nullptr ? holds[i] : Point3i(0, 0, 0);
-    return Point3d(held.x != 0 ? 0.0 : -support.x, held.y != 0 ? 0.0 : -support.y, held.z != 0 ? 0.0 : -support.z);
-}
-
-// The sail's whole pull at mesh node i: its final load, but on the axes a halyard or
-// sheet holds by a load, the pull on that halyard or sheet in place of the load applied
-// there.
+// What the sail puts on whatever holds mesh node i: the whole reaction on its held
+// axes, the pull on its halyard or sheet on the free ones those hold (SailPullAt).
 Point3d PullAt(const StructAnalysisFEM& sail, int i)
 {
-    Point3d pull = FinalLoadAt(sail, i);
-    const Point3d support = SupportPullAt(sail, i);
-    if (support.x != 0.0)
-        pull.x = support.x;
-    if (support.y != 0.0)
-        pull.y = support.y;
-    if (support.z != 0.0)
-        pull.z = support.z;
-    return pull;
+    return IsLoadedSailMeshNode(sail, i) ? sail.SailPullAt(i) : kNoLoad;
 }
 
-// The pull of the head on its halyard beside the head's corner tension: the tension
-// leaves out the group load applied at the head, which is the halyard itself when the
-// luff runs free along its spar.
-Point3d HeadPull(const StructAnalysisFEM& sail)
-{
-    Point3d pull = sail.GetHeadTension();
-    for (int i : sail.GroupNodes(StructAnalysisFEM::GROUP_HEAD))
-        pull += SupportPullAt(sail, i);
-    return pull;
-}
-
-// The luff from head to tack: positions with the head, tack or final loads.
-std::vector<TurnedSailPoint> LuffLoads(const StructAnalysisFEM& sail, bool headTension)
+// The luff from head to tack: positions with the sail's pull at each. With headEdge the
+// head's entry carries the whole head edge, whose nodes share the halyard; without the
+// tack when a modelled boom carries it.
+std::vector<TurnedSailPoint> LuffLoads(const StructAnalysisFEM& sail, bool headEdge, bool withTack = true)
 {
     std::vector<TurnedSailPoint> out;
     CStructMesh* mesh = sail.GetStartingMesh();
@@ -109,13 +70,13 @@ std::vector<TurnedSailPoint> LuffLoads(const StructAnalysisFEM& sail, bool headT
     int count = 0;
     const int* luff = mesh->GetLuffCurveNodeIndices(count);
     for (int i = 0; i < count; ++i) {
-        if (!IsLoadedSailMeshNode(sail, luff[i]))
+        if (!IsLoadedSailMeshNode(sail, luff[i]) || (i == count - 1 && !withTack))
             continue;
         Point3d load = PullAt(sail, luff[i]);
-        if (i == 0 && headTension)
-            load = HeadPull(sail);
-        else if (i == count - 1)
-            load = sail.GetTackTension() + SupportPullAt(sail, luff[i]);
+        if (i == 0 && headEdge)
+            for (int h : mesh->GetHeadNodeVec())
+                if (h != luff[i])
+                    load += PullAt(sail, h);
         out.push_back(TurnedAt(sail, mesh->GetNodes3d()[luff[i]], load));
     }
     return out;
@@ -196,8 +157,13 @@ void CBeamAnalysisNew::ApplyMastSailForces()
         const bool aftFace = GetHalyardLockData(sail->GetSailName()).lockedAtMast;
         std::vector<Node> edge;
         std::vector<Point3d> forces;
-        const std::vector<TurnedSailPoint> luff = LuffLoads(*sail, sail->GetSailType() == kLoadsMainType);
-        if (!luff.empty())
+        // The boom spar, when the model has it for this sail, takes the tack at the
+        // gooseneck (ApplyBoomSparSailForces, which records it): the mast does not take it again.
+        const bool tackOnBoom = includeFullBoom && GetSailByBoomIndex(m) == sail &&
+                                nodes.GetHasKeyNodePolyline(GetBoomSparNodeName(m));
+        const std::vector<TurnedSailPoint> luff =
+            LuffLoads(*sail, sail->GetSailType() == kLoadsMainType, !tackOnBoom);
+        if (!luff.empty() && !tackOnBoom)
             RecordSailTack(sail, luff.back().load);
         for (const TurnedSailPoint& p : luff) {
             // Entries that find no node are left out: there is nothing to load.
@@ -429,7 +395,7 @@ void CBeamAnalysisNew::ApplyGaffTopSailForces()
                 AddSailLoad(nodes.GetClosestNodeOnKeyNodePolyline(p.point, gaffName), p.load);
             }
         } else if (m + 1 < GetNumMasts()) {
-            const TurnedSailPoint p = TurnedAt(*sail, mesh->GetHeadLeech(), sail->GetClewTensionTopsail());
+            const TurnedSailPoint p = TurnedAt(*sail, mesh->GetHeadLeech(), PullAt(*sail, mesh->GetHeadLeechIndex()));
             const int id = nodes.GetNodeOnKeyNodePolylineAtZRef(p.point.z, GetMastNodeName(m + 1));
             Node top;
             if (!nodes.isNode(id) || !nodes.GetKeyNode(GetNodeNameMastTop(m + 1), top))
@@ -441,7 +407,7 @@ void CBeamAnalysisNew::ApplyGaffTopSailForces()
 }
 
 void CBeamAnalysisNew::ApplySailForces(std::vector<Node> edgeNodes, std::vector<Point3d> forces, const Point3d& head,
-                                       const Point3d& luffDirection, const Point3d& halyardDirection,
+                                       const Point3d& /*luffDirection*/, const Point3d& halyardDirection,
                                        Point3d& halyardLoad, const CString& sailName, bool holdLast)
 {
     const size_t n = forces.size();
@@ -449,12 +415,17 @@ void CBeamAnalysisNew::ApplySailForces(std::vector<Node> edgeNodes, std::vector<
         return;
     const Point3d d = UnitOrZeroOfSailLoads(edgeNodes.back().getPosition() - edgeNodes.front().getPosition());
     Point3d S(0.0, 0.0, 0.0);
+    // The last entry (the tack, or the lowest point the edge has) keeps its pull along the
+    // edge where it is: that goes into its fitting, not up the halyard, nor is it shared
+    // along the edge.
+    Point3d lastAlong(0.0, 0.0, 0.0);
     for (size_t i = 0; i < n; ++i) {
         const Point3d along = d * forces[i].dot(d);
         forces[i] = forces[i] - along;
-        // The tack's pull along the edge goes into the deck, not up the halyard.
         if (i + 1 < n)
             S = S + along;
+        else
+            lastAlong = along;
     }
     if (holdLast) {
         const Point3d last = forces.back();
@@ -467,6 +438,7 @@ void CBeamAnalysisNew::ApplySailForces(std::vector<Node> edgeNodes, std::vector<
         for (int k = 0; k < smoothingIter; ++k)
             ApplyForceSmoothing(edgeNodes, forces);
     }
+    forces.back() = forces.back() + lastAlong;
     for (size_t i = 0; i < n; ++i)
         AddSailLoad(edgeNodes[i].getNodeID(), forces[i]);
 
@@ -474,10 +446,12 @@ void CBeamAnalysisNew::ApplySailForces(std::vector<Node> edgeNodes, std::vector<
     if (!FindNodeAt(head, top))
         return;
     const double s = S.norm();
-    const Point3d b = UnitOrZeroOfSailLoads(luffDirection);
     const Point3d c = UnitOrZeroOfSailLoads(halyardDirection);
     HalyardLock lock = GetHalyardLockData(sailName);
-    Point3d h = b * s;
+    // The head pulls down the luff's own line on its spar, along which its parts were
+    // taken off: the spar's axis would differ from it on a bent mast or a sagging stay,
+    // and the rig would lose the difference.
+    Point3d h = S;
     Point3d load;
     if (!lock.locked) {
         // A purchase of no ratio would divide by zero: it pulls as a plain halyard.

@@ -159,6 +159,15 @@ public:
     void SetRigAnalysisHalyardLoad(const Point3d& p) { m_rigAnalysisHalyardLoad = p; }
     // Turns a point and a free vector about the luff line by the aero sheeting angle.
     void AdustForSheetingAngle(Point3d& point, Point3d& vector) const;
+    // The sail's pull on whatever holds mesh node `node` after the last run, newtons, in
+    // the sail's frame (not turned by the sheeting): on each axis the run held, the
+    // whole reaction there, the cloth's pull together with the load applied at the node;
+    // on each free axis a group load pulls (a halyard, a sheet), that load turned round;
+    // nothing on the other free axes, whose load the cloth carries on to the holds.
+    // Summed over the nodes it is the load applied to the sail less the group loads:
+    // the pressures. Zero without a result or for a node outside the mesh; the final
+    // load as it stands when the run's holds are not known (a sail read back).
+    Point3d SailPullAt(int node) const;
     Point3d ComputeHalyardLoad();
     Point3d ComputeHalyardLoadTopsail();
     Point3d ComputeOuthaulLoadTopsail(CRigData* rig);

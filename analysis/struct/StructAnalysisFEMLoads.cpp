@@ -241,6 +241,30 @@ void StructAnalysisFEM::AdustForSheetingAngle(Point3d& point, Point3d& vector) c
 
 // ---- Loads read back from a result
 
+Point3d StructAnalysisFEM::SailPullAt(int node) const
+{
+    if (!m_finalLoads || node < 0 || node >= m_numNodes)
+        return Point3d();
+    const Point3d finalLoad = m_finalLoads[node];
+    if (!m_constraints)
+        return finalLoad;
+    // The holds are the run's, given with the luff vertical: the loads are turned into
+    // that frame to be read axis by axis, and the pull turned back.
+    const double angle = GetLuffAngle();
+    const Point3d pulled = finalLoad.rotateY(angle);
+    const Point3d applied = m_loads ? m_loads[node].rotateY(angle) : Point3d();
+    const Point3d group = GroupLoadAt(node).rotateY(angle);
+    const Point3i& held = m_constraints[node];
+    // A held axis's final load is the cloth's pull alone; what the node is loaded with
+    // there goes onto the fitting as well.
+    const auto axis = [](int hold, double pull, double load, double groupLoad) {
+        return hold != 0 ? pull + load : -groupLoad;
+    };
+    return Point3d(axis(held.x, pulled.x, applied.x, group.x), axis(held.y, pulled.y, applied.y, group.y),
+                   axis(held.z, pulled.z, applied.z, group.z))
+        .rotateY(-angle);
+}
+
 namespace {
 
 // The halyard's pull along the luff: the luff nodes' loads projected on the luff line

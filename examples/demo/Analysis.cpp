@@ -44,6 +44,7 @@
 #include "render/ResultPicture.h"
 #include "render/QV3DRenderSystem.h"
 #include "rig/CRigData.h"
+#include "rig/CRigSpreader.h"
 #include "sail/CSailSection.h"
 #include "sail/details/CSailBatten.h"
 #include "settings/GlobalSettings.h"
@@ -877,11 +878,19 @@ void DemoJob::AnalyseReferenceMainStress()
     std::printf("  largest displacement %.4f m at (%s, %s, %s) m\n", analysis.GetMaxDisplacement(),
                 Fixed(at.x, 3).c_str(), Fixed(at.y, 3).c_str(), Fixed(at.z, 3).c_str());
     std::printf("  largest von Mises stress %.3f MPa\n", analysis.GetMaxStress() / 1e6);
-    // What holds the sail: the halyard as the pull along the whole luff, the tack's and
-    // the clew's tensions.
+    // What holds the sail, as the rig takes it (each held node's whole reaction, in the
+    // sailing position): the halyard as the pull along the whole luff, what the luff puts
+    // on its track between head and tack, and the tack and the clew.
     const referencedesigns::RigLoads held = referencedesigns::ReadRigLoads(analysis);
-    std::printf("  loads: halyard %s kN (the luff's pull), tack %s kN, clew %s kN (sheet, outhaul and boom)\n", Fixed(held.halyard / 1e3, 2).c_str(),
-                Fixed(held.tack / 1e3, 2).c_str(), Fixed(held.clew / 1e3, 2).c_str());
+    const auto kiloNewtons = [](double n, const char* positive, const char* negative) {
+        return Fixed(std::fabs(n) / 1e3, 2) + " kN " + (n < 0.0 ? negative : positive);
+    };
+    std::printf("  loads: halyard %s kN (the luff's pull), luff %s kN on its track (%s, %s), tack %s kN, clew %s kN "
+                "(sheet, outhaul and boom)\n",
+                Fixed(held.halyard / 1e3, 2).c_str(), Fixed(held.luff.norm() / 1e3, 2).c_str(),
+                kiloNewtons(held.luff.x, "aft", "forward").c_str(),
+                kiloNewtons(held.luff.y, "to starboard", "to port").c_str(), Fixed(held.tack.norm() / 1e3, 2).c_str(),
+                Fixed(held.clew.norm() / 1e3, 2).c_str());
 
     // The displaced mesh seen from the side, z up, each element in its stress's colour.
     const Point3d* shown = analysis.GetDeformedMeshNodes();
@@ -1188,29 +1197,20 @@ std::vector<std::unique_ptr<StructAnalysisFEM>> DemoJob::RiggedSailsAtTheDemoWin
 namespace {
 
 // What one sail puts on the rig, newtons, in the rig's frame: its halyard at the masthead
-// as the rig analysis applied it, its luff's pull across its spar (the loads between
-// head and tack, turned by the sheeting as the rig takes them), and its tack and its clew
-// (the main's on the boom's end) or its sheet (the genoa's, led to the deck) as the rig
-// analysis took them, the figures the rig report's running rigging rows give.
+// as the rig analysis applied it, its luff's pull across its spar (ReadRigLoads: each held
+// node's whole reaction between head and tack, turned into the sailing position), and its
+// tack and its clew (the main's on the boom's end) or its sheet (the genoa's, led to the
+// deck) as the rig analysis took them, the figures the rig report's running rigging rows
+// give.
 void PrintSailOnTheRig(CBeamAnalysisNew& model, StructAnalysisFEM& sail, const char* spar, const char* clew)
 {
-    CStructMesh* mesh = sail.GetStartingMesh();
-    Point3d luff;
-    int count = 0;
-    const int* nodes = mesh->GetLuffCurveNodeIndices(count);
-    const Point3d* loads = sail.GetFinalLoads();
-    for (int i = 1; i + 1 < count; ++i) {
-        Point3d at = mesh->GetNodes3d()[nodes[i]];
-        Point3d load = loads[nodes[i]];
-        sail.AdustForSheetingAngle(at, load);
-        luff += load;
-    }
+    const referencedesigns::RigLoads held = referencedesigns::ReadRigLoads(sail);
     const Point3d halyard = sail.GetRigAnalysisHalyardLoad();
     const CBeamAnalysisNew::SailCornerLoads corners = model.GetSailCornerLoads(&sail);
     std::printf("  %s on the rig: halyard %s N at the masthead, luff %s N along the %s (%s N to starboard), tack "
                 "%s N, %s %s N\n",
-                Text(sail.GetSailName()).c_str(), Fixed(halyard.norm(), 0).c_str(), Fixed(luff.norm(), 0).c_str(),
-                spar, Fixed(luff.y, 0).c_str(), Fixed(corners.tack.norm(), 0).c_str(), clew,
+                Text(sail.GetSailName()).c_str(), Fixed(halyard.norm(), 0).c_str(), Fixed(held.luff.norm(), 0).c_str(),
+                spar, Fixed(held.luff.y, 0).c_str(), Fixed(corners.tack.norm(), 0).c_str(), clew,
                 Fixed(corners.clew.norm(), 0).c_str());
 }
 
@@ -1233,6 +1233,13 @@ void DemoJob::SolveReferenceRig()
                 Fixed(kWindSpeed, 0).c_str());
     PrintSailOnTheRig(model, *m_sailedRig->main, "mast", "clew on the boom");
     PrintSailOnTheRig(model, *m_sailedRig->genoa, "forestay", "sheet");
+    std::string sweeps;
+    for (const CRigSpreader* spreader : m_sailedRig->boat.rig->GetSpreaders())
+        sweeps += (sweeps.empty() ? "" : " and ") + Fixed(spreader->GetOffsetAngle() * modelunits::kDegreesPerRadian, 1);
+    std::printf("  set up to sail: the mast pre-bent %s mm forward at the middle of its bend, the spreaders swept %s "
+                "degrees aft, the mainsheet's car under the boom sheeted %s degrees\n",
+                Fixed(referencedesigns::kPreBend * 1000.0, 0).c_str(), sweeps.c_str(),
+                Fixed(m_sailedRig->main->GetSheetingAngle(), 0).c_str());
     CBeamAnalysisNew::ThreadSharedData shared;
     if (!model.RunAnalysis(&shared))
         throw StepFailed(std::string("the rig did not solve: ") + MastBeamStatusText(shared.ReadSolverWord()));
@@ -1240,11 +1247,10 @@ void DemoJob::SolveReferenceRig()
     double percent = 0.0;
     double position = 0.0;
     const double bendLong = results.GetMaxMastBendLong(percent, position, 0);
-    std::printf("  largest fore-and-aft mast bend %s mm at %.2f m (%.0f %%)\n", Fixed(bendLong * 1000.0, 1).c_str(),
-                position, percent);
+    std::printf("  %s\n", referencedesigns::MastBendLine(false, bendLong, position, percent).c_str());
     const double bendLat = results.GetMaxMastBendLat(percent, position, 0);
-    std::printf("  largest sideways mast bend %s mm at %.2f m (%.0f %%)\n", Fixed(bendLat * 1000.0, 1).c_str(),
-                position, percent);
+    std::printf("  %s\n", referencedesigns::MastBendLine(true, bendLat, position, percent).c_str());
+    std::printf("  %s\n", referencedesigns::BoomEndLine(referencedesigns::BoomEndOf(model, 0)).c_str());
     // The whole load on the step, not the lowest panel's thrust alone: the foot of a
     // bending mast also pushes sideways and fore-and-aft.
     std::printf("  %s\n", referencedesigns::MastStepLine(referencedesigns::MastStepLoadOf(model, 0)).c_str());
@@ -1322,7 +1328,10 @@ void DemoJob::SolveReferenceRig()
         DrawRigPicture("rig-solved.png",
                        [&model] { return referencedesigns::DrawSolvedRigModelFromAbeam(model, 10.0); },
                        "Reference rig sailing, from abeam: displacements drawn 10 times their size", true);
-    std::printf("  solved model drawn in %s\n", png.c_str());
+    // Drawn from the mast as built, pre-bent: its movement aft under the sails, tenfold,
+    // is not a bend aft of the line from its foot to its top (the bend line above says
+    // which way it bends).
+    std::printf("  solved model drawn in %s (its movement from the pre-bent mast as built, tenfold)\n", png.c_str());
     const std::string deformed = DrawDeformedRig(model, "rig-deformed.png");
     std::printf("  deformed rig as the analysis display shows it in %s\n", deformed.c_str());
 }

@@ -1,6 +1,8 @@
 // The reference sloop, its hull and its sails, made through the public setters.
 #include "ReferenceDesigns.h"
 
+#include "geometry/GeomUtil.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "hull/CHullData.h"
 #include "hull/real_boat_data.h"
 #include "rig/CMastData.h"
@@ -46,6 +48,10 @@ constexpr int kTopsailLeech = 512000;
 
 // The wall of the reference mast and boom extrusions, metres.
 constexpr double kSparWall = 0.0035;
+
+// 6061-T6, as extrusion standards give its least 0.2 % proof stress.
+const char* const kSparAlloyName = "6061-T6 aluminium";
+constexpr double kSparAlloyProofStress = 240e6;
 
 // Nitronic 50 rod as the rod makers give it: the breaking strength over the section
 // their dash sizes name.
@@ -270,10 +276,21 @@ std::unique_ptr<CRigData> MakeRig()
     return rig;
 }
 
-void RigWithMainsheet(CRigData& rig)
+void RigWithMainsheet(CRigData& rig, double boomAngleDegrees)
 {
     rig.SetSheetBoomOffset(kSheetBoomOffset);
-    rig.SetSheetHullOffset(Point3d(0, 0, kSheetDrop));
+    // The car lies where the sheet's point on the swung boom's bottom face stands over
+    // the deck: the hull offset is taken from the unswung boom's point.
+    const auto sheetPoint = [&](double angle) {
+        Point3i start;
+        Point3i end;
+        rig.GetBoomEndPoints(0, CRigData::BoomLower, angle, 0.0, true, start, end);
+        const Point3d along = Point3d(end) - Point3d(start);
+        const double length = along.norm();
+        return length > 0.0 ? Point3d(start) + along * (kSheetBoomOffset / length) : Point3d(start);
+    };
+    const Point3d car = sheetPoint(boomAngleDegrees) - sheetPoint(0.0);
+    rig.SetSheetHullOffset(Point3d(car.x, car.y, kSheetDrop));
 }
 
 void RigModelWires(CBeamAnalysisBase& model)
@@ -327,6 +344,49 @@ void GiveRigModelSparWalls(CBeamAnalysisBase& model)
             panel.wallThickness.value = kSparWall;
         mast.GetBoomPanel().wallThickness.value = kSparWall;
     }
+}
+
+void GiveRigModelSparAlloy(CBeamAnalysisBase& model)
+{
+    // The library's aluminium (modulus, Poisson ratio, density) under the alloy's name.
+    BeamMaterial alloy(kSparAlloyName, false);
+    alloy.SetBreakingLoad(kSparAlloyProofStress);
+    for (int m = 0; m < model.GetNumMasts(); ++m) {
+        CBeamAnalysisMastData& mast = model.GetMastData(m);
+        for (std::vector<MastPanel>* panels :
+             {&mast.GetMastPanels(), &mast.GetSpreaderPanels(), &mast.GetDiamondPanels(), &mast.GetJumperPanels()})
+            for (MastPanel& panel : *panels)
+                panel.material = alloy;
+        mast.GetCranePanel().material = alloy;
+        mast.GetBoomPanel().material = alloy;
+    }
+}
+
+void RigSetUpToSail(CRigData& rig)
+{
+    for (CRigSpreader* spreader : rig.GetSpreaders())
+        spreader->SetOffset(modelunits::roundHalfUp(kSpreaderSweep * spreader->GetLength()));
+    rig.SetGeomDirty();
+    CEditableCurve* curve = rig.GetMastBendDataPreXZ();
+    if (curve == nullptr)
+        return;
+    int count = 0;
+    const Point2d* points = curve->GetPoints(count);
+    if (count < 2)
+        return;
+    // The curve's points run up the bend length (x) with their offsets (y, model units,
+    // negative forward); the first and last stay on the line.
+    std::vector<Point2d> bent(points, points + count);
+    const double length = bent.back().x - bent.front().x;
+    if (!(length > 0.0))
+        return;
+    const double depth = GeomUtil::FromMeters(kPreBend);
+    for (Point2d& p : bent) {
+        const double t = (p.x - bent.front().x) / length;
+        p.y = -4.0 * depth * t * (1.0 - t);
+    }
+    curve->SetPoints(bent.data(), count, false);
+    rig.SetGeomDirty();
 }
 
 std::unique_ptr<CRigData> MakeTwoMastRig()

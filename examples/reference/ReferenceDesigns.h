@@ -38,8 +38,12 @@ std::unique_ptr<CRigData> MakeRig();
 std::unique_ptr<CRigData> MakeTwoMastRig();
 std::unique_ptr<CHullData> MakeHull();
 // The rig analysis' model of a rig as it sails: a mainsheet from 4.8 m along the boom
-// straight down 1 m (set on the rig before the model takes its wires from it).
-void RigWithMainsheet(CRigData& rig);
+// straight down 1 m to its traveller's car, set where it holds the boom swung
+// `boomAngleDegrees` off the centreline (as the rig's boom angles count them): straight
+// under the sheet's point on the swung boom, so that the sheet holds the boom down
+// where the main was sheeted rather than pulling it back to the centreline. Set on the
+// rig before the model takes its wires from it.
+void RigWithMainsheet(CRigData& rig, double boomAngleDegrees = 0.0);
 // The reference rig's wires as a rigger would give this boat, a masthead sloop whose 15 m
 // mast stands on two in-line spreaders, in Nitronic 50 rod (the section the rod makers give
 // by dash size, 196 GPa, 7900 kg/m3, 1400 MPa over the section):
@@ -65,6 +69,25 @@ double WireWorkingLoad(const CableProperties& wire);
 // spar panels start solid whenever it takes its mast data from the rig (Init), so call
 // this after each Init; the spreaders and the crane stay solid.
 void GiveRigModelSparWalls(CBeamAnalysisBase& model);
+// The reference spars' alloy: a 6061-T6 extrusion, 70 GPa and 2700 kg/m3 as the library's
+// aluminium, and its 0.2 % proof stress, 240 MPa, as the stress it admits (the panels'
+// breaking strength): every mast, crane, spreader, diamond, jumper and boom panel of the
+// model. Call after each Init, as for the walls.
+void GiveRigModelSparAlloy(CBeamAnalysisBase& model);
+// The reference rig as a rigger sets it up to sail, so that its mast does not invert
+// under the luff's pull aft and the compression of its tune (its 15 m mast stands on
+// in-line spreaders with nothing else to hold its middle fore-and-aft, past the load at
+// which such a column bows):
+// - its mast pre-bent forward, its middle kPreBend ahead of the line from the boom to the
+//   masthead on a parabola over that length (the rig's pre-bend curve), which the model
+//   takes when it is built on the pre-bend tube (SetUsePreBend, its wires taken again);
+// - its spreaders swept further aft, each tip moved kSpreaderSweep of its length aft of
+//   the mast's aft face, where the rig starts them (from 7 and 10 degrees off the mast's
+//   centre line to 14 and 17): the caps and intermediates bend round the tips and push
+//   the spreaders, and the mast's middle with them, forward.
+inline constexpr double kPreBend = 0.10;
+inline constexpr double kSpreaderSweep = 0.125;
+void RigSetUpToSail(CRigData& rig);
 // A sail of that kind set on the rig and hull, which it does not own: both must
 // outlive it.
 std::unique_ptr<CBasicSail> MakeSail(SailKind kind, CRigData& rig, CHullData& hull);

@@ -10,6 +10,7 @@
 #include "sail/details/CSailBatten.h"
 #include "settings/MaterialLib.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace referencedesigns {
@@ -151,18 +152,28 @@ RigLoads ReadRigLoads(StructAnalysisFEM& analysis)
 {
     RigLoads out;
     CStructMesh* mesh = analysis.GetStartingMesh();
-    const Point3d* final = analysis.GetFinalLoads();
-    if (!analysis.hasResults() || !mesh || !final)
+    if (!analysis.hasResults() || !mesh || !analysis.GetFinalLoads())
         return out;
-    // The luff is free along its spar: it carries the halyard's load whole to the tack.
     out.halyard = analysis.GetHalyardLoad();
-    // A corner's final load is, on each held axis, the sail's pull on its fitting and, on
-    // each free one, the load pulling it (the sheet): together, what holds the corner.
-    const auto corner = [&](int node) {
-        return node >= 0 && node < analysis.GetNumNodes() ? final[node].norm() : 0.0;
+    const auto pull = [&](int node) {
+        Point3d at = node >= 0 && node < mesh->GetNumNodes() ? mesh->GetNodes3d()[node] : Point3d();
+        Point3d load = analysis.SailPullAt(node);
+        analysis.AdustForSheetingAngle(at, load);
+        return load;
     };
-    out.tack = corner(mesh->GetTackIndex());
-    out.clew = corner(mesh->GetClewIndex());
+    const std::vector<int>& headEdge = mesh->GetHeadNodeVec();
+    for (int node : headEdge)
+        out.head += pull(node);
+    int count = 0;
+    const int* luff = mesh->GetLuffCurveNodeIndices(count);
+    for (int i = 0; i < count; ++i) {
+        // The luff runs from the head (its first node, one of the head edge's) to the tack.
+        if (luff[i] == mesh->GetTackIndex() || std::find(headEdge.begin(), headEdge.end(), luff[i]) != headEdge.end())
+            continue;
+        (i == 0 ? out.head : out.luff) += pull(luff[i]);
+    }
+    out.tack = pull(mesh->GetTackIndex());
+    out.clew = pull(mesh->GetClewIndex());
     return out;
 }
 

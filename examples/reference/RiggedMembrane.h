@@ -80,14 +80,20 @@ inline constexpr double kSheetShare = 0.9;
 // the tack takes the rest and the luff stays taut down to it.
 double SheetLoad(StructAnalysisFEM& analysis, const Material& cloth, Point3d* loads);
 
-// The loads that hold a solved rigged sail, newtons: the halyard as the luff's pull (the
-// head's load, which the luff, free along its spar, carries whole), and the loads that
-// hold the tack and the clew (its sheet with what holds it sideways, and on a boom
-// fore-and-aft). Zero without a result.
+// What a solved rigged sail puts on what holds it, newtons, in its sailing position
+// (turned by the analysis's sheeting about its luff, as the rig takes it): at each held
+// node the whole reaction, the cloth's pull with the load applied there, and the pull
+// on the halyard and the sheet where they hold it (StructAnalysisFEM::SailPullAt). The
+// head (its edge, which the halyard holds), the luff's nodes between head and tack (on
+// its track or stay), the tack and the clew together carry the sail's whole load. The
+// halyard is the head's load, which the luff, free along its spar, carries whole to the
+// tack. Zero without a result.
 struct RigLoads {
     double halyard = 0.0;
-    double tack = 0.0;
-    double clew = 0.0;
+    Point3d head;
+    Point3d luff;
+    Point3d tack;
+    Point3d clew;
 };
 RigLoads ReadRigLoads(StructAnalysisFEM& analysis);
 

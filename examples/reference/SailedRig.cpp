@@ -78,10 +78,16 @@ SailedRig::SailedRig(std::unique_ptr<StructAnalysisFEM> mainAnalysis, std::uniqu
                      const Point3d& apparentWind, double segmentLength)
     : main(std::move(mainAnalysis)), genoa(std::move(genoaAnalysis))
 {
-    RigWithMainsheet(*boat.rig);
+    // The traveller's car under the boom as the main was sheeted.
+    RigWithMainsheet(*boat.rig, main ? main->GetBoomAngleHorz() : 0.0);
+    RigSetUpToSail(*boat.rig);
     model.Init(nullptr);
-    model.SetUsePreBend(false);
+    // Built on the pre-bend tube: the wires' mast ends are taken again from it, as the
+    // build takes the spars.
+    model.SetUsePreBend(true);
+    model.InitCables(nullptr, true);
     GiveRigModelSparWalls(model);
+    GiveRigModelSparAlloy(model);
     RigModelWires(model);
     // Rigged as a boat of this size is: the mast stepped on the keel and held in its
     // partners at the deck, so that its foot does not turn (a mast pinned at its foot and

@@ -1,4 +1,5 @@
-// The demonstration's forestay sag line: both sags named, each with the side it bows to.
+// The demonstration's lines for a solved rig: the forestay's sags and the mast's bends,
+// each with the side it bows to, the step's load and where the boom ends.
 #include "RigReadings.h"
 
 #include <gtest/gtest.h>
@@ -43,4 +44,38 @@ TEST(RigReadingsTest, TheMastStepLineGivesTheWholeLoadOnTheStepAndTheCompression
     };
     for (const Case& c : cases)
         EXPECT_EQ(referencedesigns::MastStepLine(c.load), c.line);
+}
+
+TEST(RigReadingsTest, TheMastBendLineSaysWhichWayTheMastBends)
+{
+    struct Case {
+        bool sideways;
+        double metres;
+        const char* line;
+    } cases[] = {
+        {false, -0.2588, "largest fore-and-aft mast bend -258.8 mm (aft) at 8.96 m (60 %)"},
+        {false, 0.0528, "largest fore-and-aft mast bend 52.8 mm (forward) at 8.96 m (60 %)"},
+        {true, 0.0145, "largest sideways mast bend 14.5 mm (to port) at 8.96 m (60 %)"},
+        {true, -0.0121, "largest sideways mast bend -12.1 mm (to starboard) at 8.96 m (60 %)"},
+        {true, 0.00004, "largest sideways mast bend 0.0 mm (none) at 8.96 m (60 %)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(referencedesigns::MastBendLine(c.sideways, c.metres, 8.956, 59.7), c.line);
+}
+
+TEST(RigReadingsTest, TheBoomEndLineGivesWhereTheBoomEndsAndHowItSwung)
+{
+    referencedesigns::BoomEnd boom;
+    EXPECT_EQ(referencedesigns::BoomEndLine(boom), "no boom");
+    boom.found = true;
+    boom.end = Point3d(4.8712, 0.8404, 1.4617);
+    boom.builtSwing = 8.0;
+    boom.swing = 9.614;
+    boom.builtLift = 0.21;
+    boom.lift = -0.15;
+    EXPECT_EQ(referencedesigns::BoomEndLine(boom),
+              "the boom ends at (4.871, 0.840, 1.462) m, swung 9.6 degrees to starboard (built at 8.0), 0.1 degrees "
+              "below level (built at 0.2)");
+    boom.swing = -0.3;
+    EXPECT_NE(referencedesigns::BoomEndLine(boom).find("swung 0.3 degrees to port"), std::string::npos);
 }

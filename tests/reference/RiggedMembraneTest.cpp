@@ -54,16 +54,18 @@ Point3d* RmPressure(const CStructMesh& mesh, double p)
     return loads;
 }
 
-// A cross-cut reference sail's membrane, coarse, rigged under the pressure.
+// A cross-cut reference sail's membrane, coarse, rigged under the pressure, flown at
+// `sheeting` degrees.
 struct RmRigged {
-    explicit RmRigged(SailKind kind, double pressure, const referencedesigns::RiggedMembraneSettings& settings)
+    explicit RmRigged(SailKind kind, double pressure, const referencedesigns::RiggedMembraneSettings& settings,
+                      double sheeting = 0.0)
         : sail(kind)
     {
         std::unique_ptr<CStructMesh> mesh = referencedesigns::MeshRiggedSail(*sail.sail, 12);
         if (!mesh)
             return;
         Point3d* loads = RmPressure(*mesh, pressure);
-        analysis = std::make_unique<StructAnalysisFEM>(mesh.release(), "Sail", 0.0, 0, false);
+        analysis = std::make_unique<StructAnalysisFEM>(mesh.release(), "Sail", sheeting, 0, false);
         referencedesigns::RigMembrane(*analysis, RmDacron(), loads, settings);
     }
 
@@ -138,8 +140,8 @@ TEST(RiggedMembrane, TheMainFliesNearItsDesignTwistHeldByKilonewtons)
 
     const referencedesigns::RigLoads held = referencedesigns::ReadRigLoads(a);
     EXPECT_GT(held.halyard, 1000.0);
-    EXPECT_GT(held.clew, 1000.0);
-    EXPECT_GT(held.tack, 0.0);
+    EXPECT_GT(held.clew.norm(), 1000.0);
+    EXPECT_GT(held.tack.norm(), 0.0);
 
     CFlyingSailShape shape;
     shape.BuildShape(&a, rigged.sail.boat.Sail(SailKind::Main).release(), rigged.sail.boat.rig.get());
@@ -161,6 +163,46 @@ TEST(RiggedMembrane, TheMainFliesNearItsDesignTwistHeldByKilonewtons)
         ++measured;
     }
     EXPECT_GE(measured, 3);
+}
+
+TEST(RiggedMembrane, WhatHoldsTheSailTakesItsWholeLoadTurnedAsItSails)
+{
+    // Sheeted as the demonstration flies them. The held nodes' final loads leave out the
+    // pressure on those nodes (a tenth of the sail's force on the main): what holds the
+    // sail, read as each held node's whole reaction with the pull on the halyard and the
+    // sheet, takes the pressure's whole force, turned about the luff into the sailing
+    // position; the luff's share lies across its spar, which it runs free along.
+    const struct {
+        SailKind kind;
+        double sheeting;
+    } cases[] = {{SailKind::Main, 8.0}, {SailKind::Genoa, 20.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(referencedesigns::Name(c.kind));
+        RmRigged rigged(c.kind, 45.0, {}, c.sheeting);
+        ASSERT_TRUE(rigged.analysis);
+        StructAnalysisFEM& a = *rigged.analysis;
+        StructSharedData shared;
+        a.RunStructuralAnalysis(&shared, 0);
+        ASSERT_TRUE(a.hasResults()) << shared.status.load();
+        CStructMesh& mesh = *a.GetStartingMesh();
+        const std::unique_ptr<Point3d[]> pressure(RmPressure(mesh, 45.0));
+        Point3d force;
+        for (int i = 0; i < mesh.GetNumNodes(); ++i)
+            force += pressure[static_cast<size_t>(i)];
+        Point3d at = mesh.GetTack();
+        a.AdustForSheetingAngle(at, force);
+
+        const referencedesigns::RigLoads held = referencedesigns::ReadRigLoads(a);
+        const Point3d whole = held.head + held.luff + held.tack + held.clew;
+        EXPECT_LT((whole - force).norm(), 0.005 * force.norm())
+            << "held (" << whole.x << ", " << whole.y << ", " << whole.z << "), the pressure's force (" << force.x
+            << ", " << force.y << ", " << force.z << ")";
+        Point3d head = mesh.GetHeadLuff();
+        Point3d luffLine = mesh.GetHeadLuff() - mesh.GetTack();
+        a.AdustForSheetingAngle(head, luffLine);
+        EXPECT_GT(held.luff.norm(), 0.1 * force.norm());
+        EXPECT_LT(std::fabs(held.luff.dot(luffLine.normal())), 1e-6 * force.norm());
+    }
 }
 
 // The main's pattern lays its lower panels in one cloth and its upper in another: each

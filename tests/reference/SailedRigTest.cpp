@@ -1,9 +1,11 @@
 // The reference rig under its main and genoa as the demonstration sails them: each sail's
 // membrane set up as it is rigged, pushed with the force the demonstration's wind gives
-// it. The rig carries the loads the membranes leave, and it stands as a rigger would
-// have it.
+// it. The rig carries the whole loads the membranes leave, turned as the sails fly, and
+// it stands as a rigger would have it: the boom where the main was sheeted, the mast
+// bent forward, its spars well inside what their alloy admits.
 #include "SailedRig.h"
 
+#include "RigReadings.h"
 #include "analysis/struct/CStructMesh.h"
 #include "geometry/GeomUtil.h"
 #include "rig/RigCable.h"
@@ -12,19 +14,56 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace sailedrigtest {
 
-// The sizes of the main's and the genoa's forces at the demonstration's wind (30 degrees,
-// 8 m/s, sheeted 8 and 20 degrees), newtons, and the flow over the spars.
-constexpr double kSailedForce[] = {1458.0, 1593.0};
+// The force the lattice gives each sail at the demonstration's wind (30 degrees, 8 m/s,
+// the main sheeted 8 degrees and the genoa 20), newtons, in the sail's design frame (the
+// lattice's force turned back by the sheeting, as the membranes are loaded), and the
+// flow over the spars.
+const Point3d kSailedForce[] = {Point3d(-167.3, 1448.4, 3.9), Point3d(-167.6, 1583.4, 57.3)};
 constexpr double kSailedSheeting[] = {8.0, 20.0};
 constexpr double kSailedWindAngle = 30.0;
 constexpr double kSailedWindSpeed = 8.0;
 // Coarser than the demonstration's membranes, so that the test stays quick.
 constexpr int kSailedLuffSegments = 10;
+constexpr double kSailedSegmentLength = 0.25;
+
+// The main's and the genoa's membranes rigged and solved, each pushed evenly at its nodes
+// with its force; empty when the cloth library cannot be read.
+std::vector<std::unique_ptr<StructAnalysisFEM>> SailedMembranes()
+{
+    std::vector<std::unique_ptr<StructAnalysisFEM>> out;
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> designs[] = {boat.Sail(referencedesigns::SailKind::Main),
+                                             boat.Sail(referencedesigns::SailKind::Genoa)};
+    // The demonstration's cloth library and the main's cloth.
+    MaterialLib cloths;
+    cloths.SetTypeFlag(Material::ISOTROPIC);
+    cloths.AppendFromTextFile(testsupport::GoldenPath("../../examples/data/isomatlib.txt").c_str(), false);
+    const Material* cloth = cloths.Find("Dacron 8.0oz");
+    if (!cloth)
+        return out;
+    for (int k = 0; k < 2; ++k) {
+        designs[k]->rebuild_surface();
+        const auto push = [k](CStructMesh& mesh) {
+            const int n = mesh.GetNumNodes();
+            auto* loads = new Point3d[static_cast<size_t>(n)];
+            for (int i = 0; i < n; ++i)
+                loads[i] = kSailedForce[k] / n;
+            return loads;
+        };
+        out.push_back(referencedesigns::RiggedSailUnder(*designs[k], k == 0 ? "Main" : "Genoa", kSailedSheeting[k],
+                                                        push, *cloth, kSailedLuffSegments));
+    }
+    return out;
+}
+
+Point3d SailedFlow() { return referencedesigns::ApparentWindFlow(kSailedWindAngle, kSailedWindSpeed); }
 
 // The rig sailing and solved.
 struct SolvedSailedRig {
@@ -37,35 +76,11 @@ SolvedSailedRig& SolvedSailedReferenceRig()
 {
     static SolvedSailedRig solved = [] {
         SolvedSailedRig out;
-        referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-        std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
-        std::unique_ptr<CBasicSail> genoa = boat.Sail(referencedesigns::SailKind::Genoa);
-        main->rebuild_surface();
-        genoa->rebuild_surface();
-        // The demonstration's cloth library and the main's cloth.
-        MaterialLib cloths;
-        cloths.SetTypeFlag(Material::ISOTROPIC);
-        cloths.AppendFromTextFile(testsupport::GoldenPath("../../examples/data/isomatlib.txt").c_str(), false);
-        const Material* cloth = cloths.Find("Dacron 8.0oz");
-        if (!cloth)
+        std::vector<std::unique_ptr<StructAnalysisFEM>> sails = SailedMembranes();
+        if (sails.size() != 2)
             return out;
-        // Each sail pushed square to its plane, to leeward, with the force the wind gives it.
-        std::unique_ptr<StructAnalysisFEM> sails[2];
-        CBasicSail* designs[] = {main.get(), genoa.get()};
-        for (int k = 0; k < 2; ++k) {
-            const auto push = [k](CStructMesh& mesh) {
-                const int n = mesh.GetNumNodes();
-                auto* loads = new Point3d[static_cast<size_t>(n)];
-                for (int i = 0; i < n; ++i)
-                    loads[i] = Point3d(0.0, kSailedForce[k] / n, 0.0);
-                return loads;
-            };
-            sails[k] = referencedesigns::RiggedSailUnder(*designs[k], k == 0 ? "Main" : "Genoa", kSailedSheeting[k],
-                                                         push, *cloth, kSailedLuffSegments);
-        }
-        out.rig = std::make_unique<referencedesigns::SailedRig>(
-            std::move(sails[0]), std::move(sails[1]),
-            referencedesigns::ApparentWindFlow(kSailedWindAngle, kSailedWindSpeed), 0.25);
+        out.rig = std::make_unique<referencedesigns::SailedRig>(std::move(sails[0]), std::move(sails[1]),
+                                                                SailedFlow(), kSailedSegmentLength);
         CBeamAnalysisNew::ThreadSharedData shared;
         out.solved = out.rig->model.RunAnalysis(&shared);
         out.solverWord = shared.ReadSolverWord();
@@ -74,22 +89,57 @@ SolvedSailedRig& SolvedSailedReferenceRig()
     return solved;
 }
 
+// The main alone on the sailing rig's model, and the genoa alone, as built: what each
+// sail puts on the rig, apart.
+std::vector<std::unique_ptr<referencedesigns::SailedRig>>& EachSailAloneOnTheRig()
+{
+    static std::vector<std::unique_ptr<referencedesigns::SailedRig>> alone = [] {
+        std::vector<std::unique_ptr<referencedesigns::SailedRig>> out;
+        std::vector<std::unique_ptr<StructAnalysisFEM>> sails = SailedMembranes();
+        if (sails.size() != 2)
+            return out;
+        out.push_back(std::make_unique<referencedesigns::SailedRig>(std::move(sails[0]), nullptr, SailedFlow(),
+                                                                    kSailedSegmentLength));
+        out.push_back(std::make_unique<referencedesigns::SailedRig>(nullptr, std::move(sails[1]), SailedFlow(),
+                                                                    kSailedSegmentLength));
+        return out;
+    }();
+    return alone;
+}
+
 } // namespace sailedrigtest
 
 using namespace sailedrigtest;
+
+TEST(SailedRig, EachSailPutsItsWholeLoadOnTheRigTurnedAsItSails)
+{
+    std::vector<std::unique_ptr<referencedesigns::SailedRig>>& alone = EachSailAloneOnTheRig();
+    ASSERT_EQ(alone.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        referencedesigns::SailedRig& r = *alone[static_cast<size_t>(k)];
+        StructAnalysisFEM& sail = k == 0 ? *r.main : *r.genoa;
+        SCOPED_TRACE(sail.GetSailName().GetString());
+        // The sail's force in its sailing position: turned about its luff by its sheeting.
+        Point3d at = sail.GetStartingMesh()->GetTack();
+        Point3d sailing = kSailedForce[k];
+        sail.AdustForSheetingAngle(at, sailing);
+        Point3d onRig;
+        for (const Node& n : r.model.getNodes().getNodes())
+            onRig += n.GetSailLoad();
+        // The genoa's sheet takes its clew to the deck, off the rig.
+        if (k == 1)
+            onRig += referencedesigns::ReadRigLoads(sail).clew;
+        EXPECT_LT((onRig - sailing).norm(), 0.005 * sailing.norm())
+            << "on the rig (" << onRig.x << ", " << onRig.y << ", " << onRig.z << "), the sail's force (" << sailing.x
+            << ", " << sailing.y << ", " << sailing.z << ")";
+    }
+}
 
 TEST(SailedRig, TheRigCarriesWhatTheSailsMembranesLeaveOnIt)
 {
     SolvedSailedRig& s = SolvedSailedReferenceRig();
     ASSERT_TRUE(s.rig);
     CBeamAnalysisNew& model = s.rig->model;
-    // Most of the two sails' push comes onto the rig, less what the genoa's sheet takes to
-    // the deck.
-    Point3d onRig;
-    for (const Node& n : model.getNodes().getNodes())
-        onRig += n.GetSailLoad();
-    EXPECT_GT(onRig.y, 0.6 * (kSailedForce[0] + kSailedForce[1]));
-    EXPECT_LT(onRig.y, kSailedForce[0] + kSailedForce[1]);
     // Each sail's luff runs free along its spar: its halyard holds it up, and the rig
     // carries that pull, down at the masthead, as the sail leaves it on itself.
     for (const StructAnalysisFEM* sail : {s.rig->main.get(), s.rig->genoa.get()}) {
@@ -103,6 +153,71 @@ TEST(SailedRig, TheRigCarriesWhatTheSailsMembranesLeaveOnIt)
     // that holds it down.
     EXPECT_GT(model.GetClewLoad(s.rig->main.get(), true).z,
               0.5 * s.rig->main->GetAppliedLoad(StructAnalysisFEM::GROUP_CLEW).m_load.norm());
+}
+
+TEST(SailedRig, TheBoomStaysWhereTheMainWasSheeted)
+{
+    SolvedSailedRig& s = SolvedSailedReferenceRig();
+    ASSERT_TRUE(s.rig);
+    ASSERT_TRUE(s.solved) << s.solverWord;
+    const referencedesigns::BoomEnd boom = referencedesigns::BoomEndOf(s.rig->model, 0);
+    ASSERT_TRUE(boom.found);
+    EXPECT_NEAR(boom.builtSwing, s.rig->main->GetSheetingAngle(), 0.1);
+    // The sheet holds the boom within 2 degrees of the sheeting the main's loads were made
+    // at, swung neither in to the centreline nor lifted by the leech.
+    EXPECT_NEAR(boom.swing, s.rig->main->GetSheetingAngle(), 2.0);
+    EXPECT_NEAR(boom.lift, boom.builtLift, 2.0);
+}
+
+TEST(SailedRig, TheMastBendsForwardUnderItsSailsNotAft)
+{
+    SolvedSailedRig& s = SolvedSailedReferenceRig();
+    ASSERT_TRUE(s.rig);
+    ASSERT_TRUE(s.solved) << s.solverWord;
+    CBeamAnalysisNew& model = s.rig->model;
+    // No point of the mast lies aft of the straight line from its foot to its top (x aft)
+    // by more than 0.5 % of its height: the mast does not invert.
+    const std::vector<int> mast = model.getNodes().GetKeyNodePolyline(CBeamAnalysisBase::GetMastNodeName(0));
+    ASSERT_GE(mast.size(), 3u);
+    Node foot;
+    Node top;
+    ASSERT_TRUE(model.getNodes().getNode(mast.front(), foot));
+    ASSERT_TRUE(model.getNodes().getNode(mast.back(), top));
+    const Point3d f = foot.getFinalPos();
+    const Point3d t = top.getFinalPos();
+    double mostAft = 0.0;
+    for (int id : mast) {
+        Node n;
+        ASSERT_TRUE(model.getNodes().getNode(id, n));
+        const Point3d p = n.getFinalPos();
+        const double along = (p.z - f.z) / (t.z - f.z);
+        mostAft = std::max(mostAft, p.x - (f.x + along * (t.x - f.x)));
+    }
+    EXPECT_LT(mostAft, 0.005 * model.GetMastLength());
+}
+
+TEST(SailedRig, NoSparPanelCarriesHalfOfWhatItsAlloyAdmits)
+{
+    SolvedSailedRig& s = SolvedSailedReferenceRig();
+    ASSERT_TRUE(s.rig);
+    ASSERT_TRUE(s.solved) << s.solverWord;
+    CBeamAnalysisNew& model = s.rig->model;
+    // A factor of 2 on the alloy's admissible stress at the demonstration's wind, for
+    // gusts and the sea.
+    std::vector<MastPanelResults> rows;
+    for (MastPanelResults::Type type : {MastPanelResults::Panel, MastPanelResults::Crane, MastPanelResults::Spreader,
+                                        MastPanelResults::Diamond, MastPanelResults::Jumper})
+        model.GetPanelResults(0, type, rows);
+    ASSERT_FALSE(rows.empty());
+    int panels = 0;
+    for (const MastPanelResults& row : rows) {
+        SCOPED_TRACE(row.GetPanelName().GetString());
+        const double admissible = row.material.GetBreakingLoad();
+        ASSERT_GT(admissible, 0.0);
+        EXPECT_LT(std::fabs(row.maxStress), 0.5 * admissible);
+        panels += row.type == MastPanelResults::Panel;
+    }
+    EXPECT_EQ(panels, static_cast<int>(model.GetMastData(0).GetMastPanels().size()));
 }
 
 TEST(SailedRig, TheReferenceRigStandsUnderItsSails)

@@ -89,8 +89,9 @@ TEST(RigSailLoads, TheLuffPullGoesUpTheHalyardByItsLock)
         Point3d head;     // the head node's sail load
         Point3d halyard;  // the load returned and kept in the lock
     };
-    // Along the luff (down): 10 and 20 N at the head and the middle count, the tack's
-    // 30 N does not, so s = 30 N; the halyard runs aft and down.
+    // Along the luff (down): 10 and 20 N at the head and the middle go up the halyard,
+    // so s = 30 N; the tack's 30 N stays at the tack, which its fitting holds. The
+    // halyard runs aft and down.
     const Point3d c = Point3d(1, 0, -1) / std::sqrt(2.0);
     const Case cases[] = {
         {"unlocked, 2:1", false, 2.0, Point3d(1, 0, -30) + c * 15.0, c * 15.0},
@@ -106,7 +107,7 @@ TEST(RigSailLoads, TheLuffPullGoesUpTheHalyardByItsLock)
                                 Point3d(0, 0, 2.001), Point3d(0, 0, -5), Point3d(1, 0, -1), halyard, "Main", false);
         ExpectSailLoadNear(m.SailLoad(0), k.head, k.what);
         ExpectSailLoadNear(m.SailLoad(1), Point3d(2, 0, 0), k.what);
-        ExpectSailLoadNear(m.SailLoad(2), Point3d(0, 3, 0), k.what);
+        ExpectSailLoadNear(m.SailLoad(2), Point3d(0, 3, -30), k.what);
         ExpectSailLoadNear(halyard, k.halyard, k.what);
         ExpectSailLoadNear(m.model.GetHalyardLockData("Main").point, k.halyard, k.what);
     }
@@ -122,13 +123,15 @@ TEST(RigSailLoads, TheLuffPullGoesUpTheHalyardByItsLock)
 
 TEST(RigSailLoads, HoldingTheLastForceKeepsItOutOfTheSmoothing)
 {
+    // The tack's pull along the edge (its 8 N down) stays at the tack either way: its
+    // fitting takes it there.
     for (bool hold : {true, false}) {
         EdgeModel m({2, 1, 0});
         m.model.SetSmoothingIter(1);
         Point3d halyard;
-        m.model.ApplySailForces(m.edge, {Point3d(1, 0, 0), Point3d(0, 0, 0), Point3d(10, 0, 0)}, Point3d(0, 0, 9),
+        m.model.ApplySailForces(m.edge, {Point3d(1, 0, 0), Point3d(0, 0, 0), Point3d(10, 0, -8)}, Point3d(0, 0, 9),
                                 Point3d(0, 0, -1), Point3d(0, 0, -1), halyard, "Jib", hold);
-        ExpectSailLoadNear(m.SailLoad(2), hold ? Point3d(10, 0, 0) : Point3d(6, 0, 0), hold ? "held" : "all");
+        ExpectSailLoadNear(m.SailLoad(2), hold ? Point3d(10, 0, -8) : Point3d(6, 0, -8), hold ? "held" : "all");
     }
 }
 
