@@ -226,6 +226,16 @@ std::string FlownCloths(StructAnalysisFEM& analysis, const referencedesigns::Rig
     return out;
 }
 
+// The title of a displaced rig drawn from abeam. The movement is drawn from the rig as
+// built: a mast built pre-bent forward and pushed back some of the way by its sails
+// looks bent aft when only its movement is enlarged, so the title says where it starts.
+std::string DisplacedRigTitle(const CBeamAnalysisNew& model, double scale)
+{
+    return std::string("Reference rig sailing, from abeam: its movement from the rig as built") +
+           (model.GetUsePreBend() ? " (the mast pre-bent forward)" : "") + " drawn " + Fixed(scale, 0) +
+           " times its size";
+}
+
 } // namespace
 
 // The main's and the genoa's vortex lattices as the default mesh settings choose them,
@@ -1166,8 +1176,7 @@ std::string DemoJob::DrawDeformedRig(CBeamAnalysisNew& model, const char* name)
             pixelsPerMetre = (up - foot).norm();
         });
     const std::string png = platform::JoinPath(m_output.c_str(), name).str();
-    resultpicture::Labels labels{"Reference rig sailing, from abeam: displacements drawn " +
-                                     Fixed(kDeformedRigScale, 0) + " times their size",
+    resultpicture::Labels labels{DisplacedRigTitle(model, kDeformedRigScale),
                                  "",
                                  {},
                                  QV3DSceneManagerMesh::DeformedRigKey(model, true)};
@@ -1327,7 +1336,7 @@ void DemoJob::SolveReferenceRig()
     const std::string png =
         DrawRigPicture("rig-solved.png",
                        [&model] { return referencedesigns::DrawSolvedRigModelFromAbeam(model, 10.0); },
-                       "Reference rig sailing, from abeam: displacements drawn 10 times their size", true);
+                       DisplacedRigTitle(model, 10.0), true);
     // Drawn from the mast as built, pre-bent: its movement aft under the sails, tenfold,
     // is not a bend aft of the line from its foot to its top (the bend line above says
     // which way it bends).
