@@ -51,6 +51,11 @@ constexpr double kDefaultMinimumError = 1e-6;
 constexpr double kUnstrainedNoise = 1e-9;
 // No axis moves further than this fraction of the model's diagonal in one iteration.
 constexpr double kStepLimitFraction = 0.05;
+// The share of the steadying the tangent takes (see SolveSteps): whole when a load step
+// starts, never below the least, grown this many times over while the tangent cannot
+// be factorised.
+constexpr double kLeastSteadying = 1e-4;
+constexpr double kSteadyingGrowth = 10.0;
 
 // One triangle's fixed data in its reference (unstressed) configuration: its shape
 // (area and shape gradients in the frame of its first edge) and what follows.
@@ -188,19 +193,18 @@ public:
     void WriteOutputs(const Outputs& out);
 
 private:
-    // With `stabilised` a wrinkled or slack element keeps the wrinkling factor's share
-    // of its full stiffness in the tangent; otherwise the tangent is its stress's own.
-    ElementState Evaluate(const Element& e, const std::vector<double>& x, bool stabilised = true) const;
-    // Internal forces into f; the tangent into triplets when wanted.
-    // With `stabilised` the geometric part takes only the tensile stress plus the start
-    // pre-tension (positive definite wherever the model is held); otherwise the whole
-    // stress (Newton's own tangent, indefinite where the membrane is compressed).
+    // The element's state at x under its law (the tension-field law with wrinkling),
+    // with the law's own tangent.
+    ElementState Evaluate(const Element& e, const std::vector<double>& x) const;
+    // Internal forces into f; when wanted, the tangent into triplets: Newton's own (the
+    // whole stress in its geometric part) plus `steadying` times what steadies it (see
+    // SolveSteps).
     void Assemble(const std::vector<double>& x, std::vector<double>& f,
-                  std::vector<Eigen::Triplet<double>>* triplets, bool stabilised = true) const;
+                  std::vector<Eigen::Triplet<double>>* triplets = nullptr, double steadying = 0.0) const;
     double Residual(const std::vector<double>& x, double lambda, std::vector<double>& f,
                     std::vector<double>& r) const;
     // The potential energy of the model at x under lambda times the loads: what the
-    // line search lowers, as every stabilised Newton step is a descent direction of it.
+    // line search lowers, as every steadied Newton step is a descent direction of it.
     double Energy(const std::vector<double>& x, double lambda) const;
     // Cable node j (within the cable model) at x: its position and its rotation since
     // the start, kept in x as a rotation vector.
@@ -443,7 +447,7 @@ int32_t Model::Build()
     return kTensolveSuccess;
 }
 
-ElementState Model::Evaluate(const Element& e, const std::vector<double>& x, bool stabilised) const
+ElementState Model::Evaluate(const Element& e, const std::vector<double>& x) const
 {
     ElementState s;
     membranekinematics::DeformTriangle(e, &x[3 * e.node[0]], &x[3 * e.node[1]], &x[3 * e.node[2]], s.deformation);
@@ -457,7 +461,7 @@ ElementState Model::Evaluate(const Element& e, const std::vector<double>& x, boo
     Eigen::Map<Eigen::Matrix<double, 3, 3, Eigen::RowMajor>> rows(stiffness);
     rows = e.C;
     const tensionfield::TensionFieldState law = tensionfield::ApplyTensionFieldLaw(
-        stiffness, s.strain.data(), e.initialResultant.data(), stabilised ? wrinklingFactor_ : 0.0, kUnstrainedNoise);
+        stiffness, s.strain.data(), e.initialResultant.data(), 0.0, kUnstrainedNoise);
     s.resultant = Vec3(law.resultant);
     s.tangent = Eigen::Map<const Eigen::Matrix<double, 3, 3, Eigen::RowMajor>>(law.tangent);
     s.wrinkle = law.state;
@@ -468,7 +472,7 @@ ElementState Model::Evaluate(const Element& e, const std::vector<double>& x, boo
 }
 
 void Model::Assemble(const std::vector<double>& x, std::vector<double>& f,
-                     std::vector<Eigen::Triplet<double>>* triplets, bool stabilised) const
+                     std::vector<Eigen::Triplet<double>>* triplets, double steadying) const
 {
     f.assign(static_cast<size_t>(dofs_), 0.0);
     auto add = [&](int i, int j, double v) {
@@ -478,7 +482,7 @@ void Model::Assemble(const std::vector<double>& x, std::vector<double>& f,
             triplets->emplace_back(a, b, v);
     };
     for (const Element& e : elements_) {
-        const ElementState s = Evaluate(e, x, stabilised);
+        const ElementState s = Evaluate(e, x);
         double fe[9] = {};
         membranekinematics::AddTriangleForces(e, s.deformation, s.resultant.data(), fe);
         for (int i = 0; i < 3; ++i)
@@ -486,27 +490,25 @@ void Model::Assemble(const std::vector<double>& x, std::vector<double>& f,
                 f[3 * e.node[i] + k] += fe[3 * i + k];
         if (triplets == nullptr)
             continue;
+        // What steadies the tangent, all of it positive semi-definite and none of it seen
+        // by the forces (the equilibrium is the exact one): a wrinkled or slack element's
+        // kept share of its full stiffness (the wrinkling factor); the compression of the
+        // stress, which would make the geometric part indefinite where the membrane
+        // buckles; and the start pre-tension, which gives a flat or slack membrane the
+        // out-of-plane stiffness it lacks.
+        Eigen::Matrix<double, 3, 3, Eigen::RowMajor> tangent = s.tangent;
+        if (s.wrinkle != tensionfield::kTaut)
+            tangent += (steadying * wrinklingFactor_) * e.C;
+        const tensionfield::Principal principal =
+            tensionfield::PrincipalOf(s.resultant(0), s.resultant(1), s.resultant(2));
+        const double n1 = steadying * (std::max(-principal.major, 0.0) + preTension_);
+        const double n2 = steadying * (std::max(-principal.minor, 0.0) + preTension_);
+        const double c = std::cos(principal.angle);
+        const double sn = std::sin(principal.angle);
+        const double geometric[3] = {s.resultant(0) + n1 * c * c + n2 * sn * sn,
+                                     s.resultant(1) + n1 * sn * sn + n2 * c * c, s.resultant(2) + (n1 - n2) * c * sn};
         Eigen::Matrix<double, 9, 9, Eigen::RowMajor> K = Eigen::Matrix<double, 9, 9, Eigen::RowMajor>::Zero();
-        const Eigen::Matrix<double, 3, 3, Eigen::RowMajor> tangent = s.tangent;
         membranekinematics::AddTriangleMaterialTangent(e, s.deformation, tangent.data(), K.data());
-        // The geometric part takes the tensile part of the stress only (compression would
-        // make the tangent indefinite where the membrane buckles) plus the start
-        // pre-tension, which gives a flat, slack membrane the out-of-plane stiffness it
-        // lacks; the forces see neither, so the equilibrium is the exact one.
-        double sxx = s.resultant(0);
-        double syy = s.resultant(1);
-        double sxy = s.resultant(2);
-        if (stabilised) {
-            const tensionfield::Principal principal = tensionfield::PrincipalOf(sxx, syy, sxy);
-            const double n1 = std::max(principal.major, 0.0);
-            const double n2 = std::max(principal.minor, 0.0);
-            const double c = std::cos(principal.angle);
-            const double sn = std::sin(principal.angle);
-            sxx = n1 * c * c + n2 * sn * sn + preTension_;
-            syy = n1 * sn * sn + n2 * c * c + preTension_;
-            sxy = (n1 - n2) * c * sn;
-        }
-        const double geometric[3] = {sxx, syy, sxy};
         membranekinematics::AddTriangleGeometricTangent(e, geometric, K.data());
         for (int i = 0; i < 9; ++i)
             for (int j = 0; j < 9; ++j)
@@ -530,7 +532,8 @@ void Model::Assemble(const std::vector<double>& x, std::vector<double>& f,
         }
         if (triplets == nullptr)
             return;
-        const double geometric = stabilised ? std::max(N, 0.0) : N;
+        // A compressed bar steadies by leaving out its compression's geometric stiffness.
+        const double geometric = N + steadying * std::max(-N, 0.0);
         const Mat3 Kb = kAxial * t * t.transpose() + (geometric / l) * (Mat3::Identity() - t * t.transpose());
         const int ends[2] = {b.a, b.b};
         for (int p = 0; p < 2; ++p)
@@ -717,18 +720,28 @@ int32_t Model::SolveSteps(const Progress& progress)
                 x_[k] = step == steps ? target_[k] : start[k] + lambda * (target_[k] - start[k]);
         double error = Residual(x_, lambda, f, r);
         int iteration = 0;
+        // Newton's own tangent is singular where the cloth is slack (it carries nothing)
+        // and nearly so where it carries little tension: such cloth resists a move across
+        // it only through the tension the move itself builds, so Newton's own step there
+        // is far too long. Each iteration factorises it plus a share of what steadies it
+        // (Assemble): the whole of it as a load step starts, where the new load and the
+        // held axes' move make Newton's own step poorest; after each iteration, the share
+        // scaled by the out-of-balance force's ratio after to before, so that it fades as
+        // the iteration closes in and comes back where a step made things worse. Kept
+        // whole, the steadying far outweighs the true stiffness of cloth that carries next
+        // to nothing (a hoisted sail before the wind fills it), and each iteration then
+        // takes off only a thousandth of the error.
+        double share = 1.0;
         while (!(error < tolerance)) {
             if (++iteration > kIterationCap || !Finite(error))
                 return kTensolveNotConverged;
             if (progress.iteration != nullptr)
                 progress.iteration->store(iteration, std::memory_order_relaxed);
-            // Newton's own tangent first; where it is not positive definite (a slack
-            // start, compression) the stabilised one.
             bool factorised = false;
-            for (const bool stabilised : {false, true}) {
+            for (;;) {
                 const auto t0 = Clock::now();
                 triplets.clear();
-                Assemble(x_, f, &triplets, stabilised);
+                Assemble(x_, f, &triplets, share);
                 Eigen::SparseMatrix<double> K(equations_, equations_);
                 K.setFromTriplets(triplets.begin(), triplets.end());
                 const auto t1 = Clock::now();
@@ -736,13 +749,13 @@ int32_t Model::SolveSteps(const Progress& progress)
                 const auto t2 = Clock::now();
                 gFigures.assemblySeconds += std::chrono::duration<double>(t1 - t0).count();
                 gFigures.factorSeconds += std::chrono::duration<double>(t2 - t1).count();
-                if (!made)
-                    continue;
-                const auto [smallest, largest] = solver.PivotRange();
-                if (equations_ > 0 && !(smallest > 1e-12 * largest))
-                    continue;
-                factorised = true;
-                break;
+                if (made) {
+                    const auto [smallest, largest] = solver.PivotRange();
+                    factorised = equations_ == 0 || smallest > 1e-12 * largest;
+                }
+                if (factorised || share >= 1.0)
+                    break;
+                share = std::min(1.0, kSteadyingGrowth * share);
             }
             ++gFigures.iterations;
             if (!factorised)
@@ -776,6 +789,7 @@ int32_t Model::SolveSteps(const Progress& progress)
                     break;
                 alpha *= 0.5;
             }
+            share = std::clamp(share * trialError / error, kLeastSteadying, 1.0);
             x_.swap(trial);
             r.swap(rTrial);
             f.swap(fTrial);

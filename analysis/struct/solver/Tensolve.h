@@ -18,10 +18,10 @@
 //   stresses are given back in pascals). The strain correction (3 per element) is
 //   taken off the element's strain and comes back unchanged.
 // - A flat, slack start has no out-of-plane stiffness and this entry receives no
-//   pre-stress, so the solver starts from a small pre-tension of its own: an isotropic
-//   membrane force of kStartPreTension times the mean membrane stiffness (N/m), taken
-//   into the tangent's geometric part only (with the tensile part of the current
-//   stress; compression is left out so that the tangent stays positive definite where
+//   pre-stress, so the solver steadies its tangent with a small pre-tension of its own:
+//   an isotropic membrane force of kStartPreTension times the mean membrane stiffness
+//   (N/m), taken into the tangent's geometric part only, where the compression of the
+//   current stress is left out too (so that the tangent stays positive definite where
 //   the membrane buckles). The forces never see it: the answer is the exact equilibrium.
 // - Wrinkling (analysis type odd): the tension-field law of analysis/struct/TensionFieldLaw.h
 //   per element, for its own stiffness (isotropic or a woven cloth's): taut (both
@@ -30,10 +30,11 @@
 //   element's law leaves no minor principal stress (for an isotropic cloth the first
 //   principal strain's); slack (first principal strain of the strain with the
 //   pre-stress's own <= 0) carries nothing. Neither carries compression; the
-//   wrinkling factor (0 to 1) is the fraction of the full stiffness the tangent keeps
-//   for them. Outputs: the amount is the contraction across the tension beyond the
-//   elastic one (slack: minus the second principal strain), the direction the angle of
-//   the tension from the first edge (radians); both 0 for taut elements.
+//   wrinkling factor (0 to 1) is the fraction of the full stiffness the tangent's
+//   steadying keeps for them. Outputs: the amount is the contraction across the
+//   tension beyond the elastic one (slack: minus the second principal strain), the
+//   direction the angle of the tension from the first edge (radians); both 0 for taut
+//   elements.
 // - Battens: a bar per segment (E w t axial) and, at each joint of consecutive
 //   segments, a bending spring of E I / L^3 (I = w t^3 / 12, L the mean segment
 //   length) on the joint's second difference of positions from its rest shape: no
@@ -42,14 +43,17 @@
 //   0, m1y, m1z, m2y, m2z: the joint moments at its ends in the segment's frame (x
 //   along it, y normal to it and the world's y).
 // - Load stepping over the given steps (at least 1); the held axes move to their
-//   prescribed positions in the same proportion. Newton iterations per step over an
-//   LDL^T factorisation (Eigen's simplicial one, the pattern analysed once) of Newton's
-//   own tangent, or of the stabilised one above where that is not positive definite,
-//   with a backtracking line search (halving a step until it lowers the potential
-//   energy enough or the out-of-balance force). A step has converged when the largest out-of-balance force over the
-//   free axes, over the largest force acting (applied load or reaction, 1 N at least),
-//   is below the minimum error (1e-6 when it is not above 0); 200 iterations without
-//   that is kTensolveNotConverged.
+//   prescribed positions in the same proportion. Newton iterations per step over a
+//   Cholesky factorisation of Newton's own tangent plus a share of its steadying (the
+//   pre-tension and the left-out compression above, and the wrinkling factor's share
+//   of a wrinkled or slack element's stiffness): all of it as a load step starts, then
+//   the share scaled after each iteration by the out-of-balance force's ratio after to
+//   before, kept between 1e-4 and 1 (raised tenfold while the sum is not positive
+//   definite), with a backtracking line search (halving a step until it lowers the
+//   potential energy enough or the out-of-balance force). A step has converged when
+//   the largest out-of-balance force over the free axes, over the largest force acting
+//   (applied load or reaction, 1 N at least), is below the minimum error (1e-6 when it
+//   is not above 0); 200 iterations without that is kTensolveNotConverged.
 // - The luff-sag cable model: its cables (kinds 2 and 3) are tension-only bars, their
 //   pre-load the initial force; its beams and attachments (kinds 0 and 1) are the rig
 //   solver's co-rotational frame element (six unknowns at each end: the translations and

@@ -2,8 +2,8 @@
 // and its contraction, equilibrium of reactions and loads, a rigidly turned model,
 // wrinkling under shear, a wrinkled woven strip pulled off its warp against the closed
 // form, a woven sheet whose wrinkles come taut against its run without wrinkling, a
-// clamped circular membrane under pressure against Hencky's solution, repeatability,
-// and the statuses of models it cannot solve.
+// clamped circular membrane under pressure against Hencky's solution, a cambered sail
+// hoisted with no wind on it, repeatability, and the statuses of models it cannot solve.
 #include "analysis/struct/solver/Tensolve.h"
 
 #include "geometry/ModelRounding.h"
@@ -88,6 +88,39 @@ MembraneCase MstInflatedSquare(double warp, double stretch, double p)
         c.loads[static_cast<size_t>(i)].y = p / 81.0;
     }
     membranetest::LayWovenCloth(c, 1e9, 5e8, 0.3, 2e8, warp);
+    return c;
+}
+
+// A sail-shaped triangle (3 m foot, 9 m luff) cambered `depth` deep at its foot, less
+// aloft, in Dacron 8.0oz, hoisted as a main is before the wind fills it: its luff held
+// sideways and fore-and-aft and free along its spar, `halyard` newtons up at the head,
+// the tack pinned and the clew pinned and pulled 1 cm down; no wind, wrinkling on.
+MembraneCase MstHoistedSail(int rows, double depth, double halyard)
+{
+    const double foot = 3.0, luff = 9.0;
+    MembraneCase c = SailCase(foot, luff, rows);
+    for (int i = 0; i < c.N(); ++i) {
+        Point3d& n = c.nodes[static_cast<size_t>(i)];
+        const double chord = foot * (1.0 - n.z / luff);
+        if (n.x > 0.0 && n.x < chord - 1e-9) {
+            const double t = n.x / chord;
+            n.y = 4.0 * depth * (1.0 - n.z / luff) * t * (1.0 - t);
+        }
+        if (n.x == 0.0)
+            c.holds[static_cast<size_t>(i)] = {1, 1, n.z == 0.0 ? 1 : 0};
+        if (n.x == 0.0 && n.z == luff)
+            c.loads[static_cast<size_t>(i)].z = halyard;
+        if (n.z == 0.0 && n.x == foot) {
+            c.holds[static_cast<size_t>(i)] = {1, 1, 1};
+            c.prescribed[static_cast<size_t>(i)].z = -0.01;
+        }
+    }
+    c.youngs = 2.6e9f;
+    c.poisson = 0.28f;
+    c.thickness = 3.6e-4f;
+    c.wrinkling = true;
+    c.minimumError = 1e-6;
+    c.loadSteps = 5;
     return c;
 }
 
@@ -309,6 +342,40 @@ TEST(MembraneSolver, ClampedDiscUnderPressureMatchesHenckysDeflection)
     ASSERT_EQ(c.Solve(), kTensolveSuccess);
     const double expected = 0.662 * a * std::cbrt(p * a / (1e9 * 1e-3));
     EXPECT_NEAR(c.Displacement(0).y, expected, 0.05 * expected);
+}
+
+TEST(MembraneSolver, HoistedSailWithNoWindOnItSolvesAndItsBellyFallsIn)
+{
+    // Most of the cloth is slack or wrinkled at a fraction of a newton per metre: it
+    // resists a move across it only through the tension the move itself builds, so
+    // Newton's own tangent is singular or nearly so there and a fully steadied one far
+    // stiffer than the cloth. Each of these ended out of balance after 200 iterations of
+    // one load step.
+    const struct {
+        int rows;
+        int depthCm;
+        double halyard;
+    } cases[] = {{3, 20, 500.0}, {4, 20, 1000.0}, {4, 30, 1000.0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.rows << " rows, " << k.depthCm << " cm deep, " << k.halyard << " N");
+        const double depth = 0.01 * k.depthCm;
+        MembraneCase c = MstHoistedSail(k.rows, depth, k.halyard);
+        ASSERT_EQ(c.Solve(), kTensolveSuccess);
+        // The halyard comes down to the tack and the clew.
+        double pull = 0.0;
+        for (int i = 0; i < c.N(); ++i)
+            if (c.holds[static_cast<size_t>(i)][2] != 0)
+                pull += c.Force(i).z;
+        EXPECT_NEAR(pull, k.halyard, 1e-5 * k.halyard);
+        // The belly falls in towards the plane of the luff and leech, no further than it
+        // was deep, and most of the cloth wrinkles.
+        double most = 0.0;
+        for (int i = 0; i < c.N(); ++i)
+            most = std::max(most, c.Displacement(i).norm());
+        EXPECT_GT(most, 0.5 * depth);
+        EXPECT_LT(most, depth);
+        EXPECT_GT(MstWrinkled(c), c.E() / 2);
+    }
 }
 
 TEST(MembraneSolver, SameInputGivesTheSameBytes)

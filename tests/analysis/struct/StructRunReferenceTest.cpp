@@ -1,15 +1,18 @@
 // The whole structural run with our membrane solver on the reference main and genoa:
 // a uniform pressure on the sail, its luff, tack and clew held, in every material model,
-// with and without wrinkling and battens, and the genoa's luff hung on its forestay; and a
-// sheet stretched and sheared by its edges against its principal strains.
+// with and without wrinkling and battens, the genoa's luff hung on its forestay, and the
+// main hoisted and sheeted before the wind fills it; and a sheet stretched and sheared by
+// its edges against its principal strains.
 #include "analysis/rigbeam/CBeamAnalysisNew.h"
 #include "analysis/struct/CStructMesh.h"
 #include "analysis/struct/StructAnalysisFEM.h"
 #include "analysis/struct/StructSharedData.h"
 #include "analysis/struct/solver/Tensolve.h"
 #include "examples/reference/ReferenceDesigns.h"
+#include "examples/reference/RiggedMembrane.h"
 #include "geometry/ModelRounding.h"
 #include "rig/beam/Node.h"
+#include "sail/CBasicSail.h"
 #include "settings/Material.h"
 
 #include "StructFemFixtures.h"
@@ -18,6 +21,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -84,6 +88,43 @@ std::unique_ptr<FemAnalysis> SrrSail(SailKind kind, StructAnalysisMode mode, boo
         a->m_constraints[node] = Point3i(1, 1, 1);
     for (int node : {mesh.GetTackIndex(), mesh.GetClewIndex()})
         a->m_constraints[node] = Point3i(1, 1, 1);
+    return a;
+}
+
+// The reference main hoisted and sheeted before the wind fills it, as an aero-elastic
+// loop starts: its luff on its track (held sideways and fore-and-aft), the halyard's
+// 4000 N at the head, the tack pinned, its library Dacron with wrinkling on and no wind
+// load; the clew pinned and pulled 3 cm down, or on its boom pulled down by a 3600 N
+// sheet. With battens the main carries the three full ones it is rigged with.
+std::unique_ptr<FemAnalysis> SrrHoistedMain(bool battens, bool onSheet)
+{
+    std::unique_ptr<CStructMesh> mesh;
+    if (battens) {
+        const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+        const std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
+        mesh = referencedesigns::MeshRiggedSail(*sail, 15);
+    } else {
+        mesh = FemReferenceMesh(SailKind::Main);
+    }
+    auto a = std::make_unique<FemAnalysis>(mesh.release(), "Main", 8.0, 0, false);
+    auto group = [&](int g, const Point3i& held, const Point3d& load, const Point3d& moved) {
+        AppliedLoadDisplacement record;
+        record.SetConstraint(held);
+        record.SetLoad(load);
+        record.SetDisplacement(moved);
+        a->SetAppliedLoad(record, g);
+    };
+    group(StructAnalysisFEM::GROUP_LUFF, Point3i(1, 1, 0), Point3d(), Point3d());
+    group(StructAnalysisFEM::GROUP_HEAD, Point3i(0, 0, 0), Point3d(0.0, 0.0, 4000.0), Point3d());
+    group(StructAnalysisFEM::GROUP_TACK, Point3i(1, 1, 1), Point3d(), Point3d());
+    if (onSheet)
+        group(StructAnalysisFEM::GROUP_CLEW, Point3i(1, 1, 0), Point3d(0.0, 0.0, -3600.0), Point3d());
+    else
+        group(StructAnalysisFEM::GROUP_CLEW, Point3i(1, 1, 1), Point3d(), Point3d(0.0, 0.0, -0.03));
+    a->SetBattensEnabled(battens);
+    a->SetAnalysisSettingsIso(nullptr, 5, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT,
+                              Material("Dacron 8.0oz", 2.6e9, 0.28, 0.36, 8.0, Material::ISOTROPIC, false), 0.01f,
+                              true);
     return a;
 }
 
@@ -247,6 +288,59 @@ TEST(StructRunReference, MainInAWovenClothSolvesWithWrinkling)
     for (int e = 0; e < count; ++e)
         wrinkled += wrinkles[e].x > 0.0;
     EXPECT_GT(wrinkled, 0);
+}
+
+TEST(StructRunReference, MainHoistedBeforeTheWindFillsItSolvesWithItsLuffTautAndItsBellyFallenIn)
+{
+    // Without wind most of the cloth carries next to nothing: over three quarters of it
+    // wrinkles or goes slack, much of it at a fraction of a newton per metre. Both runs
+    // ended out of balance after 200 iterations of their first or second load step.
+    const struct {
+        const char* what;
+        bool battens;
+        bool onSheet;
+    } cases[] = {{"battens, clew pinned and pulled down", true, false}, {"no battens, clew on its sheet", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<FemAnalysis> a = SrrHoistedMain(c.battens, c.onSheet);
+        StructSharedData shared;
+        a->RunStructuralAnalysis(&shared, 0);
+        ASSERT_EQ(shared.status.load(), kTensolveSuccess);
+        ASSERT_TRUE(a->hasResults());
+        // The halyard's pull comes down to the tack, the clew and the sheet...
+        SrrExpectBalanced(*a);
+        // ... along a taut luff: every element on it carries a tension.
+        CStructMesh& mesh = *a->GetStartingMesh();
+        std::vector<char> onLuff(static_cast<size_t>(mesh.GetNumNodes()), 0);
+        for (int node : mesh.GetLuffNodeVec())
+            onLuff[static_cast<size_t>(node)] = 1;
+        int luffElements = 0;
+        int wrinkled = 0;
+        for (int e = 0; e < mesh.GetNumElems(); ++e) {
+            const int* k = mesh.GetElems()[e].nodes;
+            wrinkled += a->m_wrinklingAmount[e] > 0.0f;
+            int luffCorners = 0;
+            for (int corner = 0; corner < 3; ++corner)
+                luffCorners += onLuff[static_cast<size_t>(k[corner])];
+            if (luffCorners < 2)
+                continue;
+            ++luffElements;
+            EXPECT_GT(a->m_stress1[e], 0.5e6) << "element " << e;
+        }
+        EXPECT_GT(luffElements, 10);
+        EXPECT_GT(wrinkled, 3 * mesh.GetNumElems() / 4);
+        // The luff stays up on its track, the head rising by the luff's stretch alone,
+        // and the belly (0.42 m deep as designed) falls in with nothing going further.
+        const Point3d* start = mesh.GetNodes3d();
+        const Point3d* end = a->GetDeformedMeshNodes();
+        for (int node : mesh.GetLuffNodeVec()) {
+            const double rise = end[node].z - start[node].z;
+            EXPECT_GT(rise, -0.005) << "luff node " << node;
+            EXPECT_LT(rise, 0.1) << "luff node " << node;
+        }
+        EXPECT_GT(a->GetMaxDisplacement(), 0.1);
+        EXPECT_LT(a->GetMaxDisplacement(), 0.5);
+    }
 }
 
 TEST(StructRunReference, GenoaHangsOnItsForestayAndTheCableModelTakesTheResult)
