@@ -15,6 +15,9 @@ void CBeamAnalysisNew::BuildElements(bool withSails, bool withWeights, bool incl
         for (int n = 0; n < rig->GetNumMasts(); ++n)
             if (CMastData* extra = rig->GetMastData(n))
                 extra->SetActiveMast(state);
+        // The pre-bend may have been chosen after the wires were taken (the rig dialog
+        // sets it on a model already made): they must meet the tube the spars go on.
+        TakeCablesOnTube(usePreBend);
     }
     includeWeightForces = withWeights;
     freeSpreaderRotation = freeSpreaderRotation_;

@@ -82,8 +82,8 @@ SailedRig::SailedRig(std::unique_ptr<StructAnalysisFEM> mainAnalysis, std::uniqu
     RigWithMainsheet(*boat.rig, main ? main->GetBoomAngleHorz() : 0.0);
     RigSetUpToSail(*boat.rig);
     model.Init(nullptr);
-    // Built on the pre-bend tube: the wires' mast ends are taken again from it, as the
-    // build takes the spars.
+    // Built on the pre-bend tube: the wires are taken on it before they are sized and
+    // tuned, so that their tuning is reckoned on the mast they will meet.
     model.SetUsePreBend(true);
     model.InitCables(nullptr, true);
     GiveRigModelSparWalls(model);

@@ -48,7 +48,7 @@ CString ItemName(const char* kind, const char* side, int m, int i)
 CBeamAnalysisBase::CBeamAnalysisBase() : spiTable(std::begin(kSpiTable), std::end(kSpiTable)) {}
 
 CBeamAnalysisBase::CBeamAnalysisBase(const CBeamAnalysisBase& o)
-    : CObject(), elements(o.elements), nodes(o.nodes), rigCables(o.rigCables), rig(o.rig), usePreBend(o.usePreBend),
+    : CObject(), elements(o.elements), nodes(o.nodes), rigCables(o.rigCables), cablesTube(o.cablesTube), rig(o.rig), usePreBend(o.usePreBend),
       includeForestay(o.includeForestay), includeBackstay(o.includeBackstay), includeShrouds(o.includeShrouds),
       includeGaff(o.includeGaff), freeSpreaderRotation(o.freeSpreaderRotation), includeVang(o.includeVang),
       includeFullBoom(o.includeFullBoom), numSteps(o.numSteps), numIters(o.numIters), damping(o.damping),
@@ -255,13 +255,25 @@ void CBeamAnalysisBase::InitCables(const CBeamAnalysisBase* o, bool preBend)
     if (!rig)
         return;
     const RigCables kept = rigCables;
-    rig->SetActiveMast(preBend ? MAST_PRE_BEND : MAST_MAX_BEND);
+    const ActiveMast tube = preBend ? MAST_PRE_BEND : MAST_MAX_BEND;
+    rig->SetActiveMast(tube);
     for (int i = 0; i < rig->GetNumMasts(); ++i)
         if (CMastData* mast = rig->GetMastData(i))
-            mast->SetActiveMast(usePreBend ? MAST_PRE_BEND : MAST_MAX_BEND);
+            mast->SetActiveMast(tube);
     const std::vector<BoomAnglePair> angles = GetBoomAngleData();
     rigCables = rig->rigCables(true, angles.empty() ? nullptr : &angles.front());
     rigCables.CopyCableProperties(o ? o->rigCables : kept);
+    cablesTube = tube;
+}
+
+void CBeamAnalysisBase::TakeCablesOnTube(bool preBend)
+{
+    const int tube = preBend ? MAST_PRE_BEND : MAST_MAX_BEND;
+    if (rig == nullptr || cablesTube == kCablesTubeUnknown || cablesTube == tube)
+        return;
+    const RigCables kept = rigCables;
+    InitCables(nullptr, preBend);
+    rigCables.CopyCableEnabledFlags(kept);
 }
 
 void CBeamAnalysisBase::InitExternals(const CBeamAnalysisBase* o)

@@ -76,6 +76,12 @@ public:
     void InitSettings(const CBeamAnalysisBase* other);
     void InitMastData(const CBeamAnalysisBase* other);
     void InitCables(const CBeamAnalysisBase* other, bool usePreBend);
+    // The wires taken again from the rig when they were last taken on the other mast
+    // tube than the one a build is about to use (pre-bent or straight), keeping each
+    // wire's properties and its switch: a build lays the spars on the tube its setting
+    // names, and wires taken on the other would end beside them. Wires whose tube is not
+    // known (read from a store) are kept as they are.
+    void TakeCablesOnTube(bool preBend);
     void InitExternals(const CBeamAnalysisBase* other);
 
     // --- Key names: the main mast's is the bare text, mast m > 0 adds "_M<m>" ---------
@@ -415,6 +421,9 @@ protected:
     Nodes nodes;
     InternalConstraints constraints;
     RigCables rigCables;
+    // The tube the wires' ends were taken on (an ActiveMast), or kCablesTubeUnknown.
+    static constexpr int kCablesTubeUnknown = -1;
+    int cablesTube = kCablesTubeUnknown;
     RigCableNodeElemData cableMap;
     CRigData* rig = nullptr;
     bool usePreBend = false;

@@ -42,6 +42,7 @@ void CBeamAnalysisBase::Serialize(CArchive& ar)
         elements.clear();
         nodes.clear();
         rigCables.clear();
+        cablesTube = kCablesTubeUnknown;
         reactionForces.clear();
         mastData.clear();
         if (schema <= 15) {

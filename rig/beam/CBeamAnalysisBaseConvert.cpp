@@ -119,6 +119,7 @@ void CBeamAnalysisBase::ConvertCableProperties(CBeamAnalysisModule& old, const R
                                                const std::vector<int>& elementIds)
 {
     rigCables = cables;
+    cablesTube = kCablesTubeUnknown;
     auto withElement = [&](const CableProperties& p, RigCable::CableType type, int index,
                            RigCable::CablePosition position, int olderElement) {
         SetCableProperties(p, elementIds.at(static_cast<size_t>(olderElement < 0 ? -1 : olderElement)), type, index,

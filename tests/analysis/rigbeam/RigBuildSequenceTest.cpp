@@ -291,3 +291,67 @@ TEST(RigBuildSequence, TheReferenceRigWeighsWhatItsExtrusionsDo)
     EXPECT_LT(results.GetTotalWeightRecord().GetMass(), 150.0);
     EXPECT_GT(s.r.model.GetTotalWeight() / 9.81, results.GetTotalWeightRecord().GetMass() + 0.9 * boomMass);
 }
+
+TEST(RigBuildSequence, TheWiresMeetTheMastWhicheverTubeItIsBuiltOnAndWhenThatWasChosen)
+{
+    // The reference rig with its mast pre-bent 100 mm, its model's wires first taken with
+    // the mast straight; the pre-bend chosen after that (as the rig dialog does) builds
+    // the spars on the pre-bent tube, where the wires must meet them too, just as when
+    // the pre-bend was chosen first. Switched back, the straight mast's build returns.
+    rigmodels::RigModel late(rigmodels::RigKind::Reference);
+    referencedesigns::RigSetUpToSail(*late.rig);
+    late.TakeMastDataFromRig();
+    rigmodels::RigModel first(rigmodels::RigKind::Reference);
+    referencedesigns::RigSetUpToSail(*first.rig);
+    first.model.SetUsePreBend(true);
+    first.model.InitCables(nullptr, true);
+    first.model.SetRigCablesEnabled(false, RigCable::BackStay);
+    late.model.SetRigCablesEnabled(false, RigCable::BackStay);
+    late.model.SetUsePreBend(true);
+
+    // Where every wire element's ends lie, in element order.
+    auto cableEnds = [](RigModelProbe& model) {
+        std::vector<Point3d> ends;
+        for (const auto& [id, e] : model.getElements().getElements()) {
+            if (e.type != BeamElem::Cable)
+                continue;
+            for (int node : {e.node0Id, e.node1Id}) {
+                Point3d at;
+                if (model.getNodes().GetNodePosition(node, at))
+                    ends.push_back(at);
+            }
+        }
+        return ends;
+    };
+    for (rigmodels::RigModel* r : {&first, &late})
+        r->model.BuildElements(false, true, false, true, 0.5, Point3d(0, 0, 0));
+    CString messages;
+    EXPECT_FALSE(late.model.CheckForBuildErrors(messages)) << messages.GetString();
+    EXPECT_EQ(late.model.getNodes().getNodes().size(), first.model.getNodes().getNodes().size());
+    const std::vector<Point3d> lateEnds = cableEnds(late.model);
+    const std::vector<Point3d> firstEnds = cableEnds(first.model);
+    ASSERT_EQ(lateEnds.size(), firstEnds.size());
+    ASSERT_FALSE(lateEnds.empty());
+    for (size_t i = 0; i < lateEnds.size(); ++i)
+        EXPECT_LT((lateEnds[i] - firstEnds[i]).norm(), 1e-9) << i;
+    // The backstay switched off before the pre-bend was chosen stays off.
+    for (const RigCable& c : late.model.getRigCables().getRigCables()) {
+        if (c.getCableType() == RigCable::BackStay) {
+            EXPECT_FALSE(c.isEnabled()) << c.getName().GetString();
+        }
+    }
+
+    rigmodels::RigModel straight(rigmodels::RigKind::Reference);
+    referencedesigns::RigSetUpToSail(*straight.rig);
+    straight.TakeMastDataFromRig();
+    straight.model.SetRigCablesEnabled(false, RigCable::BackStay);
+    straight.model.BuildElements(false, true, false, true, 0.5, Point3d(0, 0, 0));
+    late.model.SetUsePreBend(false);
+    late.model.BuildElements(false, true, false, true, 0.5, Point3d(0, 0, 0));
+    EXPECT_FALSE(late.model.CheckForBuildErrors(messages)) << messages.GetString();
+    const std::vector<Point3d> straightEnds = cableEnds(straight.model);
+    const std::vector<Point3d> backEnds = cableEnds(late.model);
+    ASSERT_EQ(backEnds.size(), straightEnds.size());
+    for (size_t i = 0; i < backEnds.size(); ++i)
+        EXPECT_LT((backEnds[i] - straightEnds[i]).norm(), 1e-9) << i;
+}
