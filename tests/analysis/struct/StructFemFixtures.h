@@ -7,7 +7,9 @@
 #include "analysis/struct/StructAnalysisFEM.h"
 #include "analysis/struct/StructSharedData.h"
 #include "examples/reference/ReferenceDesigns.h"
+#include "examples/reference/RiggedMembrane.h"
 #include "sail/CBasicSail.h"
+#include "settings/Material.h"
 
 #include "StructHandMesh.h"
 
@@ -124,6 +126,43 @@ public:
     using StructAnalysisFEM::m_wrinklingAmount;
     using StructAnalysisFEM::m_wrinklingDirection;
 };
+
+// The reference main hoisted and sheeted before the wind fills it, as an aero-elastic
+// loop starts: its luff on its track (held sideways and fore-and-aft), the halyard's
+// 4000 N at the head, the tack pinned, its library Dacron with wrinkling on and no wind
+// load; the clew pinned and pulled 3 cm down, or on its boom pulled down by a 3600 N
+// sheet. With battens the main carries the three full ones it is rigged with.
+inline std::unique_ptr<FemAnalysis> HoistedMain(bool battens, bool onSheet)
+{
+    std::unique_ptr<CStructMesh> mesh;
+    if (battens) {
+        const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+        const std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+        mesh = referencedesigns::MeshRiggedSail(*sail, 15);
+    } else {
+        mesh = FemReferenceMesh(referencedesigns::SailKind::Main);
+    }
+    auto a = std::make_unique<FemAnalysis>(mesh.release(), "Main", 8.0, 0, false);
+    auto group = [&](int g, const Point3i& held, const Point3d& load, const Point3d& moved) {
+        AppliedLoadDisplacement record;
+        record.SetConstraint(held);
+        record.SetLoad(load);
+        record.SetDisplacement(moved);
+        a->SetAppliedLoad(record, g);
+    };
+    group(StructAnalysisFEM::GROUP_LUFF, Point3i(1, 1, 0), Point3d(), Point3d());
+    group(StructAnalysisFEM::GROUP_HEAD, Point3i(0, 0, 0), Point3d(0.0, 0.0, 4000.0), Point3d());
+    group(StructAnalysisFEM::GROUP_TACK, Point3i(1, 1, 1), Point3d(), Point3d());
+    if (onSheet)
+        group(StructAnalysisFEM::GROUP_CLEW, Point3i(1, 1, 0), Point3d(0.0, 0.0, -3600.0), Point3d());
+    else
+        group(StructAnalysisFEM::GROUP_CLEW, Point3i(1, 1, 1), Point3d(), Point3d(0.0, 0.0, -0.03));
+    a->SetBattensEnabled(battens);
+    a->SetAnalysisSettingsIso(nullptr, 5, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT,
+                              Material("Dacron 8.0oz", 2.6e9, 0.28, 0.36, 8.0, Material::ISOTROPIC, false), 0.01f,
+                              true);
+    return a;
+}
 
 // Holds the analysis's luff, tack and clew on every axis and runs it, as a sail set
 // on its mast and sheeted at the clew.

@@ -91,43 +91,6 @@ std::unique_ptr<FemAnalysis> SrrSail(SailKind kind, StructAnalysisMode mode, boo
     return a;
 }
 
-// The reference main hoisted and sheeted before the wind fills it, as an aero-elastic
-// loop starts: its luff on its track (held sideways and fore-and-aft), the halyard's
-// 4000 N at the head, the tack pinned, its library Dacron with wrinkling on and no wind
-// load; the clew pinned and pulled 3 cm down, or on its boom pulled down by a 3600 N
-// sheet. With battens the main carries the three full ones it is rigged with.
-std::unique_ptr<FemAnalysis> SrrHoistedMain(bool battens, bool onSheet)
-{
-    std::unique_ptr<CStructMesh> mesh;
-    if (battens) {
-        const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-        const std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
-        mesh = referencedesigns::MeshRiggedSail(*sail, 15);
-    } else {
-        mesh = FemReferenceMesh(SailKind::Main);
-    }
-    auto a = std::make_unique<FemAnalysis>(mesh.release(), "Main", 8.0, 0, false);
-    auto group = [&](int g, const Point3i& held, const Point3d& load, const Point3d& moved) {
-        AppliedLoadDisplacement record;
-        record.SetConstraint(held);
-        record.SetLoad(load);
-        record.SetDisplacement(moved);
-        a->SetAppliedLoad(record, g);
-    };
-    group(StructAnalysisFEM::GROUP_LUFF, Point3i(1, 1, 0), Point3d(), Point3d());
-    group(StructAnalysisFEM::GROUP_HEAD, Point3i(0, 0, 0), Point3d(0.0, 0.0, 4000.0), Point3d());
-    group(StructAnalysisFEM::GROUP_TACK, Point3i(1, 1, 1), Point3d(), Point3d());
-    if (onSheet)
-        group(StructAnalysisFEM::GROUP_CLEW, Point3i(1, 1, 0), Point3d(0.0, 0.0, -3600.0), Point3d());
-    else
-        group(StructAnalysisFEM::GROUP_CLEW, Point3i(1, 1, 1), Point3d(), Point3d(0.0, 0.0, -0.03));
-    a->SetBattensEnabled(battens);
-    a->SetAnalysisSettingsIso(nullptr, 5, 1e-6f, 0.0f, 3, 0.0f, 0.0f, StructAnalysisFEM::AERO_OUTPUT,
-                              Material("Dacron 8.0oz", 2.6e9, 0.28, 0.36, 8.0, Material::ISOTROPIC, false), 0.01f,
-                              true);
-    return a;
-}
-
 // A sail's mesh in one cloth laid as a horizontal cross-cut's panels lie: each element's
 // ply has its warp along x (aft), turned into the element's plane, at its angle from
 // the element's first edge.
@@ -302,7 +265,7 @@ TEST(StructRunReference, MainHoistedBeforeTheWindFillsItSolvesWithItsLuffTautAnd
     } cases[] = {{"battens, clew pinned and pulled down", true, false}, {"no battens, clew on its sheet", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::unique_ptr<FemAnalysis> a = SrrHoistedMain(c.battens, c.onSheet);
+        const std::unique_ptr<FemAnalysis> a = structtest::HoistedMain(c.battens, c.onSheet);
         StructSharedData shared;
         a->RunStructuralAnalysis(&shared, 0);
         ASSERT_EQ(shared.status.load(), kTensolveSuccess);
