@@ -53,7 +53,9 @@ constexpr double kUnstrainedNoise = 1e-9;
 constexpr double kStepLimitFraction = 0.05;
 // The share of the steadying the tangent takes (see SolveSteps): whole when a load step
 // starts, never below the least, grown this many times over while the tangent cannot
-// be factorised.
+// be factorised. Slack cloth nothing pulls (a loose foot with no wind on it) balances
+// anywhere over a range: the least share keeps Newton's step along it short, so the
+// cloth stays about where it went slack rather than being thrown across its range.
 constexpr double kLeastSteadying = 1e-4;
 constexpr double kSteadyingGrowth = 10.0;
 

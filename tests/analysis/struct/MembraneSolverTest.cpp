@@ -378,6 +378,27 @@ TEST(MembraneSolver, HoistedSailWithNoWindOnItSolvesAndItsBellyFallsIn)
     }
 }
 
+TEST(MembraneSolver, AHoistDragsLooseClothInNoFurtherThanItsSlackLets)
+{
+    // Hoisted with no wind, this sail falls flat into the plane of its luff and leech but
+    // for its foot's middle, whose cloth is longer than the chord: anywhere within 4.5 cm
+    // of the plane it balances, at the same energy and with nothing to push it either
+    // way, and its place is decided by the path the solve takes. The hoist drags it in
+    // from where it was cut only until its cloth goes slack (0.15 m in) and leaves it
+    // there, as cloth that nothing pulls stays where it is: within 2 cm of that. A Newton
+    // step let loose on the slack cloth throws it on towards the plane (0.19 m in).
+    MembraneCase c = MstHoistedSail(4, 0.2, 1000.0);
+    ASSERT_EQ(c.Solve(), kTensolveSuccess);
+    int loose = 0;
+    for (int i = 0; i < c.N(); ++i)
+        if (c.Displacement(i).norm() > c.Displacement(loose).norm())
+            loose = i;
+    EXPECT_NEAR(c.nodes[static_cast<size_t>(loose)].x, 1.5, 1e-9);
+    EXPECT_EQ(c.nodes[static_cast<size_t>(loose)].z, 0.0);
+    EXPECT_GT(c.Displacement(loose).norm(), 0.15);
+    EXPECT_LT(c.Displacement(loose).norm(), 0.17);
+}
+
 TEST(MembraneSolver, SameInputGivesTheSameBytes)
 {
     MembraneCase a = SailCase(3.0, 6.0, 5);
