@@ -242,8 +242,7 @@ std::string DisplacedRigTitle(const CBeamAnalysisNew& model, double scale)
 // named and sheeted into their sailing position.
 std::vector<std::unique_ptr<CAeroSailData>> DemoJob::ReferenceLattices()
 {
-    if (!m_main)
-        throw StepFailed("the reference main is missing");
+    RequireMain();
     std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
     genoa->rebuild_surface();
     CMeshCreateUtilsBase settings;
@@ -319,8 +318,7 @@ std::string DemoJob::DrawRigPicture(const char* name, Draw draw, const std::stri
 // drawing of its triangles with the seams and battens in a second colour.
 void DemoJob::MeshReferenceMain()
 {
-    if (!m_main)
-        throw StepFailed("the reference main has no cutting pattern");
+    RequireMain();
     CBasicSail* sail = m_main->sail.get();
     // The panels in their two cloths, so that each element's panel ply tells them.
     PaintReferenceMainPanels();
@@ -741,8 +739,7 @@ GridLoad LoadOnFreeNodes(const StructAnalysis& analysis)
 // the step. The solver's own lines, each load step marked, go to main-grid-newton.log.
 void DemoJob::SolveReferenceMainGrid()
 {
-    if (!m_main)
-        throw StepFailed("the reference main was not designed");
+    RequireMain();
     const int nc = 13;
     const int nr = 25;
     const std::vector<Point3d> nodes = referencedesigns::SurfaceGridMetres(*m_main->sail, nc, nr);
@@ -1350,7 +1347,7 @@ void DemoJob::SolveReferenceRig()
 void DemoJob::WriteReferenceRigReports()
 {
     if (!m_sailedRig)
-        throw StepFailed("the reference rig was not solved");
+        throw NeedsStep(&DemoJob::SolveReferenceRig, "the reference rig is solved there");
     CBeamAnalysisNew& model = m_sailedRig->model;
     BeamAnalysisTextOutput report(&model);
     for (const char* name : {"rig-report.csv", "rig-report.txt"}) {

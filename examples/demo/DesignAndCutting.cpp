@@ -147,7 +147,7 @@ void DemoJob::BuildLuff()
 void DemoJob::BuildSailSurface()
 {
     if (!m_luff)
-        throw StepFailed("the luff curve (step 3) was not built");
+        throw NeedsStep(&DemoJob::BuildLuff, "the luff curve is built there");
     const double footChord = FromMetres(4.2);
     const double headChord = FromMetres(0.4);
     const double foot = m_points.front().z;
@@ -293,8 +293,7 @@ void DemoJob::LayOutReferenceMain()
 // by side with their cut and seam lines.
 void DemoJob::DevelopReferenceMainPanels()
 {
-    if (!m_main)
-        throw StepFailed("the reference main has no cutting pattern");
+    RequireMain();
     std::vector<std::unique_ptr<CrossPanel2d>> panels = referencedesigns::DevelopMainBands(m_main->pattern);
     for (size_t b = 0; b < panels.size(); ++b) {
         CrossPanel2d* panel = panels[b].get();
@@ -336,8 +335,7 @@ void DemoJob::DevelopReferenceMainPanels()
 // and a few degrees off).
 void DemoJob::WriteDesignDataAndCalibrateCamera()
 {
-    if (!m_main)
-        throw StepFailed("the reference main was not designed");
+    RequireMain();
     const std::string path = platform::JoinPath(m_output.c_str(), "main-design-data.txt").str();
     std::FILE* file = platform::OpenTextFile(path.c_str(), "w");
     if (!file)
@@ -385,8 +383,7 @@ void DemoJob::WriteDesignDataAndCalibrateCamera()
 // leech, and the camber plot over its maximum-depth curve.
 void DemoJob::DrawReferenceMainDesignViews()
 {
-    if (!m_main)
-        throw StepFailed("the reference main was not designed");
+    RequireMain();
     constexpr int kViewWidth = 1200;
     constexpr int kViewHeight = 900;
     // The reference main with a set of battens, so that the spacings show.
@@ -424,8 +421,7 @@ void DemoJob::DrawReferenceMainDesignViews()
 // camber axes.
 void DemoJob::DrawMainCamberEditor()
 {
-    if (!m_main)
-        throw StepFailed("the reference main was not designed");
+    RequireMain();
     constexpr int kEditorWidth = 800;
     constexpr int kEditorHeight = 500;
     std::unique_ptr<CBasicSail> main = m_main->boat.Sail(referencedesigns::SailKind::Main);
@@ -495,14 +491,19 @@ void DemoJob::PaintReferenceMainPanels()
     m_main->clothsLaid = true;
 }
 
-void DemoJob::RequireMainCloths() const
+void DemoJob::RequireMain() const
 {
     if (!m_main)
-        throw StepFailed("the reference main was not designed");
+        throw NeedsStep(&DemoJob::LayOutReferenceMain, "the reference main is laid out in its cutting pattern there");
+}
+
+void DemoJob::RequireMainCloths() const
+{
+    RequireMain();
     // Without them every panel would fly the first slot's cloth, and the figures would
     // be another sail's.
     if (!m_main->clothsLaid)
-        throw StepFailed("the main's panels were not given their cloths (step 9)");
+        throw NeedsStep(&DemoJob::MeshReferenceMain, "the main's panels are given their cloths there");
 }
 
 // The sail through a file archive and back as a stored object, set again on the

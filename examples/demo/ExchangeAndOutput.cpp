@@ -100,8 +100,7 @@ void PrintWrittenFile(const std::string& path)
 // printed to a PDF file, and the panel sheet drawn into a PNG file.
 void DemoJob::PrintReferenceMainSheets()
 {
-    if (!m_main)
-        throw StepFailed("the reference main has no cutting pattern");
+    RequireMain();
     constexpr int kWidth = 2550, kHeight = 3300, kDpi = 300, kDetailsPerPage = 3;
     CSailRender render(&m_main->pattern);
     const std::string pdf = platform::JoinPath(m_output.c_str(), "main-sheets.pdf").str();
@@ -155,8 +154,7 @@ void DemoJob::PrintReferenceMainSheets()
 // outline joined, and the DAZ file of the Gerber tables.
 void DemoJob::WriteReferenceMainCuttingFiles()
 {
-    if (!m_main)
-        throw StepFailed("the reference main has no cutting pattern");
+    RequireMain();
     CSailCuttingPattern& pattern = m_main->pattern;
     std::vector<Panel2d*> developed;
     int counter = 1;
@@ -184,8 +182,7 @@ void DemoJob::WriteReferenceMainCuttingFiles()
 // NestFab nesting job; make run checks both with admesh and xmllint.
 void DemoJob::WriteReferenceMainStlAndNestingJob()
 {
-    if (!m_main)
-        throw StepFailed("the reference main has no cutting pattern");
+    RequireMain();
     const std::string stlPath = platform::JoinPath(m_output.c_str(), "main.stl").str();
     CSTLWriter stl(CString(stlPath.c_str()));
     stl.StartDocument();
@@ -208,8 +205,7 @@ void DemoJob::WriteReferenceMainStlAndNestingJob()
 // grid, peeled on the OpenGL 3.3 path and sorted on the OpenGL 2 path.
 void DemoJob::DrawBoat3D()
 {
-    if (!m_main)
-        throw StepFailed("the reference main has no cutting pattern");
+    RequireMain();
     std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
     genoa->rebuild_surface();
     PaintReferenceMainPanels();
@@ -450,8 +446,7 @@ platform::RgbaImage DemoJob::RenderBoat(QV3DRenderSystem& system, CBasicSail& ge
 // GraphCam file, in the settings' DXF unit (mm).
 void DemoJob::WriteExchangeFiles()
 {
-    if (!m_main)
-        throw StepFailed("the reference main has no cutting pattern");
+    RequireMain();
     const std::string drawing = platform::JoinPath(m_output.c_str(), "rig-hull.dxf").str();
     CDXFRenderer dxf(drawing.c_str());
     dxf.StartDocument();
@@ -568,8 +563,7 @@ int DemoJob::CountDxfEntities(const std::string& path, const char* kind)
 // The rig and hull as a STEP file in millimetres, and a CFD result of the main.
 void DemoJob::WriteStepBoatAndCfd()
 {
-    if (!m_main)
-        throw StepFailed("the reference main has no cutting pattern");
+    RequireMain();
     // The boat as a STEP file (make run opens it with OpenCASCADE's reader):
     // spars and hull as bounded B-spline faces, wires and lines as curves.
     const std::string step = platform::JoinPath(m_output.c_str(), "boat.step").str();
