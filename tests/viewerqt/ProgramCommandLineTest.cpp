@@ -197,19 +197,32 @@ TEST(ProgramCommandLineTest, WithoutADisplayTheViewerDrawsItsPictureAndSaysWhatI
         return;
     testsupport::ScratchFolder folder;
     ASSERT_TRUE(referenceproject::WriteReferenceProject(folder / "boat.KLD"));
-    const ProgramAnswer picture =
-        RunBuiltProgram(folder, "viewer/Sailglance", "--export-image v.png boat.KLD", kNoDisplay);
-    ASSERT_EQ(picture.status, 0) << picture.err;
-    platform::RgbaImage drawn;
-    ASSERT_TRUE(platform::LoadImageFile((folder / "v.png").c_str(), drawn));
-    EXPECT_GT(drawn.width, 100);
-    EXPECT_GT(drawn.height, 100);
-    EXPECT_TRUE(testsupport::PngCheckAccepts(folder / "v.png"));
-    // Not the background alone: the boat is in it.
-    platform::RgbaImage background(drawn.width, drawn.height);
-    for (std::size_t k = 0; k < background.pixels.size(); ++k)
-        background.pixels[k] = drawn.pixels[k % 4];
-    EXPECT_GT(DifferingPixels(drawn, background, 8), background.pixels.size() / 4 / 20);
+    // A variable set empty names no display and no platform, as one unset: Qt's own
+    // start would abort on it.
+    const char* const noDisplays[] = {
+        kNoDisplay,
+        "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=",
+        "-u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=",
+        "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=",
+        "DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM=",
+    };
+    for (const char* environment : noDisplays) {
+        SCOPED_TRACE(environment);
+        std::filesystem::remove(folder / "v.png");
+        const ProgramAnswer picture =
+            RunBuiltProgram(folder, "viewer/Sailglance", "--export-image v.png boat.KLD", environment);
+        ASSERT_EQ(picture.status, 0) << picture.err;
+        platform::RgbaImage drawn;
+        ASSERT_TRUE(platform::LoadImageFile((folder / "v.png").c_str(), drawn));
+        EXPECT_GT(drawn.width, 100);
+        EXPECT_GT(drawn.height, 100);
+        EXPECT_TRUE(testsupport::PngCheckAccepts(folder / "v.png"));
+        // Not the background alone: the boat is in it.
+        platform::RgbaImage background(drawn.width, drawn.height);
+        for (std::size_t k = 0; k < background.pixels.size(); ++k)
+            background.pixels[k] = drawn.pixels[k % 4];
+        EXPECT_GT(DifferingPixels(drawn, background, 8), background.pixels.size() / 4 / 20);
+    }
 
     const std::string noWindow = "Sailglance: no display to show the viewer on (neither DISPLAY nor "
                                  "WAYLAND_DISPLAY is set): run it on a desktop or under xvfb-run, or draw a "
@@ -221,6 +234,7 @@ TEST(ProgramCommandLineTest, WithoutADisplayTheViewerDrawsItsPictureAndSaysWhatI
     } cases[] = {
         {"boat.KLD", kNoDisplay, noWindow},
         {"", kNoDisplay, noWindow},
+        {"boat.KLD", "DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM=", noWindow},
         // Without EGL's vendors (glvnd's list of them emptied) nothing draws off screen.
         {"--export-image w.png boat.KLD", "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
                                           "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/vendor.json",
