@@ -30,6 +30,7 @@
 #include "render/UiUtils.h"
 #include "sail/CFlyingRireVavuru.h"
 #include "sail/CSailSection.h"
+#include "sail/ParamPlotTicks.h"
 #include "settings/Material.h"
 
 #include <unistd.h>
@@ -429,10 +430,16 @@ void DemoJob::DrawMainCamberEditor()
     main->SetVZoom(1.0);
     main->SetVOffset(Point2i(60, kEditorHeight - 60));
     CParamQuickEditor editor(main.get(), CSailSection::Camber);
-    platform::CairoCanvas canvas(kEditorWidth, kEditorHeight, platform::Rgba{255, 255, 255, 255});
+    // A grey ground, as the design view's, shows the white handles.
+    constexpr platform::Rgba kGround{215, 215, 215, 255};
+    platform::CairoCanvas canvas(kEditorWidth, kEditorHeight, kGround);
     Gdiplus::Graphics g(&canvas);
     std::list<selectPoint*> handles;
-    editor.DrawCurve(g, kEditorWidth, kEditorHeight, &handles);
+    {
+        // A picture is read, not edited: its scale goes by round steps.
+        const paramplots::RoundPlotTicks round;
+        editor.DrawCurve(g, kEditorWidth, kEditorHeight, &handles);
+    }
     for (selectPoint* p : handles)
         delete p;
     // What the axes measure, at their ends.
@@ -454,8 +461,9 @@ void DemoJob::DrawMainCamberEditor()
                                          "",
                                          {},
                                          {{"camber up the luff", RGB(0, 0, 255), true},
-                                          {"handle legs", RGB(255, 128, 128), true}}},
-                                        canvas.ToImage(), &error))
+                                          {"handle legs", RGB(255, 128, 128), true},
+                                          {"handles", RGB(255, 255, 255), false}}},
+                                        canvas.ToImage(), &error, false))
         throw StepFailed("cannot write " + png + ": " + error);
     const Point3d joint = editor.GetLowerCurve().GetControlPoint(3);
     std::printf("  camber turns at %.1f %% of the luff, at a camber of %s %% of the chord, drawn in %s\n", joint.x,
@@ -559,40 +567,14 @@ void DemoJob::DrawPlan(CBasicSail& sail, const std::vector<Corner>& corners, con
 // The spinnakers' quick-design plots, girth above vertical camber.
 void DemoJob::DrawQuickDesign(CBasicSail& sail, const std::string& path, const std::string& name)
 {
-    constexpr int kPlotWidth = 500;
-    constexpr int kPlotHeight = 320;
-    static const char* const kUnitNames[] = {"m", "mm", "cm", "ft", "in"};
-    const int units = static_cast<int>(Settings().GetUiUnits());
-    const std::string girthUnit = units >= 0 && units < 5 ? kUnitNames[units] : "m";
     const framedpicture::Draw draw = [&](platform::Canvas& canvas) {
         CDC dc(&canvas);
-        // A grey ground, as the design view's, shows the white handle markers.
-        dc.FillSolidRect(0, 0, kPlotWidth, 2 * kPlotHeight, RGB(215, 215, 215));
-        std::list<selectPoint*> handles;
-        sail.SetVZoom(1.0);
-        sail.SetVOffset(Point2i(60, kPlotHeight - 40));
-        sail.DrawQuickGirth(&dc, kPlotWidth, kPlotHeight, &handles);
-        sail.SetVOffset(Point2i(60, 2 * kPlotHeight - 40));
-        sail.DrawVertCamber(&dc, kPlotWidth, kPlotHeight, &handles);
-        for (selectPoint* h : handles)
-            delete h;
-        dc.SetTextColor(RGB(0, 0, 0));
-        dc.SetBkMode(TRANSPARENT);
-        const std::string titles[] = {name + ": girth up the sail", name + ": vertical camber up the sail"};
-        const std::string axes[] = {"girth (" + girthUnit + ")", "camber (%)"};
-        for (int k = 0; k < 2; ++k) {
-            const int top = k * kPlotHeight, axisY = top + kPlotHeight - 40;
-            dc.TextOut(160, top + 4, titles[k].c_str(), static_cast<int>(titles[k].size()));
-            dc.TextOut(20, top + 4, axes[k].c_str(), static_cast<int>(axes[k].size()));
-            const char* height = "height up the luff (%)";
-            dc.SetTextAlign(TA_RIGHT | TA_TOP);
-            dc.TextOut(kPlotWidth - 40, axisY + 22, height, static_cast<int>(std::strlen(height)));
-            dc.SetTextAlign(TA_LEFT | TA_TOP);
-        }
+        referencedesigns::DrawQuickDesignPlots(dc, sail);
     };
     std::string error;
-    if (!framedpicture::SavePng(path.c_str(), kPlotWidth, 2 * kPlotHeight, kFrameMargin,
-                                platform::Rgba{215, 215, 215, 255}, draw, &error))
+    if (!resultpicture::SaveDrawingPng(path.c_str(), referencedesigns::QuickDesignLabels(name),
+                                       referencedesigns::kQuickPlotWidth, 2 * referencedesigns::kQuickPlotHeight, draw,
+                                       &error))
         throw StepFailed("cannot write " + path + ": " + error);
 }
 
