@@ -94,6 +94,25 @@ void PrintWrittenFile(const std::string& path)
     std::printf("  %s: %ju bytes\n", path.c_str(), bytes);
 }
 
+// The picture a `factor` times smaller, each pixel the mean of the block it stands for
+// (the right and bottom blocks cut short where the picture ends).
+platform::RgbaImage Reduced(const platform::RgbaImage& image, int factor)
+{
+    platform::RgbaImage out((image.width + factor - 1) / factor, (image.height + factor - 1) / factor);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            int sum[4] = {0, 0, 0, 0};
+            int count = 0;
+            for (int v = y * factor; v < std::min(image.height, (y + 1) * factor); ++v)
+                for (int u = x * factor; u < std::min(image.width, (x + 1) * factor); ++u, ++count)
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += image.At(u, v)[c];
+            for (int c = 0; c < 4; ++c)
+                out.At(x, y)[c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+        }
+    return out;
+}
+
 } // namespace
 
 // The reference main's panel sheet, a detail page and its production and design data
@@ -101,6 +120,8 @@ void PrintWrittenFile(const std::string& path)
 void DemoJob::PrintReferenceMainSheets()
 {
     RequireMain();
+    // The sheet fills each panel in its cloth's colour, and its key names them.
+    PaintReferenceMainPanels();
     constexpr int kWidth = 2550, kHeight = 3300, kDpi = 300, kDetailsPerPage = 3;
     CSailRender render(&m_main->pattern);
     const std::string pdf = platform::JoinPath(m_output.c_str(), "main-sheets.pdf").str();
@@ -142,9 +163,17 @@ void DemoJob::PrintReferenceMainSheets()
     canvas.SetDpi(kDpi);
     CDC dc(&canvas);
     render.PrintPanels(&dc, CString("Reference main"), true);
+    // The page at a third of its print resolution, so that its key, written at screen
+    // size beside it, reads at the same size as its own text.
+    constexpr int kScreenReduction = 3;
+    resultpicture::Labels labels{"Reference main's panel sheet as printed", "", {}, {}};
+    for (int slot = 0; slot < 2; ++slot)
+        labels.key.push_back({"panels of " + Text(m_main->sail->GetMaterialName(slot)),
+                              m_main->sail->GetMaterialColour(slot).GetRGB()});
+    labels.key.push_back({"centre of effort", RGB(255, 0, 0), true});
     const std::string png = platform::JoinPath(m_output.c_str(), "main-sheet.png").str();
     std::string error;
-    if (!canvas.SavePng(png.c_str(), &error))
+    if (!resultpicture::SaveRenderedPng(png.c_str(), labels, Reduced(canvas.ToImage(), kScreenReduction), &error))
         throw StepFailed("cannot write " + png + ": " + error);
     std::printf("  panel sheet drawn in %s\n", png.c_str());
 }
