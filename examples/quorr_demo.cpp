@@ -31,6 +31,51 @@ std::string DemoJob::DataFile(const char* name) const
     return path;
 }
 
+// The job's steps in the order they run, each numbered from 1.
+struct JobStep {
+    const char* title;
+    Step run;
+};
+const JobStep kSteps[] = {
+    {"Library start-up", &DemoJob::StartLibrary}, {"Cloth library", &DemoJob::ListCloths},
+    {"Luff curve", &DemoJob::BuildLuff},          {"IGES sail panels", &DemoJob::ShowIgesPanels},
+    {"Sail surface", &DemoJob::BuildSailSurface}, {"Editable curve archive", &DemoJob::StoreFootCurve},
+    {"Reference sails", &DemoJob::DesignReferenceSails},
+    {"Cutting pattern", &DemoJob::LayOutReferenceMain},
+    {"Analysis mesh", &DemoJob::MeshReferenceMain},
+    {"Aero lattice and pressures", &DemoJob::AnalyseReferenceSailsAero},
+    {"Aero batch", &DemoJob::RunReferenceAeroBatch},
+    {"Grid membrane solver", &DemoJob::SolveReferenceMainGrid},
+    {"Membrane analysis", &DemoJob::AnalyseReferenceMainStress},
+    {"Aero-elastic iterations", &DemoJob::IterateReferenceSailsAeroElastic},
+    {"Cross-cut panels", &DemoJob::DevelopReferenceMainPanels},
+    {"Printed sheets", &DemoJob::PrintReferenceMainSheets},
+    {"Design data and camera", &DemoJob::WriteDesignDataAndCalibrateCamera},
+    {"Design views", &DemoJob::DrawReferenceMainDesignViews},
+    {"Camber editor", &DemoJob::DrawMainCamberEditor},
+    {"Cutting files", &DemoJob::WriteReferenceMainCuttingFiles},
+    {"STL surface and nesting job", &DemoJob::WriteReferenceMainStlAndNestingJob},
+    {"3DM model", &DemoJob::ReadImportedModel},
+    {"3DM design", &DemoJob::FitImportedMain},
+    {"3D boat", &DemoJob::DrawBoat3D},
+    {"Exchange files", &DemoJob::WriteExchangeFiles},
+    {"STEP boat and CFD result", &DemoJob::WriteStepBoatAndCfd},
+    {"DXF sail mold", &DemoJob::BuildDxfMold},
+    {"Design document", &DemoJob::SaveDesignDocument},
+    {"Rig beam model", &DemoJob::BuildReferenceRigModel},
+    {"Rig analysis", &DemoJob::SolveReferenceRig},
+    {"Rig reports", &DemoJob::WriteReferenceRigReports},
+    {"Legacy design file", &DemoJob::RoundTripLegacyMain},
+};
+
+int StepNumber(Step step)
+{
+    for (size_t k = 0; k < std::size(kSteps); ++k)
+        if (kSteps[k].run == step)
+            return static_cast<int>(k) + 1;
+    return 0;
+}
+
 } // namespace quorrdemo
 
 using quorrdemo::DemoJob;
@@ -112,41 +157,7 @@ int main(int argc, char** argv)
     }
     const std::string dataDir = names.size() > 0 ? names[0] : "examples/data";
     const std::string output = names.size() > 1 ? names[1] : "build/demo-sails";
-    const struct {
-        const char* title;
-        void (DemoJob::*run)();
-    } steps[] = {
-        {"Library start-up", &DemoJob::StartLibrary}, {"Cloth library", &DemoJob::ListCloths},
-        {"Luff curve", &DemoJob::BuildLuff},          {"IGES sail panels", &DemoJob::ShowIgesPanels},
-        {"Sail surface", &DemoJob::BuildSailSurface}, {"Editable curve archive", &DemoJob::StoreFootCurve},
-        {"Reference sails", &DemoJob::DesignReferenceSails},
-        {"Cutting pattern", &DemoJob::LayOutReferenceMain},
-        {"Analysis mesh", &DemoJob::MeshReferenceMain},
-        {"Aero lattice and pressures", &DemoJob::AnalyseReferenceSailsAero},
-        {"Aero batch", &DemoJob::RunReferenceAeroBatch},
-        {"Grid membrane solver", &DemoJob::SolveReferenceMainGrid},
-        {"Membrane analysis", &DemoJob::AnalyseReferenceMainStress},
-        {"Aero-elastic iterations", &DemoJob::IterateReferenceSailsAeroElastic},
-        {"Cross-cut panels", &DemoJob::DevelopReferenceMainPanels},
-        {"Printed sheets", &DemoJob::PrintReferenceMainSheets},
-        {"Design data and camera", &DemoJob::WriteDesignDataAndCalibrateCamera},
-        {"Design views", &DemoJob::DrawReferenceMainDesignViews},
-        {"Camber editor", &DemoJob::DrawMainCamberEditor},
-        {"Cutting files", &DemoJob::WriteReferenceMainCuttingFiles},
-        {"STL surface and nesting job", &DemoJob::WriteReferenceMainStlAndNestingJob},
-        {"3DM model", &DemoJob::ReadImportedModel},
-        {"3DM design", &DemoJob::FitImportedMain},
-        {"3D boat", &DemoJob::DrawBoat3D},
-        {"Exchange files", &DemoJob::WriteExchangeFiles},
-        {"STEP boat and CFD result", &DemoJob::WriteStepBoatAndCfd},
-        {"DXF sail mold", &DemoJob::BuildDxfMold},
-        {"Design document", &DemoJob::SaveDesignDocument},
-        {"Rig beam model", &DemoJob::BuildReferenceRigModel},
-        {"Rig analysis", &DemoJob::SolveReferenceRig},
-        {"Rig reports", &DemoJob::WriteReferenceRigReports},
-        {"Legacy design file", &DemoJob::RoundTripLegacyMain},
-    };
-    const int count = static_cast<int>(std::size(steps));
+    const int count = static_cast<int>(std::size(quorrdemo::kSteps));
     std::vector<bool> chosen(static_cast<size_t>(count) + 1, true);
     if (stepsGiven) {
         chosen = ChosenSteps(stepList, count);
@@ -162,7 +173,7 @@ int main(int argc, char** argv)
     DemoJob job(dataDir, output);
     int number = 0;
     int run = 0;
-    for (const auto& step : steps) {
+    for (const auto& step : quorrdemo::kSteps) {
         if (!chosen[static_cast<size_t>(++number)])
             continue;
         ++run;

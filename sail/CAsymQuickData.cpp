@@ -8,6 +8,7 @@
 #include "platform/Dc.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
+#include "sail/ParamPlotTicks.h"
 #include "sail/detail/QuickCurves.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -215,19 +216,12 @@ void CAsymQuickData::DrawYAxis(CDC* dc, Point2i origin, double scale, double max
     CPen ticks(PS_SOLID, 1, RGB(0, 0, 255));
     dc->SelectObject(&ticks);
     const GlobalSettings* settings = GetGlobalSettings();
-    // The range in fifths, counted: summed steps of max / 5 can overshoot max by a
-    // rounding and lose the top label, and a range of 0 would never end.
-    constexpr int kSteps = 5;
-    for (int k = 0; max >= 0.0 && k <= kSteps; ++k) {
-        const double v = k == kSteps ? max : k * (max / kSteps);
-        const int y = origin.y - modelunits::roundHalfUp(v * scale);
-        CString label;
-        label.Format("%.2f", convert && settings != nullptr ? settings->ToUiUnits(v) : v);
-        dc->TextOut(origin.x - 40, y - 10, label);
+    const auto shown = [&](double v) { return convert && settings != nullptr ? settings->ToUiUnits(v) : v; };
+    for (const paramplots::ValueTick& tick : paramplots::QuickAxisTicks(max, shown)) {
+        const int y = origin.y - modelunits::roundHalfUp(tick.value * scale);
+        dc->TextOut(origin.x - 40, y - 10, CString(tick.label.c_str()));
         dc->MoveTo(origin.x - 5, y);
         dc->LineTo(origin.x, y);
-        if (max == 0.0)
-            break;
     }
     dc->SelectObject(old);
 }

@@ -38,6 +38,32 @@ RoundPlotTicks::RoundPlotTicks() { ++roundTicksDepth; }
 RoundPlotTicks::~RoundPlotTicks() { --roundTicksDepth; }
 bool RoundPlotTicks::On() { return roundTicksDepth > 0; }
 
+std::vector<ValueTick> QuickAxisTicks(double maximum, const std::function<double(double)>& shown)
+{
+    std::vector<ValueTick> ticks;
+    if (!(maximum > 0.0) || !std::isfinite(maximum))
+        return ticks;
+    const double top = shown(maximum);
+    if (RoundPlotTicks::On() && top > 0.0 && std::isfinite(top)) {
+        // Shown values are the plot's in proportion (a length in other units).
+        const double step = platform::RoundStep(top / 4.0);
+        const int decimals = platform::StepDecimals(step);
+        for (long k = 0; k * step <= top * (1.0 + 1e-9); ++k)
+            ticks.push_back({k * step / top * maximum, platform::FixedText(k * step, decimals)});
+        return ticks;
+    }
+    // Counted, not summed: summed steps of a fifth can overshoot the maximum by a
+    // rounding and lose the top label.
+    constexpr int kSteps = 5;
+    for (int k = 0; k <= kSteps; ++k) {
+        const double v = k == kSteps ? maximum : k * (maximum / kSteps);
+        CString label;
+        label.Format("%.2f", shown(v));
+        ticks.push_back({v, label.GetString()});
+    }
+    return ticks;
+}
+
 } // namespace paramplots
 
 namespace {

@@ -17,6 +17,7 @@
 #include "render/UiUtils.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSpinQuickData.h"
+#include "sail/ParamPlotTicks.h"
 #include "sail/details/CSailBatten.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -425,16 +426,10 @@ void CParamQuickEditor::DrawYAxis(Gdiplus::Graphics& g, Point2i origin, double s
     const std::unique_ptr<Gdiplus::Font> font = LabelFont();
     g.DrawLine(&axisPen, origin.x, origin.y, origin.x,
                origin.y - modelunits::roundHalfUp(maximum * scale));
-    if (!(maximum > 0.0))
-        return;
-    const double step = maximum / 5;
-    // Counted, not summed, so the top label is not lost to the step's rounding.
-    for (int i = 0; i <= 5; ++i) {
-        const double v = step * i;
-        const int y = origin.y - modelunits::roundHalfUp(v * scale);
-        CString label;
-        label.Format("%.2f", displayUnits ? GetGlobalSettings()->ToUiUnits(v) : v);
-        UiUtils::DrawTextA(origin.x - 40, y - 10, label, text, box, *font, g);
+    const auto shown = [&](double v) { return displayUnits ? GetGlobalSettings()->ToUiUnits(v) : v; };
+    for (const paramplots::ValueTick& tick : paramplots::QuickAxisTicks(maximum, shown)) {
+        const int y = origin.y - modelunits::roundHalfUp(tick.value * scale);
+        UiUtils::DrawTextA(origin.x - 40, y - 10, CString(tick.label.c_str()), text, box, *font, g);
         g.DrawLine(&tickPen, origin.x - 5, y, origin.x, y);
     }
 }

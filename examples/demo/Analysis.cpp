@@ -40,6 +40,8 @@
 #include "platform/TextFile.h"
 #include "render/ColourMapUtils.h"
 #include "render/FontFaceFile.h"
+#include "render/Model2D.h"
+#include "render/QV3DModelEntity2D.h"
 #include "render/QV3DCADCamera.h"
 #include "render/ResultPicture.h"
 #include "render/QV3DRenderSystem.h"
@@ -242,8 +244,7 @@ std::string DisplacedRigTitle(const CBeamAnalysisNew& model, double scale)
 // named and sheeted into their sailing position.
 std::vector<std::unique_ptr<CAeroSailData>> DemoJob::ReferenceLattices()
 {
-    if (!m_main)
-        throw StepFailed("the reference main is missing");
+    RequireMain();
     std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
     genoa->rebuild_surface();
     CMeshCreateUtilsBase settings;
@@ -319,8 +320,7 @@ std::string DemoJob::DrawRigPicture(const char* name, Draw draw, const std::stri
 // drawing of its triangles with the seams and battens in a second colour.
 void DemoJob::MeshReferenceMain()
 {
-    if (!m_main)
-        throw StepFailed("the reference main has no cutting pattern");
+    RequireMain();
     CBasicSail* sail = m_main->sail.get();
     // The panels in their two cloths, so that each element's panel ply tells them.
     PaintReferenceMainPanels();
@@ -571,6 +571,8 @@ void DemoJob::DrawPressureView(AeroMultiSail& pair)
     // forward. The display's arrow (0.01 m a newton) stands several times the sails' height: the
     // picture draws it at a round scale, 4 to 10 m long beside their 15, and says so.
     constexpr double kArrowMetres = 10.0;
+    // Half the centre-of-effort marker's side, pixels.
+    constexpr float kCentreMark = 7.0f;
     const double arrowScale = platform::RoundStep(kArrowMetres / std::max(pair.GetForce().norm(), 1.0));
     const PressureViewFrame frame = FrameOfSailsAndForce(pair, arrowScale);
     const platform::RgbaImage picture = RenderAnalysisScene(
@@ -601,6 +603,20 @@ void DemoJob::DrawPressureView(AeroMultiSail& pair)
             const std::string face = FontFaceFile("sans-serif", 400, false);
             const unsigned font = face.empty() ? 0 : system.AddFont(CString(face.c_str()), 14);
             scene.RebuildOverlaysAero(font, pair, MeshConsts::AeroPressure, camera);
+            // The centre of effort's sphere lies between the sails, hidden by the genoa:
+            // a marker at its place is drawn over whatever lies in front of it, black
+            // ringed in white so that it shows on every pressure's colour.
+            auto* marker = new Model2D;
+            marker->PushRect(-kCentreMark, kCentreMark, kCentreMark, -kCentreMark, colourRef(0.0f, 0.0f, 0.0f));
+            const float ring = kCentreMark - 2.0f, dot = kCentreMark - 4.0f;
+            marker->PushRect(-ring, ring, ring, -ring, colourRef(1.0f, 1.0f, 1.0f));
+            marker->PushRect(-dot, dot, dot, -dot, colourRef(0.0f, 0.0f, 0.0f));
+            if (QV3DModelEntity2D* mark = scene.CreateEntity2D(marker, QV3DSceneManagerMesh::kCentreOfEffort)) {
+                mark->m_anchor = Point3f(Point3d(GeomUtil::FromMeters(pair.GetCenterOfEffort())));
+                mark->m_screenFixed = false;
+            } else {
+                delete marker;
+            }
         });
     // Framed on what is drawn; the view must hold all of it, the force's arrow too. The
     // key names the corner's axes in the rig reports' frame: the force, to leeward with
@@ -741,8 +757,7 @@ GridLoad LoadOnFreeNodes(const StructAnalysis& analysis)
 // the step. The solver's own lines, each load step marked, go to main-grid-newton.log.
 void DemoJob::SolveReferenceMainGrid()
 {
-    if (!m_main)
-        throw StepFailed("the reference main was not designed");
+    RequireMain();
     const int nc = 13;
     const int nr = 25;
     const std::vector<Point3d> nodes = referencedesigns::SurfaceGridMetres(*m_main->sail, nc, nr);
@@ -1350,7 +1365,7 @@ void DemoJob::SolveReferenceRig()
 void DemoJob::WriteReferenceRigReports()
 {
     if (!m_sailedRig)
-        throw StepFailed("the reference rig was not solved");
+        throw NeedsStep(&DemoJob::SolveReferenceRig, "the reference rig is solved there");
     CBeamAnalysisNew& model = m_sailedRig->model;
     BeamAnalysisTextOutput report(&model);
     for (const char* name : {"rig-report.csv", "rig-report.txt"}) {

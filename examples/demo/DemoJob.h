@@ -139,8 +139,10 @@ private:
     // Shared by the steps, each defined beside the steps that first need it.
     std::string DataFile(const char* name) const;
     void PaintReferenceMainPanels();
-    // The reference main as the membrane steps rig it, laid out (step 8) with its panels
-    // in their cloths (step 9): the steps that fly it refuse without, naming the step.
+    // The reference main laid out in its cutting pattern, which most steps build on; and
+    // as the membrane steps rig it, its panels in their cloths besides. A step refuses
+    // without, naming the step that gives it.
+    void RequireMain() const;
     void RequireMainCloths() const;
     std::unique_ptr<CBasicSail> StoredAndReadBack(referencedesigns::SailKind kind,
                                                   const referencedesigns::ReferenceBoat& boat);
@@ -176,5 +178,17 @@ private:
     std::unique_ptr<Filehandler_3dm> m_imported;
     std::unique_ptr<referencedesigns::SailedRig> m_sailedRig;
 };
+
+// A step of the job, and its number in the job's order (1 for the library start-up).
+using Step = void (DemoJob::*)();
+int StepNumber(Step step);
+
+// The refusal of a step that builds on an earlier one the run did not take, in the one
+// form every such refusal takes, the step named by its number and what it gives:
+// "needs step 8: the reference main is laid out in its cutting pattern there".
+inline StepFailed NeedsStep(Step step, const std::string& givenThere)
+{
+    return StepFailed("needs step " + std::to_string(StepNumber(step)) + ": " + givenThere);
+}
 
 } // namespace quorrdemo

@@ -30,6 +30,7 @@
 #include "render/UiUtils.h"
 #include "sail/CFlyingRireVavuru.h"
 #include "sail/CSailSection.h"
+#include "sail/ParamPlotTicks.h"
 #include "settings/Material.h"
 
 #include <unistd.h>
@@ -147,7 +148,7 @@ void DemoJob::BuildLuff()
 void DemoJob::BuildSailSurface()
 {
     if (!m_luff)
-        throw StepFailed("the luff curve (step 3) was not built");
+        throw NeedsStep(&DemoJob::BuildLuff, "the luff curve is built there");
     const double footChord = FromMetres(4.2);
     const double headChord = FromMetres(0.4);
     const double foot = m_points.front().z;
@@ -293,8 +294,7 @@ void DemoJob::LayOutReferenceMain()
 // by side with their cut and seam lines.
 void DemoJob::DevelopReferenceMainPanels()
 {
-    if (!m_main)
-        throw StepFailed("the reference main has no cutting pattern");
+    RequireMain();
     std::vector<std::unique_ptr<CrossPanel2d>> panels = referencedesigns::DevelopMainBands(m_main->pattern);
     for (size_t b = 0; b < panels.size(); ++b) {
         CrossPanel2d* panel = panels[b].get();
@@ -336,8 +336,7 @@ void DemoJob::DevelopReferenceMainPanels()
 // and a few degrees off).
 void DemoJob::WriteDesignDataAndCalibrateCamera()
 {
-    if (!m_main)
-        throw StepFailed("the reference main was not designed");
+    RequireMain();
     const std::string path = platform::JoinPath(m_output.c_str(), "main-design-data.txt").str();
     std::FILE* file = platform::OpenTextFile(path.c_str(), "w");
     if (!file)
@@ -385,8 +384,7 @@ void DemoJob::WriteDesignDataAndCalibrateCamera()
 // leech, and the camber plot over its maximum-depth curve.
 void DemoJob::DrawReferenceMainDesignViews()
 {
-    if (!m_main)
-        throw StepFailed("the reference main was not designed");
+    RequireMain();
     constexpr int kViewWidth = 1200;
     constexpr int kViewHeight = 900;
     // The reference main with a set of battens, so that the spacings show.
@@ -424,8 +422,7 @@ void DemoJob::DrawReferenceMainDesignViews()
 // camber axes.
 void DemoJob::DrawMainCamberEditor()
 {
-    if (!m_main)
-        throw StepFailed("the reference main was not designed");
+    RequireMain();
     constexpr int kEditorWidth = 800;
     constexpr int kEditorHeight = 500;
     std::unique_ptr<CBasicSail> main = m_main->boat.Sail(referencedesigns::SailKind::Main);
@@ -433,10 +430,16 @@ void DemoJob::DrawMainCamberEditor()
     main->SetVZoom(1.0);
     main->SetVOffset(Point2i(60, kEditorHeight - 60));
     CParamQuickEditor editor(main.get(), CSailSection::Camber);
-    platform::CairoCanvas canvas(kEditorWidth, kEditorHeight, platform::Rgba{255, 255, 255, 255});
+    // A grey ground, as the design view's, shows the white handles.
+    constexpr platform::Rgba kGround{215, 215, 215, 255};
+    platform::CairoCanvas canvas(kEditorWidth, kEditorHeight, kGround);
     Gdiplus::Graphics g(&canvas);
     std::list<selectPoint*> handles;
-    editor.DrawCurve(g, kEditorWidth, kEditorHeight, &handles);
+    {
+        // A picture is read, not edited: its scale goes by round steps.
+        const paramplots::RoundPlotTicks round;
+        editor.DrawCurve(g, kEditorWidth, kEditorHeight, &handles);
+    }
     for (selectPoint* p : handles)
         delete p;
     // What the axes measure, at their ends.
@@ -458,8 +461,9 @@ void DemoJob::DrawMainCamberEditor()
                                          "",
                                          {},
                                          {{"camber up the luff", RGB(0, 0, 255), true},
-                                          {"handle legs", RGB(255, 128, 128), true}}},
-                                        canvas.ToImage(), &error))
+                                          {"handle legs", RGB(255, 128, 128), true},
+                                          {"handles", RGB(255, 255, 255), false}}},
+                                        canvas.ToImage(), &error, false))
         throw StepFailed("cannot write " + png + ": " + error);
     const Point3d joint = editor.GetLowerCurve().GetControlPoint(3);
     std::printf("  camber turns at %.1f %% of the luff, at a camber of %s %% of the chord, drawn in %s\n", joint.x,
@@ -495,14 +499,19 @@ void DemoJob::PaintReferenceMainPanels()
     m_main->clothsLaid = true;
 }
 
-void DemoJob::RequireMainCloths() const
+void DemoJob::RequireMain() const
 {
     if (!m_main)
-        throw StepFailed("the reference main was not designed");
+        throw NeedsStep(&DemoJob::LayOutReferenceMain, "the reference main is laid out in its cutting pattern there");
+}
+
+void DemoJob::RequireMainCloths() const
+{
+    RequireMain();
     // Without them every panel would fly the first slot's cloth, and the figures would
     // be another sail's.
     if (!m_main->clothsLaid)
-        throw StepFailed("the main's panels were not given their cloths (step 9)");
+        throw NeedsStep(&DemoJob::MeshReferenceMain, "the main's panels are given their cloths there");
 }
 
 // The sail through a file archive and back as a stored object, set again on the
@@ -558,40 +567,14 @@ void DemoJob::DrawPlan(CBasicSail& sail, const std::vector<Corner>& corners, con
 // The spinnakers' quick-design plots, girth above vertical camber.
 void DemoJob::DrawQuickDesign(CBasicSail& sail, const std::string& path, const std::string& name)
 {
-    constexpr int kPlotWidth = 500;
-    constexpr int kPlotHeight = 320;
-    static const char* const kUnitNames[] = {"m", "mm", "cm", "ft", "in"};
-    const int units = static_cast<int>(Settings().GetUiUnits());
-    const std::string girthUnit = units >= 0 && units < 5 ? kUnitNames[units] : "m";
     const framedpicture::Draw draw = [&](platform::Canvas& canvas) {
         CDC dc(&canvas);
-        // A grey ground, as the design view's, shows the white handle markers.
-        dc.FillSolidRect(0, 0, kPlotWidth, 2 * kPlotHeight, RGB(215, 215, 215));
-        std::list<selectPoint*> handles;
-        sail.SetVZoom(1.0);
-        sail.SetVOffset(Point2i(60, kPlotHeight - 40));
-        sail.DrawQuickGirth(&dc, kPlotWidth, kPlotHeight, &handles);
-        sail.SetVOffset(Point2i(60, 2 * kPlotHeight - 40));
-        sail.DrawVertCamber(&dc, kPlotWidth, kPlotHeight, &handles);
-        for (selectPoint* h : handles)
-            delete h;
-        dc.SetTextColor(RGB(0, 0, 0));
-        dc.SetBkMode(TRANSPARENT);
-        const std::string titles[] = {name + ": girth up the sail", name + ": vertical camber up the sail"};
-        const std::string axes[] = {"girth (" + girthUnit + ")", "camber (%)"};
-        for (int k = 0; k < 2; ++k) {
-            const int top = k * kPlotHeight, axisY = top + kPlotHeight - 40;
-            dc.TextOut(160, top + 4, titles[k].c_str(), static_cast<int>(titles[k].size()));
-            dc.TextOut(20, top + 4, axes[k].c_str(), static_cast<int>(axes[k].size()));
-            const char* height = "height up the luff (%)";
-            dc.SetTextAlign(TA_RIGHT | TA_TOP);
-            dc.TextOut(kPlotWidth - 40, axisY + 22, height, static_cast<int>(std::strlen(height)));
-            dc.SetTextAlign(TA_LEFT | TA_TOP);
-        }
+        referencedesigns::DrawQuickDesignPlots(dc, sail);
     };
     std::string error;
-    if (!framedpicture::SavePng(path.c_str(), kPlotWidth, 2 * kPlotHeight, kFrameMargin,
-                                platform::Rgba{215, 215, 215, 255}, draw, &error))
+    if (!resultpicture::SaveDrawingPng(path.c_str(), referencedesigns::QuickDesignLabels(name),
+                                       referencedesigns::kQuickPlotWidth, 2 * referencedesigns::kQuickPlotHeight, draw,
+                                       &error))
         throw StepFailed("cannot write " + path + ": " + error);
 }
 

@@ -160,8 +160,7 @@ void DemoJob::FitImportedMain()
 // as its sail mesh, written as STL and as the aerodynamic summary text.
 void DemoJob::SaveDesignDocument()
 {
-    if (!m_main)
-        throw StepFailed("the reference main has no cutting pattern");
+    RequireMain();
     referencedesigns::ReferenceBoat& boat = m_main->boat;
     CquorrbaseDoc doc;
     // Built with the Add operations, the document leaves its records to us.

@@ -94,14 +94,34 @@ void PrintWrittenFile(const std::string& path)
     std::printf("  %s: %ju bytes\n", path.c_str(), bytes);
 }
 
+// The picture a `factor` times smaller, each pixel the mean of the block it stands for
+// (the right and bottom blocks cut short where the picture ends).
+platform::RgbaImage Reduced(const platform::RgbaImage& image, int factor)
+{
+    platform::RgbaImage out((image.width + factor - 1) / factor, (image.height + factor - 1) / factor);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            int sum[4] = {0, 0, 0, 0};
+            int count = 0;
+            for (int v = y * factor; v < std::min(image.height, (y + 1) * factor); ++v)
+                for (int u = x * factor; u < std::min(image.width, (x + 1) * factor); ++u, ++count)
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += image.At(u, v)[c];
+            for (int c = 0; c < 4; ++c)
+                out.At(x, y)[c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+        }
+    return out;
+}
+
 } // namespace
 
 // The reference main's panel sheet, a detail page and its production and design data
 // printed to a PDF file, and the panel sheet drawn into a PNG file.
 void DemoJob::PrintReferenceMainSheets()
 {
-    if (!m_main)
-        throw StepFailed("the reference main has no cutting pattern");
+    RequireMain();
+    // The sheet fills each panel in its cloth's colour, and its key names them.
+    PaintReferenceMainPanels();
     constexpr int kWidth = 2550, kHeight = 3300, kDpi = 300, kDetailsPerPage = 3;
     CSailRender render(&m_main->pattern);
     const std::string pdf = platform::JoinPath(m_output.c_str(), "main-sheets.pdf").str();
@@ -143,9 +163,17 @@ void DemoJob::PrintReferenceMainSheets()
     canvas.SetDpi(kDpi);
     CDC dc(&canvas);
     render.PrintPanels(&dc, CString("Reference main"), true);
+    // The page at a third of its print resolution, so that its key, written at screen
+    // size beside it, reads at the same size as its own text.
+    constexpr int kScreenReduction = 3;
+    resultpicture::Labels labels{"Reference main's panel sheet as printed", "", {}, {}};
+    for (int slot = 0; slot < 2; ++slot)
+        labels.key.push_back({"panels of " + Text(m_main->sail->GetMaterialName(slot)),
+                              m_main->sail->GetMaterialColour(slot).GetRGB()});
+    labels.key.push_back({"centre of effort", RGB(255, 0, 0), true});
     const std::string png = platform::JoinPath(m_output.c_str(), "main-sheet.png").str();
     std::string error;
-    if (!canvas.SavePng(png.c_str(), &error))
+    if (!resultpicture::SaveRenderedPng(png.c_str(), labels, Reduced(canvas.ToImage(), kScreenReduction), &error))
         throw StepFailed("cannot write " + png + ": " + error);
     std::printf("  panel sheet drawn in %s\n", png.c_str());
 }
@@ -155,8 +183,7 @@ void DemoJob::PrintReferenceMainSheets()
 // outline joined, and the DAZ file of the Gerber tables.
 void DemoJob::WriteReferenceMainCuttingFiles()
 {
-    if (!m_main)
-        throw StepFailed("the reference main has no cutting pattern");
+    RequireMain();
     CSailCuttingPattern& pattern = m_main->pattern;
     std::vector<Panel2d*> developed;
     int counter = 1;
@@ -184,8 +211,7 @@ void DemoJob::WriteReferenceMainCuttingFiles()
 // NestFab nesting job; make run checks both with admesh and xmllint.
 void DemoJob::WriteReferenceMainStlAndNestingJob()
 {
-    if (!m_main)
-        throw StepFailed("the reference main has no cutting pattern");
+    RequireMain();
     const std::string stlPath = platform::JoinPath(m_output.c_str(), "main.stl").str();
     CSTLWriter stl(CString(stlPath.c_str()));
     stl.StartDocument();
@@ -208,8 +234,7 @@ void DemoJob::WriteReferenceMainStlAndNestingJob()
 // grid, peeled on the OpenGL 3.3 path and sorted on the OpenGL 2 path.
 void DemoJob::DrawBoat3D()
 {
-    if (!m_main)
-        throw StepFailed("the reference main has no cutting pattern");
+    RequireMain();
     std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
     genoa->rebuild_surface();
     PaintReferenceMainPanels();
@@ -450,8 +475,7 @@ platform::RgbaImage DemoJob::RenderBoat(QV3DRenderSystem& system, CBasicSail& ge
 // GraphCam file, in the settings' DXF unit (mm).
 void DemoJob::WriteExchangeFiles()
 {
-    if (!m_main)
-        throw StepFailed("the reference main has no cutting pattern");
+    RequireMain();
     const std::string drawing = platform::JoinPath(m_output.c_str(), "rig-hull.dxf").str();
     CDXFRenderer dxf(drawing.c_str());
     dxf.StartDocument();
@@ -568,8 +592,7 @@ int DemoJob::CountDxfEntities(const std::string& path, const char* kind)
 // The rig and hull as a STEP file in millimetres, and a CFD result of the main.
 void DemoJob::WriteStepBoatAndCfd()
 {
-    if (!m_main)
-        throw StepFailed("the reference main has no cutting pattern");
+    RequireMain();
     // The boat as a STEP file (make run opens it with OpenCASCADE's reader):
     // spars and hull as bounded B-spline faces, wires and lines as curves.
     const std::string step = platform::JoinPath(m_output.c_str(), "boat.step").str();

@@ -158,6 +158,47 @@ resultpicture::Labels CamberPlotLabels(const std::string& name)
              {"maximum depth (" + unit + "), right scale", KeyColours().data, true}}};
 }
 
+void DrawQuickDesignPlots(CDC& dc, CBasicSail& sail)
+{
+    // A grey ground, as the design view's, shows the white handle markers.
+    dc.FillSolidRect(0, 0, kQuickPlotWidth, 2 * kQuickPlotHeight, RGB(215, 215, 215));
+    std::list<selectPoint*> handles;
+    {
+        const paramplots::RoundPlotTicks round;
+        sail.SetVZoom(1.0);
+        sail.SetVOffset(Point2i(60, kQuickPlotHeight - 40));
+        sail.DrawQuickGirth(&dc, kQuickPlotWidth, kQuickPlotHeight, &handles);
+        Free(handles);
+        sail.SetVOffset(Point2i(60, 2 * kQuickPlotHeight - 40));
+        sail.DrawVertCamber(&dc, kQuickPlotWidth, kQuickPlotHeight, &handles);
+        Free(handles);
+    }
+    const GlobalSettings* settings = GetGlobalSettings();
+    const std::string unit = settings != nullptr ? settings->GetUiUnitStr().GetString() : "model units";
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkMode(TRANSPARENT);
+    const std::string titles[] = {"girth up the sail", "vertical camber up the sail"};
+    const std::string axes[] = {"girth (" + unit + ")", "camber (%)"};
+    for (int k = 0; k < 2; ++k) {
+        const int top = k * kQuickPlotHeight, axisY = top + kQuickPlotHeight - 40;
+        Write(dc, 160, top + 4, titles[k].c_str());
+        Write(dc, 20, top + 4, axes[k].c_str());
+        dc.SetTextAlign(TA_RIGHT | TA_TOP);
+        Write(dc, kQuickPlotWidth - 40, axisY + 22, "height up the luff (%)");
+        dc.SetTextAlign(TA_LEFT | TA_TOP);
+    }
+}
+
+resultpicture::Labels QuickDesignLabels(const std::string& name)
+{
+    return {name + "'s quick design: girth and vertical camber up the luff",
+            "",
+            {},
+            {{"girth and vertical camber", RGB(0, 0, 0), true},
+             {"handle legs", RGB(255, 128, 128), true},
+             {"handles", RGB(255, 255, 255), false}}};
+}
+
 void DrawSailPlan(platform::Canvas& canvas, CBasicSail& sail, const std::vector<PlanCorner>& corners,
                   const std::vector<std::vector<Point3i>>& over, const std::string& title, int width, int height,
                   int margin)

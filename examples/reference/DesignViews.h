@@ -41,6 +41,16 @@ constexpr const char* kCamberPlotAlong = "height up the luff (%)";
 void DrawCamberPlot(CDC* dc, CBasicSail& sail, int width, int height);
 resultpicture::Labels CamberPlotLabels(const std::string& name);
 
+// A spinnaker's quick-design plots, as its quick editor draws them: its girth up the sail
+// above its vertical camber, each over the height up the luff with its handle curve, the
+// curve's handle legs and its handles, on a grey ground that shows the white handles; the
+// value scales ticked at round values. kQuickPlotWidth wide and twice kQuickPlotHeight
+// high; its labels say what each colour is.
+constexpr int kQuickPlotWidth = 500;
+constexpr int kQuickPlotHeight = 320;
+void DrawQuickDesignPlots(CDC& dc, CBasicSail& sail);
+resultpicture::Labels QuickDesignLabels(const std::string& name);
+
 // A sail's plan from the side as a sailmaker labels it: the outline through its corners
 // (grey), the luff and the leech as built (red), any further lines (blue), the title and
 // the luff, leech and foot lengths above, each corner named beside it, and a one-metre

@@ -19,6 +19,7 @@
 #include "sail/CBasicSail.h"
 
 #include "support/DrawnExtent.h"
+#include "support/RoundSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -273,6 +274,8 @@ TEST(DesignViewsTest, EveryPictureHasItsTitleAndKeyAndNothingOnItsEdgeOrOverprin
         cuts.names.push_back(std::to_string(25 + 35 * k) + " %");
     }
     constexpr int kCutsWidth = 600;
+    std::unique_ptr<CBasicSail> spinnaker = boat.Sail(referencedesigns::SailKind::Spinnaker);
+    std::unique_ptr<CBasicSail> asym = boat.Sail(referencedesigns::SailKind::Asym);
 
     struct Case {
         const char* name;
@@ -301,6 +304,20 @@ TEST(DesignViewsTest, EveryPictureHasItsTitleAndKeyAndNothingOnItsEdgeOrOverprin
              referencedesigns::DrawPanelSheet(dc, bands.panels, sheet);
          },
          {"1 m"}},
+        {"spinnaker quick design", referencedesigns::QuickDesignLabels("Reference spinnaker"),
+         referencedesigns::kQuickPlotWidth, 2 * referencedesigns::kQuickPlotHeight,
+         [&](platform::Canvas& c) {
+             CDC dc(&c);
+             referencedesigns::DrawQuickDesignPlots(dc, *spinnaker);
+         },
+         {"girth up the sail", "vertical camber up the sail"}},
+        {"asymmetric quick design", referencedesigns::QuickDesignLabels("Reference asym"),
+         referencedesigns::kQuickPlotWidth, 2 * referencedesigns::kQuickPlotHeight,
+         [&](platform::Canvas& c) {
+             CDC dc(&c);
+             referencedesigns::DrawQuickDesignPlots(dc, *asym);
+         },
+         {"girth up the sail", "vertical camber up the sail"}},
         {"section cuts",
          referencedesigns::SectionCutsLabels("Sections from above", kCutsWidth),
          kCutsWidth, referencedesigns::SectionCutsHeight(cuts, kCutsWidth),
@@ -356,13 +373,27 @@ TEST(DesignViewsTest, EveryPictureHasItsTitleAndKeyAndNothingOnItsEdgeOrOverprin
         const std::vector<TextBox> boxes = TextBoxes(canvas);
         for (const char* unit : {"%", "m"}) {
             SCOPED_TRACE(unit);
-            const std::vector<double> values = ScaleValues(boxes, unit);
-            ASSERT_GE(values.size(), 3u);
-            const double step = values[1] - values[0];
-            EXPECT_NEAR(platform::RoundStep(step * 1.0001), step, 1e-9 * step) << step;
-            for (size_t i = 1; i < values.size(); ++i)
-                EXPECT_NEAR(values[i] - values[i - 1], step, 1e-9 * step);
-            EXPECT_NEAR(std::remainder(values[0], step), 0.0, 1e-9 * step) << values[0];
+            EXPECT_TRUE(testsupport::GoByRoundSteps(ScaleValues(boxes, unit)));
+        }
+    }
+
+    // The quick-design plots' value scales go by round steps: "2.11" and "2.64" apart no
+    // more. Each plot's value labels stand left of its axis, its heights below it.
+    for (CBasicSail* sail : {spinnaker.get(), asym.get()}) {
+        SCOPED_TRACE(sail == asym.get() ? "asym" : "spinnaker");
+        platform::RecordingCanvas canvas(referencedesigns::kQuickPlotWidth, 2 * referencedesigns::kQuickPlotHeight);
+        CDC dc(&canvas);
+        referencedesigns::DrawQuickDesignPlots(dc, *sail);
+        std::vector<double> values[2];
+        for (const TextBox& b : TextBoxes(canvas)) {
+            char* end = nullptr;
+            const double v = std::strtod(b.text.c_str(), &end);
+            if (b.left < 50 && !b.text.empty() && end == b.text.c_str() + b.text.size())
+                values[b.top < referencedesigns::kQuickPlotHeight ? 0 : 1].push_back(v);
+        }
+        for (std::vector<double>& plot : values) {
+            std::sort(plot.begin(), plot.end());
+            EXPECT_TRUE(testsupport::GoByRoundSteps(plot));
         }
     }
 

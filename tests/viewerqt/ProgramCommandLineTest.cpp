@@ -103,10 +103,13 @@ TEST(ProgramCommandLineTest, HelpAndVersionAnswerOnStandardOutputWithoutAWindow)
 TEST(ProgramCommandLineTest, ABadCommandLineSaysWhatIsWrongAndFails)
 {
     testsupport::ScratchFolder folder;
+    // What the steps that build on the main's cutting pattern, and on its cloths, say they need.
+    const std::string mainLaidOut = "needs step 8: the reference main is laid out in its cutting pattern there\n";
+    const std::string clothsGiven = "needs step 9: the main's panels are given their cloths there\n";
     const struct {
         const char* program;
         const char* arguments;
-        const char* says;
+        std::string says;
     } cases[] = {
         {"viewer/Sailglance", "--export-image", "--export-image needs the picture to write and the project"},
         {"viewer/Sailglance", "--export-image picture.png", "--export-image needs the picture to write and the project"},
@@ -123,18 +126,22 @@ TEST(ProgramCommandLineTest, ABadCommandLineSaysWhatIsWrongAndFails)
         {"examples/quorr_demo", "--steps 17-15", "not \"17-15\""},
         {"examples/quorr_demo", "--steps 8,,9 data a.KLD", "not \"8,,9\""},
         {"examples/quorr_demo", "--steps 8 data a.KLD extra", "3 names given, at most two taken"},
-        // A step listed without the one it builds on fails by name, never by a crash.
-        {"examples/quorr_demo", "--steps 5 data out", "Step 5 (Sail surface) failed: the luff curve (step 3) was not built"},
-        {"examples/quorr_demo", "--steps 18 data out", "Step 18 (Design views) failed: the reference main was not designed"},
-        {"examples/quorr_demo", "--steps 19 data out", "Step 19 (Camber editor) failed: the reference main was not designed"},
+        // A step listed without the one it builds on fails, never by a crash, naming the
+        // step it needs in one form whatever it needs.
+        {"examples/quorr_demo", "--steps 5 data out",
+         "Step 5 (Sail surface) failed: needs step 3: the luff curve is built there\n"},
+        {"examples/quorr_demo", "--steps 10 data out", "Step 10 (Aero lattice and pressures) failed: " + mainLaidOut},
+        {"examples/quorr_demo", "--steps 13 data out", "Step 13 (Membrane analysis) failed: " + mainLaidOut},
+        {"examples/quorr_demo", "--steps 15 data out", "Step 15 (Cross-cut panels) failed: " + mainLaidOut},
+        {"examples/quorr_demo", "--steps 18 data out", "Step 18 (Design views) failed: " + mainLaidOut},
+        {"examples/quorr_demo", "--steps 19 data out", "Step 19 (Camber editor) failed: " + mainLaidOut},
+        {"examples/quorr_demo", "--steps 31 data out",
+         "Step 31 (Rig reports) failed: needs step 30: the reference rig is solved there\n"},
         // The membrane steps fly the main's panels in the cloths step 9 gives them; without
         // it every panel would fly the first cloth.
-        {"examples/quorr_demo", "--steps 8,13 data out",
-         "Step 13 (Membrane analysis) failed: the main's panels were not given their cloths (step 9)"},
-        {"examples/quorr_demo", "--steps 8,14 data out",
-         "Step 14 (Aero-elastic iterations) failed: the main's panels were not given their cloths (step 9)"},
-        {"examples/quorr_demo", "--steps 8,30 data out",
-         "Step 30 (Rig analysis) failed: the main's panels were not given their cloths (step 9)"},
+        {"examples/quorr_demo", "--steps 8,13 data out", "Step 13 (Membrane analysis) failed: " + clothsGiven},
+        {"examples/quorr_demo", "--steps 8,14 data out", "Step 14 (Aero-elastic iterations) failed: " + clothsGiven},
+        {"examples/quorr_demo", "--steps 8,30 data out", "Step 30 (Rig analysis) failed: " + clothsGiven},
     };
     for (const auto& c : cases) {
         const ProgramAnswer answer = RunBuiltProgram(folder, c.program, c.arguments);
@@ -190,19 +197,32 @@ TEST(ProgramCommandLineTest, WithoutADisplayTheViewerDrawsItsPictureAndSaysWhatI
         return;
     testsupport::ScratchFolder folder;
     ASSERT_TRUE(referenceproject::WriteReferenceProject(folder / "boat.KLD"));
-    const ProgramAnswer picture =
-        RunBuiltProgram(folder, "viewer/Sailglance", "--export-image v.png boat.KLD", kNoDisplay);
-    ASSERT_EQ(picture.status, 0) << picture.err;
-    platform::RgbaImage drawn;
-    ASSERT_TRUE(platform::LoadImageFile((folder / "v.png").c_str(), drawn));
-    EXPECT_GT(drawn.width, 100);
-    EXPECT_GT(drawn.height, 100);
-    EXPECT_TRUE(testsupport::PngCheckAccepts(folder / "v.png"));
-    // Not the background alone: the boat is in it.
-    platform::RgbaImage background(drawn.width, drawn.height);
-    for (std::size_t k = 0; k < background.pixels.size(); ++k)
-        background.pixels[k] = drawn.pixels[k % 4];
-    EXPECT_GT(DifferingPixels(drawn, background, 8), background.pixels.size() / 4 / 20);
+    // A variable set empty names no display and no platform, as one unset: Qt's own
+    // start would abort on it.
+    const char* const noDisplays[] = {
+        kNoDisplay,
+        "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=",
+        "-u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=",
+        "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=",
+        "DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM=",
+    };
+    for (const char* environment : noDisplays) {
+        SCOPED_TRACE(environment);
+        std::filesystem::remove(folder / "v.png");
+        const ProgramAnswer picture =
+            RunBuiltProgram(folder, "viewer/Sailglance", "--export-image v.png boat.KLD", environment);
+        ASSERT_EQ(picture.status, 0) << picture.err;
+        platform::RgbaImage drawn;
+        ASSERT_TRUE(platform::LoadImageFile((folder / "v.png").c_str(), drawn));
+        EXPECT_GT(drawn.width, 100);
+        EXPECT_GT(drawn.height, 100);
+        EXPECT_TRUE(testsupport::PngCheckAccepts(folder / "v.png"));
+        // Not the background alone: the boat is in it.
+        platform::RgbaImage background(drawn.width, drawn.height);
+        for (std::size_t k = 0; k < background.pixels.size(); ++k)
+            background.pixels[k] = drawn.pixels[k % 4];
+        EXPECT_GT(DifferingPixels(drawn, background, 8), background.pixels.size() / 4 / 20);
+    }
 
     const std::string noWindow = "Sailglance: no display to show the viewer on (neither DISPLAY nor "
                                  "WAYLAND_DISPLAY is set): run it on a desktop or under xvfb-run, or draw a "
@@ -214,6 +234,7 @@ TEST(ProgramCommandLineTest, WithoutADisplayTheViewerDrawsItsPictureAndSaysWhatI
     } cases[] = {
         {"boat.KLD", kNoDisplay, noWindow},
         {"", kNoDisplay, noWindow},
+        {"boat.KLD", "DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM=", noWindow},
         // Without EGL's vendors (glvnd's list of them emptied) nothing draws off screen.
         {"--export-image w.png boat.KLD", "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
                                           "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/vendor.json",

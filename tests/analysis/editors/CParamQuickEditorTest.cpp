@@ -7,6 +7,7 @@
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
 #include "support/GoldenImage.h"
+#include "support/RoundSteps.h"
 
 #include "geometry/ModelRounding.h"
 #include "geometry/selectPoint.h"
@@ -17,13 +18,16 @@
 #include "platform/RecordingCanvas.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSpinQuickData.h"
+#include "sail/ParamPlotTicks.h"
 #include "sail/details/CSailBatten.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <list>
 #include <memory>
 #include <vector>
@@ -352,6 +356,39 @@ TEST_F(ParamQuickEditorTest, TheAutomaticDrawingFitsTheRangeAndDrawsAxesEvenForA
     EXPECT_EQ(labels[0], "0");
     EXPECT_EQ(labels[10], "100");
     EXPECT_EQ(labels[11], "0.00");
+}
+
+// A picture of the editor (read, not edited) ticks its value scale at round values:
+// the fifths of the main's camber, 1.93 apart, no more; the editor keeps its fifths.
+TEST_F(ParamQuickEditorTest, APictureOfTheEditorTicksItsValueScaleByRoundSteps)
+{
+    main->SetVZoom(1.0);
+    main->SetVOffset(Point2i(60, 440));
+    CParamQuickEditor editor(main.get(), PT::Camber);
+    const auto valueLabels = [&] {
+        platform::RecordingCanvas canvas(800, 500);
+        Gdiplus::Graphics g(&canvas);
+        editor.DrawCurve(g, 800, 500, nullptr);
+        // The value labels stand left of the axis, the heights below it.
+        std::vector<double> values;
+        for (const auto& t : canvas.OfKind(Kind::Text))
+            if (t.points[0].x < 45)
+                values.push_back(std::stod(t.text));
+        std::sort(values.begin(), values.end());
+        return values;
+    };
+    const std::vector<double> editing = valueLabels();
+    ASSERT_EQ(editing.size(), 6u);
+    EXPECT_NEAR(editing[5] / 5, editing[1], 0.006);
+    std::vector<double> pictured;
+    {
+        const paramplots::RoundPlotTicks round;
+        pictured = valueLabels();
+    }
+    EXPECT_TRUE(testsupport::GoByRoundSteps(pictured));
+    // Four steps at least, none past the top of the scale the editor draws.
+    EXPECT_GE(pictured.size(), 5u);
+    EXPECT_LE(pictured.back(), editing.back());
 }
 
 TEST_F(ParamQuickEditorTest, MovingAHandleBeforeAnyDrawingWritesNothing)
