@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -142,29 +143,17 @@ bool WriteAll(int fd, const char* data, size_t size)
     return true;
 }
 
-bool WriteStagedInPlace(int stagingFd, const std::string& target)
+namespace {
+
+// Opens an in-place target as it stands and lets send write to it; false with errno.
+template <class Send>
+bool writeInPlace(const std::string& target, Send send)
 {
     SigPipeHeld held;
     const int fd = OpenWithoutWaiting(target.c_str(), O_WRONLY);
     if (fd < 0)
         return false;
-    char buf[65536];
-    off_t at = 0;
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::pread(stagingFd, buf, sizeof buf, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        if (!WriteAll(fd, buf, static_cast<size_t>(n))) {
-            ok = false;
-            break;
-        }
-        at += n;
-    }
+    bool ok = send(fd);
     int error = errno;
     if (!ok && error == EPIPE)
         held.Raised();
@@ -174,6 +163,67 @@ bool WriteStagedInPlace(int stagingFd, const std::string& target)
     }
     errno = error;
     return ok;
+}
+
+} // namespace
+
+bool WriteStagedInPlace(int stagingFd, const std::string& target)
+{
+    return writeInPlace(target, [stagingFd](int fd) {
+        char buf[65536];
+        off_t at = 0;
+        for (;;) {
+            const ssize_t n = ::pread(stagingFd, buf, sizeof buf, at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n == 0;
+            if (!WriteAll(fd, buf, static_cast<size_t>(n)))
+                return false;
+            at += n;
+        }
+    });
+}
+
+bool PutReplacement(int fd, const std::string& temp, const std::string& target)
+{
+    // On disk before the rename, so the target is the old file or the whole new one.
+    bool ok = ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok)
+        ::unlink(temp.c_str());
+    errno = error;
+    return ok;
+}
+
+bool SaveWholeFile(const char* path, const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    SaveTarget target;
+    if (!ResolveSaveTarget(path, target))
+        return false;
+    if (target.inPlace)
+        return writeInPlace(target.path, [&](int fd) { return WriteAll(fd, bytes, size); });
+    std::string temp;
+    const int fd = CreateReplacement(target.path, temp);
+    if (fd < 0)
+        return false;
+    if (!WriteAll(fd, bytes, size)) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        errno = error;
+        return false;
+    }
+    return PutReplacement(fd, temp, target.path);
 }
 
 } // namespace platform

@@ -42,4 +42,14 @@ bool WriteAll(int fd, const char* data, size_t size);
 // EPIPE: its reader left before the end). The staging descriptor stays open.
 bool WriteStagedInPlace(int stagingFd, const std::string& target);
 
+// Puts a complete replacement in place of its target: on disk first, then renamed
+// over it; fd is closed either way, and on failure the replacement is removed and
+// the target stays as it was (false with errno).
+bool PutReplacement(int fd, const std::string& temp, const std::string& target);
+
+// Saves bytes already whole in memory at path, by the same rules as every save:
+// a replacement renamed over a file, or written into a FIFO or a device as it stands.
+// False with errno; a replaced file is then untouched.
+bool SaveWholeFile(const char* path, const void* data, size_t size);
+
 } // namespace platform

@@ -72,16 +72,7 @@ bool finishWriter(TextWriterState* state)
         ::unlink(state->temp.c_str());
         return !state->failed && !state->commitOnClose;
     }
-    // On disk before the rename, so the target is the old file or the whole new one.
-    bool ok = ::fsync(state->fd) == 0;
-    ok = ::close(state->fd) == 0 && ok;
-    ok = ok && std::rename(state->temp.c_str(), state->target.c_str()) == 0;
-    if (!ok) {
-        const int error = errno;
-        ::unlink(state->temp.c_str());
-        errno = error;
-    }
-    return ok;
+    return PutReplacement(state->fd, state->temp, state->target);
 }
 
 int writerClose(void* cookie)

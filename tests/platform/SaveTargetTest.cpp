@@ -1,4 +1,5 @@
 #include "platform/File.h"
+#include "platform/ImageFile.h"
 #include "platform/TextFile.h"
 #include "support/ScratchFolder.h"
 
@@ -25,7 +26,8 @@ namespace {
 using testsupport::ScratchFolder;
 namespace fs = std::filesystem;
 
-// Each of our savers, saving bytes without a line feed (so that text mode leaves them
+// Each of our savers (text, binary, and bytes whole in memory such as a picture),
+// saving bytes without a line feed (so that text mode leaves them
 // as they are); false with the system's reason in error when the save is refused.
 struct Saver {
     const char* name;
@@ -79,6 +81,15 @@ const std::vector<Saver>& savers()
              file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
              file.Abort();
          }},
+        {"WriteFileAtomically",
+         [](const std::string& path, const std::string& bytes, int& error) {
+             errno = 0;
+             const bool ok = platform::WriteFileAtomically(
+                 path.c_str(), std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+             error = errno;
+             return ok;
+         },
+         nullptr},
     };
     return all;
 }
