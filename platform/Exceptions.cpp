@@ -56,6 +56,12 @@ CString CFileException::GetErrorMessage() const
     // A folder named where a file was wanted is no denied access to the user.
     if (m_lOsError == EISDIR)
         return m_strFileName + " is a folder, not a file.";
+    // A save to a FIFO or a device is written as it stands, so what stands there decides.
+    if (m_lOsError == ENXIO)
+        return "Nothing can be written to " + m_strFileName +
+               ": it is a socket, a pipe no program reads or a device that is not there.";
+    if (m_lOsError == EPIPE)
+        return "The program reading " + m_strFileName + " stopped before the whole file was written.";
     // The texts that go on from the name read after it ("X was not found."); the
     // others end where the name goes.
     switch (m_cause) {

@@ -1,11 +1,14 @@
 // Binary file access with commit-on-close for created files.
 #include "platform/File.h"
 
+#include "platform/SaveTarget.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <filesystem>
 #include <new>
 #include <sys/stat.h>
@@ -57,32 +60,43 @@ BOOL CFile::Open(const char* lpszFileName, UINT nOpenFlags, CFileException* pErr
     if (m_fp)
         Close();
     m_strFileName = lpszFileName ? lpszFileName : "";
-    m_tempName.Empty();
+    resetTarget();
     const UINT access = nOpenFlags & 0x3;
     const bool create = (nOpenFlags & modeCreate) != 0;
     const bool keep = (nOpenFlags & modeNoTruncate) != 0;
 
-    const char* mode = "rb";
-    std::string target = m_strFileName.str();
-    std::string openName = target;
-    if (access == modeWrite || access == modeReadWrite) {
-        if (create && !keep) {
-            // Written beside the target and renamed over it on Close.
-            openName = target + ".quorr-tmp-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(reinterpret_cast<uintptr_t>(this) & 0xFFFFFF);
-            m_tempName = openName.c_str();
-            mode = access == modeWrite ? "wb" : "w+b";
-        } else if (create && keep) {
-            std::FILE* probe = std::fopen(target.c_str(), "ab");
-            if (probe)
-                std::fclose(probe);
-            mode = "r+b";
-        } else {
-            mode = "r+b";
-        }
-    }
+    const bool saves = access != modeRead && create && !keep;
+    const std::string target = m_strFileName.str();
     errno = 0;
-    m_fp = std::fopen(openName.c_str(), mode);
+    if (saves) {
+        // Written beside the target and renamed over it on Close; or, for a FIFO or a
+        // device, held in memory and written to it as it stands on Close.
+        platform::SaveTarget saved;
+        if (platform::ResolveSaveTarget(target.c_str(), saved)) {
+            std::string temp;
+            const int fd = saved.inPlace ? platform::CreateStaging() : platform::CreateReplacement(saved.path, temp);
+            if (fd >= 0) {
+                m_target = saved.path.c_str();
+                m_tempName = temp.c_str();
+                m_inPlace = saved.inPlace;
+                m_fp = ::fdopen(fd, access == modeWrite ? "wb" : "w+b");
+                if (!m_fp) {
+                    const int error = errno;
+                    ::close(fd);
+                    discardTemp();
+                    errno = error;
+                }
+            }
+        }
+    } else {
+        if (access != modeRead && create) {
+            // Made when missing, and never waiting for a reader on a FIFO.
+            const int probe = platform::OpenWithoutWaiting(target.c_str(), O_WRONLY | O_APPEND | O_CREAT);
+            if (probe >= 0)
+                ::close(probe);
+        }
+        m_fp = std::fopen(target.c_str(), access == modeRead ? "rb" : "r+b");
+    }
     // A folder opens for reading here and fails only at the first read, as a hardware
     // error: it is refused at once, as the desktop platform refuses it.
     struct stat info {};
@@ -98,7 +112,7 @@ BOOL CFile::Open(const char* lpszFileName, UINT nOpenFlags, CFileException* pErr
             pError->m_lOsError = e;
             pError->m_strFileName = m_strFileName;
         }
-        m_tempName.Empty();
+        resetTarget();
         return FALSE;
     }
     m_uncaughtAtOpen = std::uncaught_exceptions();
@@ -171,20 +185,23 @@ void CFile::Close()
     bool ok = std::fflush(m_fp) == 0;
     if (!m_tempName.IsEmpty())
         ok = ok && ::fsync(fileno(m_fp)) == 0;
+    else if (m_inPlace)
+        ok = ok && platform::WriteStagedInPlace(fileno(m_fp), m_target.str());
     int e = errno;
     ok = (std::fclose(m_fp) == 0) && ok;
     m_fp = nullptr;
     if (m_tempName.IsEmpty()) {
+        resetTarget();
         if (!ok)
             throw CFileException(causeFromErrno(e), e, m_strFileName);
         return;
     }
-    if (!ok || std::rename(m_tempName, m_strFileName) != 0) {
+    if (!ok || std::rename(m_tempName, m_target) != 0) {
         e = errno;
         discardTemp();
         throw CFileException(causeFromErrno(e), e, m_strFileName);
     }
-    m_tempName.Empty();
+    resetTarget();
 }
 
 void CFile::Abort()
@@ -198,10 +215,16 @@ void CFile::Abort()
 
 void CFile::discardTemp()
 {
-    if (!m_tempName.IsEmpty()) {
+    if (!m_tempName.IsEmpty())
         std::remove(m_tempName);
-        m_tempName.Empty();
-    }
+    resetTarget();
+}
+
+void CFile::resetTarget()
+{
+    m_tempName.Empty();
+    m_target.Empty();
+    m_inPlace = false;
 }
 
 CString CFile::GetFileName() const

@@ -1,6 +1,8 @@
 // Binary files and growable memory files under the archives. A file opened to be
 // created replaces its target only when it is closed after a complete write, so an
-// interrupted save never leaves half a file in place of a good one.
+// interrupted save never leaves half a file in place of a good one; a FIFO or a
+// device in its place is written as it stands on Close instead, and a symbolic link
+// stays while what it points to is saved.
 #pragma once
 
 #include "platform/CString.h"
@@ -64,8 +66,11 @@ protected:
 
 private:
     void discardTemp();
+    void resetTarget();
     std::FILE* m_fp = nullptr;
     CString m_tempName; // where a created file is written until Close
+    CString m_target;   // what a created file replaces or, when in place, is written to on Close
+    bool m_inPlace = false; // a FIFO or a device: the file is held in memory until Close
     int m_uncaughtAtOpen = 0;
 };
 

@@ -2,6 +2,8 @@
 // libtiff over memory buffers; files are written whole or not at all.
 #include "platform/ImageFile.h"
 
+#include "platform/SaveTarget.h"
+
 #include <jpeglib.h>
 #include <jerror.h>
 #include <png.h>
@@ -475,41 +477,12 @@ bool WriteFileAtomically(const char* path, std::span<const std::uint8_t> bytes, 
 {
     if (!path || !*path)
         return Fail(error, "No file name given");
-    std::string temp = std::string(path) + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return Fail(error, std::string("Cannot create a file beside ") + path + ": " + std::strerror(errno));
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
-    }
-    int saved = ok ? 0 : errno;
-    // mkstemp makes the file private; a picture gets the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ok = ok && ::fchmod(fd, 0666 & ~mask) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    if (!ok && saved == 0)
-        saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (ok && std::rename(temp.c_str(), path) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return Fail(error, std::string("Cannot write ") + path + ": " + std::strerror(saved));
-    }
-    return true;
+    if (SaveWholeFile(path, bytes.data(), bytes.size()))
+        return true;
+    const int reason = errno;
+    Fail(error, std::string("Cannot write ") + path + ": " + std::strerror(reason));
+    errno = reason; // for callers that give the system's reason in words of their own
+    return false;
 }
 
 bool SaveImageFile(const char* path, const RgbaImage& image, std::string* error, int jpegQuality)

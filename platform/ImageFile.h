@@ -38,7 +38,8 @@ bool EncodeImage(ImageFormat format, const RgbaImage& image, std::vector<std::ui
                  std::string* error = nullptr, int jpegQuality = kDefaultJpegQuality);
 bool DecodeImage(std::span<const std::uint8_t> data, RgbaImage& image, std::string* error = nullptr);
 
-// Writes bytes to a file whole or not at all, as SaveImageFile does.
+// Writes bytes to a file whole or not at all, as SaveImageFile does (a FIFO or a
+// device in its place is written as it stands, never replaced; see SaveTarget.h).
 bool WriteFileAtomically(const char* path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
 } // namespace platform

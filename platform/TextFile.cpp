@@ -2,8 +2,8 @@
 #include "platform/TextFile.h"
 
 #include "platform/NumericLocale.h"
+#include "platform/SaveTarget.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -14,33 +14,21 @@
 
 namespace platform {
 
-// The file behind a writing stream: a temporary beside the target while the file
-// is being written (or the target itself when appending), and whether it may take
-// the target's place when the stream closes.
+// The file behind a writing stream and what becomes of it when the stream closes:
+// a temporary beside the target that replaces it, a staging copy in memory that is
+// then written to an in-place target (a FIFO, a device), or the target itself when
+// appending.
 struct TextWriterState {
+    enum class Kind { Replace, InPlace, Append };
+    Kind kind = Kind::Replace;
     int fd = -1;
     std::string target;
-    std::string temp; // empty when appending to the target directly
+    std::string temp; // the replacement, while Kind::Replace
     bool failed = false;
     bool commitOnClose = false;
 };
 
 namespace {
-
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 ssize_t writerWrite(void* cookie, const char* buf, size_t size)
 {
@@ -55,50 +43,44 @@ ssize_t writerWrite(void* cookie, const char* buf, size_t size)
             out += '\r';
         out += buf[i];
     }
-    if (!writeAll(state->fd, out.data(), out.size())) {
+    if (!WriteAll(state->fd, out.data(), out.size())) {
         state->failed = true;
         return -1;
     }
     return static_cast<ssize_t>(size);
 }
 
+// Ends the stream's file; true when a committed file is in place (or appended).
+bool finishWriter(TextWriterState* state)
+{
+    const bool commit = !state->failed && state->commitOnClose;
+    switch (state->kind) {
+    case TextWriterState::Kind::Append:
+        return ::close(state->fd) == 0 && !state->failed;
+    case TextWriterState::Kind::InPlace: {
+        const bool ok = commit && WriteStagedInPlace(state->fd, state->target);
+        const int error = errno;
+        ::close(state->fd);
+        errno = error;
+        return ok || (!state->failed && !state->commitOnClose);
+    }
+    case TextWriterState::Kind::Replace:
+        break;
+    }
+    if (!commit) {
+        ::close(state->fd);
+        ::unlink(state->temp.c_str());
+        return !state->failed && !state->commitOnClose;
+    }
+    return PutReplacement(state->fd, state->temp, state->target);
+}
+
 int writerClose(void* cookie)
 {
     auto* state = static_cast<TextWriterState*>(cookie);
-    bool ok = !state->failed;
-    if (state->temp.empty()) {
-        ok = ::close(state->fd) == 0 && ok;
-    } else {
-        if (ok && state->commitOnClose) {
-            // On disk before the rename, so the target is the old file or the whole new one.
-            ok = ::fsync(state->fd) == 0;
-            ok = ::close(state->fd) == 0 && ok;
-            ok = ok && std::rename(state->temp.c_str(), state->target.c_str()) == 0;
-            if (!ok)
-                ::unlink(state->temp.c_str());
-        } else {
-            ::close(state->fd);
-            ::unlink(state->temp.c_str());
-            ok = ok && !state->commitOnClose;
-        }
-    }
+    const bool ok = finishWriter(state);
     delete state;
     return ok ? 0 : -1;
-}
-
-// The file that a write to path really replaces: the target of a symbolic link,
-// so that saving through a link keeps the link.
-std::string replacedFile(const char* path)
-{
-    struct stat st;
-    if (::lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path, nullptr)) {
-            std::string r(real);
-            std::free(real);
-            return r;
-        }
-    }
-    return path;
 }
 
 std::FILE* openWriterStream(TextWriterState* state)
@@ -116,30 +98,26 @@ std::FILE* openWriterStream(TextWriterState* state)
     return fp;
 }
 
-// A writing stream whose file replaces path when the stream closes (if commit).
+// A writing stream whose file takes path's place when the stream closes (if commit):
+// it replaces a regular file, and is written into a FIFO or a device as it stands.
 std::FILE* openAtomic(const char* path, bool commitOnClose, TextWriterState** stateOut = nullptr)
 {
-    if (!path || !*path)
+    SaveTarget target;
+    if (!ResolveSaveTarget(path, target))
         return nullptr;
     auto* state = new TextWriterState;
-    state->target = replacedFile(path);
+    state->target = target.path;
     state->commitOnClose = commitOnClose;
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100 && state->fd < 0; ++attempt) {
-        state->temp = state->target + ".tmp-" + std::to_string(::getpid()) + "-" +
-                      std::to_string(counter.fetch_add(1));
-        // 0666 lets the umask decide, as for a file made by fopen.
-        state->fd = ::open(state->temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (state->fd < 0 && errno != EEXIST)
-            break;
+    if (target.inPlace) {
+        state->kind = TextWriterState::Kind::InPlace;
+        state->fd = CreateStaging();
+    } else {
+        state->fd = CreateReplacement(state->target, state->temp);
     }
     if (state->fd < 0) {
         delete state;
         return nullptr;
     }
-    struct stat st;
-    if (::stat(state->target.c_str(), &st) == 0)
-        ::fchmod(state->fd, st.st_mode & 07777); // a replaced file keeps its permissions
     if (stateOut)
         *stateOut = state;
     return openWriterStream(state);
@@ -149,10 +127,11 @@ std::FILE* openAppending(const char* path)
 {
     if (!path || !*path)
         return nullptr;
-    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = OpenWithoutWaiting(path, O_WRONLY | O_APPEND | O_CREAT);
     if (fd < 0)
         return nullptr;
     auto* state = new TextWriterState;
+    state->kind = TextWriterState::Kind::Append;
     state->fd = fd;
     state->target = path;
     return openWriterStream(state);

@@ -2,7 +2,9 @@
 // desktop platform's text mode, so every "\n" reaches the file as CR LF (a "\r\n"
 // in the text therefore becomes CR CR LF, as it always has), and a file takes its
 // target's place only once it is complete: an interrupted or failed write leaves
-// the previous file untouched. Every reader accepts LF and CR LF alike.
+// the previous file untouched. A FIFO or a device in the target's place is never
+// replaced: the complete file is written to it as it stands (see SaveTarget.h).
+// Every reader accepts LF and CR LF alike.
 // Numbers formatted here use the "C" conventions whatever the host's locale.
 #pragma once
 
@@ -26,7 +28,8 @@ public:
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-    // Starts the file; false when it cannot be created (no folder, no permission).
+    // Starts the file; false when it cannot be created (no folder, no permission, a
+    // socket in its place), with errno saying why.
     bool Open(const char* path);
     bool IsOpen() const { return m_stream != nullptr; }
 

@@ -1,0 +1,302 @@
+#include "platform/File.h"
+#include "platform/ImageFile.h"
+#include "platform/TextFile.h"
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using testsupport::ScratchFolder;
+namespace fs = std::filesystem;
+
+// Each of our savers (text, binary, and bytes whole in memory such as a picture),
+// saving bytes without a line feed (so that text mode leaves them
+// as they are); false with the system's reason in error when the save is refused.
+struct Saver {
+    const char* name;
+    std::function<bool(const std::string& path, const std::string& bytes, int& error)> save;
+    // Starts a save of bytes and drops it unfinished.
+    std::function<void(const std::string& path, const std::string& bytes)> drop;
+};
+
+const std::vector<Saver>& savers()
+{
+    static const std::vector<Saver> all = {
+        {"TextFileWriter",
+         [](const std::string& path, const std::string& bytes, int& error) {
+             errno = 0;
+             const bool ok = platform::WriteTextFile(path.c_str(), bytes);
+             error = errno;
+             return ok;
+         },
+         [](const std::string& path, const std::string& bytes) {
+             platform::TextFileWriter writer(path.c_str());
+             writer.Write(bytes);
+         }},
+        {"OpenTextFile",
+         [](const std::string& path, const std::string& bytes, int& error) {
+             errno = 0;
+             std::FILE* fp = platform::OpenTextFile(path.c_str(), "w");
+             if (!fp) {
+                 error = errno;
+                 return false;
+             }
+             std::fwrite(bytes.data(), 1, bytes.size(), fp);
+             const bool ok = std::fclose(fp) == 0;
+             error = errno;
+             return ok;
+         },
+         nullptr},
+        {"CFile",
+         [](const std::string& path, const std::string& bytes, int& error) {
+             try {
+                 CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+                 file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+                 file.Close();
+                 return true;
+             } catch (const CFileException& e) {
+                 error = e.m_lOsError;
+                 return false;
+             }
+         },
+         [](const std::string& path, const std::string& bytes) {
+             CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+             file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+             file.Abort();
+         }},
+        {"WriteFileAtomically",
+         [](const std::string& path, const std::string& bytes, int& error) {
+             errno = 0;
+             const bool ok = platform::WriteFileAtomically(
+                 path.c_str(), std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+             error = errno;
+             return ok;
+         },
+         nullptr},
+    };
+    return all;
+}
+
+std::vector<std::string> namesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The other end of a FIFO, opened before the save so that the save finds a reader,
+// and read on a thread of its own until the writer closes it. It never waits for a
+// writer past its deadline: a failing save never opens the FIFO.
+class FifoReader {
+public:
+    explicit FifoReader(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            m_thread = std::thread([this] { Run(); });
+    }
+    ~FifoReader()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FifoReader(const FifoReader&) = delete;
+    FifoReader& operator=(const FifoReader&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    // What a writer sent, once it closed its end (or the deadline passed).
+    std::string Received()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_bytes;
+    }
+
+private:
+    void Run()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        char buf[65536];
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd p{m_fd, POLLIN, 0};
+            // Until a writer has come, a FIFO read end reports nothing at all.
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            const ssize_t n = ::read(m_fd, buf, sizeof buf);
+            if (n > 0)
+                m_bytes.append(buf, static_cast<size_t>(n));
+            else if (n == 0)
+                return; // the writer closed its end
+        }
+    }
+
+    int m_fd;
+    std::string m_bytes;
+    std::thread m_thread;
+};
+
+// Whether a writer ever opened the FIFO whose read end is fd (a writer that came and
+// went leaves the read end hung up).
+bool writerCame(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
+}
+
+TEST(Saves, ALinkStaysAndWhatItPointsToIsReplaced)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links; // link, what it names
+    };
+    const Case cases[] = {
+        {"link", {{"d/out.bin", "../x/real.bin"}}},
+        {"chain of links", {{"d/out.bin", "hop.bin"}, {"d/hop.bin", "../x/real.bin"}}},
+    };
+    for (const Saver& saver : savers()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(saver.name) + ", " + c.name);
+            ScratchFolder dir;
+            const std::string real = dir.WriteBytes("x/real.bin", "old");
+            fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+            fs::create_directories(dir / "d");
+            for (const auto& [link, to] : c.links)
+                fs::create_symlink(to, dir / link);
+            int error = 0;
+            ASSERT_TRUE(saver.save(dir / "d/out.bin", "new bytes", error)) << error;
+            std::error_code ec;
+            EXPECT_EQ(fs::read_symlink(dir / "d/out.bin", ec), fs::path(c.links.front().second));
+            EXPECT_EQ(ScratchFolder::ReadBytes(real), "new bytes");
+            EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+            // No replacement left beside the link or its target.
+            EXPECT_EQ(namesIn(dir / "x"), std::vector<std::string>{"real.bin"});
+            EXPECT_EQ(namesIn(dir / "d").size(), c.links.size());
+        }
+    }
+}
+
+TEST(Saves, ALinkToNothingIsReplacedByTheSavedFile)
+{
+    for (const Saver& saver : savers()) {
+        SCOPED_TRACE(saver.name);
+        ScratchFolder dir;
+        fs::create_symlink(dir / "gone.bin", dir / "out.bin");
+        int error = 0;
+        ASSERT_TRUE(saver.save(dir / "out.bin", "new bytes", error)) << error;
+        EXPECT_EQ(ScratchFolder::ReadBytes(dir / "out.bin"), "new bytes");
+        EXPECT_EQ(namesIn(dir.Path()), std::vector<std::string>{"out.bin"});
+    }
+}
+
+TEST(Saves, AFifoIsWrittenAsItStandsAndNeverReplaced)
+{
+    // More than a pipe holds, so the save can only end while the other end reads.
+    const std::string bytes(200000, 'r');
+    for (const Saver& saver : savers()) {
+        SCOPED_TRACE(saver.name);
+        ScratchFolder dir;
+        const std::string fifo = dir / "pipe";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+        fs::create_symlink(fifo, dir / "out.csv"); // saved through a link, as a job's output may be
+        {
+            FifoReader reader(fifo);
+            ASSERT_TRUE(reader.IsOpen());
+            int error = 0;
+            EXPECT_TRUE(saver.save(dir / "out.csv", bytes, error)) << error;
+            const std::string received = reader.Received();
+            EXPECT_EQ(received.size(), bytes.size());
+            EXPECT_TRUE(received == bytes);
+        }
+        // Nobody reads: refused with the reason, at once, and the FIFO stays.
+        int error = 0;
+        EXPECT_FALSE(saver.save(dir / "out.csv", bytes, error));
+        EXPECT_EQ(error, ENXIO);
+        EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+        EXPECT_TRUE(fs::is_symlink(dir / "out.csv"));
+        EXPECT_EQ(namesIn(dir.Path()), (std::vector<std::string>{"out.csv", "pipe"}));
+        // A save dropped before its end sends nothing, not even an end of file.
+        if (saver.drop) {
+            const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            saver.drop(fifo, bytes);
+            EXPECT_FALSE(writerCame(fd));
+            ::close(fd);
+        }
+    }
+}
+
+TEST(Saves, ADeviceNodeIsWrittenAsItStands)
+{
+    for (const Saver& saver : savers()) {
+        SCOPED_TRACE(saver.name);
+        ScratchFolder dir;
+        // A node of /dev/null's kind of the test's own: never the machine's own device.
+        const std::string node = dir / "null";
+        if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            GTEST_SKIP() << "this test may not make a device node here";
+        fs::create_symlink(node, dir / "out.bin");
+        int error = 0;
+        EXPECT_TRUE(saver.save(dir / "out.bin", "to nowhere", error)) << error;
+        EXPECT_TRUE(saver.save(node, "to nowhere", error)) << error;
+        struct stat st {};
+        ASSERT_EQ(::stat(node.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+        EXPECT_EQ(st.st_rdev, makedev(1, 3));
+        EXPECT_TRUE(fs::is_symlink(dir / "out.bin"));
+        EXPECT_EQ(namesIn(dir.Path()), (std::vector<std::string>{"null", "out.bin"}));
+    }
+}
+
+TEST(Saves, ASocketIsRefusedWithItsReason)
+{
+    for (const Saver& saver : savers()) {
+        SCOPED_TRACE(saver.name);
+        ScratchFolder dir;
+        const std::string path = dir / "sock";
+        const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(s, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        ASSERT_LT(path.size(), sizeof addr.sun_path);
+        std::copy(path.begin(), path.end(), addr.sun_path);
+        ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+        int error = 0;
+        EXPECT_FALSE(saver.save(path, "x", error));
+        EXPECT_EQ(error, ENXIO);
+        EXPECT_EQ(fs::status(path).type(), fs::file_type::socket);
+        EXPECT_EQ(namesIn(dir.Path()), std::vector<std::string>{"sock"});
+        ::close(s);
+    }
+}
+
+TEST(Saves, AFileMessageSaysWhyNothingTookTheWrite)
+{
+    EXPECT_EQ(CFileException(CFileException::genericException, ENXIO, "out.bin").GetErrorMessage(),
+              CString("Nothing can be written to out.bin: it is a socket, a pipe no program reads or a "
+                      "device that is not there."));
+    EXPECT_EQ(CFileException(CFileException::genericException, EPIPE, "out.bin").GetErrorMessage(),
+              CString("The program reading out.bin stopped before the whole file was written."));
+}
+
+} // namespace
