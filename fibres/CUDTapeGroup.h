@@ -67,9 +67,9 @@ public:
     void SetOverlap(int v) { SetPathInput(overlap, v); }
     int GetNumPaths() const { return numPaths; }
     void SetNumPaths(int v) { SetPathInput(numPaths, v); }
-    // Radians.
+    // Radians. An angle that is not finite turns a fan by no measure and is not taken.
     float GetAngle() const { return angle; }
-    void SetAngle(float v) { SetPathInput(angle, v); }
+    void SetAngle(float v);
     UDTapeGroupStyle GetStyle() const { return style; }
     void SetStyle(UDTapeGroupStyle s) { style = s; }
     UDTapeGroupSource GetSource() const { return source; }

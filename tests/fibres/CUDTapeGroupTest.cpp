@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -78,6 +80,8 @@ TEST(CUDTapeGroupTest, GeometrySettersMarkThePathsAndOthersOnlyStore)
         {"overlap", [](CUDTapeGroup& g) { g.SetOverlap(100); }, true},
         {"path count", [](CUDTapeGroup& g) { g.SetNumPaths(7); }, true},
         {"angle", [](CUDTapeGroup& g) { g.SetAngle(0.1f); }, true},
+        {"an angle that is not a number", [](CUDTapeGroup& g) { g.SetAngle(std::nanf("")); }, false},
+        {"an infinite angle", [](CUDTapeGroup& g) { g.SetAngle(-HUGE_VALF); }, false},
         {"spread", [](CUDTapeGroup& g) { g.SetSpread(2.0); }, true},
         {"weight", [](CUDTapeGroup& g) { g.SetWeight(2.0); }, true},
         {"edge 1 link", [](CUDTapeGroup& g) { g.SetLinkIDEdge1(3); }, true},
@@ -95,6 +99,13 @@ TEST(CUDTapeGroupTest, GeometrySettersMarkThePathsAndOthersOnlyStore)
         EXPECT_EQ(g.GetPathsDirty(), c.paths) << c.what;
         EXPECT_FALSE(g.GetStringsDirty()) << c.what;
     }
+    // An angle that is not finite turns a fan by no measure: the one set stays.
+    CUDTapeGroup turned;
+    turned.SetAngle(0.25f);
+    for (float bad : {std::nanf(""), HUGE_VALF, -HUGE_VALF})
+        turned.SetAngle(bad);
+    EXPECT_EQ(turned.GetAngle(), 0.25f);
+
     CUDTapeGroup g;
     g.SetStringsDirty(false);
     g.SetEditingViewDirtyMainPath(false);
@@ -422,6 +433,30 @@ TEST(CUDTapeGroupTest, APointLengthOrOverlapBeyondAStoredLengthsReachIsRefused)
         CUDTapeGroup atReach;
         EXPECT_NO_THROW(LoadGroup(atReach, changed(-1e8)));
     }
+}
+
+// The angle is the step a fan turns each tape by from edge 1: one that is not finite
+// gives no direction at all and is refused before the group takes anything; any finite
+// one is read.
+TEST(CUDTapeGroupTest, AStoredAngleThatIsNotFiniteIsRefused)
+{
+    LittleEndianBytes older = GroupHead(1, "Turned");
+    older.I32(CUDTapeConfig::TOWS_CUSTOM).Append(GroupBody());
+    for (float bad : {std::nanf(""), HUGE_VALF, -HUGE_VALF}) {
+        SCOPED_TRACE(bad);
+        const std::vector<BYTE> record = GroupWithValueChanged(older.b, 0.5f, bad);
+        CUDTapeGroup kept;
+        kept.SetName("Kept");
+        kept.SetAngle(0.25f);
+        CMemFile mem(record.data(), static_cast<UINT>(record.size()));
+        CArchive ar(&mem, CArchive::load);
+        EXPECT_THROW(kept.Serialize(ar), CArchiveException);
+        EXPECT_STREQ(kept.GetName(), "Kept");
+        EXPECT_EQ(kept.GetAngle(), 0.25f);
+    }
+    CUDTapeGroup widest;
+    LoadGroup(widest, GroupWithValueChanged(older.b, 0.5f, -FLT_MAX));
+    EXPECT_EQ(widest.GetAngle(), -FLT_MAX);
 }
 
 } // namespace udtape_group_test
