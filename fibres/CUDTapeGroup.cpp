@@ -218,12 +218,6 @@ void CUDTapeGroup::SetShowAll(bool v)
     stringsDirty = true;
 }
 
-void CUDTapeGroup::SetAngle(float v)
-{
-    if (std::isfinite(v))
-        SetPathInput(angle, v);
-}
-
 void CUDTapeGroup::SetSelected(bool v)
 {
     selected = v;
@@ -374,6 +368,9 @@ void CUDTapeGroup::Serialize(CArchive& ar)
     readOutline.Serialize(ar);
     ar >> r.ellipse[0] >> r.ellipse[1] >> r.spread >> r.weight;
     platform::CheckStoredPoints(ar, r.ellipse, 2);
+    // The spread and weight place each path across the group, as powers.
+    platform::CheckStoredRange(ar, r.spread, -DBL_MAX, DBL_MAX);
+    platform::CheckStoredRange(ar, r.weight, -DBL_MAX, DBL_MAX);
     if (schema >= 4) {
         ar >> r.destination;
         ReadCurve(ar, r.curves[0]);
