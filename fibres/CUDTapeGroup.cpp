@@ -10,6 +10,7 @@
 #include "settings/LibQuorrbase.h"
 
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -353,8 +354,11 @@ void CUDTapeGroup::Serialize(CArchive& ar)
     ar >> r.show >> r.showAll >> r.savedFoot >> r.savedLuff;
     // The points are model units the mold is sampled at, as ints; the saved lengths
     // are a mold's, which placing the group again scales by; the overlap is a width
-    // across the tapes, which packing lays each tape that far from the last.
+    // across the tapes, which packing lays each tape that far from the last; the angle
+    // is the step a fan turns each tape by, which a value that is not finite makes no
+    // direction at all.
     platform::CheckStoredLength(ar, r.overlap);
+    platform::CheckStoredRange(ar, r.angle, -FLT_MAX, FLT_MAX);
     platform::CheckStoredPoints(ar, r.edgePoints, 4);
     platform::CheckStoredPoints(ar, r.savedEdgePoints, 4);
     platform::CheckStoredLength(ar, r.savedFoot);
@@ -364,6 +368,9 @@ void CUDTapeGroup::Serialize(CArchive& ar)
     readOutline.Serialize(ar);
     ar >> r.ellipse[0] >> r.ellipse[1] >> r.spread >> r.weight;
     platform::CheckStoredPoints(ar, r.ellipse, 2);
+    // The spread and weight place each path across the group, as powers.
+    platform::CheckStoredRange(ar, r.spread, -DBL_MAX, DBL_MAX);
+    platform::CheckStoredRange(ar, r.weight, -DBL_MAX, DBL_MAX);
     if (schema >= 4) {
         ar >> r.destination;
         ReadCurve(ar, r.curves[0]);

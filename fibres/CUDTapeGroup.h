@@ -16,6 +16,7 @@
 #include "platform/CString.h"
 #include "platform/Object.h"
 
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -67,9 +68,9 @@ public:
     void SetOverlap(int v) { SetPathInput(overlap, v); }
     int GetNumPaths() const { return numPaths; }
     void SetNumPaths(int v) { SetPathInput(numPaths, v); }
-    // Radians.
+    // Radians. An angle that is not finite turns a fan by no measure and is not taken.
     float GetAngle() const { return angle; }
-    void SetAngle(float v) { SetPathInput(angle, v); }
+    void SetAngle(float v) { SetFinitePathInput(angle, v); }
     UDTapeGroupStyle GetStyle() const { return style; }
     void SetStyle(UDTapeGroupStyle s) { style = s; }
     UDTapeGroupSource GetSource() const { return source; }
@@ -78,10 +79,12 @@ public:
     void SetDestination(UDTapeGroupDest d) { destination = d; }
     int GetSourceIndex() const { return sourceIndex; }
     void SetSourceIndex(int i) { sourceIndex = i; }
+    // The spread and weight of the paths across the group; a value that is not finite
+    // places no path and is not taken.
     double GetSpread() const { return spread; }
-    void SetSpread(double v) { SetPathInput(spread, v); }
+    void SetSpread(double v) { SetFinitePathInput(spread, v); }
     double GetWeight() const { return weight; }
-    void SetWeight(double v) { SetPathInput(weight, v); }
+    void SetWeight(double v) { SetFinitePathInput(weight, v); }
     int GetGroupLinkID() const { return groupLinkId; }
     void SetGroupLinkID(int id) { groupLinkId = id; }
     int GetLinkIDEdge1() const { return linkIdEdge1; }
@@ -244,6 +247,13 @@ private:
     {
         field = value;
         pathsDirty = true;
+    }
+    // The same for a value the paths are turned or spread by as a real number.
+    template <class T>
+    void SetFinitePathInput(T& field, T value)
+    {
+        if (std::isfinite(value))
+            SetPathInput(field, value);
     }
 
     // Pushes edge 1 (side +1) or edge 2 (side -1) out of the sail and back against edge,

@@ -74,11 +74,14 @@ void CUDTapeGroup::make_paths_radial(CSailMold* mold, int w)
         }
         count = std::min(count, kMaxPaths);
         const double total = (count - 1) * step;
+        // A ray that meets nothing on the mold lays no tape: its end would stay at the
+        // trial end, as far out as the stored edge 1 reaches, which bounds nothing.
         for (int i = 0; i < count; ++i) {
             const double t = count < 2 ? 0.0 : spread_param(i, count);
             const Point2d start = S0 * (1.0 - t) + S1 * t;
-            const Point2d trial = count < 2 ? start + d1 : start + d1.rotate(t * total);
-            add_path(start, FindRadialEndPoint(start, trial, h, mold));
+            Point2d end = count < 2 ? start + d1 : start + d1.rotate(t * total);
+            if (trim_radial_end(start, end, h, mold))
+                add_path(start, end);
         }
         return;
     }
@@ -238,6 +241,9 @@ Point2d CUDTapeGroup::FindRadialEndPoint(Point2d start, Point2d end, int halfWid
 
 bool CUDTapeGroup::trim_radial_end(Point2d start, Point2d& end, int halfWidth, CSailMold* mold) const
 {
+    // A line through a point that is not finite crosses nothing.
+    if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(end.x) || !std::isfinite(end.y))
+        return false;
     if (style == UDTAPE_RADIAL_PATCH)
         return outline.FindPathEnds(start, end, halfWidth, 0.0);
     return CUDTapeUtils::FindPathEnds(start, end, mold, halfWidth, 0);

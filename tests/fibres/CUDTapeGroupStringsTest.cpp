@@ -138,6 +138,45 @@ TEST_F(UDTapeGroupStrings, ARadialFanTurnsItsPathsEvenlyAcrossTheEdges)
     EXPECT_TRUE(g.GetPaths().empty());
 }
 
+// A fan's ray that meets nothing on the mold lays no tape, whatever edge 1's length
+// would make of it; the rays that meet the mold are laid to it as ever.
+TEST_F(UDTapeGroupStrings, AFanLaysOnlyTheRaysThatMeetTheMold)
+{
+    // Below the foot, from along it (missing the mold) to straight up (crossing it).
+    CUDTapeGroup g;
+    g.SetStyle(UDTAPE_RADIAL);
+    const Point2d P1(50000, -200000);
+    g.SetEdgePoint(1, P1);
+    g.SetEdgePoint(2, P1 + Point2d(200000, 0));
+    g.SetEdgePoint(3, P1);
+    g.SetEdgePoint(4, P1 + Point2d(0, 200000));
+    g.SetNumPaths(5);
+    g.UpdatePaths(&mold, &machine);
+    const int h = machine.GetTapeWidth(g.GetConfig()) / 2;
+    const auto& paths = g.GetPaths();
+    // The first, along the foot, misses; the next just takes the clew in its band.
+    ASSERT_EQ(paths.size(), 4u);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const Point2d d = paths[i]->GetEnd() - paths[i]->GetOrig();
+        EXPECT_NEAR(std::atan2(d.y, d.x), 22.5 * static_cast<double>(i + 1) * kDegree, 1e-9) << i;
+        EXPECT_LE(ToOutline(Point3d(paths[i]->GetEnd().x, 0, paths[i]->GetEnd().y)), h + 11.0) << i;
+    }
+
+    // Below and before the mold, turning away from it, with an edge 1 a kilometre long:
+    // nothing, counted or given.
+    const Point2d away(-2000000, -2000000);
+    g.SetEdgePoint(1, away);
+    g.SetEdgePoint(2, away + Point2d(-100000000, 0));
+    g.SetEdgePoint(3, away);
+    g.SetEdgePoint(4, away + Point2d(0, -200000));
+    for (int count : {100, 0}) {
+        g.SetNumPaths(count);
+        g.SetAngle(count == 0 ? 0.1f : 0.0f);
+        g.UpdatePaths(&mold, &machine);
+        EXPECT_TRUE(g.GetPaths().empty()) << count;
+    }
+}
+
 TEST_F(UDTapeGroupStrings, PackedRadialTapesCountThemselvesAcrossTheEdges)
 {
     CUDTapeGroup g;
@@ -193,6 +232,48 @@ TEST_F(UDTapeGroupStrings, PackedRadialTapesEndWhereTheyRunOffTheMold)
         for (const CUDTapePath* p : paths)
             farthest = std::max(farthest, ToOutline(Point3d(p->GetEnd().x, 0, p->GetEnd().y)));
         EXPECT_LE(farthest, h + 11.0);
+    }
+}
+
+// A counted packing takes only the tapes that meet the mold, so the ones it lays spread
+// evenly along the whole source line, from a half band inside edge 1's start to a half
+// band inside edge 2's start, however much of the group lies off the mold.
+TEST_F(UDTapeGroupStrings, CountedPackedTapesPartlyOffTheMoldSpreadAlongTheWholeSourceLine)
+{
+    const struct {
+        const char* what;
+        Point2d moved;
+    } cases[] = {
+        {"on the mold", Point2d(0, 0)},
+        {"partly before the tack", Point2d(-150000, 0)},
+        {"partly before the luff, higher up", Point2d(-120000, 300000)},
+    };
+    // a moved h across the line a-b, to the side where `toward` lies.
+    const auto inside = [](Point2d a, Point2d b, Point2d toward, double h) {
+        Point2d n = (b - a).perp() / (b - a).norm();
+        if (n.dot(toward - a) < 0.0)
+            n = -n;
+        return a + n * h;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CUDTapeGroup g;
+        g.InitGroup(&mold, UDTAPE_RADIAL, UDTAPE_SRC_TACK, UDTAPE_DEST_CLEW, 0, false, &machine);
+        g.MoveGroup(c.moved);
+        g.SetOverlap(2000);
+        g.UpdatePaths(&mold, &machine);
+        const auto& paths = g.GetPaths();
+        ASSERT_GT(paths.size(), 2u);
+        const double h = machine.GetTapeWidth(g.GetConfig()) / 2;
+        const Point2d P1 = g.GetEdgePoint(1), P2 = g.GetEdgePoint(2), P3 = g.GetEdgePoint(3), P4 = g.GetEdgePoint(4);
+        const Point2d S0 = inside(P1, P2, (P3 + P4) * 0.5, h);
+        const Point2d S1 = inside(P3, P4, P2, h);
+        const size_t n = paths.size();
+        for (size_t j = 0; j < n; ++j) {
+            const Point2d expected = S0 + (S1 - S0) * (static_cast<double>(j) / static_cast<double>(n - 1));
+            EXPECT_NEAR(paths[j]->GetOrig().x, expected.x, 1e-6) << j;
+            EXPECT_NEAR(paths[j]->GetOrig().y, expected.y, 1e-6) << j;
+        }
     }
 }
 

@@ -10,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace udtape_group_test {
@@ -78,6 +81,10 @@ TEST(CUDTapeGroupTest, GeometrySettersMarkThePathsAndOthersOnlyStore)
         {"overlap", [](CUDTapeGroup& g) { g.SetOverlap(100); }, true},
         {"path count", [](CUDTapeGroup& g) { g.SetNumPaths(7); }, true},
         {"angle", [](CUDTapeGroup& g) { g.SetAngle(0.1f); }, true},
+        {"an angle that is not a number", [](CUDTapeGroup& g) { g.SetAngle(std::nanf("")); }, false},
+        {"an infinite angle", [](CUDTapeGroup& g) { g.SetAngle(-HUGE_VALF); }, false},
+        {"a spread that is not a number", [](CUDTapeGroup& g) { g.SetSpread(std::nan("")); }, false},
+        {"an infinite weight", [](CUDTapeGroup& g) { g.SetWeight(HUGE_VAL); }, false},
         {"spread", [](CUDTapeGroup& g) { g.SetSpread(2.0); }, true},
         {"weight", [](CUDTapeGroup& g) { g.SetWeight(2.0); }, true},
         {"edge 1 link", [](CUDTapeGroup& g) { g.SetLinkIDEdge1(3); }, true},
@@ -95,6 +102,20 @@ TEST(CUDTapeGroupTest, GeometrySettersMarkThePathsAndOthersOnlyStore)
         EXPECT_EQ(g.GetPathsDirty(), c.paths) << c.what;
         EXPECT_FALSE(g.GetStringsDirty()) << c.what;
     }
+    // An angle, spread or weight that is not finite places no path: the one set stays.
+    CUDTapeGroup turned;
+    turned.SetAngle(0.25f);
+    turned.SetSpread(0.5);
+    turned.SetWeight(-2.0);
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        turned.SetAngle(static_cast<float>(bad));
+        turned.SetSpread(bad);
+        turned.SetWeight(bad);
+    }
+    EXPECT_EQ(turned.GetAngle(), 0.25f);
+    EXPECT_EQ(turned.GetSpread(), 0.5);
+    EXPECT_EQ(turned.GetWeight(), -2.0);
+
     CUDTapeGroup g;
     g.SetStringsDirty(false);
     g.SetEditingViewDirtyMainPath(false);
@@ -422,6 +443,46 @@ TEST(CUDTapeGroupTest, APointLengthOrOverlapBeyondAStoredLengthsReachIsRefused)
         CUDTapeGroup atReach;
         EXPECT_NO_THROW(LoadGroup(atReach, changed(-1e8)));
     }
+}
+
+// The angle is the step a fan turns each tape by from edge 1, and the spread and weight
+// place each path across the group as powers: any of them that is not finite gives no
+// path at all and is refused before the group takes anything; any finite one is read.
+TEST(CUDTapeGroupTest, AStoredAngleSpreadOrWeightThatIsNotFiniteIsRefused)
+{
+    LittleEndianBytes older = GroupHead(1, "Turned");
+    older.I32(CUDTapeConfig::TOWS_CUSTOM).Append(GroupBody());
+    // The older record ends with the spread and the weight.
+    const auto withValue = [&older](const char* what, double v) {
+        if (std::strcmp(what, "angle") == 0)
+            return GroupWithValueChanged(older.b, 0.5f, static_cast<float>(v));
+        std::vector<BYTE> b = older.b;
+        std::memcpy(b.data() + b.size() - (std::strcmp(what, "spread") == 0 ? 16 : 8), &v, sizeof v);
+        return b;
+    };
+    for (const char* what : {"angle", "spread", "weight"}) {
+        for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+            SCOPED_TRACE(std::string(what) + " " + std::to_string(bad));
+            const std::vector<BYTE> record = withValue(what, bad);
+            CUDTapeGroup kept;
+            kept.SetName("Kept");
+            kept.SetAngle(0.25f);
+            CMemFile mem(record.data(), static_cast<UINT>(record.size()));
+            CArchive ar(&mem, CArchive::load);
+            EXPECT_THROW(kept.Serialize(ar), CArchiveException);
+            EXPECT_STREQ(kept.GetName(), "Kept");
+            EXPECT_EQ(kept.GetAngle(), 0.25f);
+            EXPECT_EQ(kept.GetSpread(), 1.0);
+        }
+    }
+    CUDTapeGroup widest;
+    LoadGroup(widest, withValue("angle", -FLT_MAX));
+    EXPECT_EQ(widest.GetAngle(), -FLT_MAX);
+    EXPECT_EQ(widest.GetSpread(), 2.0);
+    EXPECT_EQ(widest.GetWeight(), 3.0);
+    CUDTapeGroup heaviest;
+    LoadGroup(heaviest, withValue("weight", -DBL_MAX));
+    EXPECT_EQ(heaviest.GetWeight(), -DBL_MAX);
 }
 
 } // namespace udtape_group_test
