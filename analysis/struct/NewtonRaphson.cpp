@@ -208,18 +208,20 @@ void NewtonRaphson::newtonStep(int n, double* x, double* fvecAtX, double* g, dou
         return;
     }
     const std::size_t width = static_cast<std::size_t>(n) + 1;
-    if (work.rows.size() != width) {
-        try {
-            work.rows.assign(width, nullptr);
-        } catch (const std::exception&) {
-            nrerror("allocation failure 1 in matrix()");
-        }
+    // The rows are pointed last, so that storage only partly had is never used.
+    if (work.rows.size() != width || work.block.size() != static_cast<std::size_t>(n) * width) {
+        work.rows.clear();
         try {
             work.block.assign(static_cast<std::size_t>(n) * width, 0.0);
         } catch (const std::exception&) {
             nrerror("allocation failure 2 in matrix()");
         }
         work.pivots = NewIntVector(n);
+        try {
+            work.rows.assign(width, nullptr);
+        } catch (const std::exception&) {
+            nrerror("allocation failure 1 in matrix()");
+        }
         for (int i = 1; i <= n; ++i)
             work.rows[i] = work.block.data() + static_cast<std::size_t>(i - 1) * width;
     }
