@@ -19,8 +19,8 @@ IMPLEMENT_SERIAL(StructAnalysis, CObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-// A stored grid is refused beyond this many nodes a side: the solver's dense stiffness
-// of 3N x 3N doubles could not be had long before.
+// A stored grid is refused beyond this many nodes a side: the solver's banded tangent,
+// some 9 nc doubles for each of the 3N degrees of freedom, could not be had long before.
 constexpr int kMaxStoredGridSide = 1 << 15;
 
 // A load step is in equilibrium when no node's residual force exceeds this fraction of
