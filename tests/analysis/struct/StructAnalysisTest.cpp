@@ -73,6 +73,14 @@ GridFlags GridAllHeld()
     return flags;
 }
 
+GridFlags GridAllButTheLuffHeld()
+{
+    GridFlags flags = GridAllHeld();
+    for (int d = 0; d < 3; ++d)
+        flags[3 * StructAnalysis::LUFF + d] = false;
+    return flags;
+}
+
 std::unique_ptr<StructAnalysis> GridAnalysis(int nc, int nr, double width, double height, const GridFlags& flags,
                                              Point3d* loads, const Material& material)
 {
@@ -319,9 +327,7 @@ TEST(StructAnalysis, TangentIsABandAsWideAsTheGridsFarthestCoupling)
     // wrinkled and slack.
     platform::CapturingMessageSink boxes;
     const Material cloth = GridMaterial(5e8, 0.3, 2e-4, 0.2);
-    GridFlags luffFree = GridAllHeld();
-    for (int d = 0; d < 3; ++d)
-        luffFree[3 * StructAnalysis::LUFF + d] = false;
+    const GridFlags luffFree = GridAllButTheLuffHeld();
     struct Case {
         int nc, nr;
         GridFlags flags;
@@ -360,9 +366,7 @@ TEST(StructAnalysis, BandAndSquareFactorisationsGiveOneAnswer)
     // wrinkles: the band's steps reach the square's displacements and stresses.
     platform::CapturingMessageSink boxes;
     const Material cloth = GridMaterial(5e8, 0.3, 2e-4, 0.2);
-    GridFlags luffFree = GridAllHeld();
-    for (int d = 0; d < 3; ++d)
-        luffFree[3 * StructAnalysis::LUFF + d] = false;
+    const GridFlags luffFree = GridAllButTheLuffHeld();
     for (const GridFlags& flags : {GridAllHeld(), luffFree}) {
         const int nc = 5;
         const int nr = 9;
@@ -937,9 +941,7 @@ TEST(StructAnalysis, StepThatEndsOutOfEquilibriumFailsTheRunAndSaysWhere)
     const Material cloth = GridMaterial(5e8, 0.3, 2e-4, 0.2);
     const int nc = 5;
     const int nr = 9;
-    GridFlags luffFree = GridAllHeld();
-    for (int d = 0; d < 3; ++d)
-        luffFree[3 * StructAnalysis::LUFF + d] = false;
+    const GridFlags luffFree = GridAllButTheLuffHeld();
     struct Case {
         const char* held;
         GridFlags flags;
