@@ -4,6 +4,7 @@
 // flat array, and a column-major LAPACKE dgesv of the same matrix, with both solves'
 // rates (2/3 n^3 per second). The whole run's peak memory is measured in a child process.
 #include "BenchAeroSail.h"
+#include "BenchPeakMemory.h"
 
 #include "analysis/aero/AeroMultiSail.h"
 #include "analysis/aero/detail/VortexLaw.h"
@@ -98,6 +99,7 @@ void BenchAeroLattices(benchmark::internal::Benchmark* b)
 
 void BM_AeroMultiSailRingAssembly(benchmark::State& state)
 {
+    const benchpeak::CasePeak peak;
     AeroMultiSail a;
     BenchAeroSet(a, state);
     double ours = 0;
@@ -138,7 +140,7 @@ void BM_AeroMultiSailRingAssembly(benchmark::State& state)
     state.counters["cells"] = static_cast<double>(cells.size());
     state.counters["plain_ms"] = plain * 1e3;
     state.counters["ours_over_plain"] = ours / runs / plain;
-    state.counters["peak_MB"] = BenchAeroPeakMegabytes();
+    peak.Report(state);
 }
 BENCHMARK(BM_AeroMultiSailRingAssembly)->Apply(BenchAeroLattices)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -197,6 +199,7 @@ BENCHMARK(BM_AeroMultiSailGamma)->Apply(BenchAeroSolveSizes)->Unit(benchmark::kM
 
 void BM_AeroMultiSailDoAnalysis(benchmark::State& state)
 {
+    const benchpeak::CasePeak peak;
     for (auto _ : state) {
         AeroMultiSail a;
         BenchAeroSet(a, state);
@@ -204,7 +207,7 @@ void BM_AeroMultiSailDoAnalysis(benchmark::State& state)
             state.SkipWithError("the run failed");
         benchmark::DoNotOptimize(a.GetForce());
     }
-    state.counters["peak_MB"] = BenchAeroPeakMegabytes();
+    peak.Report(state);
 }
 BENCHMARK(BM_AeroMultiSailDoAnalysis)
     ->Args({10, 10, 1})
@@ -248,7 +251,7 @@ void BM_AeroMultiSailPeakMemory(benchmark::State& state)
             return;
         }
         state.counters["start_MB"] = report[0];
-        state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
+        benchpeak::ReportChild(state, usage.ru_maxrss);
     }
     state.counters["n"] = static_cast<double>((state.range(0) - 1) * (state.range(1) - 1) * state.range(2));
 }

@@ -1,8 +1,11 @@
-// The grid membrane solver: its LU decomposition and back substitution on the assembled
-// tangent of 13 x 25 and 25 x 41 grids (3N = 975 and 3075) beside LAPACKE's
-// dgetrf/dgetrs on one-thread OpenBLAS on the same matrices, one run of 10 load steps
+// The grid membrane solver: the band factorisation and solve its Newton steps make of
+// the assembled tangent of 13 x 25 and 25 x 41 grids (3N = 975 and 3075) beside bare
+// LAPACKE dgbtrf/dgbtrs on the same band, the dense LU decomposition and back
+// substitution beside LAPACKE's dgetrf/dgetrs on one-thread OpenBLAS on the same
+// matrices, one run of 10 load steps
 // on a 13 x 25 panel, and the reference main's 13 x 25 grid as the demonstration solves
 // it beside our membrane solver on the same sail: the same triangles, holds and loads.
+#include "analysis/struct/BandMatrix.h"
 #include "analysis/struct/StructAnalysis.h"
 #include "analysis/struct/solver/MembraneSolver.h"
 #include "analysis/struct/solver/Tensolve.h"
@@ -21,6 +24,8 @@
 extern "C" void openblas_set_num_threads(int);
 #endif
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
@@ -63,6 +68,8 @@ std::unique_ptr<StructAnalysis> GridBenchAnalysis(int nc, int nr, const Material
 // The assembled, constrained stiffness at the starting displacements, row by row.
 struct GridBenchMatrix {
     int n = 0;
+    // Half-width of its band, from the grid.
+    int band = 0;
     std::vector<double> values;
 };
 
@@ -84,6 +91,7 @@ const GridBenchMatrix& GridBenchStiffness(int nc, int nr)
             rows[i] = block.data() + static_cast<std::size_t>(i) * (n + 1);
         analysis->fdjac(n, x.data(), nullptr, rows.data());
         m.n = n;
+        m.band = analysis->GetBandWidth();
         m.values.resize(static_cast<std::size_t>(n) * n);
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j)
@@ -140,6 +148,66 @@ void BM_GridSolverLapackeOneThread(benchmark::State& state)
     state.counters["dofs"] = n;
 }
 BENCHMARK(BM_GridSolverLapackeOneThread)->Args({13, 25})->Args({25, 41})->Unit(benchmark::kMillisecond);
+#endif
+
+#ifdef QUORR_BENCH_LAPACKE
+// The band factorisation and solve of the Newton steps beside bare LAPACKE dgbtrf and
+// dgbtrs on the same band, passes of each taken in turn in one case.
+void BM_GridSolverBandLu(benchmark::State& state)
+{
+    openblas_set_num_threads(1);
+    const GridBenchMatrix& k = GridBenchStiffness(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const int n = k.n;
+    const int w = k.band;
+    BandMatrix band(n, w, w);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (band.InBand(i, j))
+                band(i, j) = k.values[static_cast<std::size_t>(i) * n + j];
+    // LAPACK's band storage: column j, rows kl + ku + i - j, kl rows for the fill-in.
+    const int ld = 3 * w + 1;
+    std::vector<double> bare(static_cast<std::size_t>(ld) * n, 0.0);
+    for (int j = 0; j < n; ++j)
+        for (int i = std::max(0, j - w); i <= std::min(n - 1, j + w); ++i)
+            bare[static_cast<std::size_t>(j) * ld + 2 * w + i - j] = k.values[static_cast<std::size_t>(i) * n + j];
+    std::vector<lapack_int> ipiv(n);
+    std::vector<double> b(n);
+    double ours = 0.0;
+    double lapacke = 0.0;
+    double largestDifference = 0.0;
+    auto seconds = [](auto&& f) {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        BandMatrix a = band;
+        std::vector<double> x(n, 1.0);
+        ours += seconds([&] {
+            if (!a.Factorize())
+                state.SkipWithError("singular");
+            a.Solve(x.data());
+        });
+        std::vector<double> ab = bare;
+        std::fill(b.begin(), b.end(), 1.0);
+        lapacke += seconds([&] {
+            LAPACKE_dgbtrf(LAPACK_COL_MAJOR, n, n, w, w, ab.data(), ld, ipiv.data());
+            LAPACKE_dgbtrs(LAPACK_COL_MAJOR, 'N', n, w, w, 1, ab.data(), ld, ipiv.data(), b.data(), n);
+        });
+        for (int i = 0; i < n; ++i)
+            largestDifference = std::max(largestDifference, std::fabs(x[i] - b[i]));
+        benchmark::DoNotOptimize(x.data());
+        benchmark::DoNotOptimize(b.data());
+    }
+    const double passes = static_cast<double>(state.iterations());
+    state.counters["dofs"] = n;
+    state.counters["half_band"] = w;
+    state.counters["ours_ms"] = 1e3 * ours / passes;
+    state.counters["dgbtrf_ms"] = 1e3 * lapacke / passes;
+    state.counters["ours_over_dgbtrf"] = ours / lapacke;
+    state.counters["largest_difference"] = largestDifference;
+}
+BENCHMARK(BM_GridSolverBandLu)->Args({13, 25})->Args({25, 41})->Unit(benchmark::kMillisecond)->Iterations(200);
 #endif
 
 // The solver's "Delta X" lines go to the null device while it runs, not into the report.

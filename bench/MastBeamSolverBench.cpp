@@ -1,13 +1,13 @@
 // The rig beam solver on a mast with two spreader pairs, its shrouds and stays, at
 // growing element counts; CalculiX solves the same frame and loads in the same run
 // (its beams expanded into bricks), and its time per increment is set beside ours.
+#include "BenchPeakMemory.h"
 #include "analysis/rigbeam/CalculixDeck.h"
 #include "analysis/rigbeam/MastBeamModel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <sys/resource.h>
 
 namespace {
 
@@ -53,16 +53,10 @@ MastBeamModel BenchStayedMast(int elements)
     return m;
 }
 
-double BenchPeakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
 void BM_MastBeamSolverStatic(benchmark::State& state)
 {
     const MastBeamModel model = BenchStayedMast(static_cast<int>(state.range(0)));
+    const benchpeak::CasePeak peak;
     MastBeamRunFigures figures;
     double seconds = 0.0;
     int runs = 0;
@@ -85,7 +79,7 @@ void BM_MastBeamSolverStatic(benchmark::State& state)
     state.counters["tangent_nnz"] = static_cast<double>(figures.tangentNonZeros);
     state.counters["factor_nnz"] = static_cast<double>(figures.factorNonZeros);
     state.counters["fill"] = static_cast<double>(figures.factorNonZeros) / std::max<int64_t>(1, figures.tangentNonZeros);
-    state.counters["peak_MB"] = BenchPeakMegabytes();
+    peak.Report(state);
     // CalculiX on the same model, once, beside ours: NLGEOM in as many increments.
     const calculix::Result ccx = calculix::Run(calculix::WriteDeck(model, true, model.steps), model.nodes);
     if (ccx.ran) {

@@ -8,7 +8,10 @@
 // (Out-of-plane cases from a flat start make CalculiX diverge: it gives a slack
 // membrane no stiffness across its plane.) Counters: assembly and factorisation
 // seconds per Newton iteration, iterations per load step, and the peak resident memory
-// and CPU time of the solving process (ours: this process; ccx: its runs).
+// and CPU time of each case (ours: its growth in this process; ccx: its run's). The
+// CalculiX case also solves the mesh with ours and fails when the two answers differ
+// anywhere by more than kAgreement of the largest movement.
+#include "BenchPeakMemory.h"
 #include "FreshMembraneSolve.h"
 #include "analysis/struct/solver/MembraneSolver.h"
 #include "analysis/struct/solver/Tensolve.h"
@@ -21,6 +24,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 // The factorisation's dense blocks go through BLAS: timed on one thread, as ccx is.
@@ -29,6 +33,9 @@ extern "C" void openblas_set_num_threads(int threads);
 namespace {
 
 constexpr int kIncrements = 4;
+// The largest difference of the two solvers' nodal displacements the CalculiX case
+// allows, over the largest movement.
+constexpr double kAgreement = 1e-4;
 
 // rows^2 triangles.
 membranetest::MembraneCase BenchSail(int rows)
@@ -49,13 +56,6 @@ membranetest::MembraneCase BenchSail(int rows)
     return c;
 }
 
-long PeakKilobytes(int who)
-{
-    rusage u{};
-    getrusage(who, &u);
-    return u.ru_maxrss;
-}
-
 // User and system time of the finished child processes.
 double ChildSeconds()
 {
@@ -69,12 +69,13 @@ double ChildSeconds()
 void TimeOurMembraneSolve(benchmark::State& state, const membranetest::MembraneCase& model)
 {
     openblas_set_num_threads(1);
+    const benchpeak::CasePeak peak;
     const membrane::RunFigures figures = SolveFreshEachPass(state, model);
     state.counters["elements"] = model.E();
     state.counters["assembly_s_per_it"] = figures.assemblySeconds / std::max(1, figures.iterations);
     state.counters["factor_s_per_it"] = figures.factorSeconds / std::max(1, figures.iterations);
     state.counters["it_per_step"] = static_cast<double>(figures.iterations) / std::max(1, figures.loadSteps);
-    state.counters["peak_MB"] = PeakKilobytes(RUSAGE_SELF) / 1024.0;
+    peak.Report(state);
 }
 
 void BM_MembraneSolveSail(benchmark::State& state)
@@ -124,17 +125,37 @@ void BM_CalculixSolveSail(benchmark::State& state)
     }
     const membranetest::MembraneCase model = BenchSail(static_cast<int>(state.range(0)));
     const double cpuBefore = ChildSeconds();
+    membranetest::CalculixResult r;
     for (auto _ : state) {
         testsupport::ScratchFolder folder;
-        const membranetest::CalculixResult r =
-            membranetest::RunCalculix(model, {kIncrements, true, kStartPreTension}, folder.Path());
-        if (!r.ran)
+        r = membranetest::RunCalculix(model, {kIncrements, true, kStartPreTension}, folder.Path());
+        if (!r.ran) {
             state.SkipWithError("ccx failed");
+            return;
+        }
     }
     state.counters["elements"] = model.E();
-    state.counters["peak_MB"] = PeakKilobytes(RUSAGE_CHILDREN) / 1024.0;
+    benchpeak::ReportChild(state, r.peakKilobytes);
     // The CPU time column is this process's, which waits for ccx: ccx's own is here.
     state.counters["ccx_cpu_s"] = (ChildSeconds() - cpuBefore) / static_cast<double>(state.iterations());
+    // Ours on the same mesh and loads, untimed: the answers compared node by node.
+    openblas_set_num_threads(1);
+    membranetest::MembraneCase ours = model;
+    if (ours.Solve() != kTensolveSuccess) {
+        state.SkipWithError("our solve failed");
+        return;
+    }
+    double largestMovement = 0.0;
+    double largestDifference = 0.0;
+    for (int i = 0; i < model.N(); ++i) {
+        const Point3d theirs = r.displacement[static_cast<size_t>(i)];
+        largestMovement = std::max(largestMovement, theirs.norm());
+        largestDifference = std::max(largestDifference, (ours.Displacement(i) - theirs).norm());
+    }
+    const double difference = largestMovement > 0.0 ? largestDifference / largestMovement : largestDifference;
+    state.counters["difference"] = difference;
+    if (!(difference <= kAgreement))
+        state.SkipWithError("ours and ccx differ by more than 1e-4 of the largest movement");
 }
 BENCHMARK(BM_CalculixSolveSail)->Arg(32)->Arg(71)->Arg(141)->Unit(benchmark::kMillisecond)->Iterations(1);
 

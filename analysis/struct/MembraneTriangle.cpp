@@ -2,10 +2,12 @@
 // with the tension-field law on an isotropic cloth.
 #include "analysis/struct/MembraneTriangle.h"
 
+#include "analysis/struct/BandMatrix.h"
 #include "analysis/struct/TensionFieldLaw.h"
 #include "geometry/MyMatrix.h"
 #include "settings/Material.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +16,17 @@ namespace {
 // A minor principal resultant above minus this share of the stiffness is no compression:
 // it is what rounding leaves of a uniaxial pre-stress or an unstrained element.
 constexpr double kTriangleUnstrainedNoise = 1e-9;
+
+// Adds a 9 x 9 tangent (row by row) at the element's degrees of freedom of k.
+template <class Matrix>
+void AddAtDofs(const int* dofs, const double* tangent, Matrix& k)
+{
+    for (int i = 0; i < 9; ++i) {
+        const int row = dofs[i];
+        for (int j = 0; j < 9; ++j)
+            k(row, dofs[j]) += tangent[9 * i + j];
+    }
+}
 
 } // namespace
 
@@ -105,22 +118,35 @@ void MembraneTriangle::AddGlobalForces(double* f) const
         f[m_dofs[i]] += m_forces[i];
 }
 
+void MembraneTriangle::GlobalTangent(double* tangent) const
+{
+    std::fill(tangent, tangent + 81, 0.0);
+    if (!m_hasArea)
+        return;
+    membranekinematics::AddTriangleMaterialTangent(m_shape, m_deformation, m_lawTangent, tangent);
+    double resultant[3] = {m_pk2[0] * m_thickness, m_pk2[1] * m_thickness, m_pk2[2] * m_thickness};
+    if (m_state != tensionfield::kTaut) {
+        const double start = kSteadyingTensionShare * m_material->GetYoungs() * m_thickness;
+        resultant[0] += start;
+        resultant[1] += start;
+    }
+    membranekinematics::AddTriangleGeometricTangent(m_shape, resultant, tangent);
+}
+
 void MembraneTriangle::AddGlobalTangent(MyMatrix& k) const
 {
-    double tangent[81] = {};
-    if (m_hasArea) {
-        membranekinematics::AddTriangleMaterialTangent(m_shape, m_deformation, m_lawTangent, tangent);
-        double resultant[3] = {m_pk2[0] * m_thickness, m_pk2[1] * m_thickness, m_pk2[2] * m_thickness};
-        if (m_state != tensionfield::kTaut) {
-            const double start = kSteadyingTensionShare * m_material->GetYoungs() * m_thickness;
-            resultant[0] += start;
-            resultant[1] += start;
-        }
-        membranekinematics::AddTriangleGeometricTangent(m_shape, resultant, tangent);
-    }
-    for (int i = 0; i < 9; ++i) {
-        const int row = m_dofs[i];
-        for (int j = 0; j < 9; ++j)
-            k(row, m_dofs[j]) += tangent[9 * i + j];
-    }
+    double tangent[81];
+    GlobalTangent(tangent);
+    AddAtDofs(m_dofs, tangent, k);
+}
+
+bool MembraneTriangle::AddGlobalTangent(BandMatrix& k) const
+{
+    const auto [lowest, highest] = std::minmax_element(m_dofs, m_dofs + 9);
+    if (!k.InBand(*highest, *lowest) || !k.InBand(*lowest, *highest))
+        return false;
+    double tangent[81];
+    GlobalTangent(tangent);
+    AddAtDofs(m_dofs, tangent, k);
+    return true;
 }

@@ -13,6 +13,7 @@
 #include "analysis/struct/MembraneKinematics.h"
 #include "geometry/Point3d.h"
 
+class BandMatrix;
 class Material;
 class MyMatrix;
 
@@ -37,6 +38,9 @@ public:
     // direction to move in; the forces never see it.
     static constexpr double kSteadyingTensionShare = 1e-4;
     void AddGlobalTangent(MyMatrix& k) const;
+    // The same into a band matrix; false, and nothing added, when the element's degrees
+    // of freedom reach outside its band.
+    bool AddGlobalTangent(BandMatrix& k) const;
 
     int GetNode(int corner) const { return m_nodes[corner]; }
     const Point3d& GetReference(int corner) const { return m_reference[corner]; }
@@ -58,6 +62,9 @@ public:
     double GetEnergy() const { return m_energy; }
 
 private:
+    // The tangent of AddGlobalTangent, 9 x 9 row by row, in the order of m_dofs.
+    void GlobalTangent(double* tangent) const;
+
     Point3d m_reference[3];
     int m_nodes[3];
     const Material* m_material;

@@ -47,32 +47,6 @@ std::vector<double> NewVector(int n) { return NewWork<double>(n, "allocation fai
 
 std::vector<int> NewIntVector(int n) { return NewWork<int>(n, "allocation failure in ivector()"); }
 
-// n + 1 row pointers into one block of n rows of n + 1 doubles.
-class WorkMatrix {
-public:
-    explicit WorkMatrix(int n)
-    {
-        try {
-            m_rows.assign(static_cast<std::size_t>(n) + 1, nullptr);
-        } catch (const std::exception&) {
-            NewtonRaphson::nrerror("allocation failure 1 in matrix()");
-        }
-        const std::size_t width = static_cast<std::size_t>(n) + 1;
-        try {
-            m_block.assign(static_cast<std::size_t>(n) * width, 0.0);
-        } catch (const std::exception&) {
-            NewtonRaphson::nrerror("allocation failure 2 in matrix()");
-        }
-        for (int i = 1; i <= n; ++i)
-            m_rows[i] = m_block.data() + static_cast<std::size_t>(i - 1) * width;
-    }
-    double** Rows() { return m_rows.data(); }
-
-private:
-    std::vector<double*> m_rows;
-    std::vector<double> m_block;
-};
-
 double MaxAbs(const double* v, int n)
 {
     double test = 0.0;
@@ -176,13 +150,112 @@ void NewtonRaphson::fdjac(int n, double* x, double* fvecAtX, double** df)
     }
 }
 
+bool NewtonRaphson::jacobianBand(int /*n*/, int* /*lower*/, int* /*upper*/) const { return false; }
+
+void NewtonRaphson::fdjacBand(int n, double* x, double* fvecAtX, BandMatrix& df)
+{
+    // Columns a band's width apart touch no row in common: one evaluation of F gives the
+    // differences of all of them.
+    const int width = df.Lower() + df.Upper() + 1;
+    std::vector<double> f = NewVector(n);
+    std::vector<double> h = NewVector(n);
+    std::vector<double> saved = NewVector(n);
+    for (int first = 1; first <= std::min(width, n); ++first) {
+        for (int j = first; j <= n; j += width) {
+            const double temp = x[j];
+            saved[j] = temp;
+            double step = EPS * std::fabs(temp);
+            if (step == 0.0)
+                step = EPS;
+            x[j] = temp + step;
+            // The step actually taken, after rounding of temp + step.
+            h[j] = x[j] - temp;
+        }
+        vecfunc(n, x, f.data());
+        for (int j = first; j <= n; j += width) {
+            x[j] = saved[j];
+            const int top = std::max(1, j - df.Upper());
+            const int bottom = std::min(n, j + df.Lower());
+            for (int i = top; i <= bottom; ++i)
+                df(i - 1, j - 1) = (f[i] - fvecAtX[i]) / h[j];
+        }
+    }
+}
+
+void NewtonRaphson::newtonStep(int n, double* x, double* fvecAtX, double* g, double* p)
+{
+    StepWork& work = m_stepWork;
+    int lower = 0;
+    int upper = 0;
+    if (jacobianBand(n, &lower, &upper)) {
+        BandMatrix& band = work.band;
+        try {
+            if (band.Size() != n || band.Lower() != lower || band.Upper() != upper)
+                band.Reset(n, lower, upper);
+            else
+                band.Zero();
+        } catch (const std::exception&) {
+            nrerror("allocation failure 2 in matrix()");
+        }
+        fdjacBand(n, x, fvecAtX, band);
+        if (g != nullptr)
+            band.TransposeTimes(fvecAtX + 1, g + 1);
+        for (int i = 1; i <= n; ++i)
+            p[i] = -fvecAtX[i];
+        if (!band.Factorize())
+            nrerror("Singular matrix in routine ludcmp");
+        band.Solve(p + 1);
+        return;
+    }
+    const std::size_t width = static_cast<std::size_t>(n) + 1;
+    // The rows are pointed last, so that storage only partly had is never used.
+    if (work.rows.size() != width || work.block.size() != static_cast<std::size_t>(n) * width) {
+        work.rows.clear();
+        try {
+            work.block.assign(static_cast<std::size_t>(n) * width, 0.0);
+        } catch (const std::exception&) {
+            nrerror("allocation failure 2 in matrix()");
+        }
+        work.pivots = NewIntVector(n);
+        try {
+            work.rows.assign(width, nullptr);
+        } catch (const std::exception&) {
+            nrerror("allocation failure 1 in matrix()");
+        }
+        for (int i = 1; i <= n; ++i)
+            work.rows[i] = work.block.data() + static_cast<std::size_t>(i - 1) * width;
+    }
+    double** fjac = work.rows.data();
+    fdjac(n, x, fvecAtX, fjac);
+    if (g != nullptr) {
+        // g = J^T F, each g[i] summed over the rows in order.
+        std::fill(g, g + width, 0.0);
+        for (int j = 1; j <= n; ++j) {
+            const double fj = fvecAtX[j];
+            const double* row = fjac[j];
+            for (int i = 1; i <= n; ++i)
+                g[i] += row[i] * fj;
+        }
+    }
+    for (int i = 1; i <= n; ++i)
+        p[i] = -fvecAtX[i];
+    double d = 0.0;
+    ludcmp(fjac, n, work.pivots.data(), &d);
+    lubksb(fjac, n, work.pivots.data(), p);
+}
+
+void NewtonRaphson::releaseStepWork()
+{
+    m_stepWork.band.Release();
+    m_stepWork.block = std::vector<double>();
+    m_stepWork.rows = std::vector<double*>();
+    m_stepWork.pivots = std::vector<int>();
+}
+
 int NewtonRaphson::newt(double* x, int n, int* check)
 {
     if (n < 0)
         nrerror("allocation failure in vector()");
-    std::vector<int> indx = NewIntVector(n);
-    WorkMatrix fjacStore(n);
-    double** fjac = fjacStore.Rows();
     std::vector<double> g = NewVector(n);
     std::vector<double> p = NewVector(n);
     std::vector<double> xold = NewVector(n);
@@ -196,6 +269,7 @@ int NewtonRaphson::newt(double* x, int n, int* check)
         {
             solver.fvec = nullptr;
             solver.nn = 0;
+            solver.releaseStepWork();
         }
     } scope{*this};
     fvec = fvecStore.data();
@@ -218,23 +292,10 @@ int NewtonRaphson::newt(double* x, int n, int* check)
     if (MAXITS < its)
         nrerror("MAXITS exceeded in newt");
     for (;;) {
-        fdjac(n, x, fvec, fjac);
-        // g = J^T F, each g[i] summed over the rows in order.
-        std::fill(g.begin(), g.end(), 0.0);
-        for (int j = 1; j <= n; ++j) {
-            const double fj = fvec[j];
-            const double* row = fjac[j];
-            for (int i = 1; i <= n; ++i)
-                g[i] += row[i] * fj;
-        }
+        newtonStep(n, x, fvec, g.data(), p.data());
         for (int i = 1; i <= n; ++i)
             xold[i] = x[i];
         const double fold = f;
-        for (int i = 1; i <= n; ++i)
-            p[i] = -fvec[i];
-        double d = 0.0;
-        ludcmp(fjac, n, indx.data(), &d);
-        lubksb(fjac, n, indx.data(), p.data());
         double step = 0.0;
         for (int i = 1; i <= n; ++i)
             step += p[i] * p[i];

@@ -8,7 +8,10 @@
 // 1 ... n each hold n + 1 doubles. Element 0 of each is never read.
 #pragma once
 
+#include "analysis/struct/BandMatrix.h"
+
 #include <stdexcept>
+#include <vector>
 
 // A solve that was abandoned: too many iterations, a singular Jacobian, a search
 // direction that does not descend, or work arrays that could not be had. The three
@@ -56,6 +59,21 @@ public:
     [[noreturn]] static void nrerror(const char* message);
 
 protected:
+    // A Jacobian that is a band: every element more than lower below or upper above the
+    // diagonal is zero. Each Newton step then takes it from fdjacBand and factorises the
+    // band, never the square. False (the default): fdjac and ludcmp.
+    virtual bool jacobianBand(int n, int* lower, int* upper) const;
+    // The Jacobian at x (1-based; F(x) is fvec) into df (0-based), shaped by
+    // jacobianBand. The default takes forward differences as fdjac does, moving together
+    // the columns whose rows cannot overlap.
+    virtual void fdjacBand(int n, double* x, double* fvec, BandMatrix& df);
+    // One Newton step at x (1-based, F(x) in fvecAtX): p solves J p = -F and, unless g is
+    // null, g = J^T F. The Jacobian is the band's (fdjacBand) when there is one, else the
+    // square's (fdjac). A singular one goes to the error routine. Its storage is kept
+    // for the next step until releaseStepWork.
+    void newtonStep(int n, double* x, double* fvecAtX, double* g, double* p);
+    void releaseStepWork();
+
     // A residual that is the gradient of a potential (an elastic body under loads that
     // do not follow it) may have the line search lower that potential rather than
     // F.F/2, along every Newton step that descends it: F.F/2 refuses the long steps a
@@ -85,4 +103,17 @@ private:
     void lnsrch(int n, double* xold, double fold, double* g, double* p, double* x, double* f, double stpmax,
                 int* check, bool byPotential = false, double largestBefore = 0.0);
     double fmin(double* x);
+
+    // The Newton steps' Jacobian and its factors: a band, or n + 1 row pointers into a
+    // block of n rows of n + 1 doubles with the permutation of ludcmp. Work of one
+    // solver's steps: a copy of the solver starts without it.
+    struct StepWork {
+        StepWork() = default;
+        StepWork(const StepWork&) {}
+        StepWork& operator=(const StepWork&) { return *this; }
+        BandMatrix band;
+        std::vector<double> block;
+        std::vector<double*> rows;
+        std::vector<int> pivots;
+    } m_stepWork;
 };

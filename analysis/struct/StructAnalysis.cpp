@@ -19,8 +19,8 @@ IMPLEMENT_SERIAL(StructAnalysis, CObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-// A stored grid is refused beyond this many nodes a side: the solver's dense stiffness
-// of 3N x 3N doubles could not be had long before.
+// A stored grid is refused beyond this many nodes a side: the solver's banded tangent,
+// some 9 nc doubles for each of the 3N degrees of freedom, could not be had long before.
 constexpr int kMaxStoredGridSide = 1 << 15;
 
 // A load step is in equilibrium when no node's residual force exceeds this fraction of
@@ -117,6 +117,7 @@ void StructAnalysis::build_elements()
 {
     m_elements.clear();
     m_elements.reserve(m_T);
+    m_bandWidth = 0;
     if (m_T == 0)
         return;
     auto node = [&](int k, int i) { return k + i * m_nc; };
@@ -128,6 +129,12 @@ void StructAnalysis::build_elements()
             add(node(k, i), node(k + 1, i), node(k, i + 1));
         for (int k = 1; k < m_nc; ++k)
             add(node(k, i + 1), node(k - 1, i + 1), node(k, i));
+    }
+    // The farthest apart two degrees of freedom of one element lie.
+    m_bandWidth = 0;
+    for (const MembraneTriangle& e : m_elements) {
+        const auto [lowest, highest] = std::minmax({e.GetNode(0), e.GetNode(1), e.GetNode(2)});
+        m_bandWidth = std::max(m_bandWidth, 3 * (highest - lowest) + 2);
     }
 }
 
@@ -211,11 +218,10 @@ bool StructAnalysis::RunAnalysis(int steps, const double* preStresses)
         // edge, or where it varies) is taken up over the load steps with the loads, so
         // that each step's shape is a short way from the last; the last step balances it
         // whole. Held degrees of freedom carry reactions, not loads.
-        evaluate(std::vector<double>(m_ndof, 0.0).data(), false);
+        evaluate(std::vector<double>(m_ndof, 0.0).data());
         m_preStressForces = m_internalForces;
         for (int d : m_cdof)
             m_preStressForces[d] = 0.0;
-        m_stiffness = MyMatrix(m_ndof, m_ndof);
         for (int j = 1; j <= steps; ++j) {
             m_lambda = static_cast<double>(j) / steps;
             // Newton's lines follow on standard output: each step's are told by its mark.
@@ -241,11 +247,11 @@ bool StructAnalysis::RunAnalysis(int steps, const double* preStresses)
         m_displacements = std::move(displacementsBefore);
         m_stresses = std::move(stressesBefore);
         m_loadVector = std::move(loadsBefore);
-        m_stiffness = MyMatrix();
+        releaseStepWork();
         m_preStressForces.clear();
         return false;
     }
-    m_stiffness = MyMatrix();
+    releaseStepWork();
     m_preStressForces.clear();
     return true;
 }
@@ -272,26 +278,9 @@ void StructAnalysis::do_non_linear(int step, int steps)
     // metre, and its line search refuses shorter ones; in the membrane's plane a
     // millionth leaves forces far above the tolerance. Full Newton steps go on from
     // there while they pay: near the root they need no line search.
-    std::vector<double> jacobian;
-    std::vector<double*> rows;
-    std::vector<int> order;
-    std::vector<double> p;
+    std::vector<double> p(static_cast<std::size_t>(m_ndof) + 1);
     for (int polish = 0; polish < kMaxPolishSteps && !(largestResidual <= allowed); ++polish) {
-        if (jacobian.empty()) {
-            const std::size_t width = static_cast<std::size_t>(m_ndof) + 1;
-            jacobian.assign(static_cast<std::size_t>(m_ndof) * width, 0.0);
-            rows.assign(width, nullptr);
-            for (int i = 1; i <= m_ndof; ++i)
-                rows[i] = jacobian.data() + static_cast<std::size_t>(i - 1) * width;
-            order.assign(width, 0);
-            p.assign(width, 0.0);
-        }
-        fdjac(m_ndof, x.data(), residual.data(), rows.data());
-        for (int i = 1; i <= m_ndof; ++i)
-            p[i] = -residual[i];
-        double parity = 0.0;
-        ludcmp(rows.data(), m_ndof, order.data(), &parity);
-        lubksb(rows.data(), m_ndof, order.data(), p.data());
+        newtonStep(m_ndof, x.data(), residual.data(), nullptr, p.data());
         // The full step, or the first of its halves that lowers the largest residual:
         // where the cloth wrinkles the tangent keeps a little stiffness the forces do not
         // have, and a full step may overshoot.
@@ -335,15 +324,9 @@ void StructAnalysis::do_non_linear(int step, int steps)
             m_stresses[3 * e + c] = m_elements[e].GetStress()[c];
 }
 
-void StructAnalysis::evaluate(const double* u, bool tangent)
+void StructAnalysis::evaluate(const double* u, BandMatrix* k)
 {
     m_internalForces.assign(m_ndof, 0.0);
-    if (tangent) {
-        if (m_stiffness.rows != m_ndof || m_stiffness.cols != m_ndof)
-            m_stiffness = MyMatrix(m_ndof, m_ndof);
-        else
-            m_stiffness.Zero();
-    }
     // Outside a run (a caller asking for the residual or the Jacobian directly) the
     // element stresses as they stand are the pre-stresses, or none.
     const std::size_t stressCount = static_cast<std::size_t>(3) * m_T;
@@ -352,23 +335,24 @@ void StructAnalysis::evaluate(const double* u, bool tangent)
     for (int e = 0; e < m_T; ++e) {
         m_elements[e].Update(u, &m_stepStresses[3 * e]);
         m_elements[e].AddGlobalForces(m_internalForces.data());
-        if (tangent)
-            m_elements[e].AddGlobalTangent(m_stiffness);
+        // The band comes from these elements: one outside it would be a wrong tangent.
+        if (k != nullptr && !m_elements[e].AddGlobalTangent(*k))
+            nrerror("Element outside the band of the grid's tangent");
     }
-    if (tangent)
-        apply_constraints();
+    if (k != nullptr)
+        apply_constraints(*k);
 }
 
-void StructAnalysis::apply_constraints()
+void StructAnalysis::apply_constraints(BandMatrix& k) const
 {
     // A held degree of freedom's equation is u = 0 (its residual is u itself): its row
     // and column of the Jacobian are the identity's.
     for (int d : m_cdof) {
-        for (int i = 0; i < m_ndof; ++i) {
-            m_stiffness(d, i) = 0.0;
-            m_stiffness(i, d) = 0.0;
-        }
-        m_stiffness(d, d) = 1.0;
+        for (int i = std::max(0, d - k.Lower()); i <= std::min(m_ndof - 1, d + k.Upper()); ++i)
+            k(d, i) = 0.0;
+        for (int i = std::max(0, d - k.Upper()); i <= std::min(m_ndof - 1, d + k.Lower()); ++i)
+            k(i, d) = 0.0;
+        k(d, d) = 1.0;
     }
 }
 
@@ -379,7 +363,7 @@ void StructAnalysis::vecfunc(int n, double* x, double* f)
     // The pre-stress is a force from the start, and the residual is continuous wherever
     // the cloth wrinkles or goes slack.
     const double* u = x + 1;
-    evaluate(u, false);
+    evaluate(u);
     for (int i = 0; i < n; ++i)
         f[i + 1] = m_internalForces[i] - StepLoad(i);
     for (int d : m_cdof)
@@ -416,13 +400,23 @@ void StructAnalysis::fdjac(int n, double* x, double* /*fvec*/, double** df)
 {
     // The residual's own derivative, the consistent tangent: Newton converges on it
     // quadratically, and the line search's slope is the residual's.
-    evaluate(x + 1, true);
-    for (int i = 0; i < n; ++i) {
-        const double* row = m_stiffness.data + static_cast<std::size_t>(i) * n;
+    BandMatrix k(n, m_bandWidth, m_bandWidth);
+    evaluate(x + 1, &k);
+    for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
-            df[i + 1][j + 1] = row[j];
-    }
+            df[i + 1][j + 1] = k.At(i, j);
 }
+
+bool StructAnalysis::jacobianBand(int n, int* lower, int* upper) const
+{
+    if (n != m_ndof)
+        return false;
+    *lower = m_bandWidth;
+    *upper = m_bandWidth;
+    return true;
+}
+
+void StructAnalysis::fdjacBand(int /*n*/, double* x, double* /*fvec*/, BandMatrix& df) { evaluate(x + 1, &df); }
 
 void StructAnalysis::Serialize(CArchive& ar)
 {

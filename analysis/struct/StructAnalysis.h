@@ -10,9 +10,9 @@
 // is the d-th displacement (x, y, z) of node n. Units are SI (metres, newtons, pascals).
 #pragma once
 
+#include "analysis/struct/BandMatrix.h"
 #include "analysis/struct/MembraneTriangle.h"
 #include "analysis/struct/NewtonRaphson.h"
-#include "geometry/MyMatrix.h"
 #include "geometry/Point3d.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
@@ -66,6 +66,10 @@ public:
     // (NewtonRaphson).
     void vecfunc(int n, double* x, double* f) override;
     void fdjac(int n, double* x, double* fvec, double** df) override;
+    // A node's degrees of freedom meet only those of the nodes of its elements, a row of
+    // the grid and one node away: the Jacobian is a band of this half-width on each side
+    // of the diagonal, found from the elements (0 without any).
+    int GetBandWidth() const { return m_bandWidth; }
 
 protected:
     // During a run the residual is the gradient of the grid's potential: the elements'
@@ -73,6 +77,9 @@ protected:
     // pre-stress's imbalance), with u^2/2 on each held degree of freedom.
     bool hasPotential() const override;
     double potential(double* x) override;
+    // Newton's steps factorise the tangent as the band it is.
+    bool jacobianBand(int n, int* lower, int* upper) const override;
+    void fdjacBand(int n, double* x, double* fvec, BandMatrix& df) override;
 
 public:
 
@@ -141,9 +148,10 @@ private:
     // Load step `step` of `steps`; abandons the run when the step ends out of equilibrium.
     void do_non_linear(int step, int steps);
     // The elements' internal forces at the displacements u (0-based) into
-    // m_internalForces and, when asked, their tangent, constrained, into m_stiffness.
-    void evaluate(const double* u, bool tangent);
-    void apply_constraints();
+    // m_internalForces and, when asked, their tangent, constrained, into k (a band of
+    // m_bandWidth each side).
+    void evaluate(const double* u, BandMatrix* k = nullptr);
+    void apply_constraints(BandMatrix& k) const;
     bool HasResults() const;
     template <class Fn>
     double* NodeValues(int* count, Fn value) const;
@@ -184,9 +192,8 @@ private:
     double m_usrMaxVonm;
     double m_usrMaxStress1;
     double m_usrMaxStress2;
-    // The assembled tangent and internal forces of all degrees of freedom, kept between
-    // evaluations.
-    MyMatrix m_stiffness;
+    int m_bandWidth = 0;
+    // The internal forces of all degrees of freedom, kept between evaluations.
     std::vector<double> m_internalForces;
     // The run's pre-stress's internal forces on the undeformed grid, nil where held.
     std::vector<double> m_preStressForces;

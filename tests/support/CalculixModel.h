@@ -8,6 +8,10 @@
 
 #include "support/MembraneCase.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +25,8 @@ namespace membranetest {
 
 struct CalculixResult {
     bool ran = false;
+    // ccx's peak resident memory (its ru_maxrss, kilobytes), this run's alone.
+    long peakKilobytes = 0;
     std::vector<Point3d> displacement;  // per node
     std::vector<Point3d> force;         // per node: loads at free nodes, reactions at held ones
 };
@@ -165,9 +171,20 @@ inline CalculixResult RunCalculix(const MembraneCase& c, const CalculixSteps& st
     {
         std::ofstream(folder + "/model.inp") << CalculixDeck(c, steps);
     }
-    const std::string command = "cd '" + folder + "' && OMP_NUM_THREADS=1 ccx model > ccx.log 2>&1";
-    if (std::system(command.c_str()) != 0)
+    const std::string command = "cd '" + folder + "' && export OMP_NUM_THREADS=1 && exec ccx model > ccx.log 2>&1";
+    // The shell execs ccx, so that the usage wait4 gives is ccx's run alone: the
+    // process-wide RUSAGE_CHILDREN would give the largest of every run so far.
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return r;
+    r.peakKilobytes = usage.ru_maxrss;
     std::ifstream dat(folder + "/model.dat");
     std::string line;
     std::vector<Point3d>* target = nullptr;

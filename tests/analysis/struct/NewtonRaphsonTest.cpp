@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -408,4 +409,129 @@ TEST(NewtonRaphson, ZeroPivotIsReplacedByATinyValue)
     // Equal scaled candidates: the last of them is the pivot.
     EXPECT_EQ(indx[1], 2);
     EXPECT_EQ(d, -1.0);
+}
+
+namespace {
+
+// A band matrix of the given shape, its elements from a small generator, the diagonal
+// weak so that the factorisation must swap rows; and the same as a dense matrix.
+BandMatrix NewtonBandMatrix(int n, int lower, int upper, std::vector<std::vector<double>>* dense)
+{
+    BandMatrix a(n, lower, upper);
+    dense->assign(n, std::vector<double>(n, 0.0));
+    unsigned state = 7u + n;
+    for (int i = 0; i < n; ++i)
+        for (int j = std::max(0, i - lower); j <= std::min(n - 1, i + upper); ++j) {
+            state = state * 1103515245u + 12345u;
+            const double v = static_cast<double>((state >> 16) % 19) - 9.0 + (i == j ? 0.25 : 0.0);
+            a(i, j) = v;
+            (*dense)[i][j] = v;
+        }
+    return a;
+}
+
+} // namespace
+
+TEST(NewtonRaphson, BandFactorisationSolvesItsBandWithRowSwaps)
+{
+    struct Shape {
+        int n, lower, upper;
+    };
+    for (const Shape& s : {Shape{1, 0, 0}, Shape{6, 1, 1}, Shape{40, 3, 5}, Shape{40, 7, 2}, Shape{40, 0, 4},
+                           Shape{300, 41, 41}}) {
+        SCOPED_TRACE(testing::Message() << s.n << " " << s.lower << " " << s.upper);
+        std::vector<std::vector<double>> dense;
+        BandMatrix a = NewtonBandMatrix(s.n, s.lower, s.upper, &dense);
+        for (int i = 0; i < s.n; ++i)
+            for (int j = 0; j < s.n; ++j)
+                ASSERT_EQ(a.At(i, j), dense[i][j]) << i << " " << j;
+        std::vector<double> x(s.n);
+        std::vector<double> atx(s.n);
+        for (int i = 0; i < s.n; ++i)
+            x[i] = std::sin(i + 1.0);
+        a.TransposeTimes(x.data(), atx.data());
+        std::vector<double> b(s.n, 0.0);
+        for (int j = 0; j < s.n; ++j) {
+            double expected = 0.0;
+            for (int i = 0; i < s.n; ++i) {
+                expected += dense[i][j] * x[i];
+                b[i] += dense[i][j] * (j + 1);
+            }
+            EXPECT_NEAR(atx[j], expected, 1e-12 * s.n * 10.0) << j;
+        }
+        ASSERT_TRUE(a.Factorize());
+        a.Solve(b.data());
+        for (int j = 0; j < s.n; ++j)
+            EXPECT_NEAR(b[j], j + 1, 1e-8 * s.n) << j;
+    }
+
+    // A row of zeros is singular, as ludcmp says; a zero pivot leaves finite factors.
+    BandMatrix zeroRow(3, 1, 1);
+    zeroRow(0, 0) = 1.0;
+    zeroRow(2, 2) = 1.0;
+    EXPECT_FALSE(zeroRow.Factorize());
+    BandMatrix zeroPivot(2, 1, 1);
+    zeroPivot(0, 1) = 1.0;
+    zeroPivot(1, 1) = 1.0;
+    ASSERT_TRUE(zeroPivot.Factorize());
+    double rhs[2] = {1.0, 1.0};
+    zeroPivot.Solve(rhs);
+    EXPECT_TRUE(std::isfinite(rhs[0]) && std::isfinite(rhs[1]));
+}
+
+namespace {
+
+// F_i = 2 x_i - x_(i-1) - x_(i+1) + x_i^3 / 10 - 1: each equation reaches its two
+// neighbours, a band of one each side (wider when told).
+class NewtonChain : public NewtonRaphson {
+public:
+    NewtonChain(bool banded, int width) : m_banded(banded), m_width(width) {}
+    void vecfunc(int n, double* x, double* f) override
+    {
+        for (int i = 1; i <= n; ++i)
+            f[i] = 2.0 * x[i] - (i > 1 ? x[i - 1] : 0.0) - (i < n ? x[i + 1] : 0.0) + 0.1 * x[i] * x[i] * x[i] - 1.0;
+    }
+    void fdjac(int n, double* x, double* fvecAtX, double** df) override
+    {
+        ++denseJacobians;
+        NewtonRaphson::fdjac(n, x, fvecAtX, df);
+    }
+    bool jacobianBand(int, int* lower, int* upper) const override
+    {
+        *lower = m_width;
+        *upper = m_width;
+        return m_banded;
+    }
+    int denseJacobians = 0;
+
+private:
+    bool m_banded;
+    int m_width;
+};
+
+} // namespace
+
+TEST(NewtonRaphson, BandedJacobianByGroupedDifferencesGivesTheSquaresSteps)
+{
+    platform::CapturingMessageSink boxes;
+    const int n = 50;
+    NewtonChain square(false, 1);
+    std::vector<double> xSquare(n + 1, 0.0);
+    const NewtonRun squareRun = NewtonSolve(square, xSquare);
+    ASSERT_TRUE(squareRun.thrown.empty()) << squareRun.thrown;
+    ASSERT_GT(squareRun.iterations, 1);
+    EXPECT_EQ(square.denseJacobians, squareRun.iterations);
+    // The band as it is, and wider than it needs: the same steps, never the square.
+    for (int width : {1, 4}) {
+        SCOPED_TRACE(width);
+        NewtonChain band(true, width);
+        std::vector<double> xBand(n + 1, 0.0);
+        const NewtonRun bandRun = NewtonSolve(band, xBand);
+        ASSERT_TRUE(bandRun.thrown.empty()) << bandRun.thrown;
+        EXPECT_EQ(band.denseJacobians, 0);
+        EXPECT_EQ(bandRun.iterations, squareRun.iterations);
+        EXPECT_EQ(bandRun.check, 0);
+        for (int i = 1; i <= n; ++i)
+            EXPECT_NEAR(xBand[i], xSquare[i], 1e-9) << i;
+    }
 }

@@ -7,6 +7,7 @@
 #include "analysis/core/LibQuorr.h"
 #include "analysis/struct/TensionFieldLaw.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/MyMatrix.h"
 
 #include "platform/Archive.h"
 #include "platform/CapturingMessageSink.h"
@@ -69,6 +70,14 @@ GridFlags GridAllHeld()
 {
     GridFlags flags;
     flags.fill(true);
+    return flags;
+}
+
+GridFlags GridAllButTheLuffHeld()
+{
+    GridFlags flags = GridAllHeld();
+    for (int d = 0; d < 3; ++d)
+        flags[3 * StructAnalysis::LUFF + d] = false;
     return flags;
 }
 
@@ -296,6 +305,90 @@ TEST(StructAnalysis, PreTensionedFlatGridUnderNormalLoadConvergesInTenSteps)
     EXPECT_NEAR(at.x, 0.5, 1e-12);
     EXPECT_GT(at.z, 0.5);
     EXPECT_LT(at.z, 1.5);
+}
+
+namespace {
+
+// A grid whose Newton steps factorise the square tangent (fdjac and ludcmp) instead of
+// its band.
+class GridSquareAnalysis : public StructAnalysis {
+public:
+    using StructAnalysis::StructAnalysis;
+    bool jacobianBand(int, int*, int*) const override { return false; }
+};
+
+} // namespace
+
+TEST(StructAnalysis, TangentIsABandAsWideAsTheGridsFarthestCoupling)
+{
+    // Forward differences of the residual, column by column over the square: every
+    // element farther from the diagonal than the band is exactly zero, and the band's
+    // edge is reached. The grid is moved off its plane so that its elements are taut,
+    // wrinkled and slack.
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(5e8, 0.3, 2e-4, 0.2);
+    const GridFlags luffFree = GridAllButTheLuffHeld();
+    struct Case {
+        int nc, nr;
+        GridFlags flags;
+    };
+    for (const Case& c : {Case{4, 3, GridAllHeld()}, Case{5, 4, luffFree}, Case{3, 6, GridAllHeld()}}) {
+        SCOPED_TRACE(testing::Message() << c.nc << " x " << c.nr);
+        const auto grid = GridAnalysis(c.nc, c.nr, 1.0, 2.0, c.flags, GridInteriorNormalLoads(c.nc, c.nr, 5.0), cloth);
+        const int n = 3 * c.nc * c.nr;
+        EXPECT_EQ(grid->GetBandWidth(), 3 * c.nc + 2);
+        std::vector<double> x(n + 1);
+        for (int i = 1; i <= n; ++i)
+            x[i] = 0.02 * std::sin(1.7 * i);
+        std::vector<double> f(n + 1);
+        grid->vecfunc(n, x.data(), f.data());
+        std::vector<double> block(static_cast<std::size_t>(n + 1) * (n + 1));
+        std::vector<double*> rows(n + 1);
+        for (int i = 0; i <= n; ++i)
+            rows[i] = block.data() + static_cast<std::size_t>(i) * (n + 1);
+        grid->NewtonRaphson::fdjac(n, x.data(), f.data(), rows.data());
+        int outside = 0;
+        int farthest = 0;
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                if (rows[i][j] != 0.0) {
+                    farthest = std::max(farthest, std::abs(i - j));
+                    outside += std::abs(i - j) > grid->GetBandWidth();
+                }
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(farthest, grid->GetBandWidth());
+    }
+}
+
+TEST(StructAnalysis, BandAndSquareFactorisationsGiveOneAnswer)
+{
+    // The pre-tensioned grid under normal load, and with its luff free so that its cloth
+    // wrinkles: the band's steps reach the square's displacements and stresses.
+    platform::CapturingMessageSink boxes;
+    const Material cloth = GridMaterial(5e8, 0.3, 2e-4, 0.2);
+    const GridFlags luffFree = GridAllButTheLuffHeld();
+    for (const GridFlags& flags : {GridAllHeld(), luffFree}) {
+        const int nc = 5;
+        const int nr = 9;
+        const std::vector<Point3d> nodes = GridNodes(nc, nr, 1.0, 2.0);
+        StructAnalysis band(nodes.data(), nc, nr, flags.data(), GridInteriorNormalLoads(nc, nr, 5.0), &cloth);
+        GridSquareAnalysis square(nodes.data(), nc, nr, flags.data(), GridInteriorNormalLoads(nc, nr, 5.0), &cloth);
+        const std::vector<double> pre = GridUniformStress(band, 2e6, 2e6, 0.0);
+        const GridRunResult bandRun = GridRun(band, 10, pre);
+        const GridRunResult squareRun = GridRun(square, 10, pre);
+        ASSERT_TRUE(bandRun.solved) << bandRun.err;
+        ASSERT_TRUE(squareRun.solved) << squareRun.err;
+        const std::vector<double> u = GridValues(band, &StructAnalysis::GetDisplacementTotal);
+        const std::vector<double> uSquare = GridValues(square, &StructAnalysis::GetDisplacementTotal);
+        const double largest = *std::max_element(uSquare.begin(), uSquare.end());
+        ASSERT_GT(largest, 0.0);
+        for (std::size_t i = 0; i < u.size(); ++i)
+            EXPECT_NEAR(u[i], uSquare[i], 1e-6 * largest) << i;
+        const std::vector<double> s = GridValues(band, &StructAnalysis::GetStress);
+        const std::vector<double> sSquare = GridValues(square, &StructAnalysis::GetStress);
+        for (std::size_t i = 0; i < s.size(); ++i)
+            EXPECT_NEAR(s[i], sSquare[i], 1e-6 * 2e6 + 1e-6 * std::fabs(sSquare[i])) << i;
+    }
 }
 
 TEST(StructAnalysis, NormalLoadGivesTheSameShapeWhateverTheNumberOfLoadSteps)
@@ -753,12 +846,13 @@ public:
     void SetSmallestStep(double tolx) { TOLX = tolx; }
     // The Jacobian multiplied by this: a wrong one, for scale > 1 too stiff.
     void SetJacobianScale(double scale) { m_jacobianScale = scale; }
-    void fdjac(int n, double* x, double* fvecAtX, double** df) override
+    void fdjacBand(int n, double* x, double* fvecAtX, BandMatrix& df) override
     {
-        StructAnalysis::fdjac(n, x, fvecAtX, df);
-        for (int i = 1; i <= n; ++i)
-            for (int j = 1; j <= n; ++j)
-                df[i][j] *= m_jacobianScale;
+        StructAnalysis::fdjacBand(n, x, fvecAtX, df);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                if (df.InBand(i, j))
+                    df(i, j) *= m_jacobianScale;
     }
 
 private:
@@ -781,6 +875,8 @@ public:
         for (int i = 1; i <= n; ++i)
             f[i] = (x[i] - 0.03) * (x[i] - 0.03) + 1.0;
     }
+    // Forward differences of this residual, on the square.
+    bool jacobianBand(int, int*, int*) const override { return false; }
     void fdjac(int n, double* x, double* fvecAtX, double** df) override
     {
         NewtonRaphson::fdjac(n, x, fvecAtX, df);
@@ -845,9 +941,7 @@ TEST(StructAnalysis, StepThatEndsOutOfEquilibriumFailsTheRunAndSaysWhere)
     const Material cloth = GridMaterial(5e8, 0.3, 2e-4, 0.2);
     const int nc = 5;
     const int nr = 9;
-    GridFlags luffFree = GridAllHeld();
-    for (int d = 0; d < 3; ++d)
-        luffFree[3 * StructAnalysis::LUFF + d] = false;
+    const GridFlags luffFree = GridAllButTheLuffHeld();
     struct Case {
         const char* held;
         GridFlags flags;
