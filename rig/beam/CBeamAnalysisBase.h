@@ -392,6 +392,8 @@ public:
 protected:
     // Appends the arrow's force to the reaction-force list.
     void DrawReaction(GLUquadric* quadric, const Point3d& from, const Point3d& to, double newtons);
+    // Pushes the matrix and turns it by the heel about x through the heeling point.
+    void PushHeeledGL() const;
     // Every element but the attachments at its nodes' places, in the current frame.
     void DrawElementsAtGL(const std::function<Point3d(const Node&)>& place, bool showCompression);
     double GetMastHeightMetres() const;

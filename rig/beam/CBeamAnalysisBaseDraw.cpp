@@ -444,10 +444,7 @@ void CBeamAnalysisBase::DrawNodesGL(bool showLoads, bool scaled)
     if (scaled && height > 0.0)
         glScaled(2.0 / height, 2.0 / height, 2.0 / height);
     LitMaterial();
-    glPushMatrix();
-    glTranslated(heelingRefPos.x, heelingRefPos.y, heelingRefPos.z);
-    glRotated(-heel * 180.0 / kPi, 1, 0, 0);
-    glTranslated(-heelingRefPos.x, -heelingRefPos.y, -heelingRefPos.z);
+    PushHeeledGL();
     Quadric quadric(gluNewQuadric());
     if (showLoads) {
         double most = 0.0;
@@ -497,6 +494,14 @@ void CBeamAnalysisBase::DrawNodesGL(bool showLoads, bool scaled)
     glPopMatrix();
 }
 
+void CBeamAnalysisBase::PushHeeledGL() const
+{
+    glPushMatrix();
+    glTranslated(heelingRefPos.x, heelingRefPos.y, heelingRefPos.z);
+    glRotated(-heel * 180.0 / kPi, 1, 0, 0);
+    glTranslated(-heelingRefPos.x, -heelingRefPos.y, -heelingRefPos.z);
+}
+
 void CBeamAnalysisBase::DrawElementsAtGL(const std::function<Point3d(const Node&)>& place, bool showCompression)
 {
     const GlobalSettings* settings = GetGlobalSettings();
@@ -530,10 +535,7 @@ void CBeamAnalysisBase::DrawDisplacedNodesGL(bool showLoads, double scale, bool 
     if (!hasResults)
         return;
     LitMaterial();
-    glPushMatrix();
-    glTranslated(heelingRefPos.x, heelingRefPos.y, heelingRefPos.z);
-    glRotated(-heel * 180.0 / kPi, 1, 0, 0);
-    glTranslated(-heelingRefPos.x, -heelingRefPos.y, -heelingRefPos.z);
+    PushHeeledGL();
     Quadric quadric(gluNewQuadric());
     const int mode = bucklingResultsIndex;
     DrawElementsAtGL(
@@ -577,10 +579,7 @@ void CBeamAnalysisBase::DrawPlacedNodesGL(const std::function<Point3d(const Node
     if (!hasResults)
         return;
     LitMaterial();
-    glPushMatrix();
-    glTranslated(heelingRefPos.x, heelingRefPos.y, heelingRefPos.z);
-    glRotated(-heel * 180.0 / kPi, 1, 0, 0);
-    glTranslated(-heelingRefPos.x, -heelingRefPos.y, -heelingRefPos.z);
+    PushHeeledGL();
     DrawElementsAtGL(place, false);
     if (const double height = GetMastHeightMetres(); height > 0.0) {
         Quadric quadric(gluNewQuadric());
@@ -595,10 +594,7 @@ void CBeamAnalysisBase::DrawDisplacementsGL(double scale, double lineWidth)
     if (!hasResults)
         return;
     Quadric quadric(gluNewQuadric());
-    glPushMatrix();
-    glTranslated(heelingRefPos.x, heelingRefPos.y, heelingRefPos.z);
-    glRotated(-heel * 180.0 / kPi, 1, 0, 0);
-    glTranslated(-heelingRefPos.x, -heelingRefPos.y, -heelingRefPos.z);
+    PushHeeledGL();
     glColor3ub(20, 50, 140);
     glLineWidth(static_cast<GLfloat>(2.0 * lineWidth));
     Node a;
