@@ -261,11 +261,20 @@ bool SaveRenderedPng(const char* path, const Labels& labels, const platform::Rgb
     return SavePng(
         path, labels, aspect, cut.height,
         [&cut](CDC& dc, const CRect& box) {
-            dc.GetCanvas()->DrawImage(cut, platform::RectD{static_cast<double>(box.left), static_cast<double>(box.top),
-                                                           static_cast<double>(cut.width),
-                                                           static_cast<double>(cut.height)});
+            DrawPixels(dc, cut, CRect(box.left, box.top, box.left + cut.width, box.top + cut.height));
         },
         error);
+}
+
+void DrawPixels(CDC& dc, const platform::RgbaImage& image, const CRect& box)
+{
+    // The canvas's integers are pixel centres: the box's first pixel's outer edge lies
+    // half a pixel before its centre. Drawn from the centre, the image would lose its
+    // last row and column off the box and repeat its first.
+    constexpr double kHalfPixel = 0.5;
+    dc.GetCanvas()->DrawImage(image, platform::RectD{box.left - kHalfPixel, box.top - kHalfPixel,
+                                                     static_cast<double>(box.Width()),
+                                                     static_cast<double>(box.Height())});
 }
 
 double Aspect(const std::vector<Face>& faces)

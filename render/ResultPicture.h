@@ -105,6 +105,10 @@ CSize ScaleBarExtent(CDC& dc, double pixelsPerUnit, int maxPixels = 160, const s
 // above the masthead.
 bool SaveRenderedPng(const char* path, const Labels& labels, const platform::RgbaImage& rendered,
                      std::string* error, bool cutToDrawing = true);
+// The image scaled over the box, whose corners are the corners of its first and last
+// pixels: an image drawn into a box of its own size lands pixel for pixel on the box's
+// pixels.
+void DrawPixels(CDC& dc, const platform::RgbaImage& image, const CRect& box);
 // The box of the pixels that differ from the top-left one (the background); empty for
 // a picture of background alone.
 CRect DrawnPart(const platform::RgbaImage& image);

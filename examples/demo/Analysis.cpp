@@ -3,6 +3,7 @@
 // aero-elastic loop, and the reference rig's beam model, solution and reports.
 #include "DemoJob.h"
 
+#include "DeformedRigView.h"
 #include "DesignViews.h"
 #include "RigReadings.h"
 #include "RiggedMembrane.h"
@@ -228,12 +229,15 @@ std::string FlownCloths(StructAnalysisFEM& analysis, const referencedesigns::Rig
     return out;
 }
 
-// The title of a displaced rig drawn from abeam. The movement is drawn from the rig as
-// built: a mast built pre-bent forward and pushed back some of the way by its sails
-// looks bent aft when only its movement is enlarged, so the title says where it starts.
+// The title of the displaced rig as the analysis display draws it, from abeam on its
+// leeward side. The movement is drawn from the rig as built: a mast built pre-bent
+// forward and pushed back some of the way by its sails looks bent aft when only its
+// movement is enlarged, so the title says where it starts.
 std::string DisplacedRigTitle(const CBeamAnalysisNew& model, double scale)
 {
-    return std::string("Reference rig sailing, from abeam: its movement from the rig as built") +
+    return std::string("Reference rig sailing, from abeam to ") +
+           (referencedesigns::LeewardIsStarboard(model) ? "starboard" : "port") +
+           ", its lee side: its movement from the rig as built" +
            (model.GetUsePreBend() ? " (the mast pre-bent forward)" : "") + " drawn " + Fixed(scale, 0) +
            " times its size";
 }
@@ -1148,9 +1152,10 @@ void DemoJob::BuildReferenceRigModel()
     std::printf("  drawn in %s\n", png.c_str());
 }
 
-// The solved rig as the analysis display's deformed-rig view shows it from abeam,
-// displacements fivefold (the mast bows some decimetres under its sails), into a file of
-// the output folder with the display's own key and a scale bar; returns its path.
+// The solved rig as the analysis display's deformed-rig view shows it from abeam on its
+// leeward side, where the wires its sails leave slack are seen, displacements fivefold
+// (the mast bows some decimetres under its sails), into a file of the output folder with
+// the display's own key and a scale bar; returns its path.
 // The rig's displacements are drawn this many times their size.
 constexpr double kDeformedRigScale = 5.0;
 
@@ -1158,37 +1163,13 @@ std::string DemoJob::DrawDeformedRig(CBeamAnalysisNew& model, const char* name)
 {
     constexpr int kWidth = 320;
     constexpr int kHeight = 480;
-    const double mast = model.GetMastLength();
-    // The mast's height fills about two units, about its middle.
-    const double unitsPerMetre = FromMetres(1.0);
-    const double sceneScale = 2.0 / (1.2 * mast * unitsPerMetre);
     double pixelsPerMetre = 0.0;
     const platform::RgbaImage picture = RenderAnalysisScene(
         kWidth, kHeight, [&](QV3DRenderSystem& system, QV3DSceneManagerMesh& scene, QV3DCADCamera& camera) {
-            // Orthographic, so that one scale bar holds over the whole rig.
-            camera.m_perspective = false;
-            camera.m_pan[2] = -4.0;
-            camera.m_zoom = 1.4f;
-            camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.5f) *
-                                Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 0.2f);
-            camera.UpdateViewMatrices();
-            for (float& c : camera.m_background)
-                c = 1.0f;
-            scene.UpdateMaterials(nullptr);
-            scene.SetGlobalOffsetScale(sceneScale, Point3i(0, 0, static_cast<int>(-0.5 * mast * unitsPerMetre)), 0.0);
-            scene.InitAnalysisNodes(nullptr, nullptr);
-            scene.SetAnalysisNodeVisibility(MeshConsts::RigView20, -1);
-            scene.SetAnalysisMeshTransforms(*m_sailedRig->boat.rig, MeshConsts::RigView20, 0.0, Point3d());
             const std::string face = FontFaceFile("sans-serif", 400, false);
             const unsigned font = face.empty() ? 0 : system.AddFont(CString(face.c_str()), 12);
-            scene.RebuildRigAnalysisDeformedRig(&model, kDeformedRigScale, true, font);
-            // A metre up the mast as the view draws it. The eye stands a little forward
-            // of abeam (0.2 rad), so that the shrouds part: lengths fore and aft read 2 %
-            // short on the bar.
-            const float metre = static_cast<float>(sceneScale * unitsPerMetre);
-            const Point2d foot = camera.DoProjection(Point3f(0.0f, 0.0f, 0.0f));
-            const Point2d up = camera.DoProjection(Point3f(0.0f, 0.0f, metre));
-            pixelsPerMetre = (up - foot).norm();
+            pixelsPerMetre = referencedesigns::ShowDeformedRigFromLeeward(scene, camera, model, *m_sailedRig->boat.rig,
+                                                                          kDeformedRigScale, font);
         });
     const std::string png = platform::JoinPath(m_output.c_str(), name).str();
     resultpicture::Labels labels{DisplacedRigTitle(model, kDeformedRigScale),
@@ -1346,16 +1327,18 @@ void DemoJob::SolveReferenceRig()
                 Fixed(budget.GetMass(), 1).c_str(), Fixed(budget.GetMass() * UnitTables::kGravity, 0).c_str(),
                 Fixed(mast.GetMass(), 1).c_str(), Fixed(mast.GetMass() / mast.GetLength(), 2).c_str());
 
-    // Displacements tenfold: the mast bends some decimetres under its sails, which drawn
-    // larger would leave the picture.
+    // The spars' bend tenfold: the mast bows some centimetres off its foot-top line,
+    // which drawn larger would leave the picture. Drawn off that line, not as movement
+    // from the build, so that the pre-bent mast pushed back part of the way by its sails
+    // is drawn bowed forward as it stands, the build beside it.
+    constexpr double kBendScale = 10.0;
     const std::string png =
         DrawRigPicture("rig-solved.png",
-                       [&model] { return referencedesigns::DrawSolvedRigModelFromAbeam(model, 10.0); },
-                       DisplacedRigTitle(model, 10.0), true);
-    // Drawn from the mast as built, pre-bent: its movement aft under the sails, tenfold,
-    // is not a bend aft of the line from its foot to its top (the bend line above says
-    // which way it bends).
-    std::printf("  solved model drawn in %s (its movement from the pre-bent mast as built, tenfold)\n", png.c_str());
+                       [&model] { return referencedesigns::DrawSolvedRigModelFromAbeam(model, kBendScale); },
+                       referencedesigns::BentRigTitle("Reference rig sailing,", kBendScale), true);
+    std::printf("  solved model drawn in %s (each spar's bend off its end-to-end line, tenfold, beside the mast as "
+                "built)\n",
+                png.c_str());
     const std::string deformed = DrawDeformedRig(model, "rig-deformed.png");
     std::printf("  deformed rig as the analysis display shows it in %s\n", deformed.c_str());
 }

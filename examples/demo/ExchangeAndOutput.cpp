@@ -650,11 +650,7 @@ void DemoJob::ShowMainCfdResult()
                                  colourlegend::Make(cfd.GetLowestPressure(), cfd.GetHighestPressure())};
     // The view's height is the picture's: it is drawn one to one up the sail.
     labels.pixelsPerMetre = kCfdPictureHeight / (maxZ - minZ + 2 * pad);
-    const auto plot = [&pixels](CDC& dc, const CRect& box) {
-        dc.GetCanvas()->DrawImage(pixels, platform::RectD{static_cast<double>(box.left), static_cast<double>(box.top),
-                                                          static_cast<double>(box.Width()),
-                                                          static_cast<double>(box.Height())});
-    };
+    const auto plot = [&pixels](CDC& dc, const CRect& box) { resultpicture::DrawPixels(dc, pixels, box); };
     if (!resultpicture::SavePng(png.c_str(), labels, aspect, kCfdPictureHeight, plot, &error))
         throw StepFailed("cannot write " + png + ": " + error);
     std::printf("  its pressures from %s to %s Pa drawn in %s\n", Fixed(cfd.GetLowestPressure(), 1).c_str(),

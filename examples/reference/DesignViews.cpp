@@ -525,29 +525,191 @@ double DrawRigFromAbeam(const AbeamBox& box, const std::function<void()>& draw)
 
 } // namespace
 
+namespace {
+
+// A drawn point seen from abeam: turned by the model's heel about x through its heeling
+// point, as the drawings turn it; (x, up) in metres.
+Point2d FromAbeam(const CBeamAnalysisBase& model, const Point3d& p)
+{
+    const Point3d pivot = model.GetHeelingRefPos();
+    const double c = std::cos(-model.GetHeel()), sn = std::sin(-model.GetHeel());
+    const double y = p.y - pivot.y, z = p.z - pivot.z;
+    return Point2d(p.x, pivot.z + y * sn + z * c);
+}
+
+void Extend(AbeamBox& box, bool& first, const Point2d& p)
+{
+    box.left = first ? p.x : std::min(box.left, p.x), box.right = first ? p.x : std::max(box.right, p.x);
+    box.bottom = first ? p.y : std::min(box.bottom, p.y), box.top = first ? p.y : std::max(box.top, p.y);
+    first = false;
+}
+
+// The points with their offsets from the straight line between the first and the last
+// magnified `scale` times.
+std::vector<Point3d> OffChordMagnified(const std::vector<Point3d>& points, double scale)
+{
+    std::vector<Point3d> out = points;
+    if (points.size() < 3)
+        return out;
+    const Point3d from = points.front(), chord = points.back() - points.front();
+    const double length2 = chord.x * chord.x + chord.y * chord.y + chord.z * chord.z;
+    if (!(length2 > 0.0))
+        return out;
+    for (Point3d& p : out) {
+        const Point3d d = p - from;
+        const double along = (d.x * chord.x + d.y * chord.y + d.z * chord.z) / length2;
+        const Point3d onChord = from + chord * along;
+        p = onChord + (p - onChord) * scale;
+    }
+    return out;
+}
+
+// The shift `shifts` give a point at height z, interpolated between the nodes at
+// `heights` (ascending or not: taken in order) and held beyond the ends.
+Point3d ShiftAtHeight(const std::vector<double>& heights, const std::vector<Point3d>& shifts, double z)
+{
+    if (heights.empty())
+        return Point3d();
+    for (size_t i = 1; i < heights.size(); ++i) {
+        const double a = heights[i - 1], b = heights[i];
+        if ((z - a) * (z - b) <= 0.0 && a != b) {
+            const double t = (z - a) / (b - a);
+            return shifts[i - 1] + (shifts[i] - shifts[i - 1]) * t;
+        }
+    }
+    return std::fabs(z - heights.front()) < std::fabs(z - heights.back()) ? shifts.front() : shifts.back();
+}
+
+} // namespace
+
+BentRig BendFromAbeam(CBeamAnalysisBase& model, double scale)
+{
+    BentRig bent;
+    const Nodes& nodes = model.getNodes();
+    const int mode = model.GetBucklingResultsIndex();
+    std::map<int, Point3d> solved;
+    for (const Node& n : nodes.getNodes()) {
+        Point3d p = model.GetHasResults() ? n.getFinalPos() : n.getPosition();
+        if (model.GetHasResults() && mode >= 1)
+            p = p + n.GetBucklingVec(mode);
+        solved[n.getNodeID()] = p;
+    }
+    // How far the drawing moves each node from where it was solved.
+    std::map<int, Point3d> shift;
+    const auto polyline = [&](const std::vector<int>& ids, bool built) {
+        std::vector<Point3d> points;
+        for (int id : ids) {
+            Node n;
+            if (nodes.getNode(id, n))
+                points.push_back(built ? n.getPosition() : solved[id]);
+        }
+        return points;
+    };
+    const auto magnify = [&](const std::vector<int>& ids) {
+        std::vector<int> found;
+        for (int id : ids)
+            if (solved.count(id))
+                found.push_back(id);
+        const std::vector<Point3d> drawn = OffChordMagnified(polyline(found, false), scale);
+        for (size_t i = 0; i < found.size(); ++i)
+            shift[found[i]] = shift[found[i]] + drawn[i] - solved[found[i]];
+        return drawn;
+    };
+    std::vector<double> mainHeights;
+    std::vector<Point3d> mainShifts;
+    for (int k = 0; k < model.GetNumMasts(); ++k) {
+        const int mast = model.GetMastData(k).GetMastIndex();
+        const std::vector<int> ids = nodes.GetKeyNodePolyline(CBeamAnalysisBase::GetMastNodeName(mast));
+        bent.masts.push_back(magnify(ids));
+        bent.builtMasts.push_back(OffChordMagnified(polyline(ids, true), scale));
+        if (k == 0)
+            for (size_t i = 0; i < ids.size(); ++i) {
+                Node n;
+                if (nodes.getNode(ids[i], n)) {
+                    mainHeights.push_back(n.getPosition().z);
+                    mainShifts.push_back(bent.masts.back()[mainHeights.size() - 1] - n.getPosition());
+                }
+            }
+    }
+    // What stands on a spar goes with the spar node it stands on: through every element
+    // but a wire, from the masts outwards.
+    std::map<int, std::vector<std::pair<int, bool>>> links;
+    for (const auto& [id, e] : model.getElements().getElements()) {
+        (void)id;
+        const bool wire = e.type == BeamElem::Cable;
+        links[e.node0Id].push_back({e.node1Id, wire});
+        links[e.node1Id].push_back({e.node0Id, wire});
+    }
+    std::vector<int> reached;
+    for (const auto& [id, s] : shift) {
+        (void)s;
+        reached.push_back(id);
+    }
+    for (size_t i = 0; i < reached.size(); ++i)
+        for (const auto& [other, wire] : links[reached[i]])
+            if (!wire && !shift.count(other) && solved.count(other)) {
+                shift[other] = shift[reached[i]];
+                reached.push_back(other);
+            }
+    // A boom's own bend on top of where its gooseneck takes it.
+    for (int k = 0; k < model.GetNumMasts(); ++k)
+        magnify(nodes.GetKeyNodePolyline(CBeamAnalysisBase::GetBoomSparNodeName(model.GetMastData(k).GetMastIndex())));
+    // The nodes along a wire (a forestay cut for its sag) lie between its ends as they
+    // are drawn; the deck's fittings stay where they are.
+    std::vector<int> free;
+    for (const Node& n : nodes.getNodes())
+        if (!shift.count(n.getNodeID())) {
+            shift[n.getNodeID()] = Point3d();
+            if (!n.getIsSupported() && !links[n.getNodeID()].empty())
+                free.push_back(n.getNodeID());
+        }
+    constexpr int kMostSweeps = 10000;
+    constexpr double kSettled = 1e-9;
+    for (int sweep = 0; sweep < kMostSweeps && !free.empty(); ++sweep) {
+        double moved = 0.0;
+        for (int id : free) {
+            Point3d sum;
+            int count = 0;
+            for (const auto& [other, wire] : links[id]) {
+                (void)wire;
+                if (other != id && shift.count(other)) {
+                    sum = sum + shift[other];
+                    ++count;
+                }
+            }
+            if (count == 0)
+                continue;
+            const Point3d mean = sum / count;
+            moved = std::max(moved, (mean - shift[id]).norm());
+            shift[id] = mean;
+        }
+        if (moved < kSettled)
+            break;
+    }
+    for (const auto& [id, p] : solved)
+        bent.nodes[id] = p + shift[id];
+    // The centre of mass is of the rig as built: it moves with the main mast at its height.
+    bent.centreOfMass = model.GetCenterOfMass() + ShiftAtHeight(mainHeights, mainShifts, model.GetCenterOfMass().z);
+    return bent;
+}
+
 AbeamBox RigExtentFromAbeam(CBeamAnalysisBase& model, double scale)
 {
     AbeamBox box;
     bool first = true;
-    const bool displaced = scale != 0.0 && model.GetHasResults();
-    const int mode = model.GetBucklingResultsIndex();
-    const Point3d pivot = model.GetHeelingRefPos();
-    // The drawings turn the model by its heel about x through the heeling point.
-    const double c = std::cos(-model.GetHeel()), sn = std::sin(-model.GetHeel());
-    for (const Node& n : model.getNodes().getNodes()) {
-        Point3d p = n.getPosition();
-        if (displaced) {
-            Point3d moved = n.getFinalPos();
-            if (mode >= 1)
-                moved = moved + n.GetBucklingVec(mode);
-            p = p + (moved - p) * scale;
+    if (scale != 0.0 && model.GetHasResults()) {
+        const BentRig bent = BendFromAbeam(model, scale);
+        for (const auto& [id, p] : bent.nodes) {
+            (void)id;
+            Extend(box, first, FromAbeam(model, p));
         }
-        const double y = p.y - pivot.y, z = p.z - pivot.z;
-        const double x = p.x, up = pivot.z + y * sn + z * c;
-        box.left = first ? x : std::min(box.left, x), box.right = first ? x : std::max(box.right, x);
-        box.bottom = first ? up : std::min(box.bottom, up), box.top = first ? up : std::max(box.top, up);
-        first = false;
+        for (const std::vector<Point3d>& mast : bent.builtMasts)
+            for (const Point3d& p : mast)
+                Extend(box, first, FromAbeam(model, p));
+        return box;
     }
+    for (const Node& n : model.getNodes().getNodes())
+        Extend(box, first, FromAbeam(model, n.getPosition()));
     return box;
 }
 
@@ -558,8 +720,26 @@ double DrawRigModelFromAbeam(CBeamAnalysisBase& model)
 
 double DrawSolvedRigModelFromAbeam(CBeamAnalysisBase& model, double scale)
 {
-    return DrawRigFromAbeam(RigExtentFromAbeam(model, scale),
-                            [&] { model.DrawDisplacedNodesGL(false, scale, false); });
+    const BentRig bent = BendFromAbeam(model, scale);
+    return DrawRigFromAbeam(RigExtentFromAbeam(model, scale), [&] {
+        // Behind the solved rig: where the two part, the build shows.
+        glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glLineWidth(3.0f);
+        glColor3ub(GetRValue(kBuiltMastColour), GetGValue(kBuiltMastColour), GetBValue(kBuiltMastColour));
+        for (const std::vector<Point3d>& mast : bent.builtMasts) {
+            glBegin(GL_LINE_STRIP);
+            for (const Point3d& p : mast) {
+                // Turned by the heel as the rig is, in the drawing's own plane.
+                const Point2d q = FromAbeam(model, p);
+                glVertex3d(q.x, 0.0, q.y);
+            }
+            glEnd();
+        }
+        glPopAttrib();
+        model.DrawPlacedNodesGL([&bent](const Node& n) { return bent.nodes.at(n.getNodeID()); }, bent.centreOfMass);
+    });
 }
 
 resultpicture::Labels RigFromAbeamLabels(const std::string& title, double pixelsPerMetre, bool solved)
@@ -568,10 +748,18 @@ resultpicture::Labels RigFromAbeamLabels(const std::string& title, double pixels
                                  "",
                                  {},
                                  {{"spars", KeyColours().spars, true}, {"wires", KeyColours().wires, true}}};
-    if (solved)
+    if (solved) {
+        labels.key.push_back({"the mast as built, its bend drawn the same way", kBuiltMastColour, true});
         labels.key.push_back({"centre of mass", RGB(0, 0, 0)});
+    }
     labels.pixelsPerMetre = pixelsPerMetre;
     return labels;
+}
+
+std::string BentRigTitle(const std::string& rig, double scale)
+{
+    return rig + " from abeam: each spar's bend off the straight line between its ends drawn " +
+           platform::FixedText(scale, 0) + " times its size";
 }
 
 } // namespace referencedesigns

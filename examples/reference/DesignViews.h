@@ -10,6 +10,7 @@
 #include "platform/Rect.h"
 #include "render/ResultPicture.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -103,16 +104,37 @@ resultpicture::Labels SectionCutsLabels(const std::string& title, int width);
 // metres, x to the right and z up, framed on its nodes with half a metre round them and
 // centred in the viewport at one scale both ways. Returns the pixels per metre.
 double DrawRigModelFromAbeam(CBeamAnalysisBase& model);
-// The solved model's displaced nodes, displacements times `scale`, framed on where they
-// are drawn (a boom swung aft by a hundredfold sag stays in the picture).
+// The solved rig as a rigger reads its spars' bend: each mast where it was solved, its
+// offset from the straight line between its solved foot and top magnified `scale`
+// times, and each boom's from the line between its solved ends likewise, so that a mast
+// bowed forward is drawn bowed forward however far it moved from its build. Spreaders
+// and fittings go with the spar node they stand on, and wires run between their ends.
+// Each mast as built is drawn the same way, off its own foot-top line, so that the
+// bend the sails took out of it shows; the centre of mass keeps its place against the
+// main mast. Metres in the model's frame, before the heel.
+struct BentRig {
+    // Where each node is drawn, by node id.
+    std::map<int, Point3d> nodes;
+    // Each mast foot to top, solved and as built, as drawn.
+    std::vector<std::vector<Point3d>> masts;
+    std::vector<std::vector<Point3d>> builtMasts;
+    Point3d centreOfMass;
+};
+BentRig BendFromAbeam(CBeamAnalysisBase& model, double scale);
+// That drawing, framed on what it draws (a boom's bend drawn a hundredfold stays in the
+// picture), the masts as built in kBuiltMastColour behind the solved rig.
+constexpr COLORREF kBuiltMastColour = RGB(150, 180, 235);
 double DrawSolvedRigModelFromAbeam(CBeamAnalysisBase& model, double scale);
-// The box from abeam (metres: left, bottom, right, top) that holds every node as drawn,
-// displacements times `scale` (0: the nodes as built).
+// The box from abeam (metres: left, bottom, right, top) that holds every node as drawn:
+// as built for a `scale` of 0, else as BendFromAbeam draws them with the masts as built.
 struct AbeamBox {
     double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
 };
 AbeamBox RigExtentFromAbeam(CBeamAnalysisBase& model, double scale);
-// The rig pictures' title, key of the spars' and wires' colours, and scale.
+// The rig pictures' title, key of the spars' and wires' colours, and scale; the solved
+// picture's key also names the centre of mass and the masts as built.
 resultpicture::Labels RigFromAbeamLabels(const std::string& title, double pixelsPerMetre, bool solved);
+// The solved picture's title: what is magnified, and how many times.
+std::string BentRigTitle(const std::string& rig, double scale);
 
 } // namespace referencedesigns

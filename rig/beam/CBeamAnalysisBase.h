@@ -143,6 +143,7 @@ public:
     void SetRig(CRigData* r) { rig = r; }
     Elements& getElements() { return elements; }
     Nodes& getNodes() { return nodes; }
+    const Nodes& getNodes() const { return nodes; }
     InternalConstraints& getConstraints() { return constraints; }
     RigCables& getRigCables() { return rigCables; }
     RigCableNodeElemData& getRigCableNodeElemData() { return cableMap; }
@@ -359,6 +360,11 @@ public:
     void DrawNodesDebug(bool scaled);
     void DrawNodesGL(bool showLoads, bool scaled);
     void DrawDisplacedNodesGL(bool showLoads, double scale, bool showCompression);
+    // The spars and wires with each node where `place` puts it, coloured as the
+    // displaced drawing colours them (no compressed wire marked), heeled as the other
+    // drawings are, with the centre of mass drawn at centreOfMass and the axis cross.
+    // Nothing without results.
+    void DrawPlacedNodesGL(const std::function<Point3d(const Node&)>& place, const Point3d& centreOfMass);
     void DrawDisplacementsGL(double scale, double lineWidth);
     void DrawExternalForcePoint(GLUquadric* quadric, double sphereRadius, double forceScale, const ExtForcePnt& force);
     // The support and chain-plate forces, forceScale metres per newton; each appends
@@ -369,6 +375,7 @@ public:
     void DrawLoadBackstayChainPlateGL(GLUquadric* quadric, double forceScale);
     void DrawLoadShroudBaseGL(GLUquadric* quadric, double forceScale);
     void DrawCentreOfMassGL(GLUquadric* quadric, double sizeDivisor);
+    void DrawCentreOfMassGL(GLUquadric* quadric, double sizeDivisor, const Point3d& at);
     void DrawNodeCrossSectionGL(const Node& node, const BeamElem& e, double scale);
     static void DrawAxes();
     static void DrawDiscGL(GLUquadric* quadric, Point3d centre, double radius, int axis);
@@ -385,6 +392,10 @@ public:
 protected:
     // Appends the arrow's force to the reaction-force list.
     void DrawReaction(GLUquadric* quadric, const Point3d& from, const Point3d& to, double newtons);
+    // Pushes the matrix and turns it by the heel about x through the heeling point.
+    void PushHeeledGL() const;
+    // Every element but the attachments at its nodes' places, in the current frame.
+    void DrawElementsAtGL(const std::function<Point3d(const Node&)>& place, bool showCompression);
     double GetMastHeightMetres() const;
     // The largest support or chain-plate force the result drawings show, newtons.
     double GetMaxSupportForce() const;

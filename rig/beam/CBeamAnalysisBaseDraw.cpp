@@ -166,9 +166,14 @@ void CBeamAnalysisBase::DrawAxes()
 
 void CBeamAnalysisBase::DrawCentreOfMassGL(GLUquadric* quadric, double sizeDivisor)
 {
+    DrawCentreOfMassGL(quadric, sizeDivisor, centerOfMass);
+}
+
+void CBeamAnalysisBase::DrawCentreOfMassGL(GLUquadric* quadric, double sizeDivisor, const Point3d& at)
+{
     glColor3d(0, 0, 0);
     glPushMatrix();
-    glTranslated(centerOfMass.x, centerOfMass.y, centerOfMass.z);
+    glTranslated(at.x, at.y, at.z);
     gluSphere(quadric, 0.015 / sizeDivisor, 10, 10);
     glPopMatrix();
 }
@@ -439,10 +444,7 @@ void CBeamAnalysisBase::DrawNodesGL(bool showLoads, bool scaled)
     if (scaled && height > 0.0)
         glScaled(2.0 / height, 2.0 / height, 2.0 / height);
     LitMaterial();
-    glPushMatrix();
-    glTranslated(heelingRefPos.x, heelingRefPos.y, heelingRefPos.z);
-    glRotated(-heel * 180.0 / kPi, 1, 0, 0);
-    glTranslated(-heelingRefPos.x, -heelingRefPos.y, -heelingRefPos.z);
+    PushHeeledGL();
     Quadric quadric(gluNewQuadric());
     if (showLoads) {
         double most = 0.0;
@@ -492,34 +494,25 @@ void CBeamAnalysisBase::DrawNodesGL(bool showLoads, bool scaled)
     glPopMatrix();
 }
 
-void CBeamAnalysisBase::DrawDisplacedNodesGL(bool showLoads, double scale, bool showCompression)
+void CBeamAnalysisBase::PushHeeledGL() const
 {
-    if (!hasResults)
-        return;
-    LitMaterial();
     glPushMatrix();
     glTranslated(heelingRefPos.x, heelingRefPos.y, heelingRefPos.z);
     glRotated(-heel * 180.0 / kPi, 1, 0, 0);
     glTranslated(-heelingRefPos.x, -heelingRefPos.y, -heelingRefPos.z);
-    Quadric quadric(gluNewQuadric());
-    const int mode = bucklingResultsIndex;
+}
+
+void CBeamAnalysisBase::DrawElementsAtGL(const std::function<Point3d(const Node&)>& place, bool showCompression)
+{
     const GlobalSettings* settings = GetGlobalSettings();
-    auto shown = [&](const Node& n) {
-        Point3d p = n.getFinalPos();
-        if (mode >= 1)
-            p += n.GetBucklingVec(mode);
-        if (scale != 1.0)
-            p = n.getPosition() + (p - n.getPosition()) * scale;
-        return p;
-    };
     Node a;
     Node b;
     for (const auto& [id, e] : elements.getElements()) {
         (void)id;
         if (e.type == BeamElem::Attachment || !nodes.getNode(e.node0Id, a) || !nodes.getNode(e.node1Id, b))
             continue;
-        const Point3d pa = shown(a);
-        const Point3d pb = shown(b);
+        const Point3d pa = place(a);
+        const Point3d pb = place(b);
         if (a.GetBuckled() || b.GetBuckled())
             glColor3ub(255, 62, 150);
         else if (e.type == BeamElem::Cable) {
@@ -535,6 +528,26 @@ void CBeamAnalysisBase::DrawDisplacedNodesGL(bool showLoads, double scale, bool 
             DrawRodGL(pa, pb, e.sectionLong, e.sectionTran, e.maxWidthPosition, a.getTheta(), b.getTheta(),
                       e.IsSpreaderSection());
     }
+}
+
+void CBeamAnalysisBase::DrawDisplacedNodesGL(bool showLoads, double scale, bool showCompression)
+{
+    if (!hasResults)
+        return;
+    LitMaterial();
+    PushHeeledGL();
+    Quadric quadric(gluNewQuadric());
+    const int mode = bucklingResultsIndex;
+    DrawElementsAtGL(
+        [&](const Node& n) {
+            Point3d p = n.getFinalPos();
+            if (mode >= 1)
+                p += n.GetBucklingVec(mode);
+            if (scale != 1.0)
+                p = n.getPosition() + (p - n.getPosition()) * scale;
+            return p;
+        },
+        showCompression);
     const double height = GetMastHeightMetres();
     if (showLoads) {
         glColor4d(0.1, 0.7, 0.2, 0.7);
@@ -560,15 +573,28 @@ void CBeamAnalysisBase::DrawDisplacedNodesGL(bool showLoads, double scale, bool 
     glPopMatrix();
 }
 
+void CBeamAnalysisBase::DrawPlacedNodesGL(const std::function<Point3d(const Node&)>& place,
+                                          const Point3d& centreOfMass)
+{
+    if (!hasResults)
+        return;
+    LitMaterial();
+    PushHeeledGL();
+    DrawElementsAtGL(place, false);
+    if (const double height = GetMastHeightMetres(); height > 0.0) {
+        Quadric quadric(gluNewQuadric());
+        DrawCentreOfMassGL(quadric.get(), 2.0 / height, centreOfMass);
+    }
+    DrawAxes();
+    glPopMatrix();
+}
+
 void CBeamAnalysisBase::DrawDisplacementsGL(double scale, double lineWidth)
 {
     if (!hasResults)
         return;
     Quadric quadric(gluNewQuadric());
-    glPushMatrix();
-    glTranslated(heelingRefPos.x, heelingRefPos.y, heelingRefPos.z);
-    glRotated(-heel * 180.0 / kPi, 1, 0, 0);
-    glTranslated(-heelingRefPos.x, -heelingRefPos.y, -heelingRefPos.z);
+    PushHeeledGL();
     glColor3ub(20, 50, 140);
     glLineWidth(static_cast<GLfloat>(2.0 * lineWidth));
     Node a;

@@ -2,20 +2,31 @@
 // membrane set up as it is rigged, pushed with the force the demonstration's wind gives
 // it. The rig carries the whole loads the membranes leave, turned as the sails fly, and
 // it stands as a rigger would have it: the boom where the main was sheeted, the mast
-// bent forward, its spars well inside what their alloy admits.
+// bent forward, its spars well inside what their alloy admits; and its pictures show it
+// so: the mast drawn bowed the way it bows, the slack wires seen.
 #include "SailedRig.h"
 
 #include "RigReadings.h"
+#include "DeformedRigView.h"
+#include "DesignViews.h"
+#include "analysis/display/QV3DSceneManagerMesh.h"
 #include "analysis/struct/CStructMesh.h"
 #include "geometry/GeomUtil.h"
+#include "platform/GLDevice.h"
+#include "render/QV3DCADCamera.h"
+#include "render/QV3DRenderSystem.h"
 #include "rig/RigCable.h"
 #include "settings/MaterialLib.h"
 #include "support/ArchiveBytes.h"
+#include "support/GLDisplay.h"
+#include "support/GlFixture.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -307,4 +318,176 @@ TEST(SailedRig, TheWindFromPortDragsTheSparsAftAndToStarboard)
     EXPECT_NEAR(along.x, 0.5 * std::sqrt(3.0), 1e-9);
     EXPECT_NEAR(along.y, 0.5, 1e-9);
     EXPECT_NEAR(along.z, 0.0, 1e-9);
+}
+
+namespace sailedrigtest {
+
+// The solved rig's pictures as a rigger reads them: the solved one from abeam with its
+// spars' bend magnified, and the analysis display's deformed view.
+class SailedRigFromAbeam : public GlTest {
+protected:
+    SailedRigFromAbeam() : GlTest(400, 600) {}
+};
+
+// The mast's largest offset forward (-x) of the straight line from its first to its last
+// point, fore and aft: positive forward, negative where it bows aft.
+double MostForwardOfChord(const std::vector<Point3d>& mast)
+{
+    const Point3d f = mast.front(), t = mast.back();
+    double most = -1e9;
+    for (const Point3d& p : mast) {
+        const double along = (p.z - f.z) / (t.z - f.z);
+        most = std::max(most, f.x + along * (t.x - f.x) - p.x);
+    }
+    return most;
+}
+
+} // namespace sailedrigtest
+
+// Built pre-bent 100 mm forward and pushed back part of the way by its sails, the mast
+// still bows forward of its foot-top line: the picture draws that bow magnified, forward,
+// and the mast as built beside it bowed further forward, in its own key colour; the
+// centre of mass keeps its place against the drawn mast.
+TEST_F(SailedRigFromAbeam, TheMastIsDrawnBowedTheWayItBowsBesideTheMastAsBuilt)
+{
+    SolvedSailedRig& s = SolvedSailedReferenceRig();
+    ASSERT_TRUE(s.rig);
+    ASSERT_TRUE(s.solved) << s.solverWord;
+    CBeamAnalysisNew& model = s.rig->model;
+    ASSERT_TRUE(model.GetUsePreBend());
+    constexpr double kScale = 10.0;
+    const referencedesigns::BentRig bent = referencedesigns::BendFromAbeam(model, kScale);
+    ASSERT_FALSE(bent.masts.empty());
+    const std::vector<int> ids = model.getNodes().GetKeyNodePolyline(CBeamAnalysisBase::GetMastNodeName(0));
+    std::vector<Point3d> solved, built;
+    for (int id : ids) {
+        Node n;
+        ASSERT_TRUE(model.getNodes().getNode(id, n));
+        solved.push_back(n.getFinalPos());
+        built.push_back(n.getPosition());
+    }
+    ASSERT_EQ(bent.masts[0].size(), solved.size());
+    // The drawing is the solved bow, magnified: forward as the mast stands.
+    EXPECT_GT(MostForwardOfChord(solved), 0.0);
+    EXPECT_NEAR(MostForwardOfChord(bent.masts[0]), kScale * MostForwardOfChord(solved), 1e-6);
+    EXPECT_NEAR(MostForwardOfChord(bent.builtMasts[0]), kScale * MostForwardOfChord(built), 1e-6);
+    EXPECT_GT(MostForwardOfChord(bent.builtMasts[0]), MostForwardOfChord(bent.masts[0]) + 0.2)
+        << "the pre-bend the sails took out shows";
+    // Foot and top stay where they were solved.
+    EXPECT_LT((bent.masts[0].front() - solved.front()).norm(), 1e-9);
+    EXPECT_LT((bent.masts[0].back() - solved.back()).norm(), 1e-9);
+    // The centre of mass lies against the drawn mast at its height as it lies against
+    // the mast as built.
+    const auto xAt = [](const std::vector<Point3d>& mast, const std::vector<Point3d>& heights, double z) {
+        for (size_t i = 1; i < mast.size(); ++i)
+            if ((z - heights[i - 1].z) * (z - heights[i].z) <= 0.0) {
+                const double t = (z - heights[i - 1].z) / (heights[i].z - heights[i - 1].z);
+                return mast[i - 1].x + t * (mast[i].x - mast[i - 1].x);
+            }
+        return mast.back().x;
+    };
+    const Point3d centre = model.GetCenterOfMass();
+    EXPECT_NEAR(bent.centreOfMass.x - xAt(bent.masts[0], built, centre.z), centre.x - xAt(built, built, centre.z),
+                1e-6);
+
+    // On the picture: the spars' pixels at the mast's mid-height lie left (forward) of
+    // the line between its foot's and its top's, and the mast as built is drawn in the
+    // colour its key names.
+    const double pixelsPerMetre = referencedesigns::DrawSolvedRigModelFromAbeam(model, kScale);
+    ASSERT_GT(pixelsPerMetre, 0.0);
+    const platform::RgbaImage picture = ReadPixels();
+    const resultpicture::Labels labels = referencedesigns::RigFromAbeamLabels("", pixelsPerMetre, true);
+    const auto named = std::find_if(labels.key.begin(), labels.key.end(), [](const resultpicture::KeyEntry& e) {
+        return e.colour == referencedesigns::kBuiltMastColour;
+    });
+    ASSERT_NE(named, labels.key.end()) << "the key names the mast as built";
+    const auto spar = [](const std::uint8_t* p) { return p[2] > p[0] + 40 && p[2] > p[1] + 40 && p[0] < 90; };
+    const auto builtColour = [](const std::uint8_t* p) {
+        return p[0] == GetRValue(referencedesigns::kBuiltMastColour) &&
+               p[1] == GetGValue(referencedesigns::kBuiltMastColour) &&
+               p[2] == GetBValue(referencedesigns::kBuiltMastColour);
+    };
+    // The spar pixels' middle along each row (the mast is the widest spar run in a row
+    // above the boom); -1 for a row without any.
+    std::vector<double> middle(static_cast<size_t>(picture.height), -1.0);
+    int builtPixels = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t* p = picture.At(x, y);
+            builtPixels += builtColour(p);
+            if (spar(p)) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        if (first >= 0 && last - first < 30)
+            middle[static_cast<size_t>(y)] = (first + last) / 2.0;
+    }
+    EXPECT_GT(builtPixels, 100) << "the mast as built is drawn";
+    const auto row = [&](const Point3d& p) {
+        const referencedesigns::AbeamBox box = referencedesigns::RigExtentFromAbeam(model, kScale);
+        return static_cast<int>(std::lround(picture.height / 2.0 - (p.z - (box.bottom + box.top) / 2.0) * pixelsPerMetre));
+    };
+    const int top = row(solved.back()) + 3, foot = row(solved.front()) - 3;
+    const int mid = (top + foot) / 2;
+    ASSERT_GE(middle[static_cast<size_t>(top)], 0.0);
+    ASSERT_GE(middle[static_cast<size_t>(foot)], 0.0);
+    ASSERT_GE(middle[static_cast<size_t>(mid)], 0.0);
+    const double chord = middle[static_cast<size_t>(top)] +
+                         (middle[static_cast<size_t>(foot)] - middle[static_cast<size_t>(top)]) * (mid - top) / (foot - top);
+    EXPECT_LT(middle[static_cast<size_t>(mid)], chord - 2.0)
+        << "drawn at " << middle[static_cast<size_t>(mid)] << ", its foot-top line at " << chord;
+}
+
+// The deformed view names "slack wires" in its key: its sails leave the leeward lower
+// shrouds slack, and seen from that side they stand in front of the mast and of the
+// windward wires, so that their red shows outside the view's corner axes (the only
+// other red, the x arrow).
+TEST(SailedRigDeformedView, TheSlackWiresItsKeyNamesAreSeen)
+{
+    SolvedSailedRig& s = SolvedSailedReferenceRig();
+    ASSERT_TRUE(s.rig);
+    ASSERT_TRUE(s.solved) << s.solverWord;
+    CBeamAnalysisNew& model = s.rig->model;
+    const std::vector<resultpicture::KeyEntry> key = QV3DSceneManagerMesh::DeformedRigKey(model, true);
+    const auto slack = std::find_if(key.begin(), key.end(),
+                                    [](const resultpicture::KeyEntry& e) { return e.name == "slack wires"; });
+    ASSERT_NE(slack, key.end());
+    EXPECT_TRUE(referencedesigns::LeewardIsStarboard(model)) << "the wind from port";
+
+    constexpr int kWidth = 320, kHeight = 480;
+    platform::GLDevice device(kWidth, kHeight);
+    if (!testsupport::HasDisplayOrSkip(device))
+        return;
+    std::unique_ptr<QV3DRenderSystem> system(QV3DRenderSystem::GenerateContext(&device));
+    ASSERT_TRUE(system);
+    ASSERT_TRUE(system->MakeCurrentContext(&device));
+    platform::RgbaImage upward(kWidth, kHeight);
+    {
+        QV3DCADCamera camera;
+        camera.m_width = kWidth;
+        camera.m_height = kHeight;
+        QV3DSceneManagerMesh scene(system.get());
+        scene.InitMaterials();
+        scene.InitSceneGraph();
+        scene.InitStandardLighting();
+        EXPECT_GT(referencedesigns::ShowDeformedRigFromLeeward(scene, camera, model, *s.rig->boat.rig, 5.0, 0), 0.0);
+        scene.ProcessSceneGraph();
+        scene.Render(camera, 3, -1);
+        scene.RenderOverlays(camera);
+        glFinish();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, upward.pixels.data());
+        scene.ClearAll();
+    }
+    system->DestroyContext(&device);
+    // Bottom row first: the corner axes stand in the lowest sixth, left.
+    int red = 0;
+    for (int y = kHeight / 6; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint8_t* p = upward.At(x, y);
+            red += p[0] > 200 && p[1] < 60 && p[2] < 60;
+        }
+    EXPECT_GT(red, 40) << "slack wires' pixels seen";
 }

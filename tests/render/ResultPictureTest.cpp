@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -154,13 +155,17 @@ TEST(ResultPictureTest, AKeyNamesEachColourAndARenderedViewIsCutToItsDrawing)
         << drawn.left << " " << drawn.top << " " << drawn.right << " " << drawn.bottom << " in " << layout.size.cx
         << " x " << layout.size.cy;
 
-    // A view 300 by 200 on grey with a red block from (40, 30) to (90, 150).
+    // A view 300 by 200 on grey with a red block from (40, 30) to (90, 150), its last
+    // row and its last column blue: a line along the drawing's bottom edge, as a scene's
+    // corner axes lie.
     platform::RgbaImage view(300, 200);
     for (int y = 0; y < view.height; ++y)
         for (int x = 0; x < view.width; ++x) {
             const bool block = x >= 40 && x < 90 && y >= 30 && y < 150;
+            const bool edge = block && (x == 89 || y == 149);
             std::uint8_t* p = view.pixels.data() + (static_cast<size_t>(y) * view.width + x) * 4;
-            p[0] = block ? 220 : 200, p[1] = block ? 0 : 200, p[2] = block ? 0 : 200, p[3] = 255;
+            p[0] = edge ? 0 : block ? 220 : 200, p[1] = block ? 0 : 200, p[2] = edge ? 220 : block ? 0 : 200,
+            p[3] = 255;
         }
     const CRect part = resultpicture::DrawnPart(view);
     EXPECT_EQ(part, CRect(40, 30, 90, 150));
@@ -183,6 +188,23 @@ TEST(ResultPictureTest, AKeyNamesEachColourAndARenderedViewIsCutToItsDrawing)
     EXPECT_EQ(at(cut.plot.left + 25, cut.plot.top + 60), 0) << "the block";
     EXPECT_EQ(at(0, 0), 255);
     EXPECT_EQ(at(written.width - 1, written.height - 1), 255);
+    // Pixel for pixel: the cut's first and last rows and columns each land on the plot's
+    // own, none lost and none doubled.
+    const auto rgb = [&](int x, int y) {
+        const std::uint8_t* p = written.pixels.data() + (static_cast<size_t>(y) * written.width + x) * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const std::array<int, 3> red{220, 0, 0}, blue{0, 0, 220}, white{255, 255, 255};
+    const int left = static_cast<int>(cut.plot.left), top = static_cast<int>(cut.plot.top);
+    EXPECT_EQ(rgb(left, top), red) << "the cut's first pixel";
+    EXPECT_EQ(rgb(left + 48, top + 118), red);
+    EXPECT_EQ(rgb(left + 49, top + 60), blue) << "the cut's last column";
+    EXPECT_EQ(rgb(left + 25, top + 119), blue) << "the cut's last row";
+    EXPECT_EQ(rgb(left + 49, top + 119), blue);
+    EXPECT_EQ(rgb(left - 1, top + 60), white);
+    EXPECT_EQ(rgb(left + 50, top + 60), white);
+    EXPECT_EQ(rgb(left + 25, top - 1), white);
+    EXPECT_EQ(rgb(left + 25, top + 120), white);
 }
 
 } // namespace resultpicturetest

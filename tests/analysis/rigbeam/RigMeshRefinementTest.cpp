@@ -157,10 +157,10 @@ protected:
 
 } // namespace rigmeshrefinementtest
 
-// The sloop as the demonstration sails it, drawn from abeam with its displacements
-// three-hundredfold (its stiff rod rigging moves little): the picture is framed on where it is drawn, so the boom pulled aft and
-// down by the sheet stays inside it (the frame it once had, 6 m forward of the mast foot
-// to 7 m aft, let the boom run off), at one scale both ways.
+// The sloop as the demonstration sails it, drawn from abeam with its spars' bend
+// three-hundredfold (its stiff spars bend little): the picture is framed on where it is
+// drawn, so the boom bent down by the sheet stays inside it (the frame it once had, 6 m
+// forward of the mast foot to 7 m aft, let it run off), at one scale both ways.
 TEST_F(SailingSloopFromAbeam, DrawnThreeHundredfoldItStaysInsideThePicture)
 {
     RefinedSloop sloop;

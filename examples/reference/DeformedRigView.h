@@ -1,0 +1,26 @@
+// The solved rig as the analysis display's deformed-rig view draws it, seen from abeam on
+// the rig's leeward side: the demonstration's picture of it and the tests that it shows
+// what its key names share it.
+#pragma once
+
+class CBeamAnalysisBase;
+class CBeamAnalysisNew;
+class CRigData;
+class QV3DCADCamera;
+class QV3DSceneManagerMesh;
+
+namespace referencedesigns {
+
+// Whether the rig's leeward side, the side its masthead moves to under its sails, is
+// starboard.
+bool LeewardIsStarboard(const CBeamAnalysisBase& model);
+
+// Fills the scene's rig node with the deformed rig (displacements `scale` times, slack
+// wires marked, texts in `font`) and places the camera orthographic from abeam on the
+// leeward side, a little forward of abeam so that the shrouds part, the mast's height
+// filling most of the view: a wire its sails leave slack, to leeward, stands in front
+// of the mast and of the windward wires. Returns the view's pixels per metre up the mast.
+double ShowDeformedRigFromLeeward(QV3DSceneManagerMesh& scene, QV3DCADCamera& camera, CBeamAnalysisNew& model,
+                                  CRigData& rig, double scale, unsigned font);
+
+} // namespace referencedesigns
