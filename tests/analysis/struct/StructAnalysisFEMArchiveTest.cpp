@@ -615,3 +615,23 @@ TEST(StructAnalysisFEMArchive, DamagedRecordsRaiseTheArchiveErrorBeforeAllocatin
     for (size_t cut = 0; cut < whole.size(); cut += 7)
         EXPECT_TRUE(SfaThrows(std::vector<BYTE>(whole.begin(), whole.begin() + static_cast<long>(cut)))) << cut;
 }
+
+TEST(StructAnalysisFEMArchive, ResultsOverAMeshWithoutNodesAreReadPastAndNotKept)
+{
+    // The mesh's reader refuses corners outside its nodes, but a mesh of no nodes has
+    // no corners to read: a results flag over it is no result. The never-configured
+    // record with the flag set, its arrays empty; what follows still reads.
+    testsupport::RecordBytes r;
+    r.Class("StructAnalysisFEM", 27).Class("CM2Mesh", 17).U8(0);
+    r.F64(0.0).Str("Damaged").U8(1).I32(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0);
+    r.I32(0).I32(3).I32(10).I32(0).F64(100.0).F64(1e-6).U8(0);
+    r.Put<float>(0.01f).U8(0).I32(0);
+    r.F64(4.5).I32(0).I32(0);
+    r.Class("CFiberScrim", 1).Str("").U8(0).I32(0).I32(0);
+    r.U8(0).Put<float>(10000.0f).Put<float>(10000.0f).F64(0).F64(0).F64(0);
+    r.U8(0).U8(0).U8(0).U8(1);
+    const std::unique_ptr<FemAnalysis> read = SfaLoad(r.b);
+    EXPECT_FALSE(read->hasResults());
+    EXPECT_EQ(read->GetDeformedMeshNodes(), nullptr);
+    EXPECT_EQ(read->GetAeroSheetingAngle(), 4.5);
+}
