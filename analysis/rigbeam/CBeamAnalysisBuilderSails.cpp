@@ -67,12 +67,17 @@ const char* WhyLeftOut(const StructAnalysisFEM& sail)
 void CBeamAnalysisBuilder::TakeSails(std::vector<StructAnalysisFEM*> given)
 {
     sailsLeftOut.clear();
-    for (StructAnalysisFEM*& sail : given) {
+    for (size_t i = 0; i < given.size(); ++i) {
+        StructAnalysisFEM*& sail = given[i];
         if (sail == nullptr)
             continue;
         if (const char* why = WhyLeftOut(*sail)) {
+            // A sail never named is known by its place in the list.
+            CString name = sail->GetSailName();
+            if (name.IsEmpty())
+                name.Format("Sail %d", static_cast<int>(i) + 1);
             CString line;
-            line.Format("%s %s: left out of the rig model. \n", static_cast<const char*>(sail->GetSailName()), why);
+            line.Format("%s %s: left out of the rig model. \n", static_cast<const char*>(name), why);
             sailsLeftOut.push_back(line);
             sail = nullptr;
         }
