@@ -4,7 +4,6 @@
 
 #include "geometry/ModelRounding.h"
 #include "geometry/StoredVectors.h"
-#include "geometry/detail/SegmentPlaneCrossing.h"
 #include "platform/Archive.h"
 #include "rig/detail/RigArchive.h"
 
@@ -108,7 +107,7 @@ Point3i MidPoint(const RigCable& c) { return (c.getEndPoint0() + c.getEndPoint1(
 
 // The distance from a to b, formed in double: two points' difference needs more than an
 // int, whatever ints they hold.
-double Span(const Point3i& a, const Point3i& b) { return segmentplanecrossing::ExactDifference(b, a).norm(); }
+double Span(const Point3i& a, const Point3i& b) { return ExactDifference(b, a).norm(); }
 
 } // namespace
 
