@@ -164,3 +164,10 @@ inline Point3i Point3i::operator-(const Point3d& p) const
 {
     return Point3i(x - modelunits::roundHalfUp(p.x), y - modelunits::roundHalfUp(p.y), z - modelunits::roundHalfUp(p.z));
 }
+
+// u - v per coordinate in double: the difference of two ints needs more than an int, and
+// a double holds every one exactly.
+inline Point3d ExactDifference(const Point3i& u, const Point3i& v)
+{
+    return Point3d(static_cast<double>(u.x) - v.x, static_cast<double>(u.y) - v.y, static_cast<double>(u.z) - v.z);
+}

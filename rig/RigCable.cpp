@@ -104,6 +104,11 @@ RigCable* Namesake(std::vector<RigCable>& list, const CString& name)
 }
 
 Point3i MidPoint(const RigCable& c) { return (c.getEndPoint0() + c.getEndPoint1()) / 2.0; }
+
+// The distance from a to b, formed in double: two points' difference needs more than an
+// int, whatever ints they hold.
+double Span(const Point3i& a, const Point3i& b) { return ExactDifference(b, a).norm(); }
+
 } // namespace
 
 // ---- RigCable ----
@@ -171,10 +176,10 @@ CString RigCable::getUserInterfaceName(bool withSide) const
 double RigCable::GetLength() const
 {
     if (m_polyline.empty())
-        return (m_p1 - m_p0).norm();
+        return Span(m_p0, m_p1);
     double length = 0.0;
     for (size_t i = 1; i < m_polyline.size(); ++i)
-        length += (m_polyline[i] - m_polyline[i - 1]).norm();
+        length += Span(m_polyline[i - 1], m_polyline[i]);
     return length;
 }
 
@@ -195,7 +200,7 @@ Point3i RigCable::GetCentreOfMass() const
     RoundedSum sum;
     double mass = 0.0;
     if (m_polyline.empty()) {
-        const double m = WholeUnitsInMetres((m_p1 - m_p0).norm()) * perMetre;
+        const double m = WholeUnitsInMetres(Span(m_p0, m_p1)) * perMetre;
         sum.Add(MidPoint(*this), m);
         mass = m;
     } else {
@@ -205,7 +210,7 @@ Point3i RigCable::GetCentreOfMass() const
             const double mx = modelunits::roundHalfUp((static_cast<double>(a.x) + b.x) * 0.5);
             const double my = modelunits::roundHalfUp((static_cast<double>(a.y) + b.y) * 0.5);
             const double mz = modelunits::roundHalfUp((static_cast<double>(a.z) + b.z) * 0.5);
-            const double m = WholeUnitsInMetres((b - a).norm()) * perMetre;
+            const double m = WholeUnitsInMetres(Span(a, b)) * perMetre;
             sum.Add(mx, my, mz, m);
             mass += m;
         }

@@ -136,13 +136,13 @@ struct CBeamAnalysisBuilder::BuildContext {
 CBeamAnalysisBuilder::CBeamAnalysisBuilder() = default;
 
 CBeamAnalysisBuilder::CBeamAnalysisBuilder(std::vector<StructAnalysisFEM*> sails_, CRigData* rig_)
-    : sails(std::move(sails_))
 {
     rig = rig_;
+    TakeSails(std::move(sails_));
 }
 
 CBeamAnalysisBuilder::CBeamAnalysisBuilder(const CBeamAnalysisBuilder& other)
-    : CBeamAnalysisBase(other), sails(other.sails), buildErrors(other.buildErrors)
+    : CBeamAnalysisBase(other), sails(other.sails), buildErrors(other.buildErrors), sailsLeftOut(other.sailsLeftOut)
 {
 }
 
@@ -566,5 +566,7 @@ bool CBeamAnalysisBuilder::CheckForBuildErrors(CString& messages) const
 {
     for (const CString& line : buildErrors)
         messages += line;
-    return !buildErrors.empty();
+    for (const CString& line : sailsLeftOut)
+        messages += line;
+    return !buildErrors.empty() || !sailsLeftOut.empty();
 }

@@ -29,7 +29,8 @@ public:
     enum RigAttachmentType : int { NotTied = 0, TiedToMast = 1, TiedToGaff = 2 };
 
     CBeamAnalysisBuilder();
-    // Neither the sails nor the rig are owned; both must outlive the builder.
+    // Neither the sails nor the rig are owned; both must outlive the builder. The sails
+    // are taken as TakeSails takes them.
     CBeamAnalysisBuilder(std::vector<StructAnalysisFEM*> sails, CRigData* rig);
     // The base part and the same sail pointers.
     CBeamAnalysisBuilder(const CBeamAnalysisBuilder& other);
@@ -81,11 +82,19 @@ public:
     void BuildFullForestay(RigCable& cable, StructAnalysisFEM* headsail, const CString& name, bool wholeLuff);
 
     // Appends one line per failure recorded while building (a tie that could not be
-    // made where the model needs one); true when it appended any. Like the other
-    // checks it never clears the message.
+    // made where the model needs one), then one per sail left out when the sails were
+    // taken; true when it appended any. Like the other checks it never clears the
+    // message.
     bool CheckForBuildErrors(CString& messages) const;
 
 protected:
+    // Takes the sails the model is built from, in their order. A sail whose mesh lacks
+    // its corners (no mesh, no nodes, or a corner index outside them), or that has a
+    // node beyond the model's reach, is left out: its place reads null and a line
+    // naming it stays among the build errors, which then keep the model from the
+    // solver. Every later read of a sail's corners and nodes may take them as there.
+    void TakeSails(std::vector<StructAnalysisFEM*> given);
+
     // --- Spar polylines ------------------------------------------------------------------
     // Inserts the curve's crossing with the plane at height z into the node list, unless
     // a node lies within the tolerance of it; false when the list is empty or the curve
@@ -238,6 +247,8 @@ private:
     void DropMastHeightIndex(const char* polylineName = nullptr) const;
 
     std::vector<CString> buildErrors;
+    // One line per sail TakeSails left out; kept across builds, as the sails are.
+    std::vector<CString> sailsLeftOut;
     std::unique_ptr<BuildContext> buildContext;
     // Node tolerance cells to container positions; checked against the container on use.
     // Open addressing over the cells' keys (a power of two of slots, at most half full):

@@ -5,10 +5,12 @@
 #include "analysis/struct/CStructMesh.h"
 #include "analysis/struct/StructAnalysisFEM.h"
 #include "geometry/GeomUtil.h"
+#include "platform/StoredRange.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CRigData.h"
 #include "rig/RigCable.h"
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -32,7 +34,56 @@ StructAnalysisFEM* FindSail(const std::vector<StructAnalysisFEM*>& sails, int or
     return nullptr;
 }
 
+// Whether each of the count points lies within reach metres of the origin along every
+// axis (a point that is not a number does not); an absent array has none to lie beyond.
+bool WithinReach(const Point3d* points, int count, double reach)
+{
+    if (points == nullptr)
+        return true;
+    for (int i = 0; i < count; ++i)
+        if (!(std::fabs(points[i].x) <= reach && std::fabs(points[i].y) <= reach && std::fabs(points[i].z) <= reach))
+            return false;
+    return true;
+}
+
+// Why the model cannot take the sail; null when it can. The model lays a sail's nodes on
+// its spars and wires in whole units, whose differences must stay within an int: a
+// stored length's reach.
+const char* WhyLeftOut(const StructAnalysisFEM& sail)
+{
+    if (!sail.HasCorners())
+        return "has no mesh with its corners";
+    const double reach = GeomUtil::ToMeters(platform::kMaxStoredLength);
+    const CStructMesh& mesh = *sail.GetStartingMesh();
+    if (!WithinReach(mesh.GetNodes3d(), mesh.GetNumNodes(), reach) ||
+        !WithinReach(sail.GetDeformedMeshNodes(), sail.GetNumNodes(), reach) ||
+        !WithinReach(sail.GetDispNodesPrev(), sail.GetNumNodes(), reach))
+        return "has a node beyond the rig's reach";
+    return nullptr;
+}
+
 } // namespace
+
+void CBeamAnalysisBuilder::TakeSails(std::vector<StructAnalysisFEM*> given)
+{
+    sailsLeftOut.clear();
+    for (size_t i = 0; i < given.size(); ++i) {
+        StructAnalysisFEM*& sail = given[i];
+        if (sail == nullptr)
+            continue;
+        if (const char* why = WhyLeftOut(*sail)) {
+            // A sail never named is known by its place in the list.
+            CString name = sail->GetSailName();
+            if (name.IsEmpty())
+                name.Format("Sail %d", static_cast<int>(i) + 1);
+            CString line;
+            line.Format("%s %s: left out of the rig model. \n", static_cast<const char*>(name), why);
+            sailsLeftOut.push_back(line);
+            sail = nullptr;
+        }
+    }
+    sails = std::move(given);
+}
 
 StructAnalysisFEM* CBeamAnalysisBuilder::GetSail(int i) const
 {

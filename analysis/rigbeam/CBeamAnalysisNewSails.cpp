@@ -22,7 +22,7 @@ bool IsNewSailMainsail(int type) { return type == 0 || type == kNewSailGaffLowTy
 void CBeamAnalysisNew::SetProjectData(std::vector<StructAnalysisFEM*> sails_, CRigData* rig_)
 {
     rig = rig_;
-    sails = std::move(sails_);
+    TakeSails(std::move(sails_));
     if (!lockPointsMissing)
         return;
     for (StructAnalysisFEM* sail : sails) {

@@ -313,6 +313,9 @@ public:
     // ---- Accessors.
     // A run finished and the result arrays are valid.
     bool hasResults() const { return m_hasResults; }
+    // Whether the mesh is there with its four corners among its nodes: what every
+    // operation that reads a corner needs.
+    bool HasCorners() const;
     bool GetHasStrainData() const { return m_prinStrain1 && m_prinStrain2; }
     bool GetHasNonPrincipalStrainData() const { return m_strainComponents != nullptr; }
     int GetNumNodes() const { return m_numNodes; }
@@ -400,9 +403,6 @@ protected:
         RANGE_COUNT
     };
 
-    // Whether the mesh is there with its four corners among its nodes: what every
-    // operation that reads a corner needs.
-    bool HasCorners() const;
     // The settings calls' shared part, after the mode's own material is stored.
     void StoreSettings(Point3d* loads, int steps, float minErr, float damping, int solver, float prex, float prey,
                        StructLoadSource source, StructAnalysisMode mode, float wrinklingFactor,

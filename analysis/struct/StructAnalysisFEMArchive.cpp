@@ -251,6 +251,13 @@ void StructAnalysisFEM::LoadResults(CArchive& ar, UINT schema)
         if (flag)
             m_strainComponents = ReadArray<float>(ar, 3 * e);
     }
+    // Results stand on the mesh's corners, where every pull and reaction is read: over a
+    // mesh without them (no nodes, or a corner outside its nodes) they are read past and
+    // not kept.
+    if (!HasCorners()) {
+        ClearResultData();
+        return;
+    }
     m_hasResults = true;
 }
 

@@ -87,14 +87,6 @@ inline bool CrossingParameter(const Point3i& a, const Point3i& b, const Point3i&
     return MeetsFrom(den, toPlane, t);
 }
 
-// u - v per coordinate in double: the difference of two ints needs more than an int,
-// and a double holds every one exactly.
-inline Point3d ExactDifference(const Point3i& u, const Point3i& v)
-{
-    return Point3d(static_cast<double>(u.x) - v.x, static_cast<double>(u.y) - v.y,
-                   static_cast<double>(u.z) - v.z);
-}
-
 // a + d * t per coordinate, d * t rounded half up to whole units first (as a Point3i's
 // product with a double rounds), the sum held to the int range.
 inline Point3i SaturatingStep(const Point3i& a, const Point3d& d, double t)

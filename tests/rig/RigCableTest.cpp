@@ -267,6 +267,16 @@ TEST(RigCableTest, CentreOfMassWeighsTheWireAndItsFittings)
     bent.SetPolyline({Point3i(0, 0, 0), Point3i(100000, 0, 100000), Point3i(0, 0, 200000)});
     EXPECT_EQ(bent.GetCentreOfMass(), Point3i(50004, 0, 100002));
     EXPECT_NEAR(bent.GetLength(), 2 * 141421.356, 0.01);
+    // Points at the far ends of the int range, whose differences no int holds: the
+    // lengths are summed in double, and so is the mass they weigh.
+    const double far = 2147483647.0 + 470000.0;
+    RigCable reach(Point3i(0, 0, -470000), Point3i(0, 0, 2147483647), RigCable::ForeStay, RigCable::Hull,
+                   RigCable::Mast);
+    EXPECT_DOUBLE_EQ(reach.GetLength(), far);
+    reach.SetPolyline({Point3i(0, 0, -470000), Point3i(0, 0, 2147483647), Point3i(0, 0, -470000)});
+    EXPECT_DOUBLE_EQ(reach.GetLength(), 2 * far);
+    reach.getCableProperties().SetDiameter(0.01);
+    EXPECT_GT(reach.GetCentreOfMass().z, 0);
 
     // A wire has a length when its ends, or two points of its polyline in a row, differ.
     const Point3i o(0, 0, 0);

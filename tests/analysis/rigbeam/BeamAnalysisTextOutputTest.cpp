@@ -534,7 +534,9 @@ TEST(BeamAnalysisTextOutputTest, TheStayTableGivesBothSagsForeAndAftFirst)
 TEST(BeamAnalysisTextOutputTest, CornerRowsGiveTheLoadsTheModelTook)
 {
     for (const bool fullBoom : {true, false}) {
-        SolvedReportRig solved(RigKind::Reference, fullBoom);
+        // The genoa sheeted off the centreline: its clew's pull as it sails differs from
+        // the pull in the membrane's own frame.
+        SolvedReportRig solved(RigKind::Reference, fullBoom, false, 12.0);
         RigModelProbe& model = solved.rig->model;
         StructAnalysisFEM* main = solved.sails[0].get();
         StructAnalysisFEM* genoa = solved.sails[1].get();
@@ -564,9 +566,22 @@ TEST(BeamAnalysisTextOutputTest, CornerRowsGiveTheLoadsTheModelTook)
             EXPECT_TRUE(ReportHasLine(out.str(), row("Main", "Clew", model.GetClewLoad(main, true)))) << out.str();
         }
         // The genoa's sheet takes its clew's whole pull to the deck, not only what holds
-        // the clew sideways.
+        // the clew sideways, turned as the genoa sails.
         ASSERT_GT(model.GetClewLoad(genoa, true).norm(), 1.0);
+        ASSERT_GT((model.GetClewLoad(genoa, true) - model.GetClewLoad(genoa, false)).norm(), 1.0);
         EXPECT_TRUE(ReportHasLine(out.str(), row("Genoa", "Sheet", model.GetClewLoad(genoa, true)))) << out.str();
+
+        // A copy of the model reports the same corners without loading its sails again.
+        CBeamAnalysisNew copy(model);
+        for (const StructAnalysisFEM* sail : {main, genoa}) {
+            EXPECT_EQ(copy.GetSailCornerLoads(sail).tack, model.GetSailCornerLoads(sail).tack) << fullBoom;
+            EXPECT_EQ(copy.GetSailCornerLoads(sail).clew, model.GetSailCornerLoads(sail).clew) << fullBoom;
+        }
+        BeamAnalysisTextOutput copied(&copy);
+        std::ostringstream again;
+        copied.TextOutputRunningRiggingCSV(again);
+        const auto cornerRows = [](const std::string& text) { return text.substr(0, text.find("Mast Sail Loads")); };
+        EXPECT_EQ(cornerRows(again.str()), cornerRows(out.str()));
     }
 }
 
@@ -629,6 +644,9 @@ TEST(BeamAnalysisTextOutputTest, CollarRowGivesWhatHoldsTheMastAtTheDeck)
         // Stepped on the keel and held in its partners, which the model stands for by
         // holding the foot's turning: the foot's hold.
         {"keel-stepped", Point3i(0, 1, 1), false, Point3d(1200, -80, 0)},
+        // Held against turning either way alone: the foot's hold still.
+        {"held fore and aft", Point3i(0, 1, 0), false, Point3d(1200, -80, 0)},
+        {"held sideways", Point3i(0, 0, 1), false, Point3d(1200, -80, 0)},
         // A collar the model holds the mast at: the collar's, even with the foot held.
         {"collar", Point3i(0, 1, 1), true, Point3d(700, -20, 0)},
     };

@@ -1,6 +1,7 @@
 // The rig analysis driver: its settings and dialog data, the sails it finds by role, the
 // names of their stays, its checks, and the luff-sag model of a headsail's stay.
 #include "RigModelProbe.h"
+#include "RigModels.h"
 #include "RigSails.h"
 
 #include "analysis/rigbeam/BeamAnalysisResults.h"
@@ -225,6 +226,56 @@ TEST(RigAnalysisDriver, ChecksAppendTheirLinesAndNeverClear)
     CString materials = "Kept\n";
     EXPECT_TRUE(bare.CheckForMaterialErrors(materials));
     EXPECT_EQ(materials, CString("Kept\nCable material not found: Unobtainium\n"));
+}
+
+TEST(RigAnalysisDriver, ASailWithoutItsCornersOrBeyondReachIsLeftOutAndNamed)
+{
+    using Damage = void (*)(CStructMesh&);
+    struct Case {
+        const char* what;
+        int type;
+        Damage damage;
+        const char* line;
+    } cases[] = {
+        {"clew outside the nodes", 0,
+         [](CStructMesh& mesh) { static_cast<structtest::StructHandMesh&>(mesh).SetCorners(0, 99, 6, 6); },
+         "Damaged has no mesh with its corners: left out of the rig model. \n"},
+        // 30 km up, past where a wire's points in whole units still differ within an int.
+        {"luff node beyond reach", 1, [](CStructMesh& mesh) { mesh.GetNodes3d()[2].z = 30000.0; },
+         "Damaged has a node beyond the rig's reach: left out of the rig model. \n"},
+        {"node not a number", 1, [](CStructMesh& mesh) { mesh.GetNodes3d()[1].x = std::nan(""); },
+         "Damaged has a node beyond the rig's reach: left out of the rig model. \n"},
+    };
+    for (const Case& c : cases) {
+        RigTestSail damaged(c.type, "Damaged", 0, false, true, c.type == 0 ? 0.1 : -2.0, 1.5, 13.0, 7);
+        c.damage(*damaged.GetStartingMesh());
+        RigTestSail sound(1 - c.type, "Sound", 0, false, true, c.type == 0 ? -2.0 : 0.1, 1.5, 13.0, 7);
+        rigmodels::RigModel r(rigmodels::RigKind::Reference, {&damaged, &sound});
+        CBeamAnalysisNew& model = r.model;
+        EXPECT_EQ(model.GetSail(0), nullptr) << c.what;
+        EXPECT_EQ(model.GetSail(1), &sound) << c.what;
+        CString messages;
+        EXPECT_TRUE(model.CheckForBuildErrors(messages)) << c.what;
+        EXPECT_EQ(messages, CString(c.line)) << c.what;
+        // Built with the sound sail alone; the line stays and keeps the model from the
+        // solver.
+        model.BuildElements(true, true, false, false, 0.5, Point3d());
+        EXPECT_EQ(model.GetStructs(), (std::vector<StructAnalysisFEM*>{nullptr, &sound})) << c.what;
+        CString built;
+        model.CheckForBuildErrors(built);
+        EXPECT_GE(built.Find(c.line), 0) << c.what << built.GetString();
+        CBeamAnalysisNew::ThreadSharedData shared;
+        EXPECT_FALSE(model.RunAnalysis(&shared)) << c.what;
+        EXPECT_EQ(shared.ReadSolverWord(), kMastBeamBadInput) << c.what;
+        // Taken again, and copied, the same way.
+        DriverProbe later;
+        later.SetProjectData({&sound, &damaged}, r.rig.get());
+        EXPECT_EQ(later.GetSail(1), nullptr) << c.what;
+        const CBeamAnalysisNew copy(later);
+        CString copied;
+        EXPECT_TRUE(copy.CheckForBuildErrors(copied)) << c.what;
+        EXPECT_EQ(copied, CString(c.line)) << c.what;
+    }
 }
 
 TEST(RigAnalysisDriver, CopiesTakeTheModelOrItsElements)

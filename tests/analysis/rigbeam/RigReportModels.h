@@ -38,14 +38,15 @@ struct SolvedReportRig {
     }
 
     // With `mainsheet`, the main boom is sheeted to the deck as the sailing reference
-    // rig's is.
-    SolvedReportRig(rigmodels::RigKind kind, bool fullBoom, bool mainsheet = false)
+    // rig's is. The genoa flies `genoaSheeting` degrees off the centreline.
+    SolvedReportRig(rigmodels::RigKind kind, bool fullBoom, bool mainsheet = false, double genoaSheeting = 0.0)
     {
         sails.push_back(std::make_unique<LoadedReportSail>(0, "Main", 0, 0.1, 1.5, 14.0, 7));
         if (kind == rigmodels::RigKind::TwoMast)
             sails.push_back(std::make_unique<LoadedReportSail>(0, "Mizzen", 1, 9.1, 1.5, 9.0, 5));
         else
             sails.push_back(std::make_unique<LoadedReportSail>(1, "Genoa", 0, -2.0, 1.0, 13.0, 6));
+        sails.back()->SetAeroSheetingAngle(genoaSheeting);
         rig = std::make_unique<rigmodels::RigModel>(kind, Pointers(sails));
         if (mainsheet) {
             referencedesigns::RigWithMainsheet(*rig->rig);

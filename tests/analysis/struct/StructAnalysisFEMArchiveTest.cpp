@@ -26,12 +26,17 @@ namespace {
 using structtest::FemAnalysis;
 using structtest::FemLattice;
 
-// The bytes a default analysis stores, written out field by field.
-testsupport::RecordBytes SfaDefaultRecord()
+// The bytes a default analysis stores, written out field by field; with emptyResults, a
+// results flag over its mesh of no nodes, every array of the results empty.
+testsupport::RecordBytes SfaDefaultRecord(bool emptyResults = false)
 {
     testsupport::RecordBytes r;
     r.Class("StructAnalysisFEM", 27).Class("CM2Mesh", 17).U8(0);
-    r.F64(0.0).Str("").U8(0);
+    r.F64(0.0).Str("");
+    if (emptyResults)
+        r.U8(1).I32(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0);
+    else
+        r.U8(0);
     r.I32(0).I32(3).I32(10).I32(0).F64(100.0).F64(1e-6).U8(0);
     r.Put<float>(0.01f).U8(0).I32(0);
     r.F64(0.0).I32(0).I32(0);
@@ -614,4 +619,15 @@ TEST(StructAnalysisFEMArchive, DamagedRecordsRaiseTheArchiveErrorBeforeAllocatin
     const std::vector<BYTE> whole = testsupport::Store(full);
     for (size_t cut = 0; cut < whole.size(); cut += 7)
         EXPECT_TRUE(SfaThrows(std::vector<BYTE>(whole.begin(), whole.begin() + static_cast<long>(cut)))) << cut;
+}
+
+TEST(StructAnalysisFEMArchive, ResultsOverAMeshWithoutNodesAreReadPastAndNotKept)
+{
+    // The mesh's reader refuses corners outside its nodes, but a mesh of no nodes has
+    // no corners to read: a results flag over it is no result. What follows still reads,
+    // and the analysis stores as the never-configured one.
+    const std::unique_ptr<FemAnalysis> read = SfaLoad(SfaDefaultRecord(true).b);
+    EXPECT_FALSE(read->hasResults());
+    EXPECT_EQ(read->GetDeformedMeshNodes(), nullptr);
+    EXPECT_EQ(testsupport::Store(*read), SfaDefaultRecord().b);
 }
