@@ -17,25 +17,13 @@ namespace {
 
 using fuzzsupport::MustHold;
 
-bool readElastic(AeroElasticAnalysis& analysis, const BYTE* data, size_t size)
-{
-    CMemFile mem(data, static_cast<UINT>(size));
-    CArchive ar(&mem, CArchive::load);
-    try {
-        analysis.Serialize(ar);
-    } catch (const CArchiveException&) {
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::InstallQuietSink();
     AeroElasticAnalysis analysis;
-    if (!readElastic(analysis, data, size)) {
+    if (!fuzzsupport::ReadStored(analysis, data, size)) {
         MustHold(analysis.GetFinalAeroMulti() == nullptr && analysis.GetFinalStruct() == nullptr &&
                      analysis.GetDispTotal().empty(),
                  "damage changed the analysis");
@@ -47,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)analysis.GetMaxDispTotalPosition();
     const std::vector<BYTE> first = testsupport::Store(analysis);
     AeroElasticAnalysis again;
-    MustHold(readElastic(again, first.data(), first.size()), "stored bytes do not read back");
+    MustHold(fuzzsupport::ReadStored(again, first.data(), first.size()), "stored bytes do not read back");
     MustHold(testsupport::Store(again) == first, "stored again, other bytes");
     return 0;
 }

@@ -3,6 +3,8 @@
 // in a box, which nobody is there to close).
 #pragma once
 
+#include "platform/Archive.h"
+#include "platform/File.h"
 #include "platform/MessageSink.h"
 
 #include <cstdio>
@@ -39,6 +41,21 @@ inline void InstallQuietSink()
         platform::SetMessageSink(sink);
         return sink;
     }();
+}
+
+// Reads a stored object whole from the bytes through its own Serialize: false when the
+// archive layer refuses them, the one failure a damaged record may raise.
+template <class Stored>
+bool ReadStored(Stored& object, const BYTE* data, size_t size)
+{
+    CMemFile mem(data, static_cast<UINT>(size));
+    CArchive ar(&mem, CArchive::load);
+    try {
+        object.Serialize(ar);
+    } catch (const CArchiveException&) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace fuzzsupport

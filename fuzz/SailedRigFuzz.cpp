@@ -28,18 +28,6 @@ constexpr int kLoadSteps = 3;
 // Chords of a metre, as the demonstration builds the sailing rig.
 constexpr double kSegmentLength = 1.0;
 
-bool readAnalysis(StructAnalysisFEM& analysis, const BYTE* data, size_t size)
-{
-    CMemFile mem(data, static_cast<UINT>(size));
-    CArchive ar(&mem, CArchive::load);
-    try {
-        analysis.Serialize(ar);
-    } catch (const CArchiveException&) {
-        return false;
-    }
-    return true;
-}
-
 // The reference rig set up to sail, its mainsheet's car on the centreline: made once, as
 // a model only reads its rig while it builds.
 CRigData& SailingRig()
@@ -62,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const bool asGenoa = (data[0] & 1) != 0;
     StructAnalysisFEM sail;
-    if (!readAnalysis(sail, data + 1, size - 1))
+    if (!fuzzsupport::ReadStored(sail, data + 1, size - 1))
         return 0;
     std::vector<StructAnalysisFEM*> sails{asGenoa ? nullptr : &sail, asGenoa ? &sail : nullptr};
     CBeamAnalysisNew model(sails, &SailingRig());

@@ -22,18 +22,6 @@ namespace {
 
 using fuzzsupport::MustHold;
 
-bool readAnalysis(StructAnalysisFEM& analysis, const BYTE* data, size_t size)
-{
-    CMemFile mem(data, static_cast<UINT>(size));
-    CArchive ar(&mem, CArchive::load);
-    try {
-        analysis.Serialize(ar);
-    } catch (const CArchiveException&) {
-        return false;
-    }
-    return true;
-}
-
 void query(StructAnalysisFEM& analysis)
 {
     int n = 0;
@@ -72,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::InstallQuietSink();
     StructAnalysisFEM analysis;
-    const bool whole = readAnalysis(analysis, data, size);
+    const bool whole = fuzzsupport::ReadStored(analysis, data, size);
     query(analysis);
     if (!whole)
         return 0;
@@ -84,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     copy.WriteFlyingShapeCSV(sheet, boat.rig.get(), 1);
     const std::vector<BYTE> first = testsupport::Store(analysis);
     StructAnalysisFEM again;
-    MustHold(readAnalysis(again, first.data(), first.size()), "stored bytes do not read back");
+    MustHold(fuzzsupport::ReadStored(again, first.data(), first.size()), "stored bytes do not read back");
     MustHold(testsupport::Store(again) == first, "stored again, other bytes");
     return 0;
 }
