@@ -48,7 +48,8 @@ CString ItemName(const char* kind, const char* side, int m, int i)
 CBeamAnalysisBase::CBeamAnalysisBase() : spiTable(std::begin(kSpiTable), std::end(kSpiTable)) {}
 
 CBeamAnalysisBase::CBeamAnalysisBase(const CBeamAnalysisBase& o)
-    : CObject(), elements(o.elements), nodes(o.nodes), rigCables(o.rigCables), cablesTube(o.cablesTube), rig(o.rig), usePreBend(o.usePreBend),
+    : CObject(), elements(o.elements), nodes(o.nodes), constraints(o.constraints), rigCables(o.rigCables),
+      cablesTube(o.cablesTube), cableMap(o.cableMap), rig(o.rig), usePreBend(o.usePreBend),
       includeForestay(o.includeForestay), includeBackstay(o.includeBackstay), includeShrouds(o.includeShrouds),
       includeGaff(o.includeGaff), freeSpreaderRotation(o.freeSpreaderRotation), includeVang(o.includeVang),
       includeFullBoom(o.includeFullBoom), numSteps(o.numSteps), numIters(o.numIters), damping(o.damping),
@@ -64,13 +65,15 @@ CBeamAnalysisBase::CBeamAnalysisBase(const CBeamAnalysisBase& o)
       inertialPitchPeriod(o.inertialPitchPeriod), inertialLoadType(o.inertialLoadType),
       includeInertialLoads(o.includeInertialLoads), centerOfMass(o.centerOfMass), baseTuning(o.baseTuning),
       cableInertiaFactor(o.cableInertiaFactor), bucklingSafetyFactor(o.bucklingSafetyFactor), sheetLoad(o.sheetLoad),
-      vangLoad(o.vangLoad), outhaulLoad(o.outhaulLoad), bucklingResultCount(o.bucklingResultCount),
+      vangLoad(o.vangLoad), outhaulLoad(o.outhaulLoad), bucklingResults(o.bucklingResults),
+      bucklingBlock2(o.bucklingBlock2), bucklingResultCount(o.bucklingResultCount),
       bucklingResultsIndex(o.bucklingResultsIndex), halyardLocks(o.halyardLocks), defaultLocked(o.defaultLocked),
       defaultLockedAtMast(o.defaultLockedAtMast), lockPointsMissing(o.lockPointsMissing), hasResults(o.hasResults),
       hasStressResults(o.hasStressResults), isBucklingAnalysis(o.isBucklingAnalysis),
       bucklingLoadIncrement(o.bucklingLoadIncrement), finalBucklingLoad(o.finalBucklingLoad),
       spinHalyardLoad(o.spinHalyardLoad), spinTackLoad(o.spinTackLoad), spinPoleLoad(o.spinPoleLoad),
-      spinSheetLoad(o.spinSheetLoad), spinGuyLoad(o.spinGuyLoad), spiTable(std::begin(kSpiTable), std::end(kSpiTable))
+      spinSheetLoad(o.spinSheetLoad), spinGuyLoad(o.spinGuyLoad), reactionForces(o.reactionForces), windVel(o.windVel),
+      spiTable(std::begin(kSpiTable), std::end(kSpiTable))
 {
 }
 

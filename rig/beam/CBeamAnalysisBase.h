@@ -59,8 +59,9 @@ public:
     };
 
     CBeamAnalysisBase();
-    // Settings, nodes, elements, cables, mast data and results; no constraints, cable
-    // map, buckling blocks, reaction forces or wind.
+    // The whole model a copy solves and reports as its source does: settings, nodes,
+    // elements, ties, cables with the map from each to its nodes and elements, mast data
+    // and results (buckling blocks, reaction forces and wind included).
     CBeamAnalysisBase(const CBeamAnalysisBase& other);
     CBeamAnalysisBase& operator=(const CBeamAnalysisBase&) = delete;
     ~CBeamAnalysisBase() override = default;

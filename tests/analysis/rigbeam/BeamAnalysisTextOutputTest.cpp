@@ -577,11 +577,12 @@ TEST(BeamAnalysisTextOutputTest, CornerRowsGiveTheLoadsTheModelTook)
             EXPECT_EQ(copy.GetSailCornerLoads(sail).tack, model.GetSailCornerLoads(sail).tack) << fullBoom;
             EXPECT_EQ(copy.GetSailCornerLoads(sail).clew, model.GetSailCornerLoads(sail).clew) << fullBoom;
         }
+        // ... and the same loads on its mast and stays.
         BeamAnalysisTextOutput copied(&copy);
         std::ostringstream again;
         copied.TextOutputRunningRiggingCSV(again);
-        const auto cornerRows = [](const std::string& text) { return text.substr(0, text.find("Mast Sail Loads")); };
-        EXPECT_EQ(cornerRows(again.str()), cornerRows(out.str()));
+        EXPECT_NE(out.str().find("Forestay Sail Loads"), std::string::npos);
+        EXPECT_EQ(again.str(), out.str());
     }
 }
 

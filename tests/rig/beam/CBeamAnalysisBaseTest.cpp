@@ -517,7 +517,7 @@ TEST(CBeamAnalysisBaseTest, DefaultLockedFlagLocksEveryRecordOnWriteAndRead)
     EXPECT_TRUE(read.GetHalyardLock()[0].locked && read.GetHalyardLock()[1].locked);
 }
 
-TEST(CBeamAnalysisBaseTest, CopyKeepsSettingsAndResultsButNotTheSolverState)
+TEST(CBeamAnalysisBaseTest, CopyKeepsTheModelItsSettingsAndResults)
 {
     StayParts parts;
     CRigData rig;
@@ -542,9 +542,13 @@ TEST(CBeamAnalysisBaseTest, CopyKeepsSettingsAndResultsButNotTheSolverState)
     EXPECT_TRUE(copy.GetIncludeInertialLoads());
     EXPECT_EQ(copy.GetDamping(), 3.0);
     EXPECT_EQ(copy.GetBucklingResultCount(), 2);
-    EXPECT_FALSE(copy.GetBucklingResults().has_value());
-    EXPECT_EQ(copy.getConstraints().GetConstraints().size(), 0u);
-    EXPECT_TRUE(copy.getRigCableNodeElemData().GetCableNodePolyline(1).empty());
+    ASSERT_TRUE(copy.GetBucklingResults().has_value());
+    EXPECT_EQ(*copy.GetBucklingResults(), *m.GetBucklingResults());
+    // Without its ties a copy solved again would let its spars part; without the cable
+    // map its reports would lose the loads each stay takes.
+    ASSERT_EQ(copy.getConstraints().GetConstraints().size(), 1u);
+    EXPECT_EQ(copy.getConstraints().GetConstraints()[0].node1Id, 1);
+    EXPECT_EQ(copy.getRigCableNodeElemData().GetCableNodePolyline(1), std::vector<int>{0});
     EXPECT_EQ(copy.getNodes().getNodes().size(), 5u);
     EXPECT_EQ(copy.GetHalyardLock().size(), 1u);
 }
