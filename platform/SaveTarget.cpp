@@ -185,6 +185,14 @@ bool WriteStagedInPlace(int stagingFd, const std::string& target)
     });
 }
 
+void DropReplacement(int fd, const std::string& temp)
+{
+    const int error = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    errno = error;
+}
+
 bool PutReplacement(int fd, const std::string& temp, const std::string& target)
 {
     // On disk before the rename, so the target is the old file or the whole new one.
@@ -217,10 +225,7 @@ bool SaveWholeFile(const char* path, const void* data, size_t size)
     if (fd < 0)
         return false;
     if (!WriteAll(fd, bytes, size)) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        errno = error;
+        DropReplacement(fd, temp);
         return false;
     }
     return PutReplacement(fd, temp, target.path);

@@ -42,6 +42,10 @@ bool WriteAll(int fd, const char* data, size_t size);
 // EPIPE: its reader left before the end). The staging descriptor stays open.
 bool WriteStagedInPlace(int stagingFd, const std::string& target);
 
+// Drops a replacement that is not to take its target's place: fd closed, the file
+// removed, errno kept as it was (the save's reason).
+void DropReplacement(int fd, const std::string& temp);
+
 // Puts a complete replacement in place of its target: on disk first, then renamed
 // over it; fd is closed either way, and on failure the replacement is removed and
 // the target stays as it was (false with errno).

@@ -68,8 +68,7 @@ bool finishWriter(TextWriterState* state)
         break;
     }
     if (!commit) {
-        ::close(state->fd);
-        ::unlink(state->temp.c_str());
+        DropReplacement(state->fd, state->temp);
         return !state->failed && !state->commitOnClose;
     }
     return PutReplacement(state->fd, state->temp, state->target);

@@ -4,7 +4,6 @@
 
 #include "analysis/struct/BandMatrix.h"
 #include "analysis/struct/TensionFieldLaw.h"
-#include "geometry/MyMatrix.h"
 #include "settings/Material.h"
 
 #include <algorithm>
@@ -16,17 +15,6 @@ namespace {
 // A minor principal resultant above minus this share of the stiffness is no compression:
 // it is what rounding leaves of a uniaxial pre-stress or an unstrained element.
 constexpr double kTriangleUnstrainedNoise = 1e-9;
-
-// Adds a 9 x 9 tangent (row by row) at the element's degrees of freedom of k.
-template <class Matrix>
-void AddAtDofs(const int* dofs, const double* tangent, Matrix& k)
-{
-    for (int i = 0; i < 9; ++i) {
-        const int row = dofs[i];
-        for (int j = 0; j < 9; ++j)
-            k(row, dofs[j]) += tangent[9 * i + j];
-    }
-}
 
 } // namespace
 
@@ -133,13 +121,6 @@ void MembraneTriangle::GlobalTangent(double* tangent) const
     membranekinematics::AddTriangleGeometricTangent(m_shape, resultant, tangent);
 }
 
-void MembraneTriangle::AddGlobalTangent(MyMatrix& k) const
-{
-    double tangent[81];
-    GlobalTangent(tangent);
-    AddAtDofs(m_dofs, tangent, k);
-}
-
 bool MembraneTriangle::AddGlobalTangent(BandMatrix& k) const
 {
     const auto [lowest, highest] = std::minmax_element(m_dofs, m_dofs + 9);
@@ -147,6 +128,10 @@ bool MembraneTriangle::AddGlobalTangent(BandMatrix& k) const
         return false;
     double tangent[81];
     GlobalTangent(tangent);
-    AddAtDofs(m_dofs, tangent, k);
+    for (int i = 0; i < 9; ++i) {
+        const int row = m_dofs[i];
+        for (int j = 0; j < 9; ++j)
+            k(row, m_dofs[j]) += tangent[9 * i + j];
+    }
     return true;
 }

@@ -15,7 +15,6 @@
 
 class BandMatrix;
 class Material;
-class MyMatrix;
 
 class MembraneTriangle {
 public:
@@ -36,10 +35,9 @@ public:
     // or slack element adds a small tension of its own to the geometric part, this share
     // of E t both ways, so that cloth that carries nothing across itself still has a
     // direction to move in; the forces never see it.
+    // False, and nothing added, when the element's degrees of freedom reach outside the
+    // band of k.
     static constexpr double kSteadyingTensionShare = 1e-4;
-    void AddGlobalTangent(MyMatrix& k) const;
-    // The same into a band matrix; false, and nothing added, when the element's degrees
-    // of freedom reach outside its band.
     bool AddGlobalTangent(BandMatrix& k) const;
 
     int GetNode(int corner) const { return m_nodes[corner]; }

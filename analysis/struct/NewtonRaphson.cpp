@@ -132,17 +132,28 @@ double NewtonRaphson::fmin(double* x)
     return 0.5 * sum;
 }
 
+namespace {
+
+// Moves x forward by the difference step of its size (eps of it, or eps at 0) and gives
+// the step actually taken, after rounding of x + h.
+double StepForward(double& x, double eps)
+{
+    const double from = x;
+    double h = eps * std::fabs(from);
+    if (h == 0.0)
+        h = eps;
+    x = from + h;
+    return x - from;
+}
+
+} // namespace
+
 void NewtonRaphson::fdjac(int n, double* x, double* fvecAtX, double** df)
 {
     std::vector<double> f = NewVector(n);
     for (int j = 1; j <= n; ++j) {
         const double temp = x[j];
-        double h = EPS * std::fabs(temp);
-        if (h == 0.0)
-            h = EPS;
-        x[j] = temp + h;
-        // The step actually taken, after rounding of temp + h.
-        h = x[j] - temp;
+        const double h = StepForward(x[j], EPS);
         vecfunc(n, x, f.data());
         x[j] = temp;
         for (int i = 1; i <= n; ++i)
@@ -162,14 +173,8 @@ void NewtonRaphson::fdjacBand(int n, double* x, double* fvecAtX, BandMatrix& df)
     std::vector<double> saved = NewVector(n);
     for (int first = 1; first <= std::min(width, n); ++first) {
         for (int j = first; j <= n; j += width) {
-            const double temp = x[j];
-            saved[j] = temp;
-            double step = EPS * std::fabs(temp);
-            if (step == 0.0)
-                step = EPS;
-            x[j] = temp + step;
-            // The step actually taken, after rounding of temp + step.
-            h[j] = x[j] - temp;
+            saved[j] = x[j];
+            h[j] = StepForward(x[j], EPS);
         }
         vecfunc(n, x, f.data());
         for (int j = first; j <= n; j += width) {

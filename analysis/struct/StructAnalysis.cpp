@@ -131,7 +131,6 @@ void StructAnalysis::build_elements()
             add(node(k, i + 1), node(k - 1, i + 1), node(k, i));
     }
     // The farthest apart two degrees of freedom of one element lie.
-    m_bandWidth = 0;
     for (const MembraneTriangle& e : m_elements) {
         const auto [lowest, highest] = std::minmax({e.GetNode(0), e.GetNode(1), e.GetNode(2)});
         m_bandWidth = std::max(m_bandWidth, 3 * (highest - lowest) + 2);

@@ -553,8 +553,12 @@ namespace {
 // The element's tangent at its last update: nodes 0, 1 and 2 are degrees of freedom 0 to 8.
 MyMatrix GridElementTangent(const MembraneTriangle& element)
 {
+    BandMatrix band(9, 8, 8);
+    EXPECT_TRUE(element.AddGlobalTangent(band));
     MyMatrix k(9, 9);
-    element.AddGlobalTangent(k);
+    for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 9; ++j)
+            k(i, j) = band(i, j);
     return k;
 }
 
