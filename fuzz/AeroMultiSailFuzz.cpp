@@ -24,19 +24,6 @@ namespace {
 using fuzzsupport::MustHold;
 
 template <class T>
-bool readRecord(T& record, const BYTE* data, size_t size)
-{
-    CMemFile mem(data, static_cast<UINT>(size));
-    CArchive ar(&mem, CArchive::load);
-    try {
-        record.Serialize(ar);
-    } catch (const CArchiveException&) {
-        return false;
-    }
-    return true;
-}
-
-template <class T>
 void release(T* array)
 {
     delete[] array;
@@ -99,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzsupport::InstallQuietSink();
     if (opensWith(data, size, "CAeroSailData")) {
         CAeroSailData sail;
-        if (readRecord(sail, data, size)) {
+        if (fuzzsupport::ReadStored(sail, data, size)) {
             askSail(sail);
             copyAndPlace(sail);
         }
@@ -107,12 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (opensWith(data, size, "CWingMastDef")) {
         CWingMastDef wing;
-        if (readRecord(wing, data, size))
+        if (fuzzsupport::ReadStored(wing, data, size))
             askWingMast(wing);
         return 0;
     }
     AeroMultiSail aero;
-    if (!readRecord(aero, data, size)) {
+    if (!fuzzsupport::ReadStored(aero, data, size)) {
         MustHold(aero.GetNumSails() == 0, "damage left a sail behind");
         return 0;
     }
@@ -125,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)aero.GetMaxPressure();
     const std::vector<BYTE> first = testsupport::Store(aero);
     AeroMultiSail again;
-    MustHold(readRecord(again, first.data(), first.size()), "stored bytes do not read back");
+    MustHold(fuzzsupport::ReadStored(again, first.data(), first.size()), "stored bytes do not read back");
     MustHold(testsupport::Store(again) == first, "stored again, other bytes");
     for (int k = 0; k < aero.GetNumSails(); ++k)
         copyAndPlace(*aero.GetSail(k));

@@ -18,25 +18,13 @@ namespace {
 
 using fuzzsupport::MustHold;
 
-bool readShape(CFlyingSailShape& shape, const BYTE* data, size_t size)
-{
-    CMemFile mem(data, static_cast<UINT>(size));
-    CArchive ar(&mem, CArchive::load);
-    try {
-        shape.Serialize(ar);
-    } catch (const CArchiveException&) {
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::InstallQuietSink();
     CFlyingSailShape shape;
-    const bool whole = readShape(shape, data, size);
+    const bool whole = fuzzsupport::ReadStored(shape, data, size);
     std::ostringstream table;
     shape.WriteSectionDataCSV(table);
     if (!whole) {
@@ -45,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const std::vector<BYTE> first = testsupport::Store(shape);
     CFlyingSailShape again;
-    MustHold(readShape(again, first.data(), first.size()), "stored bytes do not read back");
+    MustHold(fuzzsupport::ReadStored(again, first.data(), first.size()), "stored bytes do not read back");
     MustHold(testsupport::Store(again) == first, "stored again, other bytes");
     return 0;
 }

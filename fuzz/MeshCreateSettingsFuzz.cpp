@@ -15,31 +15,19 @@ namespace {
 
 using fuzzsupport::MustHold;
 
-bool readSettings(MeshCreateUtilsBaseData& settings, const BYTE* data, size_t size)
-{
-    CMemFile mem(data, static_cast<UINT>(size));
-    CArchive ar(&mem, CArchive::load);
-    try {
-        settings.Serialize(ar);
-    } catch (const CArchiveException&) {
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     MeshCreateUtilsBaseData settings;
     const std::vector<BYTE> fresh = testsupport::Store(settings);
-    if (!readSettings(settings, data, size)) {
+    if (!fuzzsupport::ReadStored(settings, data, size)) {
         MustHold(testsupport::Store(settings) == fresh);
         return 0;
     }
     const std::vector<BYTE> first = testsupport::Store(settings);
     MeshCreateUtilsBaseData again;
-    MustHold(readSettings(again, first.data(), first.size()));
+    MustHold(fuzzsupport::ReadStored(again, first.data(), first.size()));
     MustHold(testsupport::Store(again) == first);
     return 0;
 }

@@ -17,28 +17,16 @@ namespace {
 
 using fuzzsupport::MustHold;
 
-bool readMold(CVSPanelSailMold& mold, const BYTE* data, size_t size)
-{
-    CMemFile mem(data, static_cast<UINT>(size));
-    CArchive ar(&mem, CArchive::load);
-    try {
-        mold.Serialize(ar);
-    } catch (const CArchiveException&) {
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CVSPanelSailMold mold;
-    if (!readMold(mold, data, size))
+    if (!fuzzsupport::ReadStored(mold, data, size))
         return 0;
     const std::vector<BYTE> first = testsupport::Store(mold);
     CVSPanelSailMold again;
-    MustHold(readMold(again, first.data(), first.size()));
+    MustHold(fuzzsupport::ReadStored(again, first.data(), first.size()));
     MustHold(testsupport::Store(again) == first);
 
     // A loaded mold has no panels: its answers come from the stored lines alone.

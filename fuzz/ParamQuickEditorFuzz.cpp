@@ -16,25 +16,13 @@ namespace {
 
 using fuzzsupport::MustHold;
 
-bool readEditor(CParamQuickEditor& editor, const BYTE* data, size_t size)
-{
-    CMemFile mem(data, static_cast<UINT>(size));
-    CArchive ar(&mem, CArchive::load);
-    try {
-        editor.Serialize(ar);
-    } catch (const CArchiveException&) {
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CParamQuickEditor editor;
     const std::vector<BYTE> fresh = testsupport::Store(editor);
-    readEditor(editor, data, size);
+    fuzzsupport::ReadStored(editor, data, size);
     MustHold(testsupport::Store(editor) == fresh);
     MustHold(editor.GetSail() == nullptr && editor.GetParameter() == 0);
     return 0;

@@ -3,6 +3,7 @@
 // one photograph or of a traced luff. A damaged record may only raise
 // CArchiveException, a damaged camera file change nothing; a record read whole must
 // write a record that reads back and writes the same bytes again.
+#include "FuzzSupport.h"
 #include "sail/CFlyingRireVavuru.h"
 #include "sail/details/SailSurfaceImageCurves.h"
 #include "sail/details/SailSurfaceImageData.h"
@@ -27,27 +28,14 @@ void mustHold(bool condition)
 }
 
 template <class T>
-bool readRecord(T& object, const BYTE* data, size_t size)
-{
-    CMemFile mem(data, static_cast<UINT>(size));
-    CArchive ar(&mem, CArchive::load);
-    try {
-        object.Serialize(ar);
-    } catch (const CArchiveException&) {
-        return false;
-    }
-    return true;
-}
-
-template <class T>
 void roundTrip(const BYTE* data, size_t size)
 {
     T object;
-    if (!readRecord(object, data, size))
+    if (!fuzzsupport::ReadStored(object, data, size))
         return;
     const std::vector<BYTE> first = testsupport::Store(object);
     T again;
-    mustHold(readRecord(again, first.data(), first.size()));
+    mustHold(fuzzsupport::ReadStored(again, first.data(), first.size()));
     mustHold(testsupport::Store(again) == first);
 }
 
@@ -80,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A flying sail read with the shape is stored only once its base (and so its
         // rig) is named again: the round trip stops at the read.
         CFlyingRireVavuru flying;
-        if (readRecord(flying, body, length) && !flying.GetFlyingSail())
+        if (fuzzsupport::ReadStored(flying, body, length) && !flying.GetFlyingSail())
             roundTrip<CFlyingRireVavuru>(body, length);
         break;
     }

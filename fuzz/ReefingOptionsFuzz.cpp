@@ -15,28 +15,16 @@ namespace {
 
 using fuzzsupport::MustHold;
 
-bool readOptions(MeshReefingOptions& options, const BYTE* data, size_t size)
-{
-    CMemFile mem(data, static_cast<UINT>(size));
-    CArchive ar(&mem, CArchive::load);
-    try {
-        options.Serialize(ar);
-    } catch (const CArchiveException&) {
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     MeshReefingOptions options;
-    if (!readOptions(options, data, size))
+    if (!fuzzsupport::ReadStored(options, data, size))
         return 0;
     const std::vector<BYTE> first = testsupport::Store(options);
     MeshReefingOptions again;
-    MustHold(readOptions(again, first.data(), first.size()));
+    MustHold(fuzzsupport::ReadStored(again, first.data(), first.size()));
     MustHold(testsupport::Store(again) == first);
     return 0;
 }

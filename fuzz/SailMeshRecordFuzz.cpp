@@ -25,26 +25,13 @@ namespace {
 
 using fuzzsupport::MustHold;
 
-template <class T>
-bool readRecord(T& record, const BYTE* data, size_t size)
-{
-    CMemFile mem(data, static_cast<UINT>(size));
-    CArchive ar(&mem, CArchive::load);
-    try {
-        record.Serialize(ar);
-    } catch (const CArchiveException&) {
-        return false;
-    }
-    return true;
-}
-
 // Stores the record, reads that back and stores it again: the same bytes.
 template <class T>
 void mustStoreStably(T& record)
 {
     const std::vector<BYTE> first = testsupport::Store(record);
     T again;
-    MustHold(readRecord(again, first.data(), first.size()));
+    MustHold(fuzzsupport::ReadStored(again, first.data(), first.size()));
     MustHold(testsupport::Store(again) == first);
 }
 
@@ -99,14 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     if (data[0] % 2 == 0) {
         CSailMeshRecord record;
-        if (!readRecord(record, data + 1, size - 1))
+        if (!fuzzsupport::ReadStored(record, data + 1, size - 1))
             return 0;
         askSailMeshRecord(record);
         drawSailMeshRecord(record);
         mustStoreStably(record);
     } else if (data[0] % 4 == 3) {
         COpSetRecord set;
-        if (!readRecord(set, data + 1, size - 1))
+        if (!fuzzsupport::ReadStored(set, data + 1, size - 1))
             return 0;
         for (int i = 0; i < set.GetNumSails(); ++i)
             if (const CSailMeshRecord* record = set.GetSailMeshRecord(i)) {
@@ -115,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
     } else {
         CRvDataMap map;
-        if (!readRecord(map, data + 1, size - 1))
+        if (!fuzzsupport::ReadStored(map, data + 1, size - 1))
             return 0;
         mustStoreStably(map);
     }

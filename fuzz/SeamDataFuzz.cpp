@@ -15,18 +15,6 @@ namespace {
 
 using fuzzsupport::MustHold;
 
-bool readRecord(CPanelSeamData& record, const BYTE* data, size_t size)
-{
-    CMemFile mem(data, static_cast<UINT>(size));
-    CArchive ar(&mem, CArchive::load);
-    try {
-        record.Serialize(ar);
-    } catch (const CArchiveException&) {
-        return false;
-    }
-    return true;
-}
-
 bool sameSpans(const CPanelSeamData& a, const CPanelSeamData& b)
 {
     return a.bottomTaper.start == b.bottomTaper.start && a.bottomTaper.end == b.bottomTaper.end &&
@@ -41,14 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     record.bottomTaper = {300, 40, 50, 0.25, 0.75};
     CPanelSeamData before(record);
     const std::vector<BYTE> beforeBytes = testsupport::Store(before);
-    if (!readRecord(record, data, size)) {
+    if (!fuzzsupport::ReadStored(record, data, size)) {
         MustHold(testsupport::Store(record) == beforeBytes && sameSpans(record, before));
         return 0;
     }
     MustHold(sameSpans(record, before));
     const std::vector<BYTE> first = testsupport::Store(record);
     CPanelSeamData again;
-    MustHold(readRecord(again, first.data(), first.size()));
+    MustHold(fuzzsupport::ReadStored(again, first.data(), first.size()));
     MustHold(testsupport::Store(again) == first);
     return 0;
 }

@@ -17,31 +17,19 @@ namespace {
 
 using fuzzsupport::MustHold;
 
-bool readRecord(CUDTapeGroup& group, const BYTE* data, size_t size)
-{
-    CMemFile mem(data, static_cast<UINT>(size));
-    CArchive ar(&mem, CArchive::load);
-    try {
-        group.Serialize(ar);
-    } catch (const CArchiveException&) {
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CUDTapeGroup group;
     const std::vector<BYTE> before = testsupport::Store(group);
-    if (!readRecord(group, data, size)) {
+    if (!fuzzsupport::ReadStored(group, data, size)) {
         MustHold(testsupport::Store(group) == before);
         return 0;
     }
     const std::vector<BYTE> first = testsupport::Store(group);
     CUDTapeGroup again;
-    MustHold(readRecord(again, first.data(), first.size()));
+    MustHold(fuzzsupport::ReadStored(again, first.data(), first.size()));
     MustHold(testsupport::Store(again) == first);
     std::vector<fiberSelectPoint> points;
     group.PushControlPoints(points, 1);

@@ -24,18 +24,6 @@ namespace {
 
 using fuzzsupport::MustHold;
 
-bool readRecord(CUDTapeLayout& layout, const BYTE* data, size_t size)
-{
-    CMemFile mem(data, static_cast<UINT>(size));
-    CArchive ar(&mem, CArchive::load);
-    try {
-        layout.Serialize(ar);
-    } catch (const CArchiveException&) {
-        return false;
-    }
-    return true;
-}
-
 // The machine library emptied for one input, the user's put back after.
 struct EmptyMachineLibrary {
     LibraryTemplate<CUDTapeMachine> saved;
@@ -51,13 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     testsupport::TestMold mold(1000000.0, 2000000.0, 200000.0, 50000.0);
     CUDTapeLayout layout;
     const std::vector<BYTE> before = testsupport::Store(layout);
-    if (!readRecord(layout, data, size)) {
+    if (!fuzzsupport::ReadStored(layout, data, size)) {
         MustHold(testsupport::Store(layout) == before);
         return 0;
     }
     const std::vector<BYTE> first = testsupport::Store(layout);
     CUDTapeLayout again;
-    MustHold(readRecord(again, first.data(), first.size()));
+    MustHold(fuzzsupport::ReadStored(again, first.data(), first.size()));
     MustHold(testsupport::Store(again) == first);
     (void)layout.GetPrintInfo();
     layout.SetMold(&mold);

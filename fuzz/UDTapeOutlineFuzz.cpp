@@ -17,30 +17,18 @@ namespace {
 
 using fuzzsupport::MustHold;
 
-bool readRecord(CUDTapeOutline& outline, const BYTE* data, size_t size)
-{
-    CMemFile mem(data, static_cast<UINT>(size));
-    CArchive ar(&mem, CArchive::load);
-    try {
-        outline.Serialize(ar);
-    } catch (const CArchiveException&) {
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CUDTapeOutline outline;
-    if (!readRecord(outline, data, size)) {
+    if (!fuzzsupport::ReadStored(outline, data, size)) {
         MustHold(outline.GetPoints().empty() && outline.GetType() == 0);
         return 0;
     }
     const std::vector<BYTE> first = testsupport::Store(outline);
     CUDTapeOutline again;
-    MustHold(readRecord(again, first.data(), first.size()));
+    MustHold(fuzzsupport::ReadStored(again, first.data(), first.size()));
     MustHold(testsupport::Store(again) == first);
     // Far or non-finite points are sampled only where the sides are short enough to
     // be sampled at all; the edits never need the samples to be sane.
