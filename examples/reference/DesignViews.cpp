@@ -552,12 +552,11 @@ std::vector<Point3d> OffChordMagnified(const std::vector<Point3d>& points, doubl
     if (points.size() < 3)
         return out;
     const Point3d from = points.front(), chord = points.back() - points.front();
-    const double length2 = chord.x * chord.x + chord.y * chord.y + chord.z * chord.z;
+    const double length2 = chord.dot(chord);
     if (!(length2 > 0.0))
         return out;
     for (Point3d& p : out) {
-        const Point3d d = p - from;
-        const double along = (d.x * chord.x + d.y * chord.y + d.z * chord.z) / length2;
+        const double along = (p - from).dot(chord) / length2;
         const Point3d onChord = from + chord * along;
         p = onChord + (p - onChord) * scale;
     }
