@@ -4,9 +4,15 @@
 // "5" written to /proc/self/clear_refs) and the case's peak is how far it rose above
 // what the process held then; a child process's is its own ru_maxrss from wait4. Where
 // neither can be had the counter is left out rather than show another case's figure.
+// The heap is kept resident between cases (AllocatorSettings.cpp), so a case would
+// reuse, uncounted, the pages an earlier case or repetition freed: the free ones are
+// given back to the kernel before the mark is reset, and each case then pays for
+// every page it uses, as in a fresh process.
 #pragma once
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <fstream>
 #include <string>
@@ -23,11 +29,13 @@ inline long StatusKilobytes(const char* key)
     return -1;
 }
 
-// Made where a case starts: resets the high-water mark to what the process holds now.
+// Made where a case starts: gives the heap's free pages back and resets the high-water
+// mark to what the process holds then.
 class CasePeak {
 public:
     CasePeak()
     {
+        malloc_trim(0);
         std::ofstream clear("/proc/self/clear_refs");
         clear << "5";
         clear.flush();

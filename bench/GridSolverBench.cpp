@@ -9,11 +9,14 @@
 #include "analysis/struct/StructAnalysis.h"
 #include "analysis/struct/solver/MembraneSolver.h"
 #include "analysis/struct/solver/Tensolve.h"
+#include "BenchExampleData.h"
 #include "FreshMembraneSolve.h"
+#include "examples/reference/MainGrid.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "geometry/ModelRounding.h"
 #include "platform/CapturingMessageSink.h"
 #include "settings/Material.h"
+#include "settings/MaterialLib.h"
 
 #include "support/MembraneCase.h"
 
@@ -254,55 +257,44 @@ void BM_GridSolverRunAnalysis(benchmark::State& state)
 }
 BENCHMARK(BM_GridSolverRunAnalysis)->Args({13, 25})->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The reference main's grid as the demonstration's grid step sets it up: held at its
-// luff, foot, clew and head, 1 MPa of pre-stress both ways, its own weight and 10 N a
-// node out of its plane.
+// The reference main's grid as the demonstration's grid step sets it up (MainGrid), in
+// the main's cloth of the example library, as the step takes it.
 struct GridBenchMain {
-    static constexpr int kColumns = 13;
-    static constexpr int kRows = 25;
-    static constexpr double kLoad = 10.0;
-    std::vector<Point3d> nodes;
-    Material cloth{"Demo polyester", 1e9, 0.3, 0.3, 0.35 * 1000.0 / Material::SMOZTOGSM_FACTOR, Material::ISOTROPIC,
-                   false};
-    bool held[StructAnalysis::kFlagCount] = {};
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    // No nodes when the sail gave no grid or the library no cloth.
+    std::unique_ptr<referencedesigns::MainGrid> grid;
 
     GridBenchMain()
     {
-        const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-        const std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
-        main->rebuild_surface();
-        nodes = referencedesigns::SurfaceGridMetres(*main, kColumns, kRows);
-        for (int group : {StructAnalysis::LUFF, StructAnalysis::FOOT, StructAnalysis::CLEW, StructAnalysis::HEAD})
-            for (int d = 0; d < 3; ++d)
-                held[3 * group + d] = true;
+        sail->rebuild_surface();
+        MaterialLib cloths;
+        cloths.SetTypeFlag(Material::ISOTROPIC);
+        cloths.AppendFromTextFile(BenchExampleFile("isomatlib.txt").c_str(), false);
+        const Material* cloth = cloths.Find("Dacron 8.0oz");
+        if (cloth)
+            grid = std::make_unique<referencedesigns::MainGrid>(*sail, *cloth);
     }
-    std::unique_ptr<StructAnalysis> Analysis() const
-    {
-        auto* loads = new Point3d[nodes.size()];
-        for (std::size_t n = 0; n < nodes.size(); ++n)
-            loads[n] = Point3d(0.0, kLoad, 0.0);
-        return std::make_unique<StructAnalysis>(nodes.data(), kColumns, kRows, held, loads, &cloth);
-    }
+    bool Empty() const { return !grid || grid->nodes.empty(); }
 };
 
 void BM_GridSolverReferenceMain(benchmark::State& state)
 {
     platform::CapturingMessageSink boxes;
     const GridBenchMain main;
-    if (main.nodes.empty()) {
-        state.SkipWithError("the reference main gave no grid");
+    if (main.Empty()) {
+        state.SkipWithError("the reference main gave no grid, or the example library no cloth");
         return;
     }
+    const referencedesigns::MainGrid& grid = *main.grid;
     bool solved = true;
     for (auto _ : state) {
         state.PauseTiming();
-        auto analysis = main.Analysis();
-        std::vector<double> pre;
-        for (int e = 0; e < analysis->GetNumElements(); ++e)
-            pre.insert(pre.end(), {1e6, 1e6, 0.0});
+        auto analysis = grid.Analysis();
+        const std::vector<double> pre = referencedesigns::MainGrid::PreStress(*analysis);
         state.ResumeTiming();
         GridBenchQuietStdout quiet;
-        solved &= analysis->RunAnalysis(10, pre.data());
+        solved &= analysis->RunAnalysis(referencedesigns::MainGrid::kLoadSteps, pre.data());
         state.counters["largest_m"] = analysis->GetMaxDisplacement();
         Point3d* values = nullptr;
         int wrinkled = 0;
@@ -312,7 +304,7 @@ void BM_GridSolverReferenceMain(benchmark::State& state)
     }
     if (!solved)
         state.SkipWithError("the run was abandoned");
-    state.counters["dofs"] = 3 * main.nodes.size();
+    state.counters["dofs"] = 3 * grid.nodes.size();
 }
 BENCHMARK(BM_GridSolverReferenceMain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -322,21 +314,22 @@ void BM_MembraneSolverReferenceMainGrid(benchmark::State& state)
 {
     platform::CapturingMessageSink boxes;
     const GridBenchMain main;
-    if (main.nodes.empty()) {
-        state.SkipWithError("the reference main gave no grid");
+    if (main.Empty()) {
+        state.SkipWithError("the reference main gave no grid, or the example library no cloth");
         return;
     }
-    const auto analysis = main.Analysis();
+    const referencedesigns::MainGrid& grid = *main.grid;
+    const auto analysis = grid.Analysis();
     membranetest::MembraneCase model;
-    model.youngs = static_cast<float>(main.cloth.GetYoungs());
-    model.poisson = static_cast<float>(main.cloth.GetPoisson());
-    model.thickness = static_cast<float>(main.cloth.GetThicknessSI());
+    model.youngs = static_cast<float>(grid.cloth.GetYoungs());
+    model.poisson = static_cast<float>(grid.cloth.GetPoisson());
+    model.thickness = static_cast<float>(grid.cloth.GetThicknessSI());
     model.wrinkling = true;
-    model.loadSteps = 10;
+    model.loadSteps = referencedesigns::MainGrid::kLoadSteps;
     model.minimumError = 1e-6;
-    for (const Point3d& p : main.nodes) {
+    for (const Point3d& p : grid.nodes) {
         const int n = model.AddNode(p);
-        model.loads[static_cast<size_t>(n)] = Point3d(0.0, GridBenchMain::kLoad, 0.0);
+        model.loads[static_cast<size_t>(n)] = Point3d(0.0, referencedesigns::MainGrid::kNodeLoad, 0.0);
     }
     for (int d : analysis->GetConstrainedDofs())
         model.holds[static_cast<size_t>(d / 3)][static_cast<size_t>(d % 3)] = 1;

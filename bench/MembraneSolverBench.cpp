@@ -69,6 +69,13 @@ double ChildSeconds()
 void TimeOurMembraneSolve(benchmark::State& state, const membranetest::MembraneCase& model)
 {
     openblas_set_num_threads(1);
+    // What the solver sets up once in a process (BLAS's buffers among it) is set up
+    // before the peak is measured, so that the first case run is measured as the rest.
+    static const bool settled = [] {
+        membranetest::MembraneCase small = BenchSail(4);
+        return small.Solve() == kTensolveSuccess;
+    }();
+    benchmark::DoNotOptimize(settled);
     const benchpeak::CasePeak peak;
     const membrane::RunFigures figures = SolveFreshEachPass(state, model);
     state.counters["elements"] = model.E();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "fibres/CUDTapeOutline.h"
+#include "fibres/CUDTapeUtils.h"
 #include "fibres/UDTapeGroupTypes.h"
 #include "fibres/library/CUDTapeConfig.h"
 #include "geometry/EdgeEnum.h"
@@ -227,10 +228,14 @@ public:
 private:
     // The spread position of path i of count.
     double spread_param(int i, int count) const;
-    void make_paths_radial(CSailMold* mold, int w);
-    void make_paths_parallel(CSailMold* mold, int w);
-    void make_paths_fiber(CSailMold* mold, int w);
+    // Each lays its paths only where they meet the box: one cut to it, one that misses
+    // it left out.
+    void make_paths_radial(CSailMold* mold, int w, const CUDTapeUtils::LayingBox& box);
+    void make_paths_parallel(CSailMold* mold, int w, const CUDTapeUtils::LayingBox& box);
+    void make_paths_fiber(const CUDTapeUtils::LayingBox& box);
     CUDTapePath* add_path(Point2d start, Point2d end);
+    // add_path of the part of start-end inside the box; false, nothing laid, when none is.
+    bool lay_path(Point2d start, Point2d end, const CUDTapeUtils::LayingBox& box);
     // FindRadialEndPoint's trim of end, in place; false, end untouched, where the line
     // meets neither the outline nor the mold.
     bool trim_radial_end(Point2d start, Point2d& end, int halfWidth, CSailMold* mold) const;

@@ -28,6 +28,75 @@ Point2d Right(const Point2d& p, const Point2d& dir, double k) { return Left(p, d
 
 Point2d XZ(const Point3d& p) { return Point2d(p.x, p.z); }
 
+// How many times a curve is halved, at most, to find where it enters and leaves the
+// laying box, and the size (a fraction of the box's smaller side) below which a piece
+// that meets the box is taken whole: the part kept reaches at most that far beyond
+// it, and the pieces looked at are bounded by the box's size, not the curve's.
+constexpr int kBoxHalvings = 40;
+constexpr double kBoxPieceFraction = 1.0 / 64.0;
+
+// Widens [first, last] to the pieces of c (the part t0-t1 of the curve) that meet the
+// box. A curve lies within its control points' bounds: a piece whose bounds miss the box
+// misses it, and one whose bounds lie inside lies inside.
+void WidenToPartsInBox(const BezierCurveD& c, const CUDTapeUtils::LayingBox& box, double t0, double t1, int halvings,
+                       double& first, double& last)
+{
+    if (t0 >= first && t1 <= last)
+        return;
+    Point2d lo = XZ(c.GetControlPoint(0));
+    Point2d hi = lo;
+    for (int k = 1; k < 4; ++k) {
+        const Point2d p = XZ(c.GetControlPoint(k));
+        lo = Point2d(std::min(lo.x, p.x), std::min(lo.y, p.y));
+        hi = Point2d(std::max(hi.x, p.x), std::max(hi.y, p.y));
+    }
+    if (!(hi.x >= box.lo.x && lo.x <= box.hi.x && hi.y >= box.lo.y && lo.y <= box.hi.y))
+        return;
+    const bool inside = lo.x >= box.lo.x && hi.x <= box.hi.x && lo.y >= box.lo.y && hi.y <= box.hi.y;
+    const double piece = std::max(hi.x - lo.x, hi.y - lo.y);
+    const double small = kBoxPieceFraction * std::min(box.hi.x - box.lo.x, box.hi.y - box.lo.y);
+    if (inside || halvings == 0 || piece <= small) {
+        first = std::min(first, t0);
+        last = std::max(last, t1);
+        return;
+    }
+    BezierCurveD left;
+    BezierCurveD right;
+    c.Split(left, right, 0.5);
+    const double middle = 0.5 * (t0 + t1);
+    WidenToPartsInBox(left, box, t0, middle, halvings - 1, first, last);
+    WidenToPartsInBox(right, box, middle, t1, halvings - 1, first, last);
+}
+
+// c cut to the part of it from where it first meets the box to where it last leaves
+// it; false, c as it was, when it misses the box. A curve wholly inside is kept as it is.
+bool CutToBox(BezierCurveD& c, const CUDTapeUtils::LayingBox& box)
+{
+    for (int k = 0; k < 4; ++k) {
+        const Point3d& p = c.GetControlPoint(k);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return false;
+    }
+    if (!box.bounded)
+        return true;
+    double first = 2.0;
+    double last = -1.0;
+    WidenToPartsInBox(c, box, 0.0, 1.0, kBoxHalvings, first, last);
+    if (first > last)
+        return false;
+    if (first == 0.0 && last == 1.0)
+        return true;
+    BezierCurveD before;
+    BezierCurveD upToLast;
+    BezierCurveD after;
+    c.Split(upToLast, after, last);
+    if (first > 0.0)
+        upToLast.Split(before, c, first / last);
+    else
+        c = upToLast;
+    return true;
+}
+
 int SideOf(const Point2d& a, const Point2d& b, const Point2d& p)
 {
     const double c = (b - a).perp_dot(p - a);
@@ -44,7 +113,15 @@ CUDTapePath* CUDTapeGroup::add_path(Point2d start, Point2d end)
     return path;
 }
 
-void CUDTapeGroup::make_paths_radial(CSailMold* mold, int w)
+bool CUDTapeGroup::lay_path(Point2d start, Point2d end, const CUDTapeUtils::LayingBox& box)
+{
+    if (!box.Clip(start, end))
+        return false;
+    add_path(start, end);
+    return true;
+}
+
+void CUDTapeGroup::make_paths_radial(CSailMold* mold, int w, const CUDTapeUtils::LayingBox& box)
 {
     const int h = w / 2;
     const Point2d P1 = edgePoints[0], P2 = edgePoints[1], P3 = edgePoints[2], P4 = edgePoints[3];
@@ -81,7 +158,7 @@ void CUDTapeGroup::make_paths_radial(CSailMold* mold, int w)
             const Point2d start = S0 * (1.0 - t) + S1 * t;
             Point2d end = count < 2 ? start + d1 : start + d1.rotate(t * total);
             if (trim_radial_end(start, end, h, mold))
-                add_path(start, end);
+                lay_path(start, end, box);
         }
         return;
     }
@@ -116,9 +193,8 @@ void CUDTapeGroup::make_paths_radial(CSailMold* mold, int w)
         }
     }
     Point2d end = S0 + d1;
-    if (count < 1 || !trim_radial_end(S0, end, h, mold))
+    if (count < 1 || !trim_radial_end(S0, end, h, mold) || !lay_path(S0, end, box))
         return;
-    add_path(S0, end);
     for (int j = 1; static_cast<int>(paths.size()) < count; ++j) {
         const CUDTapePath* prev = paths.back();
         const Point2d dir = prev->GetEnd() - prev->GetOrig();
@@ -130,13 +206,12 @@ void CUDTapeGroup::make_paths_radial(CSailMold* mold, int w)
         double t = 0.0;
         const Point2d c = GeomUtil::FindClosestPointOnLine(Right(U, R - U, k), Right(R, R - U, k), R, t);
         end = R.rotate_about((c - U).angle_between(R - U), U);
-        if (!trim_radial_end(U, end, h, mold))
+        if (!trim_radial_end(U, end, h, mold) || !lay_path(U, end, box))
             break;
-        add_path(U, end);
     }
 }
 
-void CUDTapeGroup::make_paths_parallel(CSailMold* mold, int w)
+void CUDTapeGroup::make_paths_parallel(CSailMold* mold, int w, const CUDTapeUtils::LayingBox& box)
 {
     const int h = w / 2;
     const Point2d d = edgePoints[1] - edgePoints[0];
@@ -148,19 +223,35 @@ void CUDTapeGroup::make_paths_parallel(CSailMold* mold, int w)
     Point2d s = edgePoints[0] + n * (w * 0.5);
     Point2d e = edgePoints[1] + n * (w * 0.5);
     const int limit = numPaths > 0 ? std::min(numPaths, kMaxPaths) : kMaxPaths;
-    for (int i = 0; i < limit; ++i) {
+    // A patch's outline or ellipse may lie far beyond the box: the lines short of the
+    // box across the steps are passed over and the first beyond it ends the group,
+    // so that only the lines across the box are trimmed to the outline.
+    const Point2d corners[4] = {box.lo, box.hi, Point2d(box.lo.x, box.hi.y), Point2d(box.hi.x, box.lo.y)};
+    double nearest = corners[0].dot(n);
+    double farthest = nearest;
+    for (const Point2d& c : corners) {
+        nearest = std::min(nearest, c.dot(n));
+        farthest = std::max(farthest, c.dot(n));
+    }
+    const int advance = w - overlap;
+    for (int i = 0; i < limit; ++i, s = s + n * advance, e = e + n * advance) {
+        const bool patch = style != UDTAPE_PARALLEL;
+        if (patch && box.bounded) {
+            const double across = s.dot(n);
+            if (across > farthest ? advance >= 0 : across < nearest && advance <= 0)
+                break;
+            if (across > farthest || across < nearest)
+                continue;
+        }
         Point2d ts = s, te = e;
-        const bool found = style == UDTAPE_PARALLEL ? CUDTapeUtils::FindPathEnds(ts, te, mold, h, 0)
-                                                    : outline.FindPathEnds(ts, te, h, 0.0);
+        const bool found = patch ? outline.FindPathEnds(ts, te, h, 0.0) : CUDTapeUtils::FindPathEnds(ts, te, mold, h, 0);
         if (!found)
             break;
-        add_path(ts, te);
-        s = s + n * (w - overlap);
-        e = e + n * (w - overlap);
+        lay_path(ts, te, box);
     }
 }
 
-void CUDTapeGroup::make_paths_fiber(CSailMold*, int)
+void CUDTapeGroup::make_paths_fiber(const CUDTapeUtils::LayingBox& box)
 {
     const int count = std::min(numPaths, kMaxPaths);
     for (int i = 0; i < count; ++i) {
@@ -172,6 +263,8 @@ void CUDTapeGroup::make_paths_fiber(CSailMold*, int)
         for (int k = 0; k < 4; ++k)
             centre.SetControlPoint(k, edgeCurves[0].GetControlPoint(k) * (1.0 - t) +
                                           edgeCurves[1].GetControlPoint(k) * t);
+        if (!CutToBox(centre, box))
+            continue;
         CUDTapePath* path = add_path(XZ(centre.GetControlPoint(0)), XZ(centre.GetControlPoint(3)));
         path->SetCurve(centre);
         path->SetUseCurve(true);

@@ -47,27 +47,28 @@ void CUDTapeGroup::UpdatePaths(CSailMold* mold, CUDTapeMachine* machine)
     clear_paths();
     if (machine) {
         const int band = machine->GetTapeWidth(config);
+        const CUDTapeUtils::LayingBox box = CUDTapeUtils::MoldLayingBox(mold, band / 2);
         switch (style) {
         case UDTAPE_RADIAL:
-            make_paths_radial(mold, band);
+            make_paths_radial(mold, band, box);
             break;
         case UDTAPE_PARALLEL:
-            make_paths_parallel(mold, band);
+            make_paths_parallel(mold, band, box);
             break;
         case UDTAPE_RADIAL_PATCH:
             outline.UpdateOutline(edgePoints[0], edgePoints[1], edgePoints[2], edgePoints[3], mold);
-            make_paths_radial(mold, band);
+            make_paths_radial(mold, band, box);
             break;
         case UDTAPE_PARALLEL_PATCH:
             outline.UpdateOutline(mold, true);
-            make_paths_parallel(mold, band);
+            make_paths_parallel(mold, band, box);
             break;
         case UDTAPE_PARALLEL_ELLIPSE:
             outline.UpdateOutlineEllipse(mold, ellipseCorners[0], ellipseCorners[1]);
-            make_paths_parallel(mold, band);
+            make_paths_parallel(mold, band, box);
             break;
         case UDTAPE_FIBER:
-            make_paths_fiber(mold, band);
+            make_paths_fiber(box);
             break;
         }
         for (CUDTapePath* p : paths)

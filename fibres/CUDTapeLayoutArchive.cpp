@@ -14,6 +14,7 @@
 #include "settings/LibraryResolve.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 IMPLEMENT_SERIAL(CUDTapeLayout, CSailLayout, VERSIONABLE_SCHEMA | 4)
@@ -84,16 +85,20 @@ void CUDTapeLayout::Serialize(CArchive& ar)
             machine->build_id();
         }
     }
+    // Linking hands the next id out and counts on: above every group's, and 0 and
+    // below are no link at all.
+    double lowest = 1.0;
+    for (const std::unique_ptr<CUDTapeGroup>& g : readGroups)
+        lowest = std::max(lowest, g->GetGroupLinkID() + 1.0);
+    // A record that holds no counter may still hold groups that carry link ids (their
+    // own records have their own schema): counting on from above them keeps an id from
+    // being handed out twice, and what is saved from reading back refused.
     int readNextLinkId = nextLinkId;
-    if (schema >= 4) {
+    if (schema >= 4)
         ar >> readNextLinkId;
-        // Linking hands the next id out and counts on: above every group's, and 0 and
-        // below are no link at all.
-        double lowest = 1.0;
-        for (const std::unique_ptr<CUDTapeGroup>& g : readGroups)
-            lowest = std::max(lowest, g->GetGroupLinkID() + 1.0);
-        platform::CheckStoredNextId(ar, readNextLinkId, lowest);
-    }
+    else if (readNextLinkId < lowest)
+        readNextLinkId = lowest > platform::kMaxStoredNextId ? INT_MAX : static_cast<int>(lowest);
+    platform::CheckStoredNextId(ar, readNextLinkId, lowest);
 
     Append(readGroups, groups);
     machineId = readMachineId;

@@ -55,16 +55,19 @@ bool BandMatrix::Factorize()
     if (m_n == 0)
         return true;
     // A row of zeros has no pivot whatever the row swaps: singular, before anything moves.
-    std::vector<bool> rowHasValue(static_cast<std::size_t>(m_n), false);
-    for (int j = 0; j < m_n; ++j) {
-        const int first = std::max(0, j - m_upper);
-        const int last = std::min(m_n - 1, j + m_lower);
-        for (int i = first; i <= last; ++i)
-            if ((*this)(i, j) != 0.0)
-                rowHasValue[static_cast<std::size_t>(i)] = true;
+    // A row's own diagonal is almost always a value, so only the rows without one are
+    // read along: the whole band is read again by the factorisation, not here.
+    for (int i = 0; i < m_n; ++i) {
+        if ((*this)(i, i) != 0.0)
+            continue;
+        const int first = std::max(0, i - m_lower);
+        const int last = std::min(m_n - 1, i + m_upper);
+        bool hasValue = false;
+        for (int j = first; j <= last && !hasValue; ++j)
+            hasValue = (*this)(i, j) != 0.0;
+        if (!hasValue)
+            return false;
     }
-    if (std::find(rowHasValue.begin(), rowHasValue.end(), false) != rowHasValue.end())
-        return false;
     const lapack_int info = LAPACKE_dgbtrf(LAPACK_COL_MAJOR, m_n, m_n, m_lower, m_upper, m_store.data(), m_stride,
                                            m_pivots.data());
     if (info > 0) {

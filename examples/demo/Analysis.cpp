@@ -5,6 +5,7 @@
 
 #include "DeformedRigView.h"
 #include "DesignViews.h"
+#include "MainGrid.h"
 #include "RigReadings.h"
 #include "RiggedMembrane.h"
 #include "SettledLoop.h"
@@ -722,12 +723,6 @@ void DemoJob::RunReferenceAeroBatch()
 
 namespace {
 
-// The grid step's load: this much on every node out of the sail's plane (newtons), over
-// a pre-stress of this much both ways in its plane (pascals), in this many load steps.
-constexpr double kGridNodeLoad = 10.0;
-constexpr double kGridPreStress = 1e6;
-constexpr int kGridLoadSteps = 10;
-
 // What the grid solver loads, as it takes it: the sum of the loads on the degrees of
 // freedom it leaves free (a held one carries its support's reaction instead), newtons,
 // and how many nodes are free out of the plane (y).
@@ -762,24 +757,14 @@ GridLoad LoadOnFreeNodes(const StructAnalysis& analysis)
 void DemoJob::SolveReferenceMainGrid()
 {
     RequireMain();
-    const int nc = 13;
-    const int nr = 25;
-    const std::vector<Point3d> nodes = referencedesigns::SurfaceGridMetres(*m_main->sail, nc, nr);
-    if (nodes.empty())
+    using referencedesigns::MainGrid;
+    // The main's own cloth, as the membrane steps fly it.
+    const MainGrid grid(*m_main->sail, LibraryCloth(DataFile("isomatlib.txt"), kMainCloth));
+    if (grid.nodes.empty())
         throw StepFailed("the reference main gave no surface grid");
-    // The main's own cloth, as the membrane steps fly it; the grid solver takes it isotropic.
-    Material cloth = LibraryCloth(DataFile("isomatlib.txt"), kMainCloth);
-    bool held[StructAnalysis::kFlagCount] = {};
-    for (int group : {StructAnalysis::LUFF, StructAnalysis::FOOT, StructAnalysis::CLEW, StructAnalysis::HEAD})
-        for (int d = 0; d < 3; ++d)
-            held[3 * group + d] = true;
-    auto* loads = new Point3d[nc * nr];
-    for (int n = 0; n < nc * nr; ++n)
-        loads[n] = Point3d(0.0, kGridNodeLoad, 0.0);
-    StructAnalysis analysis(nodes.data(), nc, nr, held, loads, &cloth);
-    std::vector<double> preStress;
-    for (int e = 0; e < analysis.GetNumElements(); ++e)
-        preStress.insert(preStress.end(), {kGridPreStress, kGridPreStress, 0.0});
+    const std::unique_ptr<StructAnalysis> made = grid.Analysis();
+    StructAnalysis& analysis = *made;
+    const std::vector<double> preStress = MainGrid::PreStress(analysis);
     const GridLoad load = LoadOnFreeNodes(analysis);
 
     const std::string log = platform::JoinPath(m_output.c_str(), "main-grid-newton.log").str();
@@ -796,7 +781,7 @@ void DemoJob::SolveReferenceMainGrid()
             throw StepFailed("cannot write " + log);
         dup2(fileno(logFile), 1);
         dup2(fileno(logFile), 2);
-        solved = analysis.RunAnalysis(kGridLoadSteps, preStress.data());
+        solved = analysis.RunAnalysis(MainGrid::kLoadSteps, preStress.data());
         std::fflush(stdout);
         std::fflush(stderr);
         dup2(saved, 1);
@@ -815,11 +800,11 @@ void DemoJob::SolveReferenceMainGrid()
     const Point3d at = analysis.GetMaxDisplacementPosition();
     std::printf("main grid: %d x %d nodes, %d elements, solved in %d load steps (%d Newton iterations, each step "
                 "marked in the log)\n",
-                nc, nr, analysis.GetNumElements(), kGridLoadSteps, iterations);
+                MainGrid::kColumns, MainGrid::kRows, analysis.GetNumElements(), MainGrid::kLoadSteps, iterations);
     std::printf("  load: %s N out of its plane on each of its %d free nodes, %s kN in all, and its own weight on "
                 "them, %s N; pre-stress %s MPa both ways in its plane\n",
-                Fixed(kGridNodeLoad, 0).c_str(), load.freeAcross, Fixed(load.total.y / 1e3, 2).c_str(),
-                Fixed(-load.total.z, 1).c_str(), Fixed(kGridPreStress / 1e6, 0).c_str());
+                Fixed(MainGrid::kNodeLoad, 0).c_str(), load.freeAcross, Fixed(load.total.y / 1e3, 2).c_str(),
+                Fixed(-load.total.z, 1).c_str(), Fixed(MainGrid::kPreStress / 1e6, 0).c_str());
     std::printf("  largest displacement %.4f m at (%s, %s, %s) m\n", analysis.GetMaxDisplacement(),
                 Fixed(at.x, 3).c_str(), Fixed(at.y, 3).c_str(), Fixed(at.z, 3).c_str());
     Point3d* values = nullptr;

@@ -309,6 +309,102 @@ TEST_F(UDTapeGroupStrings, FiberBlendsAndTheirStraightPieces)
     EXPECT_TRUE(g.GetPaths().empty());
 }
 
+// A group's stored edge curves, outline or ellipse may reach a kilometre off the mold:
+// each path is laid only where it crosses the mold, with room around it (a quarter of
+// the mold's height here), and one that misses the mold is not laid at all.
+class UDTapeGroupsOffTheMold : public UDTapeGroupStrings {
+protected:
+    static constexpr double kKilometre = 1e8;
+    // The room the paths are laid in: the test mold's box with a quarter of its height
+    // and the band's half width around it, and a little more for where a curve is cut.
+    bool InRoom(const Point3d& p, const CUDTapeGroup& g)
+    {
+        const double room = 1.1 * (900000 / 4.0 + machine.GetTapeWidth(g.GetConfig()) / 2.0) + 10000;
+        return p.x >= -room && p.x <= 400000 + room && p.z >= -room && p.z <= 900000 + room;
+    }
+    // Every point of every path's centre line in the room; the centre lines span the
+    // mold's height (or its width when across is true).
+    void ExpectLaidOverTheMoldAlone(CUDTapeGroup& g, bool across)
+    {
+        ASSERT_FALSE(g.GetPaths().empty());
+        double lowest = 1e300;
+        double highest = -1e300;
+        for (CUDTapePath* path : g.GetPaths()) {
+            for (const Point3d& p : path->GetPoints()) {
+                ASSERT_TRUE(InRoom(p, g)) << p.x << " " << p.z;
+                lowest = std::min(lowest, across ? p.x : p.z);
+                highest = std::max(highest, across ? p.x : p.z);
+            }
+        }
+        EXPECT_LE(lowest, 0.0);
+        EXPECT_GE(highest, across ? 400000.0 : 900000.0);
+    }
+};
+
+TEST_F(UDTapeGroupsOffTheMold, FibreBlendsAreLaidWhereTheyCrossTheMold)
+{
+    CUDTapeGroup g;
+    g.InitGroup(&mold, UDTAPE_FIBER, UDTAPE_SRC_TACK, UDTAPE_DEST_CLEW, 0, false, &machine);
+    // Two straight edges up the sail, each a kilometre long.
+    auto upAt = [&](int edge, double x, double shift) {
+        for (int k = 0; k < 4; ++k)
+            g.GetEdgeCurve(edge).SetControlPoint(k, Point3d(x + shift, 0.0, kKilometre * (k / 3.0 - 0.5)));
+    };
+    upAt(1, 100000, 0.0);
+    upAt(2, 300000, 0.0);
+    g.SetNumPaths(5);
+    g.UpdatePaths(&mold, &machine);
+    ASSERT_EQ(g.GetPaths().size(), 5u);
+    ExpectLaidOverTheMoldAlone(g, false);
+    for (CUDTapePath* path : g.GetPaths()) {
+        // Still its blend: straight up, between the edges.
+        const BezierCurveD curve = path->GetCurve();
+        EXPECT_DOUBLE_EQ(curve.GetControlPoint(0).x, curve.GetControlPoint(3).x);
+        EXPECT_GE(curve.GetControlPoint(0).x, 100000.0);
+        EXPECT_LE(curve.GetControlPoint(0).x, 300000.0);
+    }
+    for (CUDTapePath* piece : g.GetFiberSubPaths(&mold, &machine))
+        for (const Point3d& p : piece->GetPoints())
+            ASSERT_TRUE(InRoom(p, g)) << p.x << " " << p.z;
+
+    // Both edges half a kilometre beside the mold: nothing.
+    upAt(1, 100000, kKilometre / 2);
+    upAt(2, 300000, kKilometre / 2);
+    g.UpdatePaths(&mold, &machine);
+    EXPECT_TRUE(g.GetPaths().empty());
+}
+
+TEST_F(UDTapeGroupsOffTheMold, PatchesAndEllipsesAreLaidWhereTheyCrossTheMold)
+{
+    const Point2d farLow(-kKilometre, -kKilometre);
+    const Point2d farHigh(kKilometre, kKilometre);
+    const struct {
+        const char* what;
+        UDTapeGroupStyle style;
+        UDTapeGroupSource source;
+        std::vector<Point2d> outline;
+        bool across;
+    } cases[] = {
+        {"ellipse 2 km across", UDTAPE_PARALLEL_ELLIPSE, UDTAPE_SRC_FOOT_PARALLEL, {}, true},
+        {"patch of a 2 km square", UDTAPE_PARALLEL_PATCH, UDTAPE_SRC_FOOT_PARALLEL,
+         {farLow, Point2d(farHigh.x, farLow.y), farHigh, Point2d(farLow.x, farHigh.y)}, true},
+        {"radial patch bulging a kilometre out", UDTAPE_RADIAL_PATCH, UDTAPE_SRC_TACK,
+         {Point2d(), farHigh, Point2d()}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CUDTapeGroup g;
+        g.InitGroup(&mold, c.style, c.source, UDTAPE_DEST_CLEW, 0, false, &machine);
+        g.SetEllipseCorner(1, farLow);
+        g.SetEllipseCorner(2, farHigh);
+        if (!c.outline.empty())
+            g.GetOutline().SetPoints(c.outline);
+        g.SetNumPaths(c.style == UDTAPE_RADIAL_PATCH ? 20 : 0);
+        g.UpdatePaths(&mold, &machine);
+        ExpectLaidOverTheMoldAlone(g, c.across);
+    }
+}
+
 TEST_F(UDTapeGroupStrings, WithoutShowAllEachPathIsOneBlackStringEndingOnTheOutline)
 {
     CUDTapeGroup g = Parallel(4);

@@ -634,4 +634,44 @@ TEST_F(UDTapeLayoutTest, TheNextLinkIdLiesAboveTheGroupsAndFarFromTheIntsEnd)
     }
 }
 
+// A record from before the counter was kept may hold groups whose own records carry
+// link ids: the layout counts on from above them, so that linking gives no id twice and
+// what it saves reads back. Ids that no counter can lie above are refused.
+TEST_F(UDTapeLayoutTest, AnOlderRecordsLinkedGroupsCountTheNextLinkIdOn)
+{
+    CUDTapeLayout linked;
+    for (const char* n : {"A", "B", "C"})
+        linked.AddGroup(Group(n, UDTAPE_FIBER));
+    linked.LinkGroupIndices({0, 1}); // ids 1 and 2
+    auto asSchema3 = [&] {
+        std::vector<BYTE> b = testsupport::Store(linked);
+        const size_t schemaAt = 2;
+        EXPECT_EQ(b[schemaAt], 4);
+        b[schemaAt] = 3;
+        b.resize(b.size() - sizeof(int32_t)); // no next link id
+        return b;
+    };
+
+    CUDTapeLayout read;
+    testsupport::Load(read, asSchema3());
+    EXPECT_EQ(read.GetNextLinkID(), 3);
+    const std::vector<BYTE> saved = testsupport::Store(read);
+    CUDTapeLayout back;
+    testsupport::Load(back, saved);
+    EXPECT_EQ(testsupport::Store(back), saved);
+    read.LinkGroupIndices({1, 2});
+    EXPECT_EQ(read.GetGroup(2)->GetGroupLinkID(), 3);
+
+    linked.GetGroup(1)->SetGroupLinkID(platform::kMaxStoredNextId - 1);
+    CUDTapeLayout highest;
+    testsupport::Load(highest, asSchema3());
+    EXPECT_EQ(highest.GetNextLinkID(), platform::kMaxStoredNextId);
+    for (int id : {platform::kMaxStoredNextId, INT_MAX}) {
+        linked.GetGroup(1)->SetGroupLinkID(id);
+        CUDTapeLayout kept;
+        EXPECT_THROW(testsupport::Load(kept, asSchema3()), CArchiveException) << id;
+        EXPECT_TRUE(kept.GetGroups().empty()) << id;
+    }
+}
+
 } // namespace udtape_layout_test
