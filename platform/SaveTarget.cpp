@@ -1,6 +1,8 @@
 // Where a save lands: replaced files, in-place targets and the links in front of them.
 #include "platform/SaveTarget.h"
 
+#include "platform/SystemReason.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -210,6 +212,23 @@ bool PutReplacement(int fd, const std::string& temp, const std::string& target)
         ::unlink(temp.c_str());
     errno = error;
     return ok;
+}
+
+std::string SaveFailureReason(const std::string& path, int error)
+{
+    // What the path is decides what the system's words mean: ENXIO is the reader a FIFO
+    // lacks, or the file a socket cannot be.
+    struct stat st;
+    const bool known = ::stat(path.c_str(), &st) == 0;
+    const char* words = nullptr;
+    if (known && S_ISFIFO(st.st_mode))
+        words = error == ENXIO ? "no program is reading it"
+                : error == EPIPE ? "the program reading it stopped before the end"
+                                 : nullptr;
+    else if (known && S_ISSOCK(st.st_mode) && error == ENXIO)
+        words = "it is a socket, which takes no file";
+    const std::string reason = SystemReason(error);
+    return words ? ": " + std::string(words) + reason : reason;
 }
 
 bool SaveWholeFile(const char* path, const void* data, size_t size)

@@ -51,6 +51,12 @@ void DropReplacement(int fd, const std::string& temp);
 // the target stays as it was (false with errno).
 bool PutReplacement(int fd, const std::string& temp, const std::string& target);
 
+// Why a save to path failed, for a message to put after the path ("cannot write out.csv"
+// and this): the system's reason in brackets, " (Permission denied)", and before it, where
+// the system's words mislead, words a user can act on: a FIFO no program reads is
+// ": no program is reading it (No such device or address)".
+std::string SaveFailureReason(const std::string& path, int error);
+
 // Saves bytes already whole in memory at path, by the same rules as every save:
 // a replacement renamed over a file, or written into a FIFO or a device as it stands.
 // False with errno; a replaced file is then untouched.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 
@@ -126,7 +127,7 @@ CString MaterialLib::FormatLine(const Material& m) const
 }
 
 // The name is everything before the first colon, blanks included; the numbers are
-// read in double precision. Whatever follows the numbers is ignored.
+// read in double precision, each finite. Whatever follows the numbers is ignored.
 bool MaterialLib::ParseLine(const CString& line, bool user, Material*& out) const
 {
     out = nullptr;
@@ -138,8 +139,13 @@ bool MaterialLib::ParseLine(const CString& line, bool user, Material*& out) cons
     double numbers[6] = {};
     size_t pos = colon + 1;
     for (int i = 0; i < (orthotropic ? 6 : 4); ++i)
-        if (!ReadNumber(text, pos, numbers[i]))
+        if (!ReadNumber(text, pos, numbers[i]) || !std::isfinite(numbers[i]))
             return false;
+    // No cloth weighs, measures or stretches less than nothing: a line that says so is
+    // a mistyped one, and a negative weight would pass into every load it carries. A
+    // Poisson ratio may be negative.
+    if (numbers[0] < 0 || numbers[1] < 0 || numbers[3] < 0 || numbers[4] < 0 || numbers[5] < 0)
+        return false;
     auto* m = new Material;
     m->SetWeightSI(numbers[0]);
     m->SetThicknessSI(numbers[1]);

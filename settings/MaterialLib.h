@@ -44,7 +44,8 @@ public:
 
     // One material per line, "name: " and the numbers: weight in kg/m^2, thickness in
     // metres, Poisson, Youngs, and for orthotropic cloth Youngs2 and Shear. Reading
-    // appends the materials up to the first line that cannot be read; false when
+    // appends the materials up to the first line that cannot be read (a number
+    // missing or not finite, or a weight, thickness or modulus below 0); false when
     // the file cannot be opened. Writing writes the materials of `user`, and
     // replaces the file even when there are none; false when it cannot be written.
     bool AppendFromTextFile(const char* path, bool user);

@@ -36,6 +36,7 @@
 #include "platform/Exceptions.h"
 #include "platform/File.h"
 #include "platform/NumberText.h"
+#include "platform/SaveTarget.h"
 #include "platform/SystemReason.h"
 #include "platform/TextFile.h"
 #include "rig/CRigData.h"
@@ -228,7 +229,7 @@ public:
         const std::string kind = ClassOf(bytes, basePath);
         const bool shaped = kind == "CquorrbaseDoc";
         if (kind != "AeroMultiSail" && !shaped)
-            throw Failure{kInput, basePath + " holds neither a multi-sail analysis nor a design document"};
+            throw Failure{kInput, NoBase(basePath, bytes, configPath)};
         if (!shaped && !choice.opset.empty())
             throw Failure{kUsage, "--opset names an operating set of a design document, and " + basePath +
                                       " holds a multi-sail analysis, which flies the sails it holds"};
@@ -312,7 +313,8 @@ private:
     }
 
     // The class of the archive's first object; empty for a class this program does not
-    // know (a viewer project's document, say), which the caller names as no base of its.
+    // know (a viewer project's document, say) and for bytes that are no archive (a
+    // text file, an empty one), which the caller names as no base of its.
     static std::string ClassOf(const std::vector<BYTE>& bytes, const std::string& path)
     {
         CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
@@ -321,11 +323,39 @@ private:
         try {
             const CRuntimeClass* c = ar.ReadClass();
             return c != nullptr && c->m_lpszClassName != nullptr ? c->m_lpszClassName : "";
-        } catch (const CArchiveException& e) {
-            if (e.m_cause == CArchiveException::badClass)
-                return "";
-            throw;
+        } catch (const CArchiveException&) {
+            return "";
         }
+    }
+
+    // Why a file given as BASE is none, with what it holds instead: given the other
+    // way round, BASE is the configuration file and CONFIG the base, and the refusal
+    // says so rather than that the file's format is invalid.
+    static std::string NoBase(const std::string& basePath, const std::vector<BYTE>& bytes,
+                              const std::string& configPath)
+    {
+        std::string said = basePath + " holds neither a multi-sail analysis nor a design document, as BASE must";
+        int cases = 0;
+        const bool batchConfig = CBatchAero::ConfigFileFault(basePath, false, &cases).empty();
+        const bool shapeConfig = !batchConfig && CBatchAero::ConfigFileFault(basePath, true, &cases).empty();
+        if (batchConfig || shapeConfig)
+            said += std::string(": it is a ") + (batchConfig ? "batch" : "shape") + " configuration file of " +
+                    platform::CountText(cases, "case") + ", which goes second, as CONFIG";
+        else if (bytes.empty())
+            said += ": it is empty";
+        else if (std::find(bytes.begin(), bytes.end(), BYTE{0}) == bytes.end())
+            said += ": it holds text";
+        if (!batchConfig && !shapeConfig)
+            return said;
+        std::vector<BYTE> config;
+        if (ReadAll(configPath, config) != 0)
+            return said;
+        const std::string kind = ClassOf(config, configPath);
+        if (kind == "AeroMultiSail" || kind == "CquorrbaseDoc")
+            said += "; " + configPath + ", given as CONFIG, holds " +
+                    (kind == "AeroMultiSail" ? "a multi-sail analysis" : "a design document") +
+                    ": BASE comes first, then CONFIG";
+        return said;
     }
 
     // The names of the sail designs a set flies.
@@ -423,7 +453,7 @@ void WriteOrFail(const std::string& path, Write write)
 {
     errno = 0;
     if (!write())
-        throw Failure{kInput, "cannot write " + path + platform::SystemReason(errno)};
+        throw Failure{kInput, "cannot write " + path + platform::SaveFailureReason(path, errno)};
 }
 
 void WriteOrFail(const std::string& path, const std::string& text)
@@ -519,6 +549,23 @@ long long RowFileFields(const std::string& path, const std::string& text)
     return held;
 }
 
+// A row is read from a file: a FIFO would hold the merge until some program wrote to
+// it, and a device or a socket holds no row. A folder, or a link to nothing, is left
+// to the read, which names it with the system's reason.
+void RefuseRowOfNoFile(const std::filesystem::directory_entry& entry)
+{
+    std::error_code ec;
+    const std::filesystem::file_type type = entry.status(ec).type();
+    const char* kind = type == std::filesystem::file_type::fifo        ? "a FIFO"
+                       : type == std::filesystem::file_type::socket    ? "a socket"
+                       : type == std::filesystem::file_type::character ? "a device"
+                       : type == std::filesystem::file_type::block     ? "a device"
+                                                                       : nullptr;
+    if (kind != nullptr)
+        throw Failure{kInput, "cannot read " + entry.path().string() + ": it is " + kind +
+                                  ", and merge reads a row from a file only"};
+}
+
 int Merge(const std::string& dir)
 {
     // Every row file, in case order; a gap means a case that never wrote its row.
@@ -535,6 +582,7 @@ int Merge(const std::string& dir)
         char tail = 0;
         if (std::sscanf(name.c_str(), "case-%d.cs%c", &k, &tail) == 2 && tail == 'v' && k >= 0 &&
             name == std::filesystem::path(CaseFile(dir, k)).filename().string()) {
+            RefuseRowOfNoFile(entry);
             std::string text;
             errno = 0;
             if (!platform::ReadTextFile(entry.path().string().c_str(), text))
@@ -572,6 +620,51 @@ int Merge(const std::string& dir)
     return 0;
 }
 
+// The files a run writes one after another. When one of them is refused, the files
+// the run made before it are taken back, so that no log or table stands for a run that
+// did not end; one that took the place of an earlier file cannot give it back, and the
+// refusal names it.
+class RunFiles {
+public:
+    template <class Writer>
+    void Write(const std::string& path, Writer write)
+    {
+        std::error_code ec;
+        const std::filesystem::file_status before = std::filesystem::status(path, ec);
+        try {
+            WriteOrFail(path, write);
+        } catch (Failure& refused) {
+            refused.message += TakeBack();
+            throw;
+        }
+        // Only a file that the save made or replaced is the run's to take back; bytes
+        // sent into a FIFO or a device are gone.
+        if (!std::filesystem::is_regular_file(path, ec))
+            return;
+        (std::filesystem::exists(before) ? m_replaced : m_made).push_back(path);
+    }
+
+private:
+    std::string TakeBack() const
+    {
+        std::vector<std::string> left = m_replaced;
+        for (const std::string& path : m_made) {
+            std::error_code ec;
+            if (!std::filesystem::remove(path, ec))
+                left.push_back(path);
+        }
+        if (left.empty())
+            return "";
+        std::string names;
+        for (const std::string& path : left)
+            names += (names.empty() ? "" : ", ") + path;
+        return "; this run's " + names + (left.size() == 1 ? " stays" : " stay") + ", written before the refusal";
+    }
+
+    std::vector<std::string> m_made;
+    std::vector<std::string> m_replaced;
+};
+
 int RunAll(const Arguments& a)
 {
     const std::string& out = a.out;
@@ -586,7 +679,8 @@ int RunAll(const Arguments& a)
     ProbeOutput(table);
     ProbeOutput(polar);
     batch.SetConfigLogFolder(out);
-    WriteOrFail((std::filesystem::path(out) / "aeroConfigs.txt").string(), [&] { return batch.WriteConfigLog(); });
+    RunFiles written;
+    written.Write((std::filesystem::path(out) / "aeroConfigs.txt").string(), [&] { return batch.WriteConfigLog(); });
     BatchAeroPool::Options options;
     options.threads = a.threads;
     const int total = input.Cases();
@@ -599,8 +693,8 @@ int RunAll(const Arguments& a)
                              WhyNotSolved(batch, k, status).c_str());
         };
     const std::vector<AeroMultiSail::RunStatus> status = BatchAeroPool::Run(*batch.GetBatchList(), options);
-    WriteOrFail(table, [&] { return batch.SaveBatchResultsDefault(table.c_str()); });
-    WriteOrFail(polar, [&] { return batch.SaveBatchResultsDunrell(polar.c_str(), false); });
+    written.Write(table, [&] { return batch.SaveBatchResultsDefault(table.c_str()); });
+    written.Write(polar, [&] { return batch.SaveBatchResultsDunrell(polar.c_str(), false); });
     std::string failed;
     int solved = 0;
     for (size_t k = 0; k < status.size(); ++k) {

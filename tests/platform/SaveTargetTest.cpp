@@ -1,16 +1,20 @@
 #include "platform/File.h"
 #include "platform/ImageFile.h"
+#include "platform/SaveTarget.h"
 #include "platform/TextFile.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <poll.h>
 #include <sys/socket.h>
@@ -155,12 +159,42 @@ private:
     std::thread m_thread;
 };
 
-// Whether a writer ever opened the FIFO whose read end is fd (a writer that came and
-// went leaves the read end hung up).
-bool writerCame(int fd)
+// What a save dropped unfinished sent into a FIFO whose read end is open but not
+// otherwise read: the drop runs on a thread of its own while this one drains the
+// FIFO, so that a drop that sends all the same is caught here, at once, rather than
+// blocking on a pipe nobody reads. `came` says whether a writer opened the FIFO at all
+// (one that came and went leaves the read end hung up).
+struct DroppedSave {
+    bool came = false;
+    std::string sent;
+};
+
+DroppedSave dropInto(const std::string& fifo, const Saver& saver, const std::string& bytes)
 {
-    pollfd p{fd, POLLIN, 0};
-    return ::poll(&p, 1, 0) > 0;
+    DroppedSave got;
+    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return got;
+    std::atomic<bool> done{false};
+    std::thread dropping([&] {
+        saver.drop(fifo, bytes);
+        done = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    char buf[65536];
+    for (bool last = false; !last;) {
+        last = done || std::chrono::steady_clock::now() >= deadline;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, last ? 0 : 50) <= 0)
+            continue;
+        got.came = true;
+        for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+            got.sent.append(buf, static_cast<size_t>(n));
+    }
+    // A drop still writing past the deadline meets a FIFO with no reader, and ends.
+    ::close(fd);
+    dropping.join();
+    return got;
 }
 
 TEST(Saves, ALinkStaysAndWhatItPointsToIsReplaced)
@@ -237,13 +271,81 @@ TEST(Saves, AFifoIsWrittenAsItStandsAndNeverReplaced)
         EXPECT_EQ(namesIn(dir.Path()), (std::vector<std::string>{"out.csv", "pipe"}));
         // A save dropped before its end sends nothing, not even an end of file.
         if (saver.drop) {
-            const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-            ASSERT_GE(fd, 0);
-            saver.drop(fifo, bytes);
-            EXPECT_FALSE(writerCame(fd));
-            ::close(fd);
+            const DroppedSave dropped = dropInto(fifo, saver, bytes);
+            EXPECT_FALSE(dropped.came);
+            EXPECT_EQ(dropped.sent.size(), 0u);
         }
     }
+}
+
+// A reader that leaves before the end: the save fails with EPIPE, and the program goes
+// on. Run in a child of its own, which the signal of a pipe without reader would end.
+TEST(Saves, AFifoWhoseReaderLeavesEarlyFailsTheSaveAndTheProgramGoesOn)
+{
+    const auto leftEarly = [](const Saver& saver) {
+        ScratchFolder dir;
+        const std::string fifo = dir / "pipe";
+        if (::mkfifo(fifo.c_str(), 0644) != 0)
+            return false;
+        const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        // Reads the first bytes that come, then leaves while the writer waits on a
+        // full pipe; gives up past its deadline.
+        std::thread reader([fd] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            char buf[4096];
+            while (std::chrono::steady_clock::now() < deadline) {
+                pollfd p{fd, POLLIN, 0};
+                if (::poll(&p, 1, 50) > 0 && ::read(fd, buf, sizeof buf) > 0)
+                    break;
+            }
+            ::close(fd);
+        });
+        int error = 0;
+        const bool saved = saver.save(fifo, std::string(1 << 20, 'e'), error);
+        reader.join();
+        return !saved && error == EPIPE;
+    };
+    for (const Saver& saver : savers()) {
+        SCOPED_TRACE(saver.name);
+        EXPECT_EXIT(std::exit(leftEarly(saver) ? 0 : 1), testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST(Saves, ARefusedSaveIsSaidInWordsAUserCanActOn)
+{
+    ScratchFolder dir;
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_symlink(fifo, dir / "out.csv");
+    const std::string sock = dir / "sock";
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(sock.size(), sizeof addr.sun_path);
+    std::copy(sock.begin(), sock.end(), addr.sun_path);
+    ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    const struct {
+        std::string path;
+        int error;
+        const char* said;
+    } cases[] = {
+        {fifo, ENXIO, ": no program is reading it (No such device or address)"},
+        {dir / "out.csv", ENXIO, ": no program is reading it (No such device or address)"},
+        {fifo, EPIPE, ": the program reading it stopped before the end (Broken pipe)"},
+        {sock, ENXIO, ": it is a socket, which takes no file (No such device or address)"},
+        {dir / "missing/out.csv", ENOENT, " (No such file or directory)"},
+        {dir / "out.txt", ENOSPC, " (No space left on device)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::SaveFailureReason(c.path, c.error), c.said) << c.path;
+    // The saves that give pictures their message say it too.
+    std::string error;
+    EXPECT_FALSE(platform::WriteFileAtomically(fifo.c_str(), std::span<const std::uint8_t>(), &error));
+    EXPECT_EQ(error, "Cannot write " + fifo + ": no program is reading it (No such device or address)");
+    ::close(s);
 }
 
 TEST(Saves, ADeviceNodeIsWrittenAsItStands)

@@ -201,6 +201,47 @@ TEST(MaterialLibTest, ReadingStopsAtTheFirstUnreadableLine)
     EXPECT_EQ(lib.size(), 4);
 }
 
+// A line whose weight, thickness or modulus is below nothing, or whose number is no
+// finite one, is a line the library cannot read: a mistyped sign would otherwise
+// weigh a sail less than nothing.
+TEST(MaterialLibTest, ALineOfANegativeOrInfiniteValueIsUnreadable)
+{
+    const struct {
+        Material::MaterialType type;
+        const char* line;
+        bool read;
+    } lines[] = {
+        {Material::ISOTROPIC, "Dacron: -0.342624 0.00036 0.28 2.6e+09", false},
+        {Material::ISOTROPIC, "Dacron: 0.342624 -0.00036 0.28 2.6e+09", false},
+        {Material::ISOTROPIC, "Dacron: 0.342624 0.00036 0.28 -2.6e+09", false},
+        {Material::ISOTROPIC, "Dacron: 1e400 0.00036 0.28 2.6e+09", false},
+        {Material::ISOTROPIC, "Dacron: 0.342624 0.00036 1e999 2.6e+09", false},
+        {Material::ORTHOTROPIC, "Laminate: 0.2 0.0001 0.3 1000 -500 50", false},
+        {Material::ORTHOTROPIC, "Laminate: 0.2 0.0001 0.3 1000 500 -50", false},
+        {Material::ORTHOTROPIC, "Laminate: 0.2 0.0001 0.3 1000 500 1e400", false},
+        // Nothing is no error, nor is a cloth that grows wider as it is stretched.
+        {Material::ISOTROPIC, "Blank: 0 0 0 0", true},
+        {Material::ORTHOTROPIC, "Auxetic: 0.2 0.0001 -0.2 1000 500 50", true},
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.line);
+        Material* m = nullptr;
+        EXPECT_EQ(library(l.type).ParseLine(l.line, false, m), l.read);
+        EXPECT_EQ(m != nullptr, l.read);
+        delete m;
+    }
+
+    // In a file such a line ends the reading as every unreadable line does.
+    testsupport::ScratchFolder folder;
+    const std::string path = folder.WriteBytes("isomatlib.txt", "Dacron 6.2oz: 0.265534 0.00029 0.3 2.2e+09\n"
+                                                                "Dacron 8.0oz: -0.342624 0.00036 0.28 2.6e+09\n"
+                                                                "Nylon 0.75oz: 0.032121 5e-05 0.35 6e+08\n");
+    MaterialLib lib = library(Material::ISOTROPIC);
+    ASSERT_TRUE(lib.AppendFromTextFile(path.c_str(), false));
+    ASSERT_EQ(lib.size(), 1);
+    EXPECT_EQ(lib.Find("Dacron 8.0oz"), nullptr);
+}
+
 TEST(MaterialLibTest, OrthotropicFileNeedsSixNumbersAndLastLineNeedsNoLineEnd)
 {
     testsupport::ScratchFolder folder;

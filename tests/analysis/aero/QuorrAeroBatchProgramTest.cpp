@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -28,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -75,10 +77,13 @@ BatchProgramRun RunBatchProgramWithoutFileRoom(const std::string& arguments)
     return run;
 }
 
-BatchProgramRun RunBatchProgramSaying(const std::string& arguments)
+// With a time limit, a program that would wait for ever (on a FIFO, say) ends with
+// status 124 instead.
+BatchProgramRun RunBatchProgramSaying(const std::string& arguments, int seconds = 0)
 {
+    const std::string limit = seconds > 0 ? "timeout -k 5 " + std::to_string(seconds) + " " : "";
     const int status =
-        std::system((BatchProgram() + " " + arguments + " > batch-stdout.txt 2> batch-stderr.txt").c_str());
+        std::system((limit + BatchProgram() + " " + arguments + " > batch-stdout.txt 2> batch-stderr.txt").c_str());
     BatchProgramRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = FileBytes("batch-stdout.txt");
@@ -772,6 +777,91 @@ TEST(QuorrAeroBatchProgramTest, AViewerProjectAnUnwritableRowAndAFileThatIsNoRow
         EXPECT_NE(run.err.find(r.said), std::string::npos) << run.err;
         EXPECT_EQ(FileBytes(folder / "rows/batch-default.csv"), table);
     }
+}
+
+// The files of a folder by name, sorted.
+std::vector<std::string> FilesOfFolder(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A FIFO that no program reads stands where an output goes, or where merge looks for a
+// row: each is refused at once, in words a user can act on, and a run refused at its
+// end takes back the files it made. Every run has a time limit: waiting is the fault.
+TEST(QuorrAeroBatchProgramTest, AFifoNoProgramReadsIsRefusedAtOnceAndARefusedRunLeavesNothingOfItsOwn)
+{
+    WorkingFolder folder;
+    StoreBatchBase(folder / "base.bin", 1);
+    folder.Folder().WriteBytes("configs.txt", "2\nBeat,8,0,0,0,0,30,12,0,0\nReach,8,0,0,0,0,60,12,0,0\n");
+    const auto fifoAt = [&](const std::string& path) {
+        std::filesystem::create_directories(std::filesystem::path(folder / path).parent_path());
+        ASSERT_EQ(::mkfifo((folder / path).c_str(), 0644), 0) << path;
+    };
+
+    fifoAt("row/case-000000.csv");
+    BatchProgramRun row = RunBatchProgramSaying("run base.bin configs.txt --case 0 --out row", 60);
+    EXPECT_EQ(row.status, 3);
+    EXPECT_EQ(row.err,
+              "quorr_aero_batch: cannot write row/case-000000.csv: no program is reading it (No such device or address)\n");
+
+    // The log written before the cases are solved goes again with the refused table.
+    fifoAt("all/batch-default.csv");
+    BatchProgramRun all = RunBatchProgramSaying("all base.bin configs.txt --out all --quiet", 60);
+    EXPECT_EQ(all.status, 3);
+    EXPECT_EQ(all.err, "quorr_aero_batch: cannot write all/batch-default.csv: no program is reading it (No such "
+                       "device or address)\n");
+    EXPECT_EQ(FilesOfFolder(folder / "all"), std::vector<std::string>{"batch-default.csv"});
+    // A log that took an earlier one's place cannot give it back: the refusal names it.
+    fifoAt("again/batch-polar.txt");
+    folder.Folder().WriteBytes("again/aeroConfigs.txt", "an earlier run's log\n");
+    BatchProgramRun again = RunBatchProgramSaying("all base.bin configs.txt --out again --quiet", 60);
+    EXPECT_EQ(again.status, 3);
+    EXPECT_EQ(again.err, "quorr_aero_batch: cannot write again/batch-polar.txt: no program is reading it (No such "
+                         "device or address); this run's again/aeroConfigs.txt stays, written before the refusal\n");
+    EXPECT_EQ(FilesOfFolder(folder / "again"), (std::vector<std::string>{"aeroConfigs.txt", "batch-polar.txt"}));
+
+    // A row is read from a file only: a FIFO no program writes is refused by its name.
+    ASSERT_EQ(RunBatchProgram("run base.bin configs.txt --case 0 --out rows"), 0);
+    fifoAt("rows/case-000001.csv");
+    BatchProgramRun merge = RunBatchProgramSaying("merge rows", 60);
+    EXPECT_EQ(merge.status, 3);
+    EXPECT_EQ(merge.err, "quorr_aero_batch: cannot read rows/case-000001.csv: it is a FIFO, and merge reads a row "
+                         "from a file only\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "rows/batch-default.csv"));
+}
+
+// A file given as BASE that is none is named with what it holds instead; given the
+// other way round, the two files are named for what they are.
+TEST(QuorrAeroBatchProgramTest, ABaseThatIsNoneIsNamedWithWhatItHolds)
+{
+    WorkingFolder folder;
+    StoreBatchBase(folder / "base.bin", 1);
+    folder.Folder().WriteBytes("configs.txt", "2\nBeat,8,0,0,0,0,30,12,0,0\nReach,8,0,0,0,0,60,12,0,0\n");
+    folder.Folder().WriteBytes("empty.bin", "");
+    folder.Folder().WriteBytes("notes.txt", "a sail's notes\n");
+    const std::string noBase = " holds neither a multi-sail analysis nor a design document, as BASE must: ";
+    const struct {
+        const char* arguments;
+        std::string said;
+    } cases[] = {
+        {"run configs.txt base.bin --case 0 --out o",
+         "configs.txt" + noBase + "it is a batch configuration file of 2 cases, which goes second, as CONFIG; "
+                                  "base.bin, given as CONFIG, holds a multi-sail analysis: BASE comes first, then CONFIG"},
+        {"count configs.txt configs.txt",
+         "configs.txt" + noBase + "it is a batch configuration file of 2 cases, which goes second, as CONFIG"},
+        {"count empty.bin configs.txt", "empty.bin" + noBase + "it is empty"},
+        {"count notes.txt configs.txt", "notes.txt" + noBase + "it holds text"},
+    };
+    for (const auto& c : cases) {
+        BatchProgramRun run = RunBatchProgramSaying(c.arguments);
+        EXPECT_EQ(run.status, 3) << c.arguments;
+        EXPECT_EQ(run.err, "quorr_aero_batch: " + c.said + "\n") << c.arguments;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "o"));
 }
 
 } // namespace
