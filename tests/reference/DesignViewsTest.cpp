@@ -20,6 +20,7 @@
 
 #include "support/DrawnExtent.h"
 #include "support/RoundSteps.h"
+#include "support/TextBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -177,48 +178,9 @@ TEST(DesignViewsTest, PicturesFramedOnTheirDrawingTouchNoEdge)
     }
 }
 
-// The box a text covers, by the canvas's own measure.
-struct TextBox {
-    std::string text;
-    double left, top, right, bottom;
-};
-
-std::vector<TextBox> TextBoxes(platform::RecordingCanvas& canvas)
-{
-    std::vector<TextBox> boxes;
-    for (const auto& p : canvas.OfKind(Kind::Text)) {
-        const platform::TextExtent size = canvas.MeasureText(p.text, p.font);
-        boxes.push_back(
-            {p.text, p.points[0].x, p.points[0].y, p.points[0].x + size.width, p.points[0].y + size.Height()});
-    }
-    return boxes;
-}
-
-// Whether the segment a-b passes through the box (shrunk by a pixel, so that a line
-// that only touches a text's edge does not count).
-bool SegmentCrossesBox(platform::PointD a, platform::PointD b, const TextBox& box)
-{
-    const double left = box.left + 1, right = box.right - 1, top = box.top + 1, bottom = box.bottom - 1;
-    // Clipped against each side in turn (Liang-Barsky).
-    double t0 = 0.0, t1 = 1.0;
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double p[] = {-dx, dx, -dy, dy}, q[] = {a.x - left, right - a.x, a.y - top, bottom - a.y};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0.0) {
-            if (q[k] < 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[k] / p[k];
-        if (p[k] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
-}
+using testsupport::SegmentCrossesBox;
+using testsupport::TextBox;
+using testsupport::TextBoxes;
 
 // The values of the labels that end in the unit and read as a number before it,
 // ascending ("12%" with "%").
@@ -358,8 +320,7 @@ TEST(DesignViewsTest, EveryPictureHasItsTitleAndKeyAndNothingOnItsEdgeOrOverprin
         for (size_t i = 0; i < boxes.size(); ++i)
             for (size_t j = i + 1; j < boxes.size(); ++j) {
                 const TextBox &a = boxes[i], &b = boxes[j];
-                EXPECT_FALSE(a.left < b.right - 1 && b.left < a.right - 1 && a.top < b.bottom - 1 &&
-                             b.top < a.bottom - 1)
+                EXPECT_FALSE(testsupport::BoxesOverlap(a, b))
                     << "\"" << a.text << "\" at (" << a.left << ", " << a.top << ") over \"" << b.text << "\" at ("
                     << b.left << ", " << b.top << ")";
             }
