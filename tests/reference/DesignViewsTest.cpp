@@ -139,7 +139,7 @@ TEST(DesignViewsTest, PicturesFramedOnTheirDrawingTouchNoEdge)
     const Case cases[] = {
         {"asymmetric plan", 600, 800,
          [&](platform::Canvas& c) {
-             referencedesigns::DrawSailPlan(c, *asym, corners, {}, "Reference asym", 600, 800, 40);
+             referencedesigns::DrawSailPlan(c, *asym, corners, {}, "", "Reference asym", 600, 800, 40);
          },
          {"Reference asym", "tack", "clew", "head", "1 m"}},
         {"camber plot", 1200, 900,
@@ -458,7 +458,7 @@ TEST(DesignViewsTest, PlanCornerNamesThatWouldOverlapShareOneLabel)
                                                                {"head aft", Point3i(50000, 0, 1000000)},
                                                                {"head", Point3i(0, 0, 1000000)}};
     platform::RecordingCanvas canvas(600, 800);
-    referencedesigns::DrawSailPlan(canvas, *main, corners, {}, "Plan", 600, 800, 40);
+    referencedesigns::DrawSailPlan(canvas, *main, corners, {}, "", "Plan", 600, 800, 40);
     struct Box {
         std::string text;
         double left, top, right, bottom;
@@ -483,3 +483,121 @@ TEST(DesignViewsTest, PlanCornerNamesThatWouldOverlapShareOneLabel)
 }
 
 } // namespace designviewstest
+
+namespace designviewstest {
+
+// The colours a drawing drew its solid lines and its filled dots in, each once; white,
+// the pictures' ground, left out.
+std::vector<platform::Rgba> LineAndDotColours(const platform::RecordingCanvas& canvas)
+{
+    std::vector<platform::Rgba> colours;
+    const auto take = [&](platform::Rgba c) {
+        c.a = 255;
+        if (!(c == platform::Rgba{255, 255, 255, 255}) &&
+            std::find(colours.begin(), colours.end(), c) == colours.end())
+            colours.push_back(c);
+    };
+    for (const auto& p : canvas.Primitives()) {
+        if (p.kind == Kind::Polyline && p.pen.dashes.empty())
+            take(p.pen.colour);
+        if (p.kind == Kind::FillEllipse)
+            take(p.brush.colour);
+    }
+    return colours;
+}
+
+bool Keyed(const std::vector<resultpicture::KeyEntry>& key, const platform::Rgba& c)
+{
+    return std::any_of(key.begin(), key.end(), [&](const resultpicture::KeyEntry& e) {
+        return GetRValue(e.colour) == c.r && GetGValue(e.colour) == c.g && GetBValue(e.colour) == c.b;
+    });
+}
+
+} // namespace designviewstest
+
+// Every plan keys each colour it draws a line in, the lines drawn over it by the name
+// they are given, and writes its key under its scale bar clear of every line and text:
+// the plans once drew the luff and leech with their round in dark red and the straight
+// lines between the corners in grey, and the fitted main the imported drawing's edges in
+// blue, with no key.
+TEST(DesignViewsTest, EveryPlanKeysEachColourItDrawsALineIn)
+{
+    using namespace designviewstest;
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
+    std::unique_ptr<CBasicSail> asym = boat.Sail(referencedesigns::SailKind::Asym);
+    const auto cornersOf = [](CBasicSail& sail) {
+        sail.rebuild_surface();
+        return std::vector<referencedesigns::PlanCorner>{{"tack", sail.GetOrigin(MAST_MAX_BEND)},
+                                                         {"clew", sail.GetClew()},
+                                                         {"head", sail.GetHead(true, MAST_MAX_BEND)}};
+    };
+    const std::vector<referencedesigns::PlanCorner> mainCorners = cornersOf(*main), asymCorners = cornersOf(*asym);
+    // A drawing's edges a little off the main's own.
+    std::vector<std::vector<Point3i>> drawn(1);
+    for (const referencedesigns::PlanCorner& c : mainCorners)
+        drawn[0].push_back(c.point + Point3i(3000, 0, 0));
+    struct Case {
+        const char* name;
+        CBasicSail* sail;
+        const std::vector<referencedesigns::PlanCorner>* corners;
+        std::vector<std::vector<Point3i>> over;
+        std::string overName;
+        size_t entries;
+    };
+    const Case cases[] = {
+        {"main", main.get(), &mainCorners, {}, "", 2},
+        {"asym", asym.get(), &asymCorners, {}, "", 2},
+        {"main under a drawing", main.get(), &mainCorners, drawn, "edges of the imported drawing", 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        platform::RecordingCanvas canvas(600, 800);
+        referencedesigns::DrawSailPlan(canvas, *k.sail, *k.corners, k.over, k.overName, "Plan", 600, 800, 40);
+        const std::vector<resultpicture::KeyEntry> key = referencedesigns::SailPlanKey(!k.over.empty(), k.overName);
+        EXPECT_EQ(key.size(), k.entries);
+        for (const platform::Rgba& c : LineAndDotColours(canvas)) {
+            // The scale bar's black.
+            if (!(c == platform::Rgba{0, 0, 0, 255})) {
+                EXPECT_TRUE(Keyed(key, c)) << "a line in (" << int(c.r) << ", " << int(c.g) << ", " << int(c.b)
+                                           << ") is in no key";
+            }
+        }
+        const std::vector<TextBox> boxes = TextBoxes(canvas);
+        for (const resultpicture::KeyEntry& entry : key) {
+            const auto named = std::find_if(boxes.begin(), boxes.end(),
+                                            [&](const TextBox& b) { return b.text == entry.name; });
+            ASSERT_TRUE(named != boxes.end()) << "the key writes \"" << entry.name << "\"";
+            for (const TextBox& other : boxes) {
+                if (&other != &*named) {
+                    EXPECT_FALSE(testsupport::BoxesOverlap(*named, other)) << entry.name << " over " << other.text;
+                }
+            }
+            for (const auto& line : canvas.OfKind(Kind::Polyline))
+                for (size_t i = 0; i + 1 < line.points.size(); ++i) {
+                    EXPECT_FALSE(SegmentCrossesBox(line.points[i], line.points[i + 1], *named)) << entry.name;
+                }
+        }
+    }
+}
+
+// The camber plot's key names each colour it draws its curves, its design sections'
+// dots and their stations in: the dots and stations were once in no key. Its dashed
+// grid lines belong to its scales.
+TEST(DesignViewsTest, TheCamberPlotsKeyNamesEachColourItDrawsItsCurvesAndDotsIn)
+{
+    using namespace designviewstest;
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
+    main->rebuild_surface();
+    platform::RecordingCanvas canvas(1200, 900);
+    CDC dc(&canvas);
+    referencedesigns::DrawCamberPlot(&dc, *main, 1200, 900);
+    const resultpicture::Labels labels = referencedesigns::CamberPlotLabels("Reference main");
+    const std::vector<platform::Rgba> colours = LineAndDotColours(canvas);
+    EXPECT_GE(colours.size(), 3u) << "the camber, the depth and the sections' dots";
+    for (const platform::Rgba& c : colours) {
+        EXPECT_TRUE(Keyed(labels.key, c)) << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b)
+                                          << ") is in no key";
+    }
+}
