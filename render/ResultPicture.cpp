@@ -50,6 +50,8 @@ CSize KeyExtent(CDC& dc, const std::vector<KeyEntry>& key)
     return CSize(kSwatch + kSwatchGap + names, static_cast<int>(key.size()) * KeyLineHeight(dc) - kKeyLineGap);
 }
 
+} // namespace
+
 void DrawKey(CDC& dc, const std::vector<KeyEntry>& key, CPoint at)
 {
     const int line = KeyLineHeight(dc), text = static_cast<int>(TextExtent(dc, "Ag").cy);
@@ -75,6 +77,8 @@ void DrawKey(CDC& dc, const std::vector<KeyEntry>& key, CPoint at)
         at.y += line;
     }
 }
+
+namespace {
 
 // A scale bar's ticks reach this far above the bar; its length is written this far
 // after its right end.

@@ -91,6 +91,10 @@ void DrawDrawing(platform::Canvas& target, const Labels& labels, const DrawingLa
 bool SaveDrawingPng(const char* path, const Labels& labels, int width, int height, const framedpicture::Draw& draw,
                     std::string* error);
 
+// The key's lines from its top-left at down, each its swatch and its name, for a drawing
+// that keeps its key among its own parts.
+void DrawKey(CDC& dc, const std::vector<KeyEntry>& key, CPoint at);
+
 // A scale bar a round number of units long (1, 2 or 5 times a power of ten; metres
 // unless unit names another) that is at most maxPixels long at the scale, its ends
 // ticked and its length and unit written after it; its top-left at (x, y). Returns the

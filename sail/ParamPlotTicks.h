@@ -2,7 +2,7 @@
 // labelled with the value it falls on, as the design editor draws them, or, while a
 // RoundPlotTicks lives on the drawing thread (a report's picture, read rather than
 // edited), at round values (1, 2 or 5 times a power of ten) written with only the
-// digits they need.
+// digits they need, and a quick editor's axes stand each label on its tick.
 #pragma once
 
 #include <functional>

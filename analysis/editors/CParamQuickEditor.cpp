@@ -42,6 +42,13 @@ constexpr double kDrawStep = 0.05;
 constexpr int kHandleAxis = 1;
 // The value range drawn when every value is 0: 1 about 0.
 constexpr double kEmptyRange = 1.0;
+// The axes' ticks. The editor writes each label where its window has always had it, a
+// little above a value tick and over a height tick; a picture, read rather than edited,
+// stands each label on its tick, a value's left of it and a height's below it, clear of
+// the tick (UiUtils::DrawTextA's placements).
+constexpr int kTickLength = 5;
+constexpr int kLeft = 1;
+constexpr int kBelow = 3;
 
 Point3d UnitOrZero(const Point3d& v)
 {
@@ -406,13 +413,17 @@ void CParamQuickEditor::DrawXAxis(Gdiplus::Graphics& g, Point2i origin, double s
     Gdiplus::SolidBrush text(Gdiplus::Color(0xFF0000FF));
     Gdiplus::SolidBrush box(Gdiplus::Color(0xFFCCD9FA));
     const std::unique_ptr<Gdiplus::Font> font = LabelFont();
+    const bool picture = paramplots::RoundPlotTicks::On();
     g.DrawLine(&axisPen, origin.x, origin.y, origin.x + modelunits::roundHalfUp(100 * scale), origin.y);
     for (int h = 0; h <= 100; h += 10) {
         const int x = origin.x + modelunits::roundHalfUp(h * scale);
         CString label;
         label.Format("%d", h);
-        UiUtils::DrawTextA(x, origin.y + 6, label, text, box, *font, g);
-        g.DrawLine(&tickPen, x, origin.y, x, origin.y + 5);
+        if (picture)
+            UiUtils::DrawTextA(x, origin.y + kTickLength, label, text, box, *font, g, kBelow);
+        else
+            UiUtils::DrawTextA(x, origin.y + 6, label, text, box, *font, g);
+        g.DrawLine(&tickPen, x, origin.y, x, origin.y + kTickLength);
     }
 }
 
@@ -424,13 +435,17 @@ void CParamQuickEditor::DrawYAxis(Gdiplus::Graphics& g, Point2i origin, double s
     Gdiplus::SolidBrush text(Gdiplus::Color(0xFF0000FF));
     Gdiplus::SolidBrush box(Gdiplus::Color(0xFFCCD9FA));
     const std::unique_ptr<Gdiplus::Font> font = LabelFont();
+    const bool picture = paramplots::RoundPlotTicks::On();
     g.DrawLine(&axisPen, origin.x, origin.y, origin.x,
                origin.y - modelunits::roundHalfUp(maximum * scale));
     const auto shown = [&](double v) { return displayUnits ? GetGlobalSettings()->ToUiUnits(v) : v; };
     for (const paramplots::ValueTick& tick : paramplots::QuickAxisTicks(maximum, shown)) {
         const int y = origin.y - modelunits::roundHalfUp(tick.value * scale);
-        UiUtils::DrawTextA(origin.x - 40, y - 10, CString(tick.label.c_str()), text, box, *font, g);
-        g.DrawLine(&tickPen, origin.x - 5, y, origin.x, y);
+        if (picture)
+            UiUtils::DrawTextA(origin.x - kTickLength, y, CString(tick.label.c_str()), text, box, *font, g, kLeft);
+        else
+            UiUtils::DrawTextA(origin.x - 40, y - 10, CString(tick.label.c_str()), text, box, *font, g);
+        g.DrawLine(&tickPen, origin.x - kTickLength, y, origin.x, y);
     }
 }
 

@@ -147,7 +147,8 @@ private:
     std::unique_ptr<CBasicSail> StoredAndReadBack(referencedesigns::SailKind kind,
                                                   const referencedesigns::ReferenceBoat& boat);
     void DrawPlan(CBasicSail& sail, const std::vector<Corner>& corners, const std::string& path,
-                  const std::string& title, const std::vector<std::vector<Point3i>>& over = {});
+                  const std::string& title, const std::vector<std::vector<Point3i>>& over = {},
+                  const std::string& overName = "");
     void DrawQuickDesign(CBasicSail& sail, const std::string& path, const std::string& name);
     void ReadLuffPoints(const std::string& path);
     double LuffX(double z);

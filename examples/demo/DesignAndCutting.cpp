@@ -547,16 +547,19 @@ std::unique_ptr<CBasicSail> DemoJob::StoredAndReadBack(referencedesigns::SailKin
 
 // The plan: the outline through the corners in grey, and the sail's own edge
 // curves where its build has made them, scaled to fit the picture.
-// The sail's outline and its luff and leech curves; lines over them in blue.
+// The sail's outline and its luff and leech curves; lines over them in blue, named
+// overName in the key.
 void DemoJob::DrawPlan(CBasicSail& sail, const std::vector<Corner>& corners, const std::string& path,
-                       const std::string& title, const std::vector<std::vector<Point3i>>& over)
+                       const std::string& title, const std::vector<std::vector<Point3i>>& over,
+                       const std::string& overName)
 {
     std::vector<referencedesigns::PlanCorner> named;
     for (const Corner& c : corners)
         named.push_back({c.name, c.point});
     // Framed on what is drawn: a curved leech or a label reaches past the corners.
     const framedpicture::Draw draw = [&](platform::Canvas& canvas) {
-        referencedesigns::DrawSailPlan(canvas, sail, named, over, title, kPlanWidth, kPlanHeight, kPlanMargin);
+        referencedesigns::DrawSailPlan(canvas, sail, named, over, overName, title, kPlanWidth, kPlanHeight,
+                                       kPlanMargin);
     };
     std::string error;
     if (!framedpicture::SavePng(path.c_str(), kPlanWidth, kPlanHeight, kFrameMargin,

@@ -151,7 +151,8 @@ void DemoJob::FitImportedMain()
     const std::string png = platform::JoinPath(m_output.c_str(), "import-main.png").str();
     DrawPlan(*sail, Corners(*sail), png, "Main fitted to the imported drawing (blue)",
              {design->GetLuffPointsFinal(), design->GetLeechPointsFinal(), design->GetFootPointsFinal(),
-              design->GetHeadPointsFinal()});
+              design->GetHeadPointsFinal()},
+             "edges of the imported drawing");
     std::printf("  plan with the drawn edges over it in %s\n", png.c_str());
 }
 

@@ -73,6 +73,7 @@ constexpr ViewAxisType_t kSide = static_cast<ViewAxisType_t>(2);
 struct KeyColours {
     COLORREF data = RGB(0, 0, 0);
     COLORREF param = RGB(0, 0, 0);
+    COLORREF paramPoints = RGB(0, 0, 0);
     COLORREF spars = RGB(0, 0, 0);
     COLORREF wires = RGB(0, 0, 0);
     KeyColours()
@@ -80,6 +81,7 @@ struct KeyColours {
         if (const GlobalSettings* s = GetGlobalSettings()) {
             data = s->GetDataColour().GetRGB();
             param = s->GetParamColour().GetRGB();
+            paramPoints = s->GetParamCPColour().GetRGB();
             spars = s->Get3DSparsColour().GetRGB();
             wires = s->Get3DWiresColour().GetRGB();
         }
@@ -151,11 +153,15 @@ resultpicture::Labels CamberPlotLabels(const std::string& name)
 {
     const GlobalSettings* settings = GetGlobalSettings();
     const std::string unit = settings != nullptr ? settings->GetUiUnitStr().GetString() : "model units";
+    const KeyColours colours;
+    // Each design section's dot stands on a line down to its station, in the camber's pen.
     return {name + ": " + kCamberPlotTitle,
             "",
             {},
-            {{"camber (% of the chord), left scale", KeyColours().param, true},
-             {"maximum depth (" + unit + "), right scale", KeyColours().data, true}}};
+            {{"camber (% of the chord), left scale", colours.param, true},
+             {"maximum depth (" + unit + "), right scale", colours.data, true},
+             {"design sections", colours.paramPoints, false},
+             {"design sections' stations up the luff", colours.param, true}}};
 }
 
 void DrawQuickDesignPlots(CDC& dc, CBasicSail& sail)
@@ -199,9 +205,30 @@ resultpicture::Labels QuickDesignLabels(const std::string& name)
              {"handles", RGB(255, 255, 255), false}}};
 }
 
+namespace {
+
+const COLORREF kPlanOutline = RGB(90, 90, 90);
+const COLORREF kPlanEdge = RGB(200, 40, 40);
+const COLORREF kPlanOver = RGB(40, 80, 220);
+// The key's top below the scale bar's.
+constexpr int kPlanKeyBelowBar = 24;
+
+Gdiplus::Color PlanColour(COLORREF c) { return Gdiplus::Color(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+} // namespace
+
+std::vector<resultpicture::KeyEntry> SailPlanKey(bool withOver, const std::string& overName)
+{
+    std::vector<resultpicture::KeyEntry> key = {{"luff and leech with their round", kPlanEdge, true},
+                                                {"straight lines between the corners", kPlanOutline, true}};
+    if (withOver)
+        key.push_back({overName, kPlanOver, true});
+    return key;
+}
+
 void DrawSailPlan(platform::Canvas& canvas, CBasicSail& sail, const std::vector<PlanCorner>& corners,
-                  const std::vector<std::vector<Point3i>>& over, const std::string& title, int width, int height,
-                  int margin)
+                  const std::vector<std::vector<Point3i>>& over, const std::string& overName,
+                  const std::string& title, int width, int height, int margin)
 {
     if (corners.empty())
         return;
@@ -224,15 +251,14 @@ void DrawSailPlan(platform::Canvas& canvas, CBasicSail& sail, const std::vector<
         for (const PlanCorner& c : corners)
             outline.push_back(c.point);
         outline.push_back(corners.front().point);
-        UiUtils::DrawCurve(g, outline.data(), static_cast<int>(outline.size()), Gdiplus::Color(90, 90, 90), origin,
+        UiUtils::DrawCurve(g, outline.data(), static_cast<int>(outline.size()), PlanColour(kPlanOutline), origin,
                            scale, 2.0, false);
-        const Gdiplus::Color edge(200, 40, 40);
-        sail.GetLuffBCurve().DrawXZ(g, origin, scale, edge, false);
-        sail.GetLeechBCurve().DrawXZ(g, origin, scale, edge, false);
+        sail.GetLuffBCurve().DrawXZ(g, origin, scale, PlanColour(kPlanEdge), false);
+        sail.GetLeechBCurve().DrawXZ(g, origin, scale, PlanColour(kPlanEdge), false);
         for (std::vector<Point3i> line : over)
             if (line.size() >= 2)
-                UiUtils::DrawCurve(g, line.data(), static_cast<int>(line.size()), Gdiplus::Color(40, 80, 220),
-                                   origin, scale, 1.0, false);
+                UiUtils::DrawCurve(g, line.data(), static_cast<int>(line.size()), PlanColour(kPlanOver), origin,
+                                   scale, 1.0, false);
     }
     CDC dc(&canvas);
     dc.SetTextColor(RGB(0, 0, 0));
@@ -301,8 +327,12 @@ void DrawSailPlan(platform::Canvas& canvas, CBasicSail& sail, const std::vector<
         Write(dc, at.x + ((align & TA_RIGHT) ? -6 : 6), at.y + ((align & TA_BOTTOM) ? -4 : 4), l.text.c_str());
     }
     dc.SetTextAlign(TA_LEFT | TA_TOP);
-    // Below the foot.
-    ScaleBar(dc, origin.x + static_cast<int>(minX * scale), screen(Point3i(0, 0, minZ)).y + 40, scale);
+    // Below the foot, and the key under the bar, where nothing else is drawn.
+    const int barY = screen(Point3i(0, 0, minZ)).y + 40;
+    ScaleBar(dc, origin.x + static_cast<int>(minX * scale), barY, scale);
+    const bool withOver = std::any_of(over.begin(), over.end(), [](const auto& line) { return line.size() >= 2; });
+    resultpicture::DrawKey(dc, SailPlanKey(withOver, overName),
+                           CPoint(origin.x + static_cast<int>(minX * scale), barY + kPlanKeyBelowBar));
 }
 
 PanelSheet LayPanelSheet(const std::vector<Panel2d*>& panels, int columns, int maxWidth, int maxHeight)

@@ -35,8 +35,8 @@ resultpicture::Labels DesignViewLabels(CBasicSail& sail, const std::string& name
 
 // The camber plot with its data curve (the maximum-depth curve), its value scales
 // ticked at round values and the name of what runs along below it: drawn past the frame
-// it is given, so a picture frames it on what it draws. Its title and which curve reads
-// off which scale are its labels'.
+// it is given, so a picture frames it on what it draws. Its title, which curve reads off
+// which scale, and the design sections' dots and stations are its labels'.
 constexpr const char* kCamberPlotTitle = "Camber and maximum depth up the luff";
 constexpr const char* kCamberPlotAlong = "height up the luff (%)";
 void DrawCamberPlot(CDC* dc, CBasicSail& sail, int width, int height);
@@ -53,17 +53,20 @@ void DrawQuickDesignPlots(CDC& dc, CBasicSail& sail);
 resultpicture::Labels QuickDesignLabels(const std::string& name);
 
 // A sail's plan from the side as a sailmaker labels it: the outline through its corners
-// (grey), the luff and the leech as built (red), any further lines (blue), the title and
-// the luff, leech and foot lengths above, each corner named beside it, and a one-metre
-// scale bar below. Fitted by its corners into width x height less margin; the curves and
-// labels may reach past that frame, so a picture frames it on what it draws.
+// (grey), the luff and the leech as built (red), any further lines (blue) named overName,
+// the title and the luff, leech and foot lengths above, each corner named beside it, and
+// a one-metre scale bar below with the key of the lines' colours under it. Fitted by its
+// corners into width x height less margin; the curves and labels may reach past that
+// frame, so a picture frames it on what it draws.
 struct PlanCorner {
     std::string name;
     Point3i point;
 };
 void DrawSailPlan(platform::Canvas& canvas, CBasicSail& sail, const std::vector<PlanCorner>& corners,
-                  const std::vector<std::vector<Point3i>>& over, const std::string& title, int width, int height,
-                  int margin);
+                  const std::vector<std::vector<Point3i>>& over, const std::string& overName,
+                  const std::string& title, int width, int height, int margin);
+// That key: the further lines' entry only where there are any.
+std::vector<resultpicture::KeyEntry> SailPlanKey(bool withOver, const std::string& overName);
 
 // Developed panels side by side at one scale, as a sailmaker compares them: rows of
 // `columns`, the first panel (the foot's) at the bottom left as the bands lie on the sail,

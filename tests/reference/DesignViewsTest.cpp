@@ -20,6 +20,7 @@
 
 #include "support/DrawnExtent.h"
 #include "support/RoundSteps.h"
+#include "support/TextBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,7 @@ TEST(DesignViewsTest, PicturesFramedOnTheirDrawingTouchNoEdge)
     const Case cases[] = {
         {"asymmetric plan", 600, 800,
          [&](platform::Canvas& c) {
-             referencedesigns::DrawSailPlan(c, *asym, corners, {}, "Reference asym", 600, 800, 40);
+             referencedesigns::DrawSailPlan(c, *asym, corners, {}, "", "Reference asym", 600, 800, 40);
          },
          {"Reference asym", "tack", "clew", "head", "1 m"}},
         {"camber plot", 1200, 900,
@@ -177,48 +178,9 @@ TEST(DesignViewsTest, PicturesFramedOnTheirDrawingTouchNoEdge)
     }
 }
 
-// The box a text covers, by the canvas's own measure.
-struct TextBox {
-    std::string text;
-    double left, top, right, bottom;
-};
-
-std::vector<TextBox> TextBoxes(platform::RecordingCanvas& canvas)
-{
-    std::vector<TextBox> boxes;
-    for (const auto& p : canvas.OfKind(Kind::Text)) {
-        const platform::TextExtent size = canvas.MeasureText(p.text, p.font);
-        boxes.push_back(
-            {p.text, p.points[0].x, p.points[0].y, p.points[0].x + size.width, p.points[0].y + size.Height()});
-    }
-    return boxes;
-}
-
-// Whether the segment a-b passes through the box (shrunk by a pixel, so that a line
-// that only touches a text's edge does not count).
-bool SegmentCrossesBox(platform::PointD a, platform::PointD b, const TextBox& box)
-{
-    const double left = box.left + 1, right = box.right - 1, top = box.top + 1, bottom = box.bottom - 1;
-    // Clipped against each side in turn (Liang-Barsky).
-    double t0 = 0.0, t1 = 1.0;
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double p[] = {-dx, dx, -dy, dy}, q[] = {a.x - left, right - a.x, a.y - top, bottom - a.y};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0.0) {
-            if (q[k] < 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[k] / p[k];
-        if (p[k] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
-}
+using testsupport::SegmentCrossesBox;
+using testsupport::TextBox;
+using testsupport::TextBoxes;
 
 // The values of the labels that end in the unit and read as a number before it,
 // ascending ("12%" with "%").
@@ -358,8 +320,7 @@ TEST(DesignViewsTest, EveryPictureHasItsTitleAndKeyAndNothingOnItsEdgeOrOverprin
         for (size_t i = 0; i < boxes.size(); ++i)
             for (size_t j = i + 1; j < boxes.size(); ++j) {
                 const TextBox &a = boxes[i], &b = boxes[j];
-                EXPECT_FALSE(a.left < b.right - 1 && b.left < a.right - 1 && a.top < b.bottom - 1 &&
-                             b.top < a.bottom - 1)
+                EXPECT_FALSE(testsupport::BoxesOverlap(a, b))
                     << "\"" << a.text << "\" at (" << a.left << ", " << a.top << ") over \"" << b.text << "\" at ("
                     << b.left << ", " << b.top << ")";
             }
@@ -497,7 +458,7 @@ TEST(DesignViewsTest, PlanCornerNamesThatWouldOverlapShareOneLabel)
                                                                {"head aft", Point3i(50000, 0, 1000000)},
                                                                {"head", Point3i(0, 0, 1000000)}};
     platform::RecordingCanvas canvas(600, 800);
-    referencedesigns::DrawSailPlan(canvas, *main, corners, {}, "Plan", 600, 800, 40);
+    referencedesigns::DrawSailPlan(canvas, *main, corners, {}, "", "Plan", 600, 800, 40);
     struct Box {
         std::string text;
         double left, top, right, bottom;
@@ -522,3 +483,121 @@ TEST(DesignViewsTest, PlanCornerNamesThatWouldOverlapShareOneLabel)
 }
 
 } // namespace designviewstest
+
+namespace designviewstest {
+
+// The colours a drawing drew its solid lines and its filled dots in, each once; white,
+// the pictures' ground, left out.
+std::vector<platform::Rgba> LineAndDotColours(const platform::RecordingCanvas& canvas)
+{
+    std::vector<platform::Rgba> colours;
+    const auto take = [&](platform::Rgba c) {
+        c.a = 255;
+        if (!(c == platform::Rgba{255, 255, 255, 255}) &&
+            std::find(colours.begin(), colours.end(), c) == colours.end())
+            colours.push_back(c);
+    };
+    for (const auto& p : canvas.Primitives()) {
+        if (p.kind == Kind::Polyline && p.pen.dashes.empty())
+            take(p.pen.colour);
+        if (p.kind == Kind::FillEllipse)
+            take(p.brush.colour);
+    }
+    return colours;
+}
+
+bool Keyed(const std::vector<resultpicture::KeyEntry>& key, const platform::Rgba& c)
+{
+    return std::any_of(key.begin(), key.end(), [&](const resultpicture::KeyEntry& e) {
+        return GetRValue(e.colour) == c.r && GetGValue(e.colour) == c.g && GetBValue(e.colour) == c.b;
+    });
+}
+
+} // namespace designviewstest
+
+// Every plan keys each colour it draws a line in, the lines drawn over it by the name
+// they are given, and writes its key under its scale bar clear of every line and text:
+// the plans once drew the luff and leech with their round in dark red and the straight
+// lines between the corners in grey, and the fitted main the imported drawing's edges in
+// blue, with no key.
+TEST(DesignViewsTest, EveryPlanKeysEachColourItDrawsALineIn)
+{
+    using namespace designviewstest;
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
+    std::unique_ptr<CBasicSail> asym = boat.Sail(referencedesigns::SailKind::Asym);
+    const auto cornersOf = [](CBasicSail& sail) {
+        sail.rebuild_surface();
+        return std::vector<referencedesigns::PlanCorner>{{"tack", sail.GetOrigin(MAST_MAX_BEND)},
+                                                         {"clew", sail.GetClew()},
+                                                         {"head", sail.GetHead(true, MAST_MAX_BEND)}};
+    };
+    const std::vector<referencedesigns::PlanCorner> mainCorners = cornersOf(*main), asymCorners = cornersOf(*asym);
+    // A drawing's edges a little off the main's own.
+    std::vector<std::vector<Point3i>> drawn(1);
+    for (const referencedesigns::PlanCorner& c : mainCorners)
+        drawn[0].push_back(c.point + Point3i(3000, 0, 0));
+    struct Case {
+        const char* name;
+        CBasicSail* sail;
+        const std::vector<referencedesigns::PlanCorner>* corners;
+        std::vector<std::vector<Point3i>> over;
+        std::string overName;
+        size_t entries;
+    };
+    const Case cases[] = {
+        {"main", main.get(), &mainCorners, {}, "", 2},
+        {"asym", asym.get(), &asymCorners, {}, "", 2},
+        {"main under a drawing", main.get(), &mainCorners, drawn, "edges of the imported drawing", 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        platform::RecordingCanvas canvas(600, 800);
+        referencedesigns::DrawSailPlan(canvas, *k.sail, *k.corners, k.over, k.overName, "Plan", 600, 800, 40);
+        const std::vector<resultpicture::KeyEntry> key = referencedesigns::SailPlanKey(!k.over.empty(), k.overName);
+        EXPECT_EQ(key.size(), k.entries);
+        for (const platform::Rgba& c : LineAndDotColours(canvas)) {
+            // The scale bar's black.
+            if (!(c == platform::Rgba{0, 0, 0, 255})) {
+                EXPECT_TRUE(Keyed(key, c)) << "a line in (" << int(c.r) << ", " << int(c.g) << ", " << int(c.b)
+                                           << ") is in no key";
+            }
+        }
+        const std::vector<TextBox> boxes = TextBoxes(canvas);
+        for (const resultpicture::KeyEntry& entry : key) {
+            const auto named = std::find_if(boxes.begin(), boxes.end(),
+                                            [&](const TextBox& b) { return b.text == entry.name; });
+            ASSERT_TRUE(named != boxes.end()) << "the key writes \"" << entry.name << "\"";
+            for (const TextBox& other : boxes) {
+                if (&other != &*named) {
+                    EXPECT_FALSE(testsupport::BoxesOverlap(*named, other)) << entry.name << " over " << other.text;
+                }
+            }
+            for (const auto& line : canvas.OfKind(Kind::Polyline))
+                for (size_t i = 0; i + 1 < line.points.size(); ++i) {
+                    EXPECT_FALSE(SegmentCrossesBox(line.points[i], line.points[i + 1], *named)) << entry.name;
+                }
+        }
+    }
+}
+
+// The camber plot's key names each colour it draws its curves, its design sections'
+// dots and their stations in: the dots and stations were once in no key. Its dashed
+// grid lines belong to its scales.
+TEST(DesignViewsTest, TheCamberPlotsKeyNamesEachColourItDrawsItsCurvesAndDotsIn)
+{
+    using namespace designviewstest;
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
+    main->rebuild_surface();
+    platform::RecordingCanvas canvas(1200, 900);
+    CDC dc(&canvas);
+    referencedesigns::DrawCamberPlot(&dc, *main, 1200, 900);
+    const resultpicture::Labels labels = referencedesigns::CamberPlotLabels("Reference main");
+    const std::vector<platform::Rgba> colours = LineAndDotColours(canvas);
+    EXPECT_GE(colours.size(), 3u) << "the camber, the depth and the sections' dots";
+    for (const platform::Rgba& c : colours) {
+        EXPECT_TRUE(Keyed(labels.key, c)) << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b)
+                                          << ") is in no key";
+    }
+}

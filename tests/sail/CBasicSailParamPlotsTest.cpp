@@ -1,14 +1,15 @@
 // The parameter charts on a device context: the value axis ticks and labels, the
 // widened angle range, the zero line moved up for negative values, the first vertex
 // rounded and the rest truncated, the control points' picks (last point first), the
-// selected section's drop line, the pen argument left unselected, and which plots
-// empty the pick list.
+// selected section's drop line, the pen argument left unselected, which plots empty
+// the pick list, and the quick editors' round value ticks up to their top.
 #include "sail/CBasicSail.h"
 
 #include "ReferenceDesigns.h"
 #include "geometry/selectPoint.h"
 #include "platform/Dc.h"
 #include "platform/RecordingCanvas.h"
+#include "sail/ParamPlotTicks.h"
 #include "settings/GlobalSettings.h"
 
 #include "support/Handles.h"
@@ -259,4 +260,33 @@ TEST_F(ParamPlots, FlatDataDrawsOverOneUnit)
     Point3d one(10, 5, 0);
     main->DrawData(&dc, 900, 300, &one, 1, 1, "mm", nullptr, nullptr);
     EXPECT_TRUE(std::isfinite(main->GetPlotXScale()));
+}
+
+// A round scale whose top is a whole number of steps keeps its top tick, though the steps
+// multiplied out land a hair past it (3 x 0.1 is 0.30000000000000004): the quick editors'
+// pictures of maxima 0.3, 0.6, 0.7 and 1.2 once stopped a step short of the top. Shown in
+// other units (model units shown as metres), the same.
+TEST(QuickAxisTicksTest, ARoundScaleWhoseTopIsAWholeStepKeepsItsTopTick)
+{
+    struct Case {
+        double maximum;
+        double shownPerValue;
+        const char* top;
+        size_t ticks;
+    };
+    const Case cases[] = {
+        {0.3, 1.0, "0.30", 7}, {0.6, 1.0, "0.6", 7}, {0.7, 1.0, "0.7", 8}, {1.2, 1.0, "1.2", 7},
+        {30000.0, 1e-5, "0.30", 7}, {0.29, 1.0, "0.25", 6},
+    };
+    const paramplots::RoundPlotTicks round;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maximum);
+        const std::vector<paramplots::ValueTick> ticks =
+            paramplots::QuickAxisTicks(c.maximum, [&](double v) { return v * c.shownPerValue; });
+        EXPECT_EQ(ticks.size(), c.ticks);
+        if (ticks.empty())
+            continue;
+        EXPECT_EQ(ticks.back().label, c.top);
+        EXPECT_LE(ticks.back().value, c.maximum * (1.0 + 1e-9)) << "no tick past the top";
+    }
 }

@@ -8,6 +8,7 @@
 #include "support/ClassRecord.h"
 #include "support/GoldenImage.h"
 #include "support/RoundSteps.h"
+#include "support/TextBoxes.h"
 
 #include "geometry/ModelRounding.h"
 #include "geometry/selectPoint.h"
@@ -389,6 +390,66 @@ TEST_F(ParamQuickEditorTest, APictureOfTheEditorTicksItsValueScaleByRoundSteps)
     // Four steps at least, none past the top of the scale the editor draws.
     EXPECT_GE(pictured.size(), 5u);
     EXPECT_LE(pictured.back(), editing.back());
+}
+
+// In a picture of the editor each label stands on its tick, a value's left of it and a
+// height's below it, and no tick or line runs through a label: the camber labels once
+// stood a third of a step above their ticks, and the height ticks ran into "10" and
+// "100".
+TEST_F(ParamQuickEditorTest, APictureOfTheEditorStandsEachLabelOnItsTickClearOfEveryLine)
+{
+    main->SetVZoom(1.0);
+    main->SetVOffset(Point2i(60, 440));
+    CParamQuickEditor editor(main.get(), PT::Camber);
+    platform::RecordingCanvas canvas(800, 500);
+    {
+        const paramplots::RoundPlotTicks round;
+        Gdiplus::Graphics g(&canvas);
+        editor.DrawCurve(g, 800, 500, nullptr);
+    }
+    const Point2i origin = editor.GetOrigin();
+    // The ticks: short strokes off the axes, each a label's.
+    std::vector<double> valueTicks, heightTicks;
+    const std::vector<platform::RecordingCanvas::Primitive> lines = canvas.OfKind(Kind::Polyline);
+    for (const auto& line : lines) {
+        const platform::PointD a = line.points.front(), b = line.points.back();
+        if (a.y == b.y && std::max(a.x, b.x) == origin.x && std::fabs(b.x - a.x) < 10)
+            valueTicks.push_back(a.y);
+        if (a.x == b.x && std::min(a.y, b.y) == origin.y && std::fabs(b.y - a.y) < 10)
+            heightTicks.push_back(a.x);
+    }
+    const std::vector<testsupport::TextBox> labels = testsupport::TextBoxes(canvas);
+    ASSERT_EQ(heightTicks.size(), 11u);
+    ASSERT_GE(valueTicks.size(), 5u);
+    ASSERT_EQ(labels.size(), valueTicks.size() + heightTicks.size());
+    const auto nearest = [](const std::vector<double>& ticks, double at) {
+        double best = ticks.front();
+        for (double t : ticks)
+            best = std::fabs(t - at) < std::fabs(best - at) ? t : best;
+        return best;
+    };
+    for (const testsupport::TextBox& label : labels) {
+        SCOPED_TRACE(label.text);
+        if (label.right <= origin.x) {
+            const double middle = (label.top + label.bottom) / 2;
+            EXPECT_NEAR(middle, nearest(valueTicks, middle), 1.5) << "a value label on its tick";
+            EXPECT_LT(label.right, origin.x - 5) << "left of its tick";
+        } else {
+            const double middle = (label.left + label.right) / 2;
+            EXPECT_NEAR(middle, nearest(heightTicks, middle), 1.5) << "a height label on its tick";
+            EXPECT_GT(label.top, origin.y + 5) << "below its tick";
+        }
+        for (const auto& line : lines)
+            for (size_t i = 0; i + 1 < line.points.size(); ++i) {
+                EXPECT_FALSE(testsupport::SegmentCrossesBox(line.points[i], line.points[i + 1], label))
+                    << "a line from (" << line.points[i].x << ", " << line.points[i].y << ") through the label";
+            }
+        for (const testsupport::TextBox& other : labels) {
+            if (&other != &label) {
+                EXPECT_FALSE(testsupport::BoxesOverlap(label, other)) << "over \"" << other.text << "\"";
+            }
+        }
+    }
 }
 
 TEST_F(ParamQuickEditorTest, MovingAHandleBeforeAnyDrawingWritesNothing)
