@@ -440,6 +440,9 @@ struct CairoPdfDocument::Impl {
     bool finished = false;
     // A document given up writes nothing more, whatever page still holds its surface.
     bool discarded = false;
+    // Whether its pages still draw on it: Cairo keeps a little of what is drawn on a
+    // finished surface for ever.
+    std::shared_ptr<bool> open = std::make_shared<bool>(true);
 
     static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length)
     {
@@ -454,33 +457,45 @@ struct CairoPdfPage::Impl {
     int width = 1;
     int height = 1;
     CairoPainter page;
+    std::shared_ptr<const bool> documentOpen;
     std::unique_ptr<CairoCanvas> picture;
 
-    Impl(cairo_surface_t* surface, int w, int h, double widthPoints, double heightPoints)
-        : width(w), height(h), page(surface, widthPoints / w, heightPoints / h),
+    Impl(cairo_surface_t* surface, std::shared_ptr<const bool> open, int w, int h, double widthPoints,
+         double heightPoints)
+        : width(w), height(h), page(surface, widthPoints / w, heightPoints / h), documentOpen(std::move(open)),
           picture(std::make_unique<CairoCanvas>(w, h, kPaper))
     {
     }
 
-    // One call on the page and on the picture, while the page has one.
+    // One call on the page, while its document is open, and on the picture, while the
+    // page has one.
     template <class Call>
     void Both(Call call)
     {
-        call(page);
+        if (*documentOpen)
+            call(page);
         if (picture)
             call(*picture->m->painter);
     }
 
-    // The PDF page is paper: what the picture holds is seen over white, so a colour
-    // set as it is, not blended, goes over white.
-    void PaintOnPaper(Rgba colour)
+    // The colour set on the cell of the page as it is, clip ignored. The PDF page is
+    // paper: what the picture holds is seen over white, so a colour not blended goes
+    // over white.
+    void PaintOnPaper(const RectD& cell, Rgba colour)
     {
+        if (!*documentOpen)
+            return;
+        cairo_t* cr = page.cr;
+        cairo_save(cr);
+        cairo_reset_clip(cr);
+        cairo_rectangle(cr, cell.x, cell.y, cell.width, cell.height);
         if (colour.a != 255) {
-            SetSource(page.cr, kPaper);
-            cairo_fill_preserve(page.cr);
+            SetSource(cr, kPaper);
+            cairo_fill_preserve(cr);
         }
-        SetSource(page.cr, colour);
-        cairo_fill(page.cr);
+        SetSource(cr, colour);
+        cairo_fill(cr);
+        cairo_restore(cr);
     }
 
     static constexpr Rgba kPaper{255, 255, 255, 255};
@@ -503,6 +518,7 @@ CairoPdfDocument::~CairoPdfDocument()
         // A page may outlive the document: the surface is finished now, while its
         // stream is still here to take what finishing writes.
         m->discarded = true;
+        *m->open = false;
         cairo_surface_finish(m->surface);
         cairo_surface_destroy(m->surface);
     }
@@ -513,7 +529,7 @@ std::unique_ptr<CairoPdfPage> CairoPdfDocument::NewPage(int widthPixels, int hei
     if (m->finished)
         return nullptr;
     auto page = std::unique_ptr<CairoPdfPage>(new CairoPdfPage);
-    page->m = std::make_unique<CairoPdfPage::Impl>(m->surface, widthPixels > 0 ? widthPixels : 1,
+    page->m = std::make_unique<CairoPdfPage::Impl>(m->surface, m->open, widthPixels > 0 ? widthPixels : 1,
                                                    heightPixels > 0 ? heightPixels : 1, m->width, m->height);
     return page;
 }
@@ -534,6 +550,7 @@ int CairoPdfDocument::PageCount() const { return m->pages; }
 bool CairoPdfDocument::Finish(std::vector<std::uint8_t>& bytes, std::string* error)
 {
     if (!m->finished) {
+        *m->open = false;
         cairo_surface_finish(m->surface);
         m->finished = true;
     }
@@ -554,12 +571,8 @@ int CairoPdfPage::GetHeight() const { return m->height; }
 
 void CairoPdfPage::Clear(Rgba colour)
 {
-    cairo_t* cr = m->page.cr;
-    cairo_save(cr);
-    cairo_reset_clip(cr);
-    cairo_rectangle(cr, -kPixelCentre, -kPixelCentre, m->width, m->height);
-    m->PaintOnPaper(colour);
-    cairo_restore(cr);
+    m->PaintOnPaper(RectD{-kPixelCentre, -kPixelCentre, static_cast<double>(m->width), static_cast<double>(m->height)},
+                    colour);
     if (m->picture)
         m->picture->m->Clear(colour);
 }
@@ -609,9 +622,7 @@ void CairoPdfPage::SetPixel(int x, int y, Rgba colour)
 {
     if (!PixelDrawn(*this, x, y))
         return;
-    cairo_t* cr = m->page.cr;
-    cairo_rectangle(cr, x - kPixelCentre, y - kPixelCentre, 1.0, 1.0);
-    m->PaintOnPaper(colour);
+    m->PaintOnPaper(RectD{x - kPixelCentre, y - kPixelCentre, 1.0, 1.0}, colour);
     if (m->picture)
         m->picture->m->SetPixel(*this, x, y, colour);
 }

@@ -155,6 +155,7 @@ TEST(CairoCanvasTest, APdfPagesPictureIsTheRasterOfTheSameDrawing)
     for (std::size_t i = 0; i < image.pixels.size(); ++i)
         image.pixels[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : 37 * i);
     const auto draw = [&](platform::Canvas& canvas) {
+        canvas.Clear(Rgba{250, 250, 240, 255});
         canvas.StrokePolyline(Star(30, 25, 20), true, {kBlack, 2.0, {4.0, 2.0}});
         canvas.SetAntialias(true);
         canvas.FillEllipse(RectD{50, 5, 30, 20}, {kRed});
