@@ -40,6 +40,8 @@ run: build
 	$(BUILD_DIR)/examples/quorr_demo examples/data $(BUILD_DIR)/demo-sails
 	pngcheck -q $(BUILD_DIR)/demo-sails/*.png
 	pdfinfo $(BUILD_DIR)/demo-sails/main-sheets.pdf > /dev/null
+	pdffonts $(BUILD_DIR)/demo-sails/main-sheets.pdf | grep -Eq ' yes +(yes|no) +(yes|no) +[0-9]+ +[0-9]+$$'
+	pdftotext -layout $(BUILD_DIR)/demo-sails/main-sheets.pdf - | grep -Eq 'Three-quarter width \(MTW\): +[0-9.]+m'
 	/usr/bin/python3 tests/output/CheckDxfFiles.py --files $(BUILD_DIR)/demo-sails/main-layered.dxf $(BUILD_DIR)/demo-sails/main-block.dxf
 	$(BUILD_DIR)/tests/quorr_step_import_check $(BUILD_DIR)/demo-sails/boat.step
 	admesh $(BUILD_DIR)/demo-sails/main-grid.stl > /dev/null

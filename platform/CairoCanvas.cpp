@@ -1,4 +1,5 @@
-// The raster canvas on Cairo: an ARGB32 image surface in memory.
+// The raster canvas on Cairo, an ARGB32 image surface in memory, and the PDF pages
+// that take the same drawing calls on a PDF surface.
 #include "platform/CairoCanvas.h"
 
 #include "platform/ImageFile.h"
@@ -60,21 +61,21 @@ void CopyIn(cairo_surface_t* surface, const RgbaImage& image)
 
 } // namespace
 
-struct CairoCanvas::Impl {
-    cairo_surface_t* surface = nullptr;
+// The drawing calls on one Cairo context, whichever surface lies under it: a picture's
+// pixels or a PDF page's vectors and text. The canvas in each call gives the clip and
+// smoothing; coordinates are its device pixels, which the scale turns into the
+// surface's units.
+struct CairoPainter {
     cairo_t* cr = nullptr;
-    int width = 1;
-    int height = 1;
 
-    Impl(int w, int h)
-        : width(w > 0 ? w : 1), height(h > 0 ? h : 1)
+    CairoPainter(cairo_surface_t* surface, double scaleX, double scaleY)
     {
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(surface);
-            throw std::runtime_error("Cannot create a picture of that size");
-        }
         cr = cairo_create(surface);
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+            cairo_destroy(cr);
+            throw std::runtime_error("Cannot draw on that surface");
+        }
+        cairo_scale(cr, scaleX, scaleY);
         cairo_translate(cr, kPixelCentre, kPixelCentre);
         // Text measures the same on every machine: no hinting of outlines or advances.
         cairo_font_options_t* options = cairo_font_options_create();
@@ -84,11 +85,9 @@ struct CairoCanvas::Impl {
         cairo_set_font_options(cr, options);
         cairo_font_options_destroy(options);
     }
-    ~Impl()
-    {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
+    ~CairoPainter() { cairo_destroy(cr); }
+    CairoPainter(const CairoPainter&) = delete;
+    CairoPainter& operator=(const CairoPainter&) = delete;
 
     // Every primitive runs between Begin and End: its clip and smoothing only.
     void Begin(const Canvas& canvas)
@@ -133,6 +132,213 @@ struct CairoCanvas::Impl {
                                font.weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cr, font.emHeight > 0.0 ? font.emHeight : 1.0);
     }
+
+    void PolylinePath(std::span<const PointD> points)
+    {
+        cairo_move_to(cr, points[0].x, points[0].y);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            cairo_line_to(cr, points[i].x, points[i].y);
+    }
+
+    void StrokePolyline(const Canvas& state, std::span<const PointD> points, bool closed, const StrokeStyle& pen)
+    {
+        if (points.size() < 2)
+            return;
+        Begin(state);
+        PolylinePath(points);
+        if (closed)
+            cairo_close_path(cr);
+        ApplyPen(pen);
+        cairo_stroke(cr);
+        End();
+    }
+
+    void FillPolygon(const Canvas& state, std::span<const PointD> points, FillRule rule, const FillStyle& brush)
+    {
+        if (points.size() < 3)
+            return;
+        Begin(state);
+        PolylinePath(points);
+        cairo_close_path(cr);
+        cairo_set_fill_rule(cr, rule == FillRule::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+        SetSource(cr, brush.colour);
+        cairo_fill(cr);
+        End();
+    }
+
+    void StrokeRectangle(const Canvas& state, const RectD& r, const StrokeStyle& pen)
+    {
+        Begin(state);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        ApplyPen(pen);
+        cairo_stroke(cr);
+        End();
+    }
+
+    void FillRectangle(const Canvas& state, const RectD& r, const FillStyle& brush)
+    {
+        Begin(state);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        SetSource(cr, brush.colour);
+        cairo_fill(cr);
+        End();
+    }
+
+    void StrokeEllipse(const Canvas& state, const RectD& r, const StrokeStyle& pen)
+    {
+        Begin(state);
+        EllipsePath(r);
+        ApplyPen(pen);
+        cairo_stroke(cr);
+        End();
+    }
+
+    void FillEllipse(const Canvas& state, const RectD& r, const FillStyle& brush)
+    {
+        Begin(state);
+        EllipsePath(r);
+        SetSource(cr, brush.colour);
+        cairo_fill(cr);
+        End();
+    }
+
+    void DrawText(const Canvas& state, PointD topLeft, std::string_view utf8, const FontSpec& font, Rgba colour)
+    {
+        if (utf8.empty())
+            return;
+        const std::string text(utf8);
+        Begin(state);
+        SelectFont(font);
+        cairo_font_extents_t fe;
+        cairo_font_extents(cr, &fe);
+        // Text edges are always smoothed, as the screen fonts of the views are.
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+        // The cell is placed with its top-left corner unshifted: a text at (x, y)
+        // starts at the left edge of pixel x.
+        cairo_translate(cr, topLeft.x - kPixelCentre, topLeft.y - kPixelCentre);
+        cairo_rotate(cr, -font.angle * std::numbers::pi / 180.0);
+        SetSource(cr, colour);
+        cairo_move_to(cr, 0.0, fe.ascent);
+        cairo_show_text(cr, text.c_str());
+        if (font.underline) {
+            cairo_text_extents_t te;
+            cairo_text_extents(cr, text.c_str(), &te);
+            const double y = fe.ascent + fe.descent / 2.0;
+            cairo_set_line_width(cr, std::max(1.0, font.emHeight / 14.0));
+            cairo_move_to(cr, 0.0, y);
+            cairo_line_to(cr, te.x_advance, y);
+            cairo_stroke(cr);
+        }
+        End();
+    }
+
+    TextExtent MeasureText(std::string_view utf8, const FontSpec& font)
+    {
+        cairo_save(cr);
+        SelectFont(font);
+        cairo_font_extents_t fe;
+        cairo_font_extents(cr, &fe);
+        cairo_text_extents_t te{};
+        if (!utf8.empty()) {
+            const std::string text(utf8);
+            cairo_text_extents(cr, text.c_str(), &te);
+        }
+        cairo_restore(cr);
+        TextExtent e;
+        e.width = te.x_advance;
+        e.ascent = fe.ascent;
+        e.descent = fe.descent;
+        e.lineSpacing = fe.height;
+        return e;
+    }
+
+    void DrawImage(const Canvas& state, const RgbaImage& image, const RectD& dest)
+    {
+        if (image.IsEmpty() || dest.width == 0.0 || dest.height == 0.0)
+            return;
+        cairo_surface_t* source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+        if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(source);
+            return;
+        }
+        CopyIn(source, image);
+        Begin(state);
+        cairo_translate(cr, dest.x, dest.y);
+        cairo_scale(cr, dest.width / image.width, dest.height / image.height);
+        cairo_set_source_surface(cr, source, 0.0, 0.0);
+        // Pixels are copied, not blurred, when the picture is drawn at its own size.
+        const bool unscaled = std::fabs(std::fabs(dest.width) - image.width) < 1e-9 &&
+                              std::fabs(std::fabs(dest.height) - image.height) < 1e-9;
+        cairo_pattern_set_filter(cairo_get_source(cr), unscaled ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_rectangle(cr, 0.0, 0.0, image.width, image.height);
+        cairo_fill(cr);
+        End();
+        cairo_surface_destroy(source);
+    }
+};
+
+namespace {
+
+// A pixel is drawn when it lies on the canvas and its centre in the clip.
+bool PixelDrawn(const Canvas& state, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= state.GetWidth() || y >= state.GetHeight())
+        return false;
+    const auto& clip = state.GetClip();
+    return !clip || (x >= clip->x && x < clip->x + clip->width && y >= clip->y && y < clip->y + clip->height);
+}
+
+} // namespace
+
+struct CairoCanvas::Impl {
+    cairo_surface_t* surface = nullptr;
+    int width = 1;
+    int height = 1;
+    std::unique_ptr<CairoPainter> painter;
+
+    Impl(int w, int h)
+        : width(w > 0 ? w : 1), height(h > 0 ? h : 1)
+    {
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            throw std::runtime_error("Cannot create a picture of that size");
+        }
+        try {
+            painter = std::make_unique<CairoPainter>(surface, 1.0, 1.0);
+        } catch (...) {
+            cairo_surface_destroy(surface);
+            throw;
+        }
+    }
+    ~Impl()
+    {
+        painter.reset();
+        cairo_surface_destroy(surface);
+    }
+
+    void Clear(Rgba colour)
+    {
+        cairo_t* cr = painter->cr;
+        cairo_save(cr);
+        cairo_reset_clip(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        SetSource(cr, colour);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+
+    void SetPixel(const Canvas& state, int x, int y, Rgba colour)
+    {
+        if (!PixelDrawn(state, x, y))
+            return;
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x] = Premultiplied(colour);
+        cairo_surface_mark_dirty_rectangle(surface, x, y, 1, 1);
+    }
 };
 
 CairoCanvas::CairoCanvas(int width, int height, Rgba background)
@@ -155,172 +361,39 @@ bool CairoCanvas::Available() { return true; }
 int CairoCanvas::GetWidth() const { return m->width; }
 int CairoCanvas::GetHeight() const { return m->height; }
 
-void CairoCanvas::Clear(Rgba colour)
-{
-    cairo_save(m->cr);
-    cairo_reset_clip(m->cr);
-    cairo_set_operator(m->cr, CAIRO_OPERATOR_SOURCE);
-    SetSource(m->cr, colour);
-    cairo_paint(m->cr);
-    cairo_restore(m->cr);
-}
+void CairoCanvas::Clear(Rgba colour) { m->Clear(colour); }
 
 void CairoCanvas::StrokePolyline(std::span<const PointD> points, bool closed, const StrokeStyle& pen)
 {
-    if (points.size() < 2)
-        return;
-    m->Begin(*this);
-    cairo_move_to(m->cr, points[0].x, points[0].y);
-    for (std::size_t i = 1; i < points.size(); ++i)
-        cairo_line_to(m->cr, points[i].x, points[i].y);
-    if (closed)
-        cairo_close_path(m->cr);
-    m->ApplyPen(pen);
-    cairo_stroke(m->cr);
-    m->End();
+    m->painter->StrokePolyline(*this, points, closed, pen);
 }
 
 void CairoCanvas::FillPolygon(std::span<const PointD> points, FillRule rule, const FillStyle& brush)
 {
-    if (points.size() < 3)
-        return;
-    m->Begin(*this);
-    cairo_move_to(m->cr, points[0].x, points[0].y);
-    for (std::size_t i = 1; i < points.size(); ++i)
-        cairo_line_to(m->cr, points[i].x, points[i].y);
-    cairo_close_path(m->cr);
-    cairo_set_fill_rule(m->cr, rule == FillRule::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-    SetSource(m->cr, brush.colour);
-    cairo_fill(m->cr);
-    m->End();
+    m->painter->FillPolygon(*this, points, rule, brush);
 }
 
-void CairoCanvas::StrokeRectangle(const RectD& r, const StrokeStyle& pen)
-{
-    m->Begin(*this);
-    cairo_rectangle(m->cr, r.x, r.y, r.width, r.height);
-    m->ApplyPen(pen);
-    cairo_stroke(m->cr);
-    m->End();
-}
+void CairoCanvas::StrokeRectangle(const RectD& r, const StrokeStyle& pen) { m->painter->StrokeRectangle(*this, r, pen); }
 
-void CairoCanvas::FillRectangle(const RectD& r, const FillStyle& brush)
-{
-    m->Begin(*this);
-    cairo_rectangle(m->cr, r.x, r.y, r.width, r.height);
-    SetSource(m->cr, brush.colour);
-    cairo_fill(m->cr);
-    m->End();
-}
+void CairoCanvas::FillRectangle(const RectD& r, const FillStyle& brush) { m->painter->FillRectangle(*this, r, brush); }
 
-void CairoCanvas::StrokeEllipse(const RectD& r, const StrokeStyle& pen)
-{
-    m->Begin(*this);
-    m->EllipsePath(r);
-    m->ApplyPen(pen);
-    cairo_stroke(m->cr);
-    m->End();
-}
+void CairoCanvas::StrokeEllipse(const RectD& r, const StrokeStyle& pen) { m->painter->StrokeEllipse(*this, r, pen); }
 
-void CairoCanvas::FillEllipse(const RectD& r, const FillStyle& brush)
-{
-    m->Begin(*this);
-    m->EllipsePath(r);
-    SetSource(m->cr, brush.colour);
-    cairo_fill(m->cr);
-    m->End();
-}
+void CairoCanvas::FillEllipse(const RectD& r, const FillStyle& brush) { m->painter->FillEllipse(*this, r, brush); }
 
 void CairoCanvas::DrawText(PointD topLeft, std::string_view utf8, const FontSpec& font, Rgba colour)
 {
-    if (utf8.empty())
-        return;
-    const std::string text(utf8);
-    m->Begin(*this);
-    m->SelectFont(font);
-    cairo_font_extents_t fe;
-    cairo_font_extents(m->cr, &fe);
-    // Text edges are always smoothed, as the screen fonts of the views are.
-    cairo_set_antialias(m->cr, CAIRO_ANTIALIAS_DEFAULT);
-    // The cell is placed with its top-left corner unshifted: a text at (x, y)
-    // starts at the left edge of pixel x.
-    cairo_translate(m->cr, topLeft.x - kPixelCentre, topLeft.y - kPixelCentre);
-    cairo_rotate(m->cr, -font.angle * std::numbers::pi / 180.0);
-    SetSource(m->cr, colour);
-    cairo_move_to(m->cr, 0.0, fe.ascent);
-    cairo_show_text(m->cr, text.c_str());
-    if (font.underline) {
-        cairo_text_extents_t te;
-        cairo_text_extents(m->cr, text.c_str(), &te);
-        const double y = fe.ascent + fe.descent / 2.0;
-        cairo_set_line_width(m->cr, std::max(1.0, font.emHeight / 14.0));
-        cairo_move_to(m->cr, 0.0, y);
-        cairo_line_to(m->cr, te.x_advance, y);
-        cairo_stroke(m->cr);
-    }
-    m->End();
+    m->painter->DrawText(*this, topLeft, utf8, font, colour);
 }
 
 TextExtent CairoCanvas::MeasureText(std::string_view utf8, const FontSpec& font)
 {
-    cairo_save(m->cr);
-    m->SelectFont(font);
-    cairo_font_extents_t fe;
-    cairo_font_extents(m->cr, &fe);
-    cairo_text_extents_t te{};
-    if (!utf8.empty()) {
-        const std::string text(utf8);
-        cairo_text_extents(m->cr, text.c_str(), &te);
-    }
-    cairo_restore(m->cr);
-    TextExtent e;
-    e.width = te.x_advance;
-    e.ascent = fe.ascent;
-    e.descent = fe.descent;
-    e.lineSpacing = fe.height;
-    return e;
+    return m->painter->MeasureText(utf8, font);
 }
 
-void CairoCanvas::SetPixel(int x, int y, Rgba colour)
-{
-    if (x < 0 || y < 0 || x >= m->width || y >= m->height)
-        return;
-    if (const auto& clip = GetClip()) {
-        // A pixel belongs to the clip when its centre does.
-        if (x < clip->x || x >= clip->x + clip->width || y < clip->y || y >= clip->y + clip->height)
-            return;
-    }
-    cairo_surface_flush(m->surface);
-    unsigned char* data = cairo_image_surface_get_data(m->surface);
-    const int stride = cairo_image_surface_get_stride(m->surface);
-    reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x] = Premultiplied(colour);
-    cairo_surface_mark_dirty_rectangle(m->surface, x, y, 1, 1);
-}
+void CairoCanvas::SetPixel(int x, int y, Rgba colour) { m->SetPixel(*this, x, y, colour); }
 
-void CairoCanvas::DrawImage(const RgbaImage& image, const RectD& dest)
-{
-    if (image.IsEmpty() || dest.width == 0.0 || dest.height == 0.0)
-        return;
-    cairo_surface_t* source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
-    if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(source);
-        return;
-    }
-    CopyIn(source, image);
-    m->Begin(*this);
-    cairo_translate(m->cr, dest.x, dest.y);
-    cairo_scale(m->cr, dest.width / image.width, dest.height / image.height);
-    cairo_set_source_surface(m->cr, source, 0.0, 0.0);
-    // Pixels are copied, not blurred, when the picture is drawn at its own size.
-    const bool unscaled = std::fabs(std::fabs(dest.width) - image.width) < 1e-9 &&
-                          std::fabs(std::fabs(dest.height) - image.height) < 1e-9;
-    cairo_pattern_set_filter(cairo_get_source(m->cr), unscaled ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(cairo_get_source(m->cr), CAIRO_EXTEND_PAD);
-    cairo_rectangle(m->cr, 0.0, 0.0, image.width, image.height);
-    cairo_fill(m->cr);
-    m->End();
-    cairo_surface_destroy(source);
-}
+void CairoCanvas::DrawImage(const RgbaImage& image, const RectD& dest) { m->painter->DrawImage(*this, image, dest); }
 
 void CairoCanvas::Flush() { cairo_surface_flush(m->surface); }
 
@@ -365,13 +438,67 @@ struct CairoPdfDocument::Impl {
     double height = 0.0;
     int pages = 0;
     bool finished = false;
+    // A document given up writes nothing more, whatever page still holds its surface.
+    bool discarded = false;
+    // Whether its pages still draw on it: Cairo keeps a little of what is drawn on a
+    // finished surface for ever.
+    std::shared_ptr<bool> open = std::make_shared<bool>(true);
 
     static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length)
     {
         auto* self = static_cast<Impl*>(closure);
-        self->bytes.insert(self->bytes.end(), data, data + length);
+        if (!self->discarded)
+            self->bytes.insert(self->bytes.end(), data, data + length);
         return CAIRO_STATUS_SUCCESS;
     }
+};
+
+struct CairoPdfPage::Impl {
+    int width = 1;
+    int height = 1;
+    CairoPainter page;
+    std::shared_ptr<const bool> documentOpen;
+    std::unique_ptr<CairoCanvas> picture;
+
+    Impl(cairo_surface_t* surface, std::shared_ptr<const bool> open, int w, int h, double widthPoints,
+         double heightPoints)
+        : width(w), height(h), page(surface, widthPoints / w, heightPoints / h), documentOpen(std::move(open)),
+          picture(std::make_unique<CairoCanvas>(w, h, kPaper))
+    {
+    }
+
+    // One call on the page, while its document is open, and on the picture, while the
+    // page has one.
+    template <class Call>
+    void Both(Call call)
+    {
+        if (*documentOpen)
+            call(page);
+        if (picture)
+            call(*picture->m->painter);
+    }
+
+    // The colour set on the cell of the page as it is, clip ignored. The PDF page is
+    // paper: what the picture holds is seen over white, so a colour not blended goes
+    // over white.
+    void PaintOnPaper(const RectD& cell, Rgba colour)
+    {
+        if (!*documentOpen)
+            return;
+        cairo_t* cr = page.cr;
+        cairo_save(cr);
+        cairo_reset_clip(cr);
+        cairo_rectangle(cr, cell.x, cell.y, cell.width, cell.height);
+        if (colour.a != 255) {
+            SetSource(cr, kPaper);
+            cairo_fill_preserve(cr);
+        }
+        SetSource(cr, colour);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+
+    static constexpr Rgba kPaper{255, 255, 255, 255};
 };
 
 CairoPdfDocument::CairoPdfDocument(double widthPoints, double heightPoints) : m(std::make_unique<Impl>())
@@ -387,22 +514,32 @@ CairoPdfDocument::CairoPdfDocument(double widthPoints, double heightPoints) : m(
 
 CairoPdfDocument::~CairoPdfDocument()
 {
-    if (m->surface != nullptr)
+    if (m->surface != nullptr) {
+        // A page may outlive the document: the surface is finished now, while its
+        // stream is still here to take what finishing writes.
+        m->discarded = true;
+        *m->open = false;
+        cairo_surface_finish(m->surface);
         cairo_surface_destroy(m->surface);
+    }
 }
 
-bool CairoPdfDocument::AddPage(CairoCanvas& page)
+std::unique_ptr<CairoPdfPage> CairoPdfDocument::NewPage(int widthPixels, int heightPixels)
 {
     if (m->finished)
+        return nullptr;
+    auto page = std::unique_ptr<CairoPdfPage>(new CairoPdfPage);
+    page->m = std::make_unique<CairoPdfPage::Impl>(m->surface, m->open, widthPixels > 0 ? widthPixels : 1,
+                                                   heightPixels > 0 ? heightPixels : 1, m->width, m->height);
+    return page;
+}
+
+bool CairoPdfDocument::AddPage(CairoPdfPage& page)
+{
+    if (m->finished || cairo_get_target(page.m->page.cr) != m->surface)
         return false;
-    page.Flush();
-    cairo_t* cr = cairo_create(m->surface);
-    cairo_scale(cr, m->width / page.GetWidth(), m->height / page.GetHeight());
-    cairo_set_source_surface(cr, page.m->surface, 0.0, 0.0);
-    cairo_paint(cr);
-    cairo_show_page(cr);
-    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
+    cairo_show_page(page.m->page.cr);
+    const bool ok = cairo_status(page.m->page.cr) == CAIRO_STATUS_SUCCESS;
     if (ok)
         ++m->pages;
     return ok;
@@ -413,6 +550,7 @@ int CairoPdfDocument::PageCount() const { return m->pages; }
 bool CairoPdfDocument::Finish(std::vector<std::uint8_t>& bytes, std::string* error)
 {
     if (!m->finished) {
+        *m->open = false;
         cairo_surface_finish(m->surface);
         m->finished = true;
     }
@@ -423,6 +561,90 @@ bool CairoPdfDocument::Finish(std::vector<std::uint8_t>& bytes, std::string* err
     }
     bytes = m->bytes;
     return true;
+}
+
+CairoPdfPage::CairoPdfPage() = default;
+CairoPdfPage::~CairoPdfPage() = default;
+
+int CairoPdfPage::GetWidth() const { return m->width; }
+int CairoPdfPage::GetHeight() const { return m->height; }
+
+void CairoPdfPage::Clear(Rgba colour)
+{
+    m->PaintOnPaper(RectD{-kPixelCentre, -kPixelCentre, static_cast<double>(m->width), static_cast<double>(m->height)},
+                    colour);
+    if (m->picture)
+        m->picture->m->Clear(colour);
+}
+
+void CairoPdfPage::StrokePolyline(std::span<const PointD> points, bool closed, const StrokeStyle& pen)
+{
+    m->Both([&](CairoPainter& p) { p.StrokePolyline(*this, points, closed, pen); });
+}
+
+void CairoPdfPage::FillPolygon(std::span<const PointD> points, FillRule rule, const FillStyle& brush)
+{
+    m->Both([&](CairoPainter& p) { p.FillPolygon(*this, points, rule, brush); });
+}
+
+void CairoPdfPage::StrokeRectangle(const RectD& r, const StrokeStyle& pen)
+{
+    m->Both([&](CairoPainter& p) { p.StrokeRectangle(*this, r, pen); });
+}
+
+void CairoPdfPage::FillRectangle(const RectD& r, const FillStyle& brush)
+{
+    m->Both([&](CairoPainter& p) { p.FillRectangle(*this, r, brush); });
+}
+
+void CairoPdfPage::StrokeEllipse(const RectD& r, const StrokeStyle& pen)
+{
+    m->Both([&](CairoPainter& p) { p.StrokeEllipse(*this, r, pen); });
+}
+
+void CairoPdfPage::FillEllipse(const RectD& r, const FillStyle& brush)
+{
+    m->Both([&](CairoPainter& p) { p.FillEllipse(*this, r, brush); });
+}
+
+void CairoPdfPage::DrawText(PointD topLeft, std::string_view utf8, const FontSpec& font, Rgba colour)
+{
+    m->Both([&](CairoPainter& p) { p.DrawText(*this, topLeft, utf8, font, colour); });
+}
+
+// Measured as the picture measures, so that the page lays out as a picture of it does.
+TextExtent CairoPdfPage::MeasureText(std::string_view utf8, const FontSpec& font)
+{
+    return m->picture ? m->picture->MeasureText(utf8, font) : m->page.MeasureText(utf8, font);
+}
+
+void CairoPdfPage::SetPixel(int x, int y, Rgba colour)
+{
+    if (!PixelDrawn(*this, x, y))
+        return;
+    m->PaintOnPaper(RectD{x - kPixelCentre, y - kPixelCentre, 1.0, 1.0}, colour);
+    if (m->picture)
+        m->picture->m->SetPixel(*this, x, y, colour);
+}
+
+void CairoPdfPage::DrawImage(const RgbaImage& image, const RectD& dest)
+{
+    m->Both([&](CairoPainter& p) { p.DrawImage(*this, image, dest); });
+}
+
+void CairoPdfPage::Flush()
+{
+    if (m->picture)
+        m->picture->Flush();
+}
+
+CairoCanvas* CairoPdfPage::Picture() { return m->picture.get(); }
+
+std::unique_ptr<CairoCanvas> CairoPdfPage::TakePicture()
+{
+    if (m->picture)
+        m->picture->Flush();
+    return std::move(m->picture);
 }
 
 #else // no raster library: the canvas cannot be made
@@ -436,7 +658,8 @@ namespace {
 struct CairoPdfDocument::Impl {};
 CairoPdfDocument::CairoPdfDocument(double, double) { NoCairo(); }
 CairoPdfDocument::~CairoPdfDocument() = default;
-bool CairoPdfDocument::AddPage(CairoCanvas&) { return false; }
+std::unique_ptr<CairoPdfPage> CairoPdfDocument::NewPage(int, int) { NoCairo(); }
+bool CairoPdfDocument::AddPage(CairoPdfPage&) { return false; }
 int CairoPdfDocument::PageCount() const { return 0; }
 bool CairoPdfDocument::Finish(std::vector<std::uint8_t>&, std::string*) { return false; }
 
@@ -460,6 +683,26 @@ void CairoCanvas::DrawImage(const RgbaImage&, const RectD&) {}
 void CairoCanvas::Flush() {}
 RgbaImage CairoCanvas::ToImage() { return {}; }
 Rgba CairoCanvas::GetPixel(int, int) { return Rgba{0, 0, 0, 0}; }
+
+struct CairoPdfPage::Impl {};
+CairoPdfPage::CairoPdfPage() { NoCairo(); }
+CairoPdfPage::~CairoPdfPage() = default;
+int CairoPdfPage::GetWidth() const { return 0; }
+int CairoPdfPage::GetHeight() const { return 0; }
+void CairoPdfPage::Clear(Rgba) {}
+void CairoPdfPage::StrokePolyline(std::span<const PointD>, bool, const StrokeStyle&) {}
+void CairoPdfPage::FillPolygon(std::span<const PointD>, FillRule, const FillStyle&) {}
+void CairoPdfPage::StrokeRectangle(const RectD&, const StrokeStyle&) {}
+void CairoPdfPage::FillRectangle(const RectD&, const FillStyle&) {}
+void CairoPdfPage::StrokeEllipse(const RectD&, const StrokeStyle&) {}
+void CairoPdfPage::FillEllipse(const RectD&, const FillStyle&) {}
+void CairoPdfPage::DrawText(PointD, std::string_view, const FontSpec&, Rgba) {}
+TextExtent CairoPdfPage::MeasureText(std::string_view, const FontSpec&) { return {}; }
+void CairoPdfPage::SetPixel(int, int, Rgba) {}
+void CairoPdfPage::DrawImage(const RgbaImage&, const RectD&) {}
+void CairoPdfPage::Flush() {}
+CairoCanvas* CairoPdfPage::Picture() { return nullptr; }
+std::unique_ptr<CairoCanvas> CairoPdfPage::TakePicture() { return nullptr; }
 
 #endif
 

@@ -139,13 +139,15 @@ std::unique_ptr<Canvas> PdfPageDevice::NewPage()
         m_document = std::make_unique<CairoPdfDocument>(GetPageWidth() * pointsPerPixel,
                                                         GetPageHeight() * pointsPerPixel);
     }
-    return std::make_unique<CairoCanvas>(GetPageWidth(), GetPageHeight(), Rgba{255, 255, 255, 255});
+    return m_document->NewPage(GetPageWidth(), GetPageHeight());
 }
 
 bool PdfPageDevice::KeepPage(std::unique_ptr<Canvas> page)
 {
-    m_last.reset(static_cast<CairoCanvas*>(page.release()));
-    if (!m_document || !m_document->AddPage(*m_last)) {
+    auto& printed = static_cast<CairoPdfPage&>(*page);
+    const bool added = m_document && m_document->AddPage(printed);
+    m_last = printed.TakePicture();
+    if (!added) {
         m_error = "The page could not be added to the PDF document";
         return false;
     }

@@ -84,10 +84,11 @@ private:
     bool m_delivered = false;
 };
 
-// Prints into a PDF file: each page drawn on a white raster page at the device's
-// resolution and placed on a PDF page of the same physical size. The file is written
-// whole at EndDoc, never in part over an existing one; a failure makes EndDoc give
-// SP_ERROR with the reason in Error.
+// Prints into a PDF file: each page drawn as vectors and text on a PDF page of the
+// same physical size, device pixels scaled to points, and on a white raster page at
+// the device's resolution for LastPage. The file is written whole at EndDoc, never in
+// part over an existing one; a failure makes EndDoc give SP_ERROR with the reason in
+// Error.
 class PdfPageDevice : public PageDevice {
 public:
     PdfPageDevice(const std::string& path, int widthPixels, int heightPixels, int dpi);

@@ -1,4 +1,5 @@
-// The raster canvas: fill rules, exact pixel coverage and a reference picture.
+// The raster canvas: fill rules, exact pixel coverage and a reference picture; and the
+// PDF page that draws the same as a picture of it.
 #include "platform/CairoCanvas.h"
 #include "platform/ImageFile.h"
 #include "support/ArchiveBytes.h"
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -142,6 +144,46 @@ TEST(CairoCanvasTest, TextInksInsideItsMeasuredCell)
             }
     EXPECT_GT(inked, 20);
     EXPECT_EQ(outside, 0);
+}
+
+// A PDF page's picture is what the raster canvas draws of the same calls, so that a
+// caller's picture of a printed page keeps its pixels. The page may outlive its
+// document and then draws on nothing.
+TEST(CairoCanvasTest, APdfPagesPictureIsTheRasterOfTheSameDrawing)
+{
+    platform::RgbaImage image(3, 2);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : 37 * i);
+    const auto draw = [&](platform::Canvas& canvas) {
+        canvas.Clear(Rgba{250, 250, 240, 255});
+        canvas.StrokePolyline(Star(30, 25, 20), true, {kBlack, 2.0, {4.0, 2.0}});
+        canvas.SetAntialias(true);
+        canvas.FillEllipse(RectD{50, 5, 30, 20}, {kRed});
+        canvas.SetClip(RectD{60.5, 20.5, 30, 20});
+        canvas.FillPolygon(Star(75, 30, 15), FillRule::Winding, {kBlue});
+        canvas.SetPixel(62, 22, kBlack);
+        canvas.SetPixel(10, 10, kBlack);
+        canvas.ResetClip();
+        canvas.DrawImage(image, RectD{4.5, 40.5, 6, 4});
+        canvas.DrawText(PointD{12, 2}, "Luff", platform::FontSpec{"Arial", 12.0}, kBlack);
+    };
+    CairoCanvas raster(100, 50, kWhite);
+    draw(raster);
+    auto document = std::make_unique<platform::CairoPdfDocument>(72.0, 36.0);
+    std::unique_ptr<platform::CairoPdfPage> page = document->NewPage(100, 50);
+    ASSERT_NE(page, nullptr);
+    draw(*page);
+    EXPECT_EQ(page->MeasureText("Luff", platform::FontSpec{"Arial", 12.0}).width,
+              raster.MeasureText("Luff", platform::FontSpec{"Arial", 12.0}).width);
+    ASSERT_TRUE(document->AddPage(*page));
+    const std::unique_ptr<CairoCanvas> picture = page->TakePicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->ToImage().pixels, raster.ToImage().pixels);
+
+    std::unique_ptr<platform::CairoPdfPage> orphan = document->NewPage(100, 50);
+    document.reset();
+    draw(*orphan);
+    orphan.reset();
 }
 
 // Everything but text (whose glyphs depend on the installed fonts) in one

@@ -1,7 +1,7 @@
 // Independent readers opening the files the code writes: djpeg for JPEG, tiffinfo for
-// TIFF, pdfinfo for PDF, admesh for STL and ezdxf for DXF (scripts/install-deps
-// installs them), each as a test verdict, and OpenCASCADE's STEP import (the tests'
-// own checker program on it).
+// TIFF, poppler's pdfinfo, pdftotext, pdffonts and pdfimages for PDF, admesh for STL
+// and ezdxf for DXF (scripts/install-deps installs them), each as a test verdict, and
+// OpenCASCADE's STEP import (the tests' own checker program on it).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -43,11 +43,10 @@ inline ::testing::AssertionResult PdfinfoAccepts(const std::string& path) { retu
 // admesh reads the facets and checks the mesh; it refuses a file it finds no facets in.
 inline ::testing::AssertionResult AdmeshAccepts(const std::string& path) { return ReaderAccepts("admesh", "", path); }
 
-// What pdfinfo prints for the file (empty when it cannot run).
-inline std::string PdfInfo(const std::string& path)
+// What a command prints (empty when it cannot run).
+inline std::string CommandOutput(const std::string& command)
 {
-    const std::string command = "pdfinfo '" + path + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>/dev/null").c_str(), "r"), pclose);
     std::string out;
     if (!pipe)
         return out;
@@ -56,6 +55,18 @@ inline std::string PdfInfo(const std::string& path)
         out += buffer.data();
     return out;
 }
+
+// What pdfinfo prints for the file (empty when it cannot run).
+inline std::string PdfInfo(const std::string& path) { return CommandOutput("pdfinfo '" + path + "'"); }
+// The words of the file's pages as pdftotext gives them, each word with its box in
+// points when boxes is set.
+inline std::string PdfText(const std::string& path, bool boxes = false)
+{
+    return CommandOutput(std::string("pdftotext") + (boxes ? " -bbox" : "") + " '" + path + "' -");
+}
+// The fonts and the pictures the file holds, as pdffonts and pdfimages -list list them.
+inline std::string PdfFonts(const std::string& path) { return CommandOutput("pdffonts '" + path + "'"); }
+inline std::string PdfImages(const std::string& path) { return CommandOutput("pdfimages -list '" + path + "'"); }
 
 // What OpenCASCADE's STEP reader made of a file (tests/occt/StepImportCheck.cpp):
 // lengths in millimetres whatever unit the file declares.

@@ -2,8 +2,8 @@
 // tab stops an inch in, the production text paged without losing or repeating a line
 // with the heading at each break and at the end, the design data on one page in a
 // smaller type, a sail without pattern printing the heading alone, a user's percent
-// sign printed once, the files' degree byte printed as a degree sign, and a production
-// page through Cairo to PDF.
+// sign printed once, the files' degree byte printed as a degree sign, a block's values
+// in one column, and a production page through Cairo to PDF with its words as text.
 #include "render/scene/CSailRender.h"
 
 #include "support/CrossCutSail.h"
@@ -172,6 +172,41 @@ TEST(CSailRenderPrintTextTest, ProductionPagesCarryEveryLineOnceWithTheHeadingAt
             EXPECT_EQ(static_cast<int>(row[1].points[0].x - kDpi) % 150, 0) << "values sit on a stop";
         }
     EXPECT_EQ(luffRows, 1);
+}
+
+TEST(CSailRenderPrintTextTest, AProductionBlocksValuesShareOneColumnPastItsLongestLabel)
+{
+    testsupport::CrossCutSail main(referencedesigns::SailKind::Main);
+    CSailRender render(&main.pattern);
+    platform::RecordingPageDevice printer(kWidth, 4400, kDpi);
+    printer.StartDoc("production");
+    printer.StartPage();
+    render.PrintProduction(&printer, CString("Production"), 1);
+    printer.EndPage();
+    const auto rows = BodyRows(*printer.Pages().front(), 1.2 * kDpi);
+    auto row = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return Joined(r.second) == "Measurements"; });
+    ASSERT_NE(row, rows.end());
+    // The recording measures texts as the printer did when it laid them out.
+    platform::RecordingCanvas measure;
+    std::vector<std::string> labels;
+    std::vector<double> columns;
+    double widestLabelEnd = 0.0;
+    for (++row; row != rows.end() && row->second.size() == 2; ++row) {
+        const Primitive& label = row->second[0];
+        const Primitive& value = row->second[1];
+        labels.push_back(label.text);
+        columns.push_back(value.points[0].x);
+        widestLabelEnd = std::max(widestLabelEnd, label.points[0].x + measure.MeasureText(label.text, label.font).width);
+    }
+    // The long label and the short one both printed, in the block's one column.
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Three-quarter width (MTW):"), labels.end());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Mast rake:"), labels.end());
+    ASSERT_GT(columns.size(), 10u);
+    for (size_t k = 0; k < columns.size(); ++k)
+        EXPECT_EQ(columns[k], columns.front()) << labels[k];
+    EXPECT_GT(columns.front(), widestLabelEnd);
+    EXPECT_LE(columns.front(), widestLabelEnd + 150) << "the first stop past the longest label";
+    EXPECT_EQ(static_cast<int>(columns.front() - kDpi) % 150, 0) << "on a stop";
 }
 
 TEST(CSailRenderPrintTextTest, DesignDataOnOnePageInSmallerTypeWhateverThePage)
