@@ -403,6 +403,8 @@ TEST_F(SailedRigFromAbeam, TheMastIsDrawnBowedTheWayItBowsBesideTheMastAsBuilt)
         return e.colour == referencedesigns::kBuiltMastColour;
     });
     ASSERT_NE(named, labels.key.end()) << "the key names the mast as built";
+    EXPECT_EQ(named->name, "the mast as built, pre-bent forward, its bend drawn the same way")
+        << "named for what it is: the rig model's picture shows it straight";
     const auto spar = [](const std::uint8_t* p) { return p[2] > p[0] + 40 && p[2] > p[1] + 40 && p[0] < 90; };
     const auto builtColour = [](const std::uint8_t* p) {
         return p[0] == GetRValue(referencedesigns::kBuiltMastColour) &&
