@@ -177,8 +177,9 @@ public:
     // draws in each colour, in the rig reports' words (a wire that carries no tension is
     // slack); empty without results.
     static std::vector<resultpicture::KeyEntry> DeformedRigKey(CBeamAnalysisNew& beam, bool showCompression);
-    // Metres of a chain-plate load's arrow per newton: the largest support or chain-plate
-    // load is drawn as long as the mast. 0 without such a load or a mast length.
+    // Metres of a chain-plate load's arrow per newton, a round step (1, 2 or 5 times a
+    // power of ten): the largest support or chain-plate load is drawn at most as long as
+    // the mast, and longer than two fifths of it. 0 without such a load or a mast length.
     static double ChainPlateArrowScale(CBeamAnalysisNew& beam);
     // Element lines, the masts' turned sections and node displacement lines, the turns
     // and displacements magnified by scale. Nothing without results.

@@ -78,8 +78,11 @@ void ForEachDrawnExtForce(CBeamAnalysisNew& beam, const rigplot::BeamLookup& mod
 
 double QV3DSceneManagerMesh::ChainPlateArrowScale(CBeamAnalysisNew& beam)
 {
+    // A round step of metres per newton, so that the key reads a round load per metre
+    // (the reciprocal of 1, 2 or 5 times a power of ten is one too); not above the
+    // mast's length over the largest load, so that no arrow outgrows the mast.
     const double largest = LargestChainPlateLoad(beam);
-    return largest > 0.0 ? beam.GetMastLength() / largest : 0.0;
+    return largest > 0.0 ? platform::RoundStep(beam.GetMastLength() / largest) : 0.0;
 }
 
 void QV3DSceneManagerMesh::RebuildRigAnalysisDeformedRig(CBeamAnalysisNew* beam, double scale, bool showCompression,
@@ -233,7 +236,9 @@ std::vector<resultpicture::KeyEntry> QV3DSceneManagerMesh::DeformedRigKey(CBeamA
             key.push_back({"external moments about z", kExtMoment.GetRGB(), true});
         key.push_back({"centre of mass", RGB(0, 0, 0)});
     }
-    key.push_back({"axes through the origin, 1 m across", RGB(0, 0, 0), true});
+    // The axes' cross has no arrow heads: the key says which way each runs, in the rig's
+    // frame.
+    key.push_back({"axes through the origin, 1 m across: x aft, y to starboard, z up", RGB(0, 0, 0), true});
     return key;
 }
 

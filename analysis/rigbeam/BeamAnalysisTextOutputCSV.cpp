@@ -133,11 +133,14 @@ void BeamAnalysisTextOutput::TextOutputMastDataCSV(std::ostream& out, CBeamAnaly
     double position = 0.0;
     // The bends in metres, as the rows have always given them, but to a tenth of a
     // millimetre: a mast bends millimetres, which two decimals of a metre round away.
+    // Bends and sags are signed off the spar's or stay's chord, not along the axes this
+    // file states (x aft, y to starboard): each row or column says which way is positive,
+    // after the figures, so that readers of the figures' cells find them where they were.
     const double bendLong = results.GetMaxMastBendLong(percent, position, m);
-    line.Format("Max Longitudinal Mast Bend, %.4f, %.0f", bendLong, percent);
+    line.Format("Max Longitudinal Mast Bend, %.4f, %.0f, %s", bendLong, percent, rigreport::kForeAndAftPositive);
     Row(out, line);
     const double bendLat = results.GetMaxMastBendLat(percent, position, m);
-    line.Format("Max Lateral Mast Bend, %.4f, %.0f", bendLat, percent);
+    line.Format("Max Lateral Mast Bend, %.4f, %.0f, %s", bendLat, percent, rigreport::kSidewaysPositive);
     Row(out, line);
     line.Format("Mast Step Load (N), %.4g", analysis->GetLoadBase(m).norm());
     Row(out, line);
@@ -149,8 +152,9 @@ void BeamAnalysisTextOutput::TextOutputMastDataCSV(std::ostream& out, CBeamAnaly
         Blank(out);
         // The fore-and-aft columns stand where readers of the file have always found the
         // sag; the sideways sag, the one a headsail's luff is cut to, follows them.
-        Row(out, "Stay Name, Max Fore-and-aft Sag(cm), Max Fore-and-aft Sag(%), Max Fore-and-aft Pos(%), "
-                 "Max Sideways Sag(cm), Max Sideways Sag(%), Max Sideways Pos(%)");
+        Row(out, "Stay Name, Max Fore-and-aft Sag(cm; positive forward), Max Fore-and-aft Sag(%; positive forward), "
+                 "Max Fore-and-aft Pos(%), Max Sideways Sag(cm; positive to port), "
+                 "Max Sideways Sag(%; positive to port), Max Sideways Pos(%)");
         const std::vector<StructAnalysisFEM*> sails = analysis->GetStructs();
         for (size_t i = 0; i < sails.size(); ++i) {
             StructAnalysisFEM* sail = sails[i];

@@ -16,11 +16,15 @@ using namespace rigreport;
 constexpr double kSquareMetresToCm2 = 10000.0;
 constexpr double kQuarticMetresToCm4 = 100000000.0;
 
-void MaximumLine(std::ostream& out, const char* title, double value, double length, double positionPercent)
+// The largest bend or sag, with which way it is positive after the figures: the file
+// states no frame of its own, and its displacement rows are along x aft and y to
+// starboard, against which these are signed.
+void MaximumLine(std::ostream& out, const char* title, double value, double length, double positionPercent,
+                 const char* positive)
 {
     CString line;
-    line.Format("%s %.2f(cm)\t %.2f%%\tPosition: %.1f%%", title, value * 100.0, PercentOfLength(value, length),
-                positionPercent);
+    line.Format("%s %.2f(cm)\t %.2f%%\tPosition: %.1f%%\t(%s)", title, value * 100.0, PercentOfLength(value, length),
+                positionPercent, positive);
     Put(out, line);
     out << std::endl;
 }
@@ -165,8 +169,8 @@ void BeamAnalysisTextOutput::TextOutputDeformation(std::ostream& out)
     const double lon = results.GetMaxMastBendLong(longPercent, position, 0);
     const double mastLength = analysis->GetMastLength();
     Put(out, "Deformation \n\n");
-    MaximumLine(out, "Lateral Bending      \t\t", lat, mastLength, latPercent);
-    MaximumLine(out, "Longitudinal Bending \t\t", lon, mastLength, longPercent);
+    MaximumLine(out, "Lateral Bending      \t\t", lat, mastLength, latPercent, kSidewaysPositive);
+    MaximumLine(out, "Longitudinal Bending \t\t", lon, mastLength, longPercent, kForeAndAftPositive);
     RigCable forestay;
     if (analysis->GetForestayCable(0, false, forestay)) {
         const double stayLength = analysis->GetForestayLength();
@@ -174,8 +178,9 @@ void BeamAnalysisTextOutput::TextOutputDeformation(std::ostream& out)
         latPercent = longPercent = 0.0;
         const double sagLat = results.GetMaxForestaySagLat(latPercent, position, 0, false);
         const double sagLong = results.GetMaxForestaySagLong(longPercent, position, 0, false);
-        MaximumLine(out, "Forestay Lateral Sag\t  \t", sagLat, stayLength, latPercent);
-        MaximumLine(out, "Forestay Longitudinal Sag\t", sagLong, stayLength, longPercent);
+        MaximumLine(out, "Forestay Lateral Sag\t  \t", sagLat, stayLength, latPercent, kSidewaysPositive);
+        MaximumLine(out, "Forestay Longitudinal Sag\t", sagLong, stayLength, longPercent,
+                    kForeAndAftPositive);
     }
     DisplacementHeader(out);
     Nodes& nodes = analysis->getNodes();

@@ -27,6 +27,13 @@ void Put(std::ostream& out, const char* text);
 // A number as the stream's default insertion writes one ("%g"), but always in "C".
 void PutNumber(std::ostream& out, double value);
 
+// Which way the bends and sags of the rig results are positive, in words: they are
+// measured off the spar's or stay's chord in the plane through it and a point aft, so
+// that forward and to port are positive, against the model's axes (x aft, y to
+// starboard).
+inline constexpr const char* kForeAndAftPositive = "positive forward";
+inline constexpr const char* kSidewaysPositive = "positive to port";
+
 // v in percent of the length; 0 for a model with no length to measure against, where
 // the division would print "inf".
 inline double PercentOfLength(double v, double length) { return length > 0.0 ? v * 100.0 / length : 0.0; }

@@ -230,19 +230,6 @@ std::string FlownCloths(StructAnalysisFEM& analysis, const referencedesigns::Rig
     return out;
 }
 
-// The title of the displaced rig as the analysis display draws it, from abeam on its
-// leeward side. The movement is drawn from the rig as built: a mast built pre-bent
-// forward and pushed back some of the way by its sails looks bent aft when only its
-// movement is enlarged, so the title says where it starts.
-std::string DisplacedRigTitle(const CBeamAnalysisNew& model, double scale)
-{
-    return std::string("Reference rig sailing, from abeam to ") +
-           (referencedesigns::LeewardIsStarboard(model) ? "starboard" : "port") +
-           ", its lee side: its movement from the rig as built" +
-           (model.GetUsePreBend() ? " (the mast pre-bent forward)" : "") + " drawn " + Fixed(scale, 0) +
-           " times its size";
-}
-
 } // namespace
 
 // The main's and the genoa's vortex lattices as the default mesh settings choose them,
@@ -307,7 +294,8 @@ platform::RgbaImage DemoJob::RenderAnalysisScene(int width, int height, Setup se
 // pixels per metre it drew at) into a file of the output folder with its title, key
 // and scale; returns its path.
 template <class Draw>
-std::string DemoJob::DrawRigPicture(const char* name, Draw draw, const std::string& title, bool solved)
+std::string DemoJob::DrawRigPicture(const char* name, Draw draw, const std::string& title,
+                                    const CBeamAnalysisBase* solved)
 {
     constexpr int kRigPictureWidth = 400;
     constexpr int kRigPictureHeight = 600;
@@ -1133,14 +1121,16 @@ void DemoJob::BuildReferenceRigModel()
 
     const std::string png =
         DrawRigPicture("rig-model.png", [&model] { return referencedesigns::DrawRigModelFromAbeam(model); },
-                       "Reference rig's beam and cable model from abeam, as built", false);
+                       "Reference rig's beam and cable model from abeam, as built with its mast straight (not "
+                       "pre-bent)",
+                       nullptr);
     std::printf("  drawn in %s\n", png.c_str());
 }
 
 // The solved rig as the analysis display's deformed-rig view shows it from abeam on its
 // leeward side, where the wires its sails leave slack are seen, displacements fivefold
-// (the mast bows some decimetres under its sails), into a file of the output folder with
-// the display's own key and a scale bar; returns its path.
+// (the mast bows some decimetres under its sails) beside the mast as built, into a file
+// of the output folder with the display's own key and a scale bar; returns its path.
 // The rig's displacements are drawn this many times their size.
 constexpr double kDeformedRigScale = 5.0;
 
@@ -1157,14 +1147,11 @@ std::string DemoJob::DrawDeformedRig(CBeamAnalysisNew& model, const char* name)
                                                                           kDeformedRigScale, font);
         });
     const std::string png = platform::JoinPath(m_output.c_str(), name).str();
-    resultpicture::Labels labels{DisplacedRigTitle(model, kDeformedRigScale),
-                                 "",
-                                 {},
-                                 QV3DSceneManagerMesh::DeformedRigKey(model, true)};
-    for (const resultpicture::KeyEntry& axis : CornerAxesKey())
-        labels.key.push_back(axis);
-    labels.pixelsPerMetre = pixelsPerMetre;
-    SaveTitledPicture(png, labels, picture);
+    SaveTitledPicture(png,
+                      referencedesigns::DeformedRigLabels(
+                          referencedesigns::DeformedRigTitle("Reference rig sailing", model, kDeformedRigScale), model,
+                          pixelsPerMetre),
+                      picture);
     return png;
 }
 
@@ -1320,7 +1307,7 @@ void DemoJob::SolveReferenceRig()
     const std::string png =
         DrawRigPicture("rig-solved.png",
                        [&model] { return referencedesigns::DrawSolvedRigModelFromAbeam(model, kBendScale); },
-                       referencedesigns::BentRigTitle("Reference rig sailing,", kBendScale), true);
+                       referencedesigns::BentRigTitle("Reference rig sailing,", kBendScale), &model);
     std::printf("  solved model drawn in %s (each spar's bend off its end-to-end line, tenfold, beside the mast as "
                 "built)\n",
                 png.c_str());

@@ -162,7 +162,8 @@ private:
     // the pair's pressures at the demonstration's wind: main first.
     std::vector<std::unique_ptr<StructAnalysisFEM>> RiggedSailsAtTheDemoWind();
     template <class Draw>
-    std::string DrawRigPicture(const char* name, Draw draw, const std::string& title, bool solved);
+    std::string DrawRigPicture(const char* name, Draw draw, const std::string& title,
+                               const CBeamAnalysisBase* solved);
     void DrawReefedMainGL();
     platform::RgbaImage RenderBoat(QV3DRenderSystem& system, CBasicSail& genoa, unsigned peelLayers);
     void ShowMainCfdResult();

@@ -771,14 +771,20 @@ double DrawSolvedRigModelFromAbeam(CBeamAnalysisBase& model, double scale)
     });
 }
 
-resultpicture::Labels RigFromAbeamLabels(const std::string& title, double pixelsPerMetre, bool solved)
+std::string BuiltMastName(const CBeamAnalysisBase& model)
+{
+    return model.GetUsePreBend() ? "the mast as built, pre-bent forward" : "the mast as built, straight";
+}
+
+resultpicture::Labels RigFromAbeamLabels(const std::string& title, double pixelsPerMetre,
+                                         const CBeamAnalysisBase* solved)
 {
     resultpicture::Labels labels{title,
                                  "",
                                  {},
                                  {{"spars", KeyColours().spars, true}, {"wires", KeyColours().wires, true}}};
     if (solved) {
-        labels.key.push_back({"the mast as built, its bend drawn the same way", kBuiltMastColour, true});
+        labels.key.push_back({BuiltMastName(*solved) + ", its bend drawn the same way", kBuiltMastColour, true});
         labels.key.push_back({"centre of mass", RGB(0, 0, 0)});
     }
     labels.pixelsPerMetre = pixelsPerMetre;

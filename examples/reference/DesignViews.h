@@ -135,8 +135,13 @@ struct AbeamBox {
 };
 AbeamBox RigExtentFromAbeam(CBeamAnalysisBase& model, double scale);
 // The rig pictures' title, key of the spars' and wires' colours, and scale; the solved
-// picture's key also names the centre of mass and the masts as built.
-resultpicture::Labels RigFromAbeamLabels(const std::string& title, double pixelsPerMetre, bool solved);
+// picture's key (`solved` the model it draws, null for a model as built) also names the
+// centre of mass and the masts as built, pre-bent when the model builds them so.
+resultpicture::Labels RigFromAbeamLabels(const std::string& title, double pixelsPerMetre,
+                                         const CBeamAnalysisBase* solved);
+// The masts as built in a model's pictures, by what they are: "the mast as built,
+// pre-bent forward" or "the mast as built, straight".
+std::string BuiltMastName(const CBeamAnalysisBase& model);
 // The solved picture's title: what is magnified, and how many times.
 std::string BentRigTitle(const std::string& rig, double scale);
 

@@ -526,6 +526,8 @@ void QV3DSceneManagerBasic::RenderOverlays(QV3DCADCamera& camera)
     axis.m_height = camera.m_height / 6;
     if (system->GetMajorGLVersion() <= 2) {
         system->Render2D(m_entities2D, camera);
+        if (!m_cornerAxes)
+            return;
         system->InitViewport(axis);
         system->RenderCartesianAxis(axis);
         return;
@@ -535,7 +537,7 @@ void QV3DSceneManagerBasic::RenderOverlays(QV3DCADCamera& camera)
         system->Render2D(m_entities2D, camera);
         UseNoProgram(system);
     }
-    if (m_lineShader) {
+    if (m_lineShader && m_cornerAxes) {
         system->InitViewport(axis);
         system->ActivateShader(m_lineShader, axis);
         system->RenderCartesianAxis(axis);

@@ -52,8 +52,10 @@ public:
     // Peeled with two or more layers when the programs and the target allow it,
     // else opaque, lines and sorted transparency.
     virtual void Render(QV3DCADCamera& camera, unsigned peelLayers, int compositeLayer);
-    // 2D items, then the axis cross in the lower-left sixth of the window.
+    // 2D items, then the axis cross in the lower-left sixth of the window unless it is
+    // turned off: a view that draws axes at their place keeps the corner's colours free.
     virtual void RenderOverlays(QV3DCADCamera& camera);
+    void SetCornerAxesShown(bool shown) { m_cornerAxes = shown; }
     // The node's entities, 2D items and local meshes, then its whole subtree.
     virtual void ClearRenderGroup(QV3DSceneNodeHandle handle);
     virtual void SetVisibilityFlag(QV3DSceneNodeHandle handle, bool visible);
@@ -140,6 +142,7 @@ protected:
     unsigned m_logoTexture = 0;
     unsigned m_logoX = 0;
     unsigned m_logoY = 0;
+    bool m_cornerAxes = true;
     // Size and layer count of the last target that could not be completed: it is
     // reported once and tried again only when they change.
     unsigned m_failedTarget[3] = {0, 0, 0};

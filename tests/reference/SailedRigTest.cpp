@@ -13,6 +13,7 @@
 #include "analysis/struct/CStructMesh.h"
 #include "geometry/GeomUtil.h"
 #include "platform/GLDevice.h"
+#include "platform/NumberText.h"
 #include "render/QV3DCADCamera.h"
 #include "render/QV3DRenderSystem.h"
 #include "rig/RigCable.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace sailedrigtest {
@@ -396,11 +398,13 @@ TEST_F(SailedRigFromAbeam, TheMastIsDrawnBowedTheWayItBowsBesideTheMastAsBuilt)
     const double pixelsPerMetre = referencedesigns::DrawSolvedRigModelFromAbeam(model, kScale);
     ASSERT_GT(pixelsPerMetre, 0.0);
     const platform::RgbaImage picture = ReadPixels();
-    const resultpicture::Labels labels = referencedesigns::RigFromAbeamLabels("", pixelsPerMetre, true);
+    const resultpicture::Labels labels = referencedesigns::RigFromAbeamLabels("", pixelsPerMetre, &model);
     const auto named = std::find_if(labels.key.begin(), labels.key.end(), [](const resultpicture::KeyEntry& e) {
         return e.colour == referencedesigns::kBuiltMastColour;
     });
     ASSERT_NE(named, labels.key.end()) << "the key names the mast as built";
+    EXPECT_EQ(named->name, "the mast as built, pre-bent forward, its bend drawn the same way")
+        << "named for what it is: the rig model's picture shows it straight";
     const auto spar = [](const std::uint8_t* p) { return p[2] > p[0] + 40 && p[2] > p[1] + 40 && p[0] < 90; };
     const auto builtColour = [](const std::uint8_t* p) {
         return p[0] == GetRValue(referencedesigns::kBuiltMastColour) &&
@@ -440,10 +444,56 @@ TEST_F(SailedRigFromAbeam, TheMastIsDrawnBowedTheWayItBowsBesideTheMastAsBuilt)
         << "drawn at " << middle[static_cast<size_t>(mid)] << ", its foot-top line at " << chord;
 }
 
+namespace sailedrigtest {
+
+constexpr int kDeformedWidth = 320, kDeformedHeight = 480;
+
+// The deformed view of the solved rig, fivefold, as the demonstration draws it, bottom
+// row first; false without a display (the test then skipped) or a context.
+bool RenderDeformedView(CBeamAnalysisNew& model, CRigData& rig, platform::RgbaImage& upward)
+{
+    platform::GLDevice device(kDeformedWidth, kDeformedHeight);
+    if (!testsupport::HasDisplayOrSkip(device))
+        return false;
+    std::unique_ptr<QV3DRenderSystem> system(QV3DRenderSystem::GenerateContext(&device));
+    if (!system || !system->MakeCurrentContext(&device)) {
+        ADD_FAILURE() << "no OpenGL context";
+        return false;
+    }
+    upward = platform::RgbaImage(kDeformedWidth, kDeformedHeight);
+    {
+        QV3DCADCamera camera;
+        camera.m_width = kDeformedWidth;
+        camera.m_height = kDeformedHeight;
+        QV3DSceneManagerMesh scene(system.get());
+        scene.InitMaterials();
+        scene.InitSceneGraph();
+        scene.InitStandardLighting();
+        EXPECT_GT(referencedesigns::ShowDeformedRigFromLeeward(scene, camera, model, rig, 5.0, 0), 0.0);
+        scene.ProcessSceneGraph();
+        scene.Render(camera, 3, -1);
+        scene.RenderOverlays(camera);
+        glFinish();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kDeformedWidth, kDeformedHeight, GL_RGBA, GL_UNSIGNED_BYTE, upward.pixels.data());
+        scene.ClearAll();
+    }
+    system->DestroyContext(&device);
+    return true;
+}
+
+bool NearColour(const std::uint8_t* p, COLORREF c)
+{
+    constexpr int kTolerance = 3;
+    return std::abs(p[0] - GetRValue(c)) <= kTolerance && std::abs(p[1] - GetGValue(c)) <= kTolerance &&
+           std::abs(p[2] - GetBValue(c)) <= kTolerance;
+}
+
+} // namespace sailedrigtest
+
 // The deformed view names "slack wires" in its key: its sails leave the leeward lower
 // shrouds slack, and seen from that side they stand in front of the mast and of the
-// windward wires, so that their red shows outside the view's corner axes (the only
-// other red, the x arrow).
+// windward wires, so that their red shows.
 TEST(SailedRigDeformedView, TheSlackWiresItsKeyNamesAreSeen)
 {
     SolvedSailedRig& s = SolvedSailedReferenceRig();
@@ -456,38 +506,87 @@ TEST(SailedRigDeformedView, TheSlackWiresItsKeyNamesAreSeen)
     ASSERT_NE(slack, key.end());
     EXPECT_TRUE(referencedesigns::LeewardIsStarboard(model)) << "the wind from port";
 
-    constexpr int kWidth = 320, kHeight = 480;
-    platform::GLDevice device(kWidth, kHeight);
-    if (!testsupport::HasDisplayOrSkip(device))
+    platform::RgbaImage upward;
+    if (!RenderDeformedView(model, *s.rig->boat.rig, upward))
         return;
-    std::unique_ptr<QV3DRenderSystem> system(QV3DRenderSystem::GenerateContext(&device));
-    ASSERT_TRUE(system);
-    ASSERT_TRUE(system->MakeCurrentContext(&device));
-    platform::RgbaImage upward(kWidth, kHeight);
-    {
-        QV3DCADCamera camera;
-        camera.m_width = kWidth;
-        camera.m_height = kHeight;
-        QV3DSceneManagerMesh scene(system.get());
-        scene.InitMaterials();
-        scene.InitSceneGraph();
-        scene.InitStandardLighting();
-        EXPECT_GT(referencedesigns::ShowDeformedRigFromLeeward(scene, camera, model, *s.rig->boat.rig, 5.0, 0), 0.0);
-        scene.ProcessSceneGraph();
-        scene.Render(camera, 3, -1);
-        scene.RenderOverlays(camera);
-        glFinish();
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, upward.pixels.data());
-        scene.ClearAll();
-    }
-    system->DestroyContext(&device);
-    // Bottom row first: the corner axes stand in the lowest sixth, left.
     int red = 0;
-    for (int y = kHeight / 6; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < kDeformedHeight; ++y)
+        for (int x = 0; x < kDeformedWidth; ++x) {
             const std::uint8_t* p = upward.At(x, y);
             red += p[0] > 200 && p[1] < 60 && p[2] < 60;
         }
     EXPECT_GT(red, 40) << "slack wires' pixels seen";
+}
+
+// The view reads as one mast with the solved one: the mast as built, pre-bent, stands
+// beside the deformed mast in its own colour and in the key, forward of it (the movement
+// drawn fivefold takes the mast aft of its build); each colour of a line in the key
+// stands for one thing, the corner's axes, whose red would be the slack wires', turned
+// off; and the loads go by a round step.
+TEST(SailedRigDeformedView, ShowsTheMastAsBuiltAndKeysOneThingByOneColour)
+{
+    SolvedSailedRig& s = SolvedSailedReferenceRig();
+    ASSERT_TRUE(s.rig);
+    ASSERT_TRUE(s.solved) << s.solverWord;
+    CBeamAnalysisNew& model = s.rig->model;
+    ASSERT_TRUE(model.GetUsePreBend());
+    const resultpicture::Labels labels = referencedesigns::DeformedRigLabels("", model, 10.0);
+    ASSERT_GE(labels.key.size(), 2u);
+    EXPECT_EQ(labels.key[0].name, "spars");
+    EXPECT_EQ(labels.key[1].name, "the mast as built, pre-bent forward");
+    EXPECT_EQ(labels.key[1].colour, referencedesigns::kBuiltMastColour);
+    // Black is the wires' and the cross's at the origin, told apart by where the key
+    // puts the cross; every other colour of a line names one thing.
+    for (size_t i = 0; i < labels.key.size(); ++i)
+        for (size_t j = i + 1; j < labels.key.size(); ++j)
+            if (labels.key[i].line && labels.key[j].line && labels.key[i].colour != RGB(0, 0, 0)) {
+                EXPECT_NE(labels.key[i].colour, labels.key[j].colour)
+                    << labels.key[i].name << " and " << labels.key[j].name;
+            }
+    const std::string loads = "loads on the chain plates, 1 m per ";
+    const auto plates = std::find_if(labels.key.begin(), labels.key.end(), [&](const resultpicture::KeyEntry& e) {
+        return e.name.rfind(loads, 0) == 0;
+    });
+    ASSERT_NE(plates, labels.key.end());
+    const double newtons = std::stod(plates->name.substr(loads.size()));
+    EXPECT_DOUBLE_EQ(platform::RoundStep(newtons), newtons) << plates->name;
+
+    platform::RgbaImage upward;
+    if (!RenderDeformedView(model, *s.rig->boat.rig, upward))
+        return;
+    // Seen from starboard the bow is to the right: at each row the mast as built is
+    // drawn, its pixels lie right of the deformed spar's, by a few pixels at least
+    // somewhere up the mast.
+    const auto spar = [](const std::uint8_t* p) { return p[2] > p[0] + 40 && p[2] > p[1] + 40 && p[0] < 90; };
+    int builtPixels = 0, forwardRows = 0, aftRows = 0;
+    for (int y = 0; y < kDeformedHeight; ++y) {
+        double built = 0.0, deformed = 0.0;
+        int nBuilt = 0, nDeformed = 0;
+        for (int x = 0; x < kDeformedWidth; ++x) {
+            const std::uint8_t* p = upward.At(x, y);
+            if (NearColour(p, referencedesigns::kBuiltMastColour)) {
+                built += x;
+                ++nBuilt;
+            } else if (spar(p) && std::abs(x - kDeformedWidth / 2) < kDeformedWidth / 8) {
+                deformed += x;
+                ++nDeformed;
+            }
+        }
+        builtPixels += nBuilt;
+        if (nBuilt > 0 && nDeformed > 0) {
+            const double ahead = built / nBuilt - deformed / nDeformed;
+            forwardRows += ahead > 3.0;
+            aftRows += ahead < -3.0;
+        }
+    }
+    EXPECT_GT(builtPixels, 100) << "the mast as built is drawn";
+    EXPECT_GT(forwardRows, 50);
+    EXPECT_EQ(aftRows, 0);
+    // No corner axes: none of their pure red, green or blue in the lower-left sixth.
+    int corner = 0;
+    for (int y = 0; y < kDeformedHeight / 6; ++y)
+        for (int x = 0; x < kDeformedWidth / 6; ++x)
+            for (const COLORREF c : {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)})
+                corner += NearColour(upward.At(x, y), c);
+    EXPECT_EQ(corner, 0) << "the corner's axes drawn";
 }

@@ -333,7 +333,7 @@ TEST_F(RigPlotTest, CablesShowBucklingAndCompressionAndBuckledSparsTakeTheDeform
     EXPECT_EQ(ModelsWith(scene.GetMaterialId(QV3DSceneManagerRireVavuru::SparsMaterial)).size(), 1u);
 }
 
-TEST_F(RigPlotTest, ChainPlateLoadsAreScaledToTheMastAndLabelledNearTheirTips)
+TEST_F(RigPlotTest, ChainPlateLoadsAreScaledRoundToTheMastAndLabelledNearTheirTips)
 {
     auto rig = rigbeamscene::SolvedOneMastRig();
     scene.RebuildRigAnalysisDeformedRig(rig.get(), 1.0, false, 0);
@@ -343,8 +343,9 @@ TEST_F(RigPlotTest, ChainPlateLoadsAreScaledToTheMastAndLabelledNearTheirTips)
     ASSERT_EQ(translucent.size(), 1u);
     ASSERT_EQ(Texts(), std::vector<std::string>{"1500N"});
     const auto& [q, f] = plates[0];
-    // The only load is the largest: its arrow is as long as the mast.
-    const Point3d tip = q + f * (10.0 / f.norm());
+    // The only load is the largest: its arrow is as long as the mast at most, at a round
+    // step: the 10 m mast over its 1500 N, 150 N a metre, goes to 200 N a metre.
+    const Point3d tip = q + f * (1.0 / 200.0);
     ExpectRigPlotNear(Point3d(scene.anchored[0].anchor), q * 0.05 + tip * 0.95);
 
     // A runner to the hull is a chain plate, but none of the loads the arrows are scaled
@@ -393,9 +394,10 @@ TEST_F(RigPlotTest, TheDeformedRigsKeyNamesEachColourItDrawsInTheReportsWords)
         bool buckledTip;
         std::vector<std::string> key;
     };
-    // The backstay's 1500 N is the largest load: drawn the mast's 10 m, 150 N a metre.
-    const std::string plates = "loads on the chain plates, 1 m per 150 N";
-    const std::string axes = "axes through the origin, 1 m across";
+    // The backstay's 1500 N is the largest load: the mast's 10 m over it, 150 N a metre,
+    // rounds to a round 200 N a metre, the arrow 7.5 m.
+    const std::string plates = "loads on the chain plates, 1 m per 200 N";
+    const std::string axes = "axes through the origin, 1 m across: x aft, y to starboard, z up";
     const Case cases[] = {
         {true, false, {"spars", "wires", "slack wires", plates, "centre of mass", axes}},
         {false, false, {"spars", "wires", plates, "centre of mass", axes}},
@@ -412,7 +414,7 @@ TEST_F(RigPlotTest, TheDeformedRigsKeyNamesEachColourItDrawsInTheReportsWords)
         for (const COLORREF colour : cableColours())
             EXPECT_TRUE(keyed(key, colour)) << "a cable drawn in " << std::hex << colour << " is not in the key";
     }
-    EXPECT_DOUBLE_EQ(QV3DSceneManagerMesh::ChainPlateArrowScale(*rig), 10.0 / 1500.0);
+    EXPECT_DOUBLE_EQ(QV3DSceneManagerMesh::ChainPlateArrowScale(*rig), 1.0 / 200.0);
 
     auto unsolved = rigbeamscene::OneMastRig();
     EXPECT_TRUE(QV3DSceneManagerMesh::DeformedRigKey(*unsolved, true).empty()) << "nothing drawn, nothing named";

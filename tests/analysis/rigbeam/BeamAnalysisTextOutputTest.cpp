@@ -79,7 +79,7 @@ TEST(BeamAnalysisTextOutputTest, ReportsMatchTheirGoldens)
 
         // Only the main mast's block holds the stay table; the boom's own loads only
         // when the boom is not modelled.
-        EXPECT_EQ(ReportCount(csv, "Stay Name, Max Fore-and-aft Sag(cm)"), 1) << c.name;
+        EXPECT_EQ(ReportCount(csv, "Stay Name, Max Fore-and-aft Sag(cm"), 1) << c.name;
         EXPECT_EQ(ReportCount(csv, "Main loads \r\n"), c.fullBoom ? 0 : 1) << c.name;
         EXPECT_EQ(ReportCount(csv, "Boom Offset(m)") > 0, c.fullBoom) << c.name;
 
@@ -523,12 +523,80 @@ TEST(BeamAnalysisTextOutputTest, TheStayTableGivesBothSagsForeAndAftFirst)
     while (header < lines.size() && lines[header].rfind("Stay Name", 0) != 0)
         ++header;
     ASSERT_LT(header + 1, lines.size()) << out.str();
-    EXPECT_EQ(lines[header], "Stay Name, Max Fore-and-aft Sag(cm), Max Fore-and-aft Sag(%), Max Fore-and-aft Pos(%), "
-                             "Max Sideways Sag(cm), Max Sideways Sag(%), Max Sideways Pos(%)");
+    EXPECT_EQ(lines[header], "Stay Name, Max Fore-and-aft Sag(cm; positive forward), "
+                             "Max Fore-and-aft Sag(%; positive forward), Max Fore-and-aft Pos(%), "
+                             "Max Sideways Sag(cm; positive to port), Max Sideways Sag(%; positive to port), "
+                             "Max Sideways Pos(%)");
     CString row;
     row.Format("Forestay, %.2f, %.2f, %.0f, %.2f, %.2f, %.0f", foreAndAft * 100.0, foreAndAft * 100.0 / length,
                percent, sideways * 100.0, sideways * 100.0 / length, sidewaysPercent);
     EXPECT_EQ(lines[header + 1], std::string(row));
+}
+
+// The files state x aft and y to starboard, while the bends and sags are signed off the
+// chord, positive forward and to port: each line says so in words, and the words hold
+// for the stay's own sag, read off its solved nodes in the model's axes.
+TEST(BeamAnalysisTextOutputTest, BendsAndSagsSayWhichWayIsPositive)
+{
+    SolvedReportRig solved(RigKind::Reference, true);
+    CBeamAnalysisNew& model = solved.rig->model;
+    RigCable stay;
+    ASSERT_TRUE(model.GetForestayCable(0, false, stay));
+    // The stay node farthest off its chord, and which way it lies off it.
+    const std::vector<int> ids = model.getRigCableNodeElemData().GetCableNodePolyline(stay.GetBeamDataID());
+    ASSERT_GT(ids.size(), 2u);
+    Node first, last;
+    ASSERT_TRUE(model.getNodes().getNode(ids.front(), first));
+    ASSERT_TRUE(model.getNodes().getNode(ids.back(), last));
+    const Point3d a = first.getFinalPos();
+    const Point3d chord = last.getFinalPos() - a;
+    Point3d off(0, 0, 0);
+    for (int id : ids) {
+        Node n;
+        ASSERT_TRUE(model.getNodes().getNode(id, n));
+        const Point3d p = n.getFinalPos() - a;
+        const Point3d o = p - chord * (p.dot(chord) / chord.dot(chord));
+        if (o.norm() > off.norm())
+            off = o;
+    }
+    // Well above the solver's rounding, both ways.
+    ASSERT_GT(std::abs(off.x), 1e-4);
+    ASSERT_GT(std::abs(off.y), 1e-4);
+    BeamAnalysisResults results(&model);
+    double percent = 0.0;
+    double position = 0.0;
+    EXPECT_EQ(results.GetMaxForestaySagLong(percent, position, 0, false) > 0.0, off.x < 0.0) << "positive forward";
+    EXPECT_EQ(results.GetMaxForestaySagLat(percent, position, 0, false) > 0.0, off.y < 0.0) << "positive to port";
+
+    BeamAnalysisTextOutput report(&model);
+    std::ostringstream csv;
+    report.TextOutputCSV(csv);
+    std::ostringstream text;
+    report.TextOutput(text);
+    // The first two in the table, the rest in the text report.
+    const struct {
+        const char* lead;
+        const char* positive;
+    } lines[] = {
+        {"Max Longitudinal Mast Bend, ", ", positive forward"},
+        {"Max Lateral Mast Bend, ", ", positive to port"},
+        {"Lateral Bending ", "\t(positive to port)"},
+        {"Longitudinal Bending ", "\t(positive forward)"},
+        {"Forestay Lateral Sag", "\t(positive to port)"},
+        {"Forestay Longitudinal Sag", "\t(positive forward)"},
+    };
+    const std::string csvText = csv.str();
+    const std::string textText = text.str();
+    for (size_t k = 0; k < std::size(lines); ++k) {
+        const std::string& file = k < 2 ? csvText : textText;
+        int found = 0;
+        for (const std::string& line : ReportLinesOf(file))
+            if (line.rfind(lines[k].lead, 0) == 0) {
+                ++found;
+                EXPECT_TRUE(line.ends_with(lines[k].positive)) << line;
+            }
+        EXPECT_EQ(found, 1) << lines[k].lead;
+    }
 }
 
 TEST(BeamAnalysisTextOutputTest, CornerRowsGiveTheLoadsTheModelTook)
