@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -18,6 +19,7 @@ namespace rigdrivertest {
 
 struct DriverProbe : RigModelProbe {
     using RigModelProbe::RigModelProbe;
+    using CBeamAnalysisNew::GetBoomAngleData;
     void MarkOlderArchive() { lockPointsMissing = true; }
 };
 
@@ -259,6 +261,9 @@ TEST(RigAnalysisDriver, ASailWithoutItsCornersOrBeyondReachIsLeftOutAndNamed)
              sail.SetDeformedMesh(flown.data(), mesh.GetNumNodes());
          },
          "Damaged has a node beyond the rig's reach: left out of the rig model. \n"},
+        // Below the first mast or stay the rig can look nowhere.
+        {"mount below the first", 1, [](StructAnalysisFEM& sail) { sail.SetRigMountIndex(INT_MIN); },
+         "Damaged has no mast or stay to be mounted on: left out of the rig model. \n"},
         {"last step's node beyond reach", 1,
          [](StructAnalysisFEM& sail) {
              CStructMesh& mesh = *sail.GetStartingMesh();
@@ -376,6 +381,25 @@ TEST(RigAnalysisDriver, TheLuffSagModelIsTheStayThroughTheLuffNodes)
     EXPECT_EQ(results.GetMaxForestaySagLat(percent, position, 3, true), 0.0);
     EXPECT_EQ(percent, -7);
     EXPECT_EQ(position, -7);
+}
+
+TEST(RigAnalysisDriver, AHeadsailMovedOffEveryStayOnceTakenFindsNone)
+{
+    CRigData rig;
+    rig.AddMast();
+    RigTestSail genoa(1, "Genoa", 0, false, true, -3.0, 0.5, 8.5, 5);
+    DriverProbe model(std::vector<StructAnalysisFEM*>{&genoa}, &rig);
+    model.Init(nullptr);
+    ASSERT_EQ(model.GetNumMasts(), 2);
+    // Moved by its host after the model took it: no boom carries it and the luff-sag
+    // model finds no stay to lay it on.
+    for (const int mount : {INT_MIN, INT_MAX}) {
+        genoa.SetRigMountIndex(mount);
+        for (const BoomAnglePair& pair : model.GetBoomAngleData())
+            EXPECT_EQ(pair.boomAngle, 0.0) << mount;
+        model.BuildLuffSagElements(CableProperties(), false, 1500.0);
+        EXPECT_TRUE(model.getNodes().getNodes().empty()) << mount;
+    }
 }
 
 TEST(RigAnalysisDriver, TheLuffSagStayKeepsItsOwnResultsBesideAWireOfItsName)
