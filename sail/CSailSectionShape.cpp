@@ -8,7 +8,6 @@
 #include "geometry/curves/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/SegmentPlaneCrossing.h"
 #include "sail/CBasicSail.h"
 #include "sail/detail/FlagScope.h"
 #include "sail/detail/SailAngles.h"
@@ -28,6 +27,15 @@ namespace {
 // together (a chord with its roaches, the lengths of a section's two halves): added in
 // 64 bits and held at the range's end instead of wrapping.
 int AddLengths(int a, long long b) { return clampToInt(a + b); }
+
+// The luff point offset by v as a whole-unit point adds a double vector (each part
+// rounded half up), held at the int range's end the same way: a section set far beyond
+// any sail lies far out, not on the model's far side.
+Point3i SectionPointFromLuff(const Point3i& luff, const Point3d& v)
+{
+    return Point3i(AddLengths(luff.x, roundHalfUp(v.x)), AddLengths(luff.y, roundHalfUp(v.y)),
+                   AddLengths(luff.z, roundHalfUp(v.z)));
+}
 
 // Degrees per radian where the measured-row angles name it in full.
 constexpr double kDegreesPerRadianFull = 57.29577951308238;
@@ -268,10 +276,8 @@ void CSailSection::calc_known_positions()
     } else {
         Turn(m_peak, v);
     }
-    // Held to the int range: a section set far beyond any sail lies far out, not on the
-    // model's far side.
     for (int i = 0; i < 3; ++i)
-        m_points[i] = segmentplanecrossing::SaturatingStep(m_luffPos, v[i], 1.0);
+        m_points[i] = SectionPointFromLuff(m_luffPos, v[i]);
 }
 
 void CSailSection::calc_known_positions_genoa()
@@ -314,7 +320,7 @@ void CSailSection::calc_known_positions_genoa()
     if (m_position == 1.0)
         Turn(m_peak, v);
     for (int i = 0; i < 3; ++i)
-        m_points[i] = segmentplanecrossing::SaturatingStep(m_luffPos, v[i], 1.0);
+        m_points[i] = SectionPointFromLuff(m_luffPos, v[i]);
 }
 
 void CSailSection::calc_known_positions_spin()
