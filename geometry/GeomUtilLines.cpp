@@ -229,13 +229,24 @@ bool LinesCrossXZ(const P& a, const P& b, const P& c, const P& d, P& out)
 }
 
 // The crossing of the whole line a-b with the plane through p, normal n.
-template <class P>
-bool ProjectedPlaneCross(const P& a, const P& b, const P& p, const Point3d& n, P& out)
+bool ProjectedPlaneCross(const Point3d& a, const Point3d& b, const Point3d& p, const Point3d& n, Point3d& out)
 {
     const double den = n.dot(b - a);
     if (std::fabs(den) <= kParallelTol)
         return false;
     out = a + (b - a) * (n.dot(p - a) / den);
+    return true;
+}
+
+// The same in whole units: the differences taken exactly and the crossing held to the
+// int range, since a line nearly along the plane crosses it far outside model space.
+bool ProjectedPlaneCross(const Point3i& a, const Point3i& b, const Point3i& p, const Point3d& n, Point3i& out)
+{
+    const Point3d along = ExactDifference(b, a);
+    const double den = n.dot(along);
+    if (std::fabs(den) <= kParallelTol)
+        return false;
+    out = segmentplanecrossing::SaturatingStep(a, along, n.dot(ExactDifference(p, a)) / den);
     return true;
 }
 

@@ -20,6 +20,8 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include <climits>
+
 bool CRigData::m_useMastCentreReference = false;
 
 namespace {
@@ -130,6 +132,9 @@ void CRigData::GetMountLocation(int f, int& mast, int& stay) const
 
 CForeTriangle* CRigData::GetForestay(int i) const
 {
+    // Stay i is mount i + 1: none lies below the first or past the int's end.
+    if (i < 0 || i == INT_MAX)
+        return nullptr;
     int mast = 0;
     int stay = 0;
     GetMountLocation(i + 1, mast, stay);

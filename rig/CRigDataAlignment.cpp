@@ -230,8 +230,9 @@ void CRigData::GetForestayEndPoints(int k, Point3i& lower, Point3i& upper)
         }
     } else {
         // Inner forestays run from the mast down to the deck.
+        // A mount below the first names no stay.
         const RigCables inner = rigCablesInnerForestay(mast);
-        const int i = mast == 0 ? stay - 1 : stay;
+        const int i = mast != 0 ? stay : stay > 0 ? stay - 1 : -1;
         if (i >= 0 && i < inner.numberRigCables()) {
             lower = inner.getRigCable(i).getEndPoint1();
             upper = inner.getRigCable(i).getEndPoint0();

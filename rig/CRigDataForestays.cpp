@@ -35,7 +35,7 @@ double CRigData::GetForestayAngle(int f, ActiveMast s)
         int mast = 0;
         int stay = 0;
         GetMountLocation(f, mast, stay);
-        CForeTriangle* t = GetForestay(f - 1);
+        CForeTriangle* t = f > 0 ? GetForestay(f - 1) : nullptr;
         return t ? t->GetForestayAngle(s, *this, mast) : 0.0;
     }
     const Point3i m = GetMastPositionAtFwdFace(0, m_forestayHeight, false, s);
@@ -108,7 +108,7 @@ Point3i CRigData::GetForestayPositionAt(int f, int d, ActiveMast s)
         int mast = 0;
         int stay = 0;
         GetMountLocation(f, mast, stay);
-        CForeTriangle* t = GetForestay(f - 1);
+        CForeTriangle* t = f > 0 ? GetForestay(f - 1) : nullptr;
         return t ? t->GetForestayPositionAt(d, s, *this, mast) : Point3i(0, 0, 0);
     }
     const Point3i m = GetMastPositionAt(0, m_forestayHeight, false);
@@ -123,7 +123,7 @@ Point3i CRigData::GetForestayPositionAtZ(int f, int z, ActiveMast s)
         int mast = 0;
         int stay = 0;
         GetMountLocation(f, mast, stay);
-        CForeTriangle* t = GetForestay(f - 1);
+        CForeTriangle* t = f > 0 ? GetForestay(f - 1) : nullptr;
         return t ? t->GetForestayPositionAtZ(z, s, *this, mast) : Point3i(0, 0, 0);
     }
     const Point3i m = GetMastPositionAt(0, m_forestayHeight, false, s);

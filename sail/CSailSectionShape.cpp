@@ -28,6 +28,15 @@ namespace {
 // 64 bits and held at the range's end instead of wrapping.
 int AddLengths(int a, long long b) { return clampToInt(a + b); }
 
+// The luff point offset by v as a whole-unit point adds a double vector (each part
+// rounded half up), held at the int range's end the same way: a section set far beyond
+// any sail lies far out, not on the model's far side.
+Point3i SectionPointFromLuff(const Point3i& luff, const Point3d& v)
+{
+    return Point3i(AddLengths(luff.x, roundHalfUp(v.x)), AddLengths(luff.y, roundHalfUp(v.y)),
+                   AddLengths(luff.z, roundHalfUp(v.z)));
+}
+
 // Degrees per radian where the measured-row angles name it in full.
 constexpr double kDegreesPerRadianFull = 57.29577951308238;
 
@@ -268,7 +277,7 @@ void CSailSection::calc_known_positions()
         Turn(m_peak, v);
     }
     for (int i = 0; i < 3; ++i)
-        m_points[i] = m_luffPos + v[i];
+        m_points[i] = SectionPointFromLuff(m_luffPos, v[i]);
 }
 
 void CSailSection::calc_known_positions_genoa()
@@ -311,7 +320,7 @@ void CSailSection::calc_known_positions_genoa()
     if (m_position == 1.0)
         Turn(m_peak, v);
     for (int i = 0; i < 3; ++i)
-        m_points[i] = m_luffPos + v[i];
+        m_points[i] = SectionPointFromLuff(m_luffPos, v[i]);
 }
 
 void CSailSection::calc_known_positions_spin()
@@ -391,8 +400,8 @@ void CSailSection::calc_tangents(double entry, double exit, Point3i out[3])
     BezierCurve a;
     if (m_position == 0.0 && !neg) {
         if (SplitEdgeAtDraft(sail.GetFootCurveData(), C, m_draft, f, a)) {
-            const double p0p1 = (m_points[1] - m_points[0]).norm();
-            const double u = p0p1 == 0.0 ? 1.0 : (m_points[2] - m_points[1]).norm() / p0p1;
+            const double p0p1 = ExactDifference(m_points[1], m_points[0]).norm();
+            const double u = p0p1 == 0.0 ? 1.0 : ExactDifference(m_points[2], m_points[1]).norm() / p0p1;
             v[0].z = -v[0].x * Slope(f.GetControlPoint(0), f.GetControlPoint(1));
             v[1].z = 3.0 * (f.GetControlPoint(2).x - f.GetControlPoint(3).x) / u;
             v[2].z = -v[2].x * Slope(a.GetControlPoint(3), a.GetControlPoint(2));
@@ -517,12 +526,12 @@ void CSailSection::calc_tangents_simple(double entry, double exit, Point3i out[3
 void CSailSection::calc_bezier_curves()
 {
     double k = 1.0;
-    const double fore = (m_points[1] - m_points[0]).norm();
+    const double fore = ExactDifference(m_points[1], m_points[0]).norm();
     if (fore != 0.0 && !IsSpinnaker()) {
         if (m_sail != nullptr && m_sail->GetUseForeAftMaxHandleLength())
             k = m_midMagAft / m_midMag;
         else
-            k = (m_points[2] - m_points[1]).norm() / fore;
+            k = ExactDifference(m_points[2], m_points[1]).norm() / fore;
     }
     m_curves[0].ControlFromTangents(m_points[0], m_points[1], m_points[3], m_points[4]);
     m_curves[1].ControlFromTangents(m_points[1], m_points[2], m_points[4] * k, m_points[5]);

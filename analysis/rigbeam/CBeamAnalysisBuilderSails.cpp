@@ -53,6 +53,8 @@ const char* WhyLeftOut(const StructAnalysisFEM& sail)
 {
     if (!sail.HasCorners())
         return "has no mesh with its corners";
+    if (sail.GetRigMountIndex() < 0)
+        return "has no mast or stay to be mounted on";
     const double reach = GeomUtil::ToMeters(platform::kMaxStoredLength);
     const CStructMesh& mesh = *sail.GetStartingMesh();
     if (!WithinReach(mesh.GetNodes3d(), mesh.GetNumNodes(), reach) ||
@@ -161,9 +163,13 @@ StructAnalysisFEM* CBeamAnalysisBuilder::GetSailByBoomIndex(int k) const
         int mast = 0;
         int stay = 0;
         rig->GetMountLocation(s.GetRigMountIndex(), mast, stay);
+        // A stay of a mast behind the first lies past the first mast's mounts: its index
+        // is above 0, and the stay one below it.
+        if (mast <= 0 || mast - 1 != k)
+            return false;
         const CForeTriangle* forestay = rig->GetForestay(s.GetRigMountIndex() - 1);
-        return mast > 0 && forestay != nullptr && forestay->GetForwardMastAttachment() != 0 &&
-               forestay->GetForwardBoomAttachment() && mast - 1 == k;
+        return forestay != nullptr && forestay->GetForwardMastAttachment() != 0 &&
+               forestay->GetForwardBoomAttachment();
     });
 }
 

@@ -165,6 +165,8 @@ void CBeamAnalysisNew::BuildLuffSagElements(CableProperties props, bool withWeig
     if (headsail == nullptr)
         return;
     const int k = headsail->GetRigMountIndex();
+    if (k < 0)
+        return;
     RigCable cable;
     const bool found = k == 0 ? cables.GetRigCable(cable, RigCable::ForeStay, 0, RigCable::PositionUnspecified)
                               : cables.GetRigCable(cable, RigCable::InnerStay, k - 1, RigCable::PositionUnspecified);

@@ -7,6 +7,9 @@
 #include "analysis/struct/CStructMesh.h"
 #include "geometry/StoredVectors.h"
 #include "platform/Archive.h"
+#include "platform/StoredRange.h"
+
+#include <climits>
 
 IMPLEMENT_SERIAL(AppliedLoadDisplacement, CObject, VERSIONABLE_SCHEMA | 1)
 
@@ -322,8 +325,12 @@ void StructAnalysisFEM::LoadSettings(CArchive& ar, UINT schema)
     }
     if (schema >= 12)
         ar >> m_aeroSheetingAngle;
-    if (schema >= 14)
+    if (schema >= 14) {
+        // The mast or stay the sail is mounted on, counted from 0: a rig has none below,
+        // and the rig's look-ups step one either side of the index.
         ar >> m_rigMountIndex;
+        platform::CheckStoredRange(ar, m_rigMountIndex, 0, INT_MAX);
+    }
     if (schema >= 15) {
         int halyard = 0;
         ar >> halyard;

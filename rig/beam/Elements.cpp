@@ -15,20 +15,25 @@ BeamElemMap::allocator_type Elements::FreshPool()
     return BeamElemMap::allocator_type(std::make_shared<rigbeam::NodePool>());
 }
 
-Elements::Elements(const Elements& other)
-    : CObject(), elements(other.elements, FreshPool()), idManager(other.idManager)
-{
-}
+// The copy takes its nodes from a pool of its own (the allocator does not travel on copy
+// assignment), and every member the same way assignment takes it, so that a copy made
+// either way holds what its source holds.
+Elements::Elements(const Elements& other) : CObject() { CopyMembers(other); }
 
 Elements& Elements::operator=(const Elements& other)
 {
-    if (this == &other)
-        return *this;
+    if (this != &other)
+        CopyMembers(other);
+    return *this;
+}
+
+// The spare key-name nodes are this container's own memory and stay with it.
+void Elements::CopyMembers(const Elements& other)
+{
     elements = other.elements;
     idManager = other.idManager;
     keyElemIds = other.keyElemIds;
     keyElemPolylines = other.keyElemPolylines;
-    return *this;
 }
 
 int Elements::addElement(BeamElem& element)

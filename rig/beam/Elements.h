@@ -26,9 +26,8 @@ class Elements : public CObject {
 
 public:
     Elements() = default;
-    // Elements and ids only: the copy starts without key names.
+    // Copy and assignment both take everything, key names included.
     Elements(const Elements& other);
-    // Everything, key names included.
     Elements& operator=(const Elements& other);
     ~Elements() override = default;
 
@@ -91,6 +90,7 @@ public:
 
 private:
     static BeamElemMap::allocator_type FreshPool();
+    void CopyMembers(const Elements& other);
 
     BeamElemMap elements{FreshPool()};
     IDManager idManager;

@@ -217,6 +217,14 @@ TEST(GeomUtilLines, CrossingBeyondTheIntRangeSaturatesInsteadOfWrapping)
     EXPECT_FALSE(GeomUtil::LinePlaneIntersect(Point3i(-400000000, 0, 0), Point3i(-401000000, 0, 1),
                                               Point3i(0, 0, 3000), Point3d(0, 0, 1), out));
     EXPECT_EQ(Point3i(std::numeric_limits<int>::min(), 0, 3000), out);
+    // The whole line's crossing the same way, from ends whose difference needs more
+    // than an int: a leech cut of a section set far beyond any sail.
+    ASSERT_TRUE(GeomUtil::ProjectedLinePlaneIntersect(Point3i(-400000000, 0, 0), Point3i(-401000000, 0, 1),
+                                                      Point3i(0, 0, 3000), Point3d(0, 0, 1), out));
+    EXPECT_EQ(Point3i(std::numeric_limits<int>::min(), 0, 3000), out);
+    ASSERT_TRUE(GeomUtil::ProjectedLinePlaneIntersect(Point3i(INT_MIN, 0, 0), Point3i(INT_MAX, 0, 2),
+                                                      Point3i(0, 0, 1), Point3d(0, 0, 1), out));
+    EXPECT_EQ(Point3i(0, 0, 1), out);
 }
 
 // The bisections' test, from a known distance term or from the plane's point, decides

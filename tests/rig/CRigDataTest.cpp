@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -217,6 +218,20 @@ TEST(CRigDataTest, MountLocationsRunThroughTheExtraMastsInOrder)
     }
     EXPECT_EQ(rig.GetForestay(3), last);
     EXPECT_EQ(rig.GetForestay(4), nullptr);
+
+    // A mount below the first or at the int's end names no stay: each look-up gives
+    // what it gives for a missing stay, stepping to neither side of the index.
+    for (const int f : {INT_MIN, -1, INT_MAX}) {
+        EXPECT_EQ(rig.GetForestay(f), nullptr) << f;
+        EXPECT_EQ(rig.GetForestayAngle(f, MAST_PRE_BEND), 0.0) << f;
+        EXPECT_EQ(rig.GetForestayPositionAt(f, 1000, MAST_PRE_BEND), Point3i(0, 0, 0)) << f;
+        EXPECT_EQ(rig.GetForestayPositionAtZ(f, 1000, MAST_PRE_BEND), Point3i(0, 0, 0)) << f;
+        Point3i lower(1, 2, 3);
+        Point3i upper(4, 5, 6);
+        rig.GetForestayEndPoints(f, lower, upper);
+        EXPECT_EQ(lower, Point3i(1, 2, 3)) << f;
+        EXPECT_EQ(upper, Point3i(4, 5, 6)) << f;
+    }
 }
 
 TEST(CRigDataTest, CopySimpleTakesOneMastAndOneStayAndFallsBackToTheMainMast)

@@ -651,6 +651,20 @@ TEST(BeamAnalysisTextOutputTest, CornerRowsGiveTheLoadsTheModelTook)
         copied.TextOutputRunningRiggingCSV(again);
         EXPECT_NE(out.str().find("Forestay Sail Loads"), std::string::npos);
         EXPECT_EQ(again.str(), out.str());
+        // Its whole reports are its source's: the mast step, panel and spreader loads
+        // and the mast force table read the key element lists.
+        const CString mast = CBeamAnalysisBase::GetMastNodeName(0);
+        ASSERT_FALSE(model.getElements().GetKeyElemPolyline(mast).empty());
+        EXPECT_EQ(copy.getElements().GetKeyElemPolyline(mast), model.getElements().GetKeyElemPolyline(mast));
+        using Write = void (BeamAnalysisTextOutput::*)(std::ostream&);
+        for (const Write write : {static_cast<Write>(&BeamAnalysisTextOutput::TextOutputCSV),
+                                  static_cast<Write>(&BeamAnalysisTextOutput::TextOutput)}) {
+            std::ostringstream source;
+            (report.*write)(source);
+            std::ostringstream copyReport;
+            (copied.*write)(copyReport);
+            EXPECT_EQ(copyReport.str(), source.str()) << fullBoom;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -18,6 +19,7 @@ namespace rigdrivertest {
 
 struct DriverProbe : RigModelProbe {
     using RigModelProbe::RigModelProbe;
+    using CBeamAnalysisNew::GetBoomAngleData;
     void MarkOlderArchive() { lockPointsMissing = true; }
 };
 
@@ -230,7 +232,7 @@ TEST(RigAnalysisDriver, ChecksAppendTheirLinesAndNeverClear)
 
 TEST(RigAnalysisDriver, ASailWithoutItsCornersOrBeyondReachIsLeftOutAndNamed)
 {
-    using Damage = void (*)(CStructMesh&);
+    using Damage = void (*)(StructAnalysisFEM&);
     struct Case {
         const char* what;
         int type;
@@ -238,17 +240,43 @@ TEST(RigAnalysisDriver, ASailWithoutItsCornersOrBeyondReachIsLeftOutAndNamed)
         const char* line;
     } cases[] = {
         {"clew outside the nodes", 0,
-         [](CStructMesh& mesh) { static_cast<structtest::StructHandMesh&>(mesh).SetCorners(0, 99, 6, 6); },
+         [](StructAnalysisFEM& sail) {
+             static_cast<structtest::StructHandMesh&>(*sail.GetStartingMesh()).SetCorners(0, 99, 6, 6);
+         },
          "Damaged has no mesh with its corners: left out of the rig model. \n"},
         // 30 km up, past where a wire's points in whole units still differ within an int.
-        {"luff node beyond reach", 1, [](CStructMesh& mesh) { mesh.GetNodes3d()[2].z = 30000.0; },
+        {"luff node beyond reach", 1,
+         [](StructAnalysisFEM& sail) { sail.GetStartingMesh()->GetNodes3d()[2].z = 30000.0; },
          "Damaged has a node beyond the rig's reach: left out of the rig model. \n"},
-        {"node not a number", 1, [](CStructMesh& mesh) { mesh.GetNodes3d()[1].x = std::nan(""); },
+        {"node not a number", 1,
+         [](StructAnalysisFEM& sail) { sail.GetStartingMesh()->GetNodes3d()[1].x = std::nan(""); },
+         "Damaged has a node beyond the rig's reach: left out of the rig model. \n"},
+        // The mesh within reach, its deformed node or the last step's 30 km up: the model
+        // lays the sail where it flew.
+        {"deformed node beyond reach", 0,
+         [](StructAnalysisFEM& sail) {
+             CStructMesh& mesh = *sail.GetStartingMesh();
+             std::vector<Point3d> flown(mesh.GetNodes3d(), mesh.GetNodes3d() + mesh.GetNumNodes());
+             flown[3].z = 30000.0;
+             sail.SetDeformedMesh(flown.data(), mesh.GetNumNodes());
+         },
+         "Damaged has a node beyond the rig's reach: left out of the rig model. \n"},
+        // Below the first mast or stay the rig can look nowhere.
+        {"mount below the first", 1, [](StructAnalysisFEM& sail) { sail.SetRigMountIndex(INT_MIN); },
+         "Damaged has no mast or stay to be mounted on: left out of the rig model. \n"},
+        {"last step's node beyond reach", 1,
+         [](StructAnalysisFEM& sail) {
+             CStructMesh& mesh = *sail.GetStartingMesh();
+             std::vector<Point3d> flown(mesh.GetNodes3d(), mesh.GetNodes3d() + mesh.GetNumNodes());
+             sail.SetDeformedMesh(flown.data(), mesh.GetNumNodes());
+             flown[3].z = 30000.0;
+             sail.SetDispNodesPrev(flown.data());
+         },
          "Damaged has a node beyond the rig's reach: left out of the rig model. \n"},
     };
     for (const Case& c : cases) {
         RigTestSail damaged(c.type, "Damaged", 0, false, true, c.type == 0 ? 0.1 : -2.0, 1.5, 13.0, 7);
-        c.damage(*damaged.GetStartingMesh());
+        c.damage(damaged);
         RigTestSail sound(1 - c.type, "Sound", 0, false, true, c.type == 0 ? -2.0 : 0.1, 1.5, 13.0, 7);
         rigmodels::RigModel r(rigmodels::RigKind::Reference, {&damaged, &sound});
         CBeamAnalysisNew& model = r.model;
@@ -353,6 +381,25 @@ TEST(RigAnalysisDriver, TheLuffSagModelIsTheStayThroughTheLuffNodes)
     EXPECT_EQ(results.GetMaxForestaySagLat(percent, position, 3, true), 0.0);
     EXPECT_EQ(percent, -7);
     EXPECT_EQ(position, -7);
+}
+
+TEST(RigAnalysisDriver, AHeadsailMovedOffEveryStayOnceTakenFindsNone)
+{
+    CRigData rig;
+    rig.AddMast();
+    RigTestSail genoa(1, "Genoa", 0, false, true, -3.0, 0.5, 8.5, 5);
+    DriverProbe model(std::vector<StructAnalysisFEM*>{&genoa}, &rig);
+    model.Init(nullptr);
+    ASSERT_EQ(model.GetNumMasts(), 2);
+    // Moved by its host after the model took it: no boom carries it and the luff-sag
+    // model finds no stay to lay it on.
+    for (const int mount : {INT_MIN, INT_MAX}) {
+        genoa.SetRigMountIndex(mount);
+        for (const BoomAnglePair& pair : model.GetBoomAngleData())
+            EXPECT_EQ(pair.boomAngle, 0.0) << mount;
+        model.BuildLuffSagElements(CableProperties(), false, 1500.0);
+        EXPECT_TRUE(model.getNodes().getNodes().empty()) << mount;
+    }
 }
 
 TEST(RigAnalysisDriver, TheLuffSagStayKeepsItsOwnResultsBesideAWireOfItsName)

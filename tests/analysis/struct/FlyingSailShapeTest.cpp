@@ -11,6 +11,7 @@
 #include "geometry/ReportedAngle.h"
 #include "geometry/curves/CEditableCurve.h"
 #include "molds/CM2Mesh.h"
+#include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
 #include "settings/GlobalSettings.h"
@@ -168,6 +169,53 @@ TEST(FlyingSailShape, ValuesTheCutsDidNotMeasureAreLeftOutOfTheTable)
         EXPECT_TRUE(measured.IsShapeMeasured(k)) << k;
         EXPECT_TRUE(measured.IsTwistMeasured(k)) << k;
     }
+}
+
+TEST(FlyingSailShape, ADegenerateFlyingMeshWithinReachGivesNoShapeNoSectionCanTake)
+{
+    // The foot blown onto the tack, a few nodes to within a hair of it: the low cuts are
+    // chords of nothing, whose fit gives a camber and angles no section can take.
+    auto mesh = FemLattice(3, 3, 2.0, 3.0, 0.2);
+    mesh->m_sailType = CBasicSail::Main;
+    mesh->GetLuffNodeVec() = {6, 3, 7, 3, 7, 3, 7, 3, 7, 3, -1};
+    mesh->GetLeechNodeVec() = {2, 5, 1, 5, 1, 5, 1, 5, 1, 5, -1};
+    mesh->GetFootNodeVec() = {0, 4, 1, 5, 2};
+    mesh->GetHeadNodeVec() = {8, 4, 7, 3, 6};
+    auto a = std::make_unique<FemAnalysis>(mesh.release(), "Degenerate", 7.5, 0, false);
+    a->SetNodeResults([](int) { return Point3d(); }, [](int) { return Point3d(); });
+    std::vector<Point3d> flown = {{0, 0, 1.0609978955320427e-313},
+                                  {1.9762625833649862e-323, 0, 6.3659873728958169e-314},
+                                  {1.4853970538733169e-313, 0, 0},
+                                  {1.4853970538239103e-313, 2.9643938750474793e-323, 0},
+                                  {8.4879831638610893e-314, 1.6975966330192507e-313, 2.02},
+                                  {0.02, 0, 0.03},
+                                  {0.02, 1.75, 1.04},
+                                  {0.22, 1.5, 2.05},
+                                  {0.02, 1.5, 0.06}};
+    a->SetDeformedMesh(flown.data(), static_cast<int>(flown.size()));
+    const std::unique_ptr<CRigData> rig = referencedesigns::MakeRig();
+    CFlyingSailShape shape(a.get(), rig.get());
+    ASSERT_NE(shape.GetSailData(), nullptr);
+
+    // The foot's and the head's cuts (a camber of 2e11 % and a tangent that is no number)
+    // give no shape; the cuts between them do. Every section holds what a section takes.
+    const std::vector<CSailSection*>& after = shape.GetSailData()->GetSections();
+    ASSERT_EQ(after.size(), 6u);
+    for (size_t k = 0; k < after.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(shape.IsShapeMeasured(k), k != 0 && k != 5);
+        const FssSectionValues got = FssValues(*after[k]);
+        for (const double percent : {got.camber, got.draft})
+            EXPECT_LE(std::fabs(percent), 1000.0);
+        for (const double angle : {got.entry, got.exit, got.twist})
+            EXPECT_LE(std::fabs(angle), 360.0);
+        for (const double factor : {got.entryMag, got.midMag, got.exitMag})
+            EXPECT_LE(std::fabs(factor), 100.0);
+    }
+    std::ostringstream table;
+    shape.WriteSectionDataCSV(table);
+    EXPECT_EQ(table.str().find("nan"), std::string::npos) << table.str();
+    EXPECT_NE(table.str().find("\n0.00%, , , "), std::string::npos) << table.str();
 }
 
 TEST(FlyingSailShape, DeformedLatticeGivesLengthsTackHeightEdgeCurvesAndHeadAngle)

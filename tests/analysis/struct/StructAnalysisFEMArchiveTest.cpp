@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -619,6 +620,21 @@ TEST(StructAnalysisFEMArchive, DamagedRecordsRaiseTheArchiveErrorBeforeAllocatin
     const std::vector<BYTE> whole = testsupport::Store(full);
     for (size_t cut = 0; cut < whole.size(); cut += 7)
         EXPECT_TRUE(SfaThrows(std::vector<BYTE>(whole.begin(), whole.begin() + static_cast<long>(cut)))) << cut;
+}
+
+TEST(StructAnalysisFEMArchive, AMountBelowTheFirstMastOrStayIsRefused)
+{
+    // The rig's look-ups step one either side of the index, which no mount below 0 can
+    // take; any mount from 0 up reads back as it was stored.
+    for (const int mount : {INT_MIN, -1, 0, 3, INT_MAX}) {
+        FemAnalysis stored(FemLattice(3, 3, 2.0, 3.0, 0.0).release(), "Mounted", 0.0, mount, false);
+        const std::vector<BYTE> bytes = testsupport::Store(stored);
+        if (mount < 0) {
+            EXPECT_TRUE(SfaThrows(bytes)) << mount;
+            continue;
+        }
+        EXPECT_EQ(SfaLoad(bytes)->GetRigMountIndex(), mount);
+    }
 }
 
 TEST(StructAnalysisFEMArchive, ResultsOverAMeshWithoutNodesAreReadPastAndNotKept)

@@ -533,8 +533,13 @@ TEST(CBeamAnalysisBaseTest, CopyKeepsTheModelItsSettingsAndResults)
     m.SetBucklingResults(2, {1, 2, 3, 4});
     m.SetHalyardLock({Lock("Main", true)});
     m.SetDamping(3.0);
+    m.getElements().AddKeyElemID("BOOM", 0);
+    m.getElements().SetKeyElemPolyline("MAST", {0});
 
     CBeamAnalysisBase copy(m);
+    // Without the key element names its reports would give no mast or spreader loads.
+    EXPECT_EQ(copy.getElements().GetKeyElemIds(), m.getElements().GetKeyElemIds());
+    EXPECT_EQ(copy.getElements().GetKeyElemPolylines(), m.getElements().GetKeyElemPolylines());
     EXPECT_EQ(copy.GetRig(), &rig);
     EXPECT_FALSE(copy.GetFreeSpreaderRotation());
     EXPECT_EQ(copy.GetInertialLoA(), 12.0);
@@ -551,6 +556,14 @@ TEST(CBeamAnalysisBaseTest, CopyKeepsTheModelItsSettingsAndResults)
     EXPECT_EQ(copy.getRigCableNodeElemData().GetCableNodePolyline(1), std::vector<int>{0});
     EXPECT_EQ(copy.getNodes().getNodes().size(), 5u);
     EXPECT_EQ(copy.GetHalyardLock().size(), 1u);
+
+    // A copy of a stored model, its wind included, stores as its source does.
+    CBeamAnalysisBase read;
+    testsupport::Load(read, CurrentFormFixture(28));
+    ASSERT_EQ(read.GetWindVel(), Point3d(6, 0, 0));
+    CBeamAnalysisBase readCopy(read);
+    EXPECT_EQ(readCopy.GetWindVel(), read.GetWindVel());
+    EXPECT_EQ(testsupport::Store(readCopy), testsupport::Store(read));
 }
 
 TEST(CBeamAnalysisBaseTest, KeyNames)

@@ -86,7 +86,7 @@ TEST(ElementsTest, IdsAddedAndRemovedInAnyOrderStayAscendingAndEachOnce)
     EXPECT_EQ(m.generateIDAndUpdateManager(false), 10);
 }
 
-TEST(ElementsTest, IdsAreNotReusedAndCopiesDropKeyNamesButAssignmentsKeepThem)
+TEST(ElementsTest, IdsAreNotReusedAndCopiesAndAssignmentsKeepKeyNames)
 {
     Elements elements;
     BeamElem e = Member(BeamElem::MastSegment, 0, 1);
@@ -99,14 +99,22 @@ TEST(ElementsTest, IdsAreNotReusedAndCopiesDropKeyNamesButAssignmentsKeepThem)
 
     elements.AddKeyElemID("BOOM", 2);
     elements.SetKeyElemPolyline("MAST", {0, 2});
+    // A copy made either way is its source: its elements, ids and key names. A copied
+    // model without its key names reports no loads on its mast or stays.
     const Elements copied(elements);
-    EXPECT_EQ(copied.getElements().size(), 2u);
-    EXPECT_EQ(copied.GetKeyElemID("BOOM"), -1);
-    EXPECT_TRUE(copied.GetKeyElemPolyline("MAST").empty());
     Elements assigned;
     assigned = elements;
-    EXPECT_EQ(assigned.GetKeyElemID("BOOM"), 2);
-    EXPECT_EQ(assigned.GetKeyElemPolyline("MAST").size(), 2u);
+    for (const Elements* copy : std::initializer_list<const Elements*>{&copied, &assigned}) {
+        EXPECT_EQ(copy->getElements().size(), 2u);
+        EXPECT_EQ(copy->GetKeyElemIds(), elements.GetKeyElemIds());
+        EXPECT_EQ(copy->GetKeyElemPolylines(), elements.GetKeyElemPolylines());
+        BeamElem fresh = Member(BeamElem::Boom, 4, 5);
+        EXPECT_EQ(Elements(*copy).addElement(fresh), 3);
+        // Its nodes come from a pool of its own: it may outlive its source.
+        ASSERT_NE(copy->getElements().get_allocator().Pool(), nullptr);
+        EXPECT_NE(copy->getElements().get_allocator().Pool(), elements.getElements().get_allocator().Pool());
+    }
+    EXPECT_EQ(copied.GetKeyElemID("BOOM"), 2);
 
     BeamElem out;
     EXPECT_FALSE(elements.getElement(1, out));
