@@ -695,7 +695,11 @@ BentRig BendFromAbeam(CBeamAnalysisBase& model, double scale)
 AbeamBox RigExtentFromAbeam(CBeamAnalysisBase& model, double scale)
 {
     AbeamBox box;
+    // The model's axes, half a metre each way, are drawn at its origin: on the
+    // waterline, under a rig that stands on its deck.
     bool first = true;
+    for (const Point3d& end : {Point3d(-0.5, 0, 0), Point3d(0.5, 0, 0), Point3d(0, 0, -0.5), Point3d(0, 0, 0.5)})
+        Extend(box, first, FromAbeam(model, end));
     if (scale != 0.0 && model.GetHasResults()) {
         const BentRig bent = BendFromAbeam(model, scale);
         for (const auto& [id, p] : bent.nodes) {
