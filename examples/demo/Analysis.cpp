@@ -1135,7 +1135,7 @@ void DemoJob::IterateReferenceSailsAeroElastic()
 // it: its nodes, its elements by kind, and the model drawn from abeam.
 void DemoJob::BuildReferenceRigModel()
 {
-    std::unique_ptr<CRigData> rig = referencedesigns::MakeRig();
+    std::unique_ptr<CRigData> rig = std::move(referencedesigns::MakeBoatOnDeck().rig);
     CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
     model.Init(nullptr);
     model.SetUsePreBend(false);

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace referencedesigns {
@@ -36,6 +37,8 @@ constexpr int kShroudBaseHalfWidth = 90000;
 constexpr int kPoleLength = 450000;
 constexpr int kPoleHeight = 250000;
 constexpr int kSheetBoomOffset = 480000;
+// The mainsheet's drop from the boom to its car on a rig that stands on no hull.
+constexpr int kSheetDrop = 100000;
 struct SpreaderSize {
     int height;
     int length;
@@ -274,7 +277,6 @@ std::unique_ptr<CRigData> MakeRig()
         spreader->SetLength(size.length);
         rig->GetSpreaders().push_back(spreader);
     }
-    StandRigOnDeck(*rig, *MakeHull());
     return rig;
 }
 
@@ -335,7 +337,12 @@ void StandRigOnDeck(CRigData& rig, CHullData& hull)
     rig.SetGeomDirty();
 }
 
-void RigWithMainsheet(CRigData& rig, CHullData& hull, double boomAngleDegrees, const Point3d& clewPull)
+namespace {
+
+// The mainsheet on the rig, its car `deck` under the sheet's point on the boom swung
+// boomAngleDegrees, or kSheetDrop under the boom where there is no deck (RigWithMainsheet).
+void MainsheetTo(CRigData& rig, const std::function<std::optional<int>(const Point3d&)>& deck,
+                 double boomAngleDegrees, const Point3d& clewPull)
 {
     rig.SetSheetBoomOffset(kSheetBoomOffset);
     // The car lies where the sheet's point on the swung boom's bottom face stands over
@@ -352,12 +359,10 @@ void RigWithMainsheet(CRigData& rig, CHullData& hull, double boomAngleDegrees, c
     };
     const Point3d over = sheetPoint(boomAngleDegrees);
     const Point3d swung = over - gooseneck;
-    const Point3d car = over - sheetPoint(0.0);
-    // The sheet falls from the boom's bottom face to the deck under it.
-    const int deck = DeckHeightAt(hull, HullShift(rig, hull), modelunits::roundHalfUp(over.x),
-                                  modelunits::roundHalfUp(over.y))
-                         .value_or(0);
-    const double drop = sheetPoint(0.0).z - deck;
+    const Point3d unswung = sheetPoint(0.0);
+    const Point3d car = over - unswung;
+    const std::optional<int> under = deck(over);
+    const double drop = under ? unswung.z - *under : kSheetDrop;
     // The boom, free to swing on its gooseneck, is held across by the sheet alone: the
     // car trimmed to windward until the sheet leans as the clew's pull across the boom
     // stands to its pull up.
@@ -369,6 +374,24 @@ void RigWithMainsheet(CRigData& rig, CHullData& hull, double boomAngleDegrees, c
         trim = leeward * (-drop * across / clewPull.z);
     }
     rig.SetSheetHullOffset(Point3d(car.x + trim.x, car.y + trim.y, drop));
+}
+
+} // namespace
+
+void RigWithMainsheet(CRigData& rig, CHullData& hull, double boomAngleDegrees, const Point3d& clewPull)
+{
+    const int shift = HullShift(rig, hull);
+    MainsheetTo(
+        rig,
+        [&](const Point3d& p) {
+            return DeckHeightAt(hull, shift, modelunits::roundHalfUp(p.x), modelunits::roundHalfUp(p.y));
+        },
+        boomAngleDegrees, clewPull);
+}
+
+void RigWithMainsheet(CRigData& rig, double boomAngleDegrees, const Point3d& clewPull)
+{
+    MainsheetTo(rig, [](const Point3d&) { return std::optional<int>(); }, boomAngleDegrees, clewPull);
 }
 
 void RigModelWires(CBeamAnalysisBase& model)
@@ -518,6 +541,13 @@ std::unique_ptr<CBasicSail> MakeSail(SailKind kind, CRigData& rig, CHullData& hu
 }
 
 ReferenceBoat MakeBoat() { return ReferenceBoat{MakeRig(), MakeHull()}; }
+
+ReferenceBoat MakeBoatOnDeck()
+{
+    ReferenceBoat boat = MakeBoat();
+    StandRigOnDeck(*boat.rig, *boat.hull);
+    return boat;
+}
 
 std::vector<Point3d> SurfaceGridMetres(CBasicSail& sail, int nc, int nr)
 {

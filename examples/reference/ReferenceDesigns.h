@@ -4,8 +4,9 @@
 // sail's public setters as a design program would.
 //
 // Sizes (model units, 1e-5 m): mast 15 m above its foot, boom 5 m at 1.5 m, forestay
-// base 4.5 m aft of the tack fitting, masthead forestay. The rig stands on the
-// reference hull's deck (StandRigOnDeck).
+// base 4.5 m aft of the tack fitting, masthead forestay. MakeRig's and MakeBoat's rig
+// is built at the waterline, its foot, chain plates and forestay at z 0, as the design
+// tests take it; MakeBoatOnDeck's stands on the hull's deck, as the boat sails.
 #pragma once
 
 #include "hull/CHullData.h"
@@ -33,7 +34,7 @@ inline constexpr SailKind kGaffFamilySails[] = {SailKind::GaffTopsail, SailKind:
 // "gaff-main", "gaff-topsail", "gaff-low", "dhow".
 const char* Name(SailKind kind);
 
-// The reference rig stood on the reference hull's deck (StandRigOnDeck).
+// The reference rig built at the waterline.
 std::unique_ptr<CRigData> MakeRig();
 // The reference rig with a 10 m mizzen 9 m aft of the main mast, and on the main mast a
 // runner to 13 m over a block 1.5 m up from its chain plate, a check stay to 11 m and a
@@ -66,6 +67,8 @@ void StandRigOnDeck(CRigData& rig, CHullData& hull);
 // rig before the model takes its wires from it.
 void RigWithMainsheet(CRigData& rig, CHullData& hull, double boomAngleDegrees = 0.0,
                       const Point3d& clewPull = Point3d());
+// The same on a rig that stands on no hull: the car 1 m under the boom.
+void RigWithMainsheet(CRigData& rig, double boomAngleDegrees = 0.0, const Point3d& clewPull = Point3d());
 // The reference rig's wires as a rigger would give this boat, a masthead sloop whose 15 m
 // mast stands on two in-line spreaders, in Nitronic 50 rod (the section the rod makers give
 // by dash size, 196 GPa, 7900 kg/m3, 1400 MPa over the section):
@@ -121,7 +124,10 @@ struct ReferenceBoat {
     std::unique_ptr<CBasicSail> Sail(SailKind kind) const { return MakeSail(kind, *rig, *hull); }
     int HullShift() const { return referencedesigns::HullShift(*rig, *hull); }
 };
+// The reference rig, at the waterline, and the hull.
 ReferenceBoat MakeBoat();
+// The reference boat as it sails: its rig stood on its hull's deck (StandRigOnDeck).
+ReferenceBoat MakeBoatOnDeck();
 
 // The sail's surface sampled smooth and unreefed, nc points along its foot by nr up its
 // luff, in metres: node (k, i) at k + i nc, the grid membrane solver's order. Empty when

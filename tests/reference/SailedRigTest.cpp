@@ -52,7 +52,7 @@ constexpr double kSailedSegmentLength = 0.25;
 std::vector<std::unique_ptr<StructAnalysisFEM>> SailedMembranes()
 {
     std::vector<std::unique_ptr<StructAnalysisFEM>> out;
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoatOnDeck();
     std::unique_ptr<CBasicSail> designs[] = {boat.Sail(referencedesigns::SailKind::Main),
                                              boat.Sail(referencedesigns::SailKind::Genoa)};
     // The demonstration's cloth library and the main's cloth.
@@ -218,7 +218,7 @@ TEST(SailedRig, TheRigStandsOnItsHullsDeckAndTheSailsAboveIt)
     }
     // And so does each sail's lattice as it flies sheeted, above the water plane its
     // images mirror it in.
-    referencedesigns::ReferenceBoat onto = referencedesigns::MakeBoat();
+    referencedesigns::ReferenceBoat onto = referencedesigns::MakeBoatOnDeck();
     std::unique_ptr<CBasicSail> main = onto.Sail(referencedesigns::SailKind::Main);
     std::unique_ptr<CBasicSail> genoa = onto.Sail(referencedesigns::SailKind::Genoa);
     CMeshCreateUtilsBase settings;
