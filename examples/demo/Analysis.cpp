@@ -1252,7 +1252,7 @@ void DemoJob::SolveReferenceRig()
     for (const CRigSpreader* spreader : m_sailedRig->boat.rig->GetSpreaders())
         sweeps += (sweeps.empty() ? "" : " and ") + Fixed(spreader->GetOffsetAngle() * modelunits::kDegreesPerRadian, 1);
     std::printf("  set up to sail: the mast pre-bent %s mm forward at the middle of its bend, the spreaders swept %s "
-                "degrees aft, the mainsheet's car under the boom sheeted %s degrees\n",
+                "degrees aft, the mainsheet's car on the deck trimmed to hold the boom sheeted %s degrees\n",
                 Fixed(referencedesigns::kPreBend * 1000.0, 0).c_str(), sweeps.c_str(),
                 Fixed(m_sailedRig->main->GetSheetingAngle(), 0).c_str());
     CBeamAnalysisNew::ThreadSharedData shared;
