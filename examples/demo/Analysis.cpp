@@ -351,16 +351,26 @@ void DemoJob::MeshReferenceMain()
     }
     std::printf("  %d panel zone%s, %zu mesh batten%s\n", zones, zones == 1 ? "" : "s",
                 mesh.GetMeshBattens().size(), mesh.GetMeshBattens().size() == 1 ? "" : "s");
-    // Its weight as the structural analysis takes it: one cloth over the whole mesh
-    // (the isotropic model), the heaviest Dacron of the data library, a main's cloth.
+    // Its weight as the membrane steps fly it: each element in the library cloth of its
+    // panel's material slot, as the panels lie.
     const Material cloth = LibraryCloth(DataFile("isomatlib.txt"), kMainCloth);
+    const referencedesigns::RiggedMembraneSettings flown = RiggedSettings(*sail, DataFile("isomatlib.txt"), cloth);
     double meshArea = 0.0;
     for (int e = 0; e < mesh.GetNumElems(); ++e) {
         const int* n = mesh.GetElems()[e].nodes;
         meshArea += GeomUtil::TriArea(mesh.GetNodes3d()[n[0]], mesh.GetNodes3d()[n[1]], mesh.GetNodes3d()[n[2]]);
     }
-    std::printf("  weight %.1f N in %s (%.0f g/m\u00b2) over its area of %s\n",
-                mesh.GetSailWeight(std::span<const Material>(&cloth, 1), STRUCT_ISOTROPIC), Text(cloth.GetName()).c_str(), cloth.GetWeightGSM(),
+    std::vector<std::string> named;
+    for (const Material& slot : flown.slotCloths) {
+        const std::string name = Text(slot.GetName()) + " (" + Fixed(slot.GetWeightGSM(), 0) + " g/m\u00b2)";
+        if (std::find(named.begin(), named.end(), name) == named.end())
+            named.push_back(name);
+    }
+    std::string cloths;
+    for (size_t i = 0; i < named.size(); ++i)
+        cloths += (i == 0 ? "" : i + 1 == named.size() ? " and " : ", ") + named[i];
+    std::printf("  weight %.1f N in its cloths %s over its area of %s\n",
+                mesh.GetSailWeight(flown.slotCloths, STRUCT_ORTHOTROPIC), cloths.c_str(),
                 Area(meshArea * kModelPerMetre * kModelPerMetre).c_str());
     // The sail plane, z up, fitted into the picture with a margin.
     constexpr int kHeight = 1200, kMargin = 20;
@@ -1098,7 +1108,7 @@ void DemoJob::IterateReferenceSailsAeroElastic()
 // it: its nodes, its elements by kind, and the model drawn from abeam.
 void DemoJob::BuildReferenceRigModel()
 {
-    std::unique_ptr<CRigData> rig = referencedesigns::MakeRig();
+    std::unique_ptr<CRigData> rig = std::move(referencedesigns::MakeBoatOnDeck().rig);
     CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
     model.Init(nullptr);
     model.SetUsePreBend(false);
@@ -1214,7 +1224,7 @@ void DemoJob::SolveReferenceRig()
     for (const CRigSpreader* spreader : m_sailedRig->boat.rig->GetSpreaders())
         sweeps += (sweeps.empty() ? "" : " and ") + Fixed(spreader->GetOffsetAngle() * modelunits::kDegreesPerRadian, 1);
     std::printf("  set up to sail: the mast pre-bent %s mm forward at the middle of its bend, the spreaders swept %s "
-                "degrees aft, the mainsheet's car under the boom sheeted %s degrees\n",
+                "degrees aft, the mainsheet's car on the deck trimmed to hold the boom sheeted %s degrees\n",
                 Fixed(referencedesigns::kPreBend * 1000.0, 0).c_str(), sweeps.c_str(),
                 Fixed(m_sailedRig->main->GetSheetingAngle(), 0).c_str());
     CBeamAnalysisNew::ThreadSharedData shared;

@@ -735,10 +735,16 @@ AbeamBox RigExtentFromAbeam(CBeamAnalysisBase& model, double scale)
         for (const std::vector<Point3d>& mast : bent.builtMasts)
             for (const Point3d& p : mast)
                 Extend(box, first, FromAbeam(model, p));
-        return box;
+    } else {
+        for (const Node& n : model.getNodes().getNodes())
+            Extend(box, first, FromAbeam(model, n.getPosition()));
     }
-    for (const Node& n : model.getNodes().getNodes())
-        Extend(box, first, FromAbeam(model, n.getPosition()));
+    // The model's axes, half a metre each way, are drawn at its origin, which lies on
+    // the waterline under a rig that stands on its deck: then the picture holds them too.
+    const Point2d origin = FromAbeam(model, Point3d());
+    if (first || origin.x < box.left || origin.x > box.right || origin.y < box.bottom || origin.y > box.top)
+        for (const Point3d& end : {Point3d(-0.5, 0, 0), Point3d(0.5, 0, 0), Point3d(0, 0, -0.5), Point3d(0, 0, 0.5)})
+            Extend(box, first, FromAbeam(model, end));
     return box;
 }
 

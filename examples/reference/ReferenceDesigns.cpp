@@ -15,10 +15,13 @@
 #include "sail/CBasicSail.h"
 #include "sail/CSpinQuickData.h"
 #include "molds/MeshReefingOptions.h"
+#include "render/Model3D.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace referencedesigns {
@@ -34,6 +37,7 @@ constexpr int kShroudBaseHalfWidth = 90000;
 constexpr int kPoleLength = 450000;
 constexpr int kPoleHeight = 250000;
 constexpr int kSheetBoomOffset = 480000;
+// The mainsheet's drop from the boom to its car on a rig that stands on no hull.
 constexpr int kSheetDrop = 100000;
 struct SpreaderSize {
     int height;
@@ -276,21 +280,118 @@ std::unique_ptr<CRigData> MakeRig()
     return rig;
 }
 
-void RigWithMainsheet(CRigData& rig, double boomAngleDegrees)
+int HullShift(CRigData& rig, const CHullData& hull)
+{
+    return -(rig.GetForestayBase(0) + rig.GetMastDimLong()) - hull.GetBowOffest();
+}
+
+std::optional<int> DeckHeightAt(CHullData& hull, int hullShift, int x, int y)
+{
+    Model3D surfaces;
+    hull.GetDeckGeometry(surfaces, 0);
+    hull.GetCoachGeometry(surfaces, 0);
+    // The deck's faces in the hull's frame: the point moved there.
+    const double px = x - hullShift;
+    const double py = y;
+    std::optional<double> top;
+    const std::vector<ModelVertex>& vertices = surfaces.Vertices();
+    for (const ModelFace& face : surfaces.Faces()) {
+        const Point3f& a = vertices[face.a].position;
+        const Point3f& b = vertices[face.b].position;
+        const Point3f& c = vertices[face.c].position;
+        const double d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+        if (std::fabs(d) < 1e-9)
+            continue;
+        const double u = ((b.y - c.y) * (px - c.x) + (c.x - b.x) * (py - c.y)) / d;
+        const double v = ((c.y - a.y) * (px - c.x) + (a.x - c.x) * (py - c.y)) / d;
+        const double w = 1.0 - u - v;
+        // A point on a face's edge or corner (the stem head) counts as on it.
+        constexpr double kOnEdge = -1e-6;
+        if (u < kOnEdge || v < kOnEdge || w < kOnEdge)
+            continue;
+        const double z = u * a.z + v * b.z + w * c.z;
+        top = top ? std::max(*top, z) : z;
+    }
+    if (!top)
+        return std::nullopt;
+    return modelunits::roundHalfUp(*top);
+}
+
+void StandRigOnDeck(CRigData& rig, CHullData& hull)
+{
+    const int shift = HullShift(rig, hull);
+    const auto deck = [&](int x, int y) { return DeckHeightAt(hull, shift, x, y).value_or(0); };
+    const int foot = rig.GetMastDimLong();
+    // The mast stands on the coach roof, its foot's middle on the roof's crown.
+    rig.SetMastBase(deck(-foot / 2, 0));
+    // The forestay and the genoa's tack on the stem head.
+    const int stem = -(foot + rig.GetForestayBase(0));
+    rig.SetForestayPin(deck(stem, 0));
+    rig.SetTackPin(rig.GetForestayPin(0));
+    // The chain plates where the shroud bases stand across the mast; the lowers share them.
+    rig.SetShroudBaseHeight(deck(rig.GetShroudBaseOffsetFromMastBaseReference(), rig.GetShroudBasePosition().y));
+    // The backstay on the transom, at the stern's deck point.
+    const Point3i stern = hull.GetStern().point;
+    const int sternX = stern.x + shift;
+    rig.SetBackstayOffset(Point2d(sternX, deck(sternX, 0)));
+    rig.SetGeomDirty();
+}
+
+namespace {
+
+// The mainsheet on the rig, its car `deck` under the sheet's point on the boom swung
+// boomAngleDegrees, or kSheetDrop under the boom where there is no deck (RigWithMainsheet).
+void MainsheetTo(CRigData& rig, const std::function<std::optional<int>(const Point3d&)>& deck,
+                 double boomAngleDegrees, const Point3d& clewPull)
 {
     rig.SetSheetBoomOffset(kSheetBoomOffset);
     // The car lies where the sheet's point on the swung boom's bottom face stands over
     // the deck: the hull offset is taken from the unswung boom's point.
+    Point3d gooseneck;
     const auto sheetPoint = [&](double angle) {
         Point3i start;
         Point3i end;
         rig.GetBoomEndPoints(0, CRigData::BoomLower, angle, 0.0, true, start, end);
+        gooseneck = Point3d(start);
         const Point3d along = Point3d(end) - Point3d(start);
         const double length = along.norm();
         return length > 0.0 ? Point3d(start) + along * (kSheetBoomOffset / length) : Point3d(start);
     };
-    const Point3d car = sheetPoint(boomAngleDegrees) - sheetPoint(0.0);
-    rig.SetSheetHullOffset(Point3d(car.x, car.y, kSheetDrop));
+    const Point3d over = sheetPoint(boomAngleDegrees);
+    const Point3d swung = over - gooseneck;
+    const Point3d unswung = sheetPoint(0.0);
+    const Point3d car = over - unswung;
+    const std::optional<int> under = deck(over);
+    const double drop = under ? unswung.z - *under : kSheetDrop;
+    // The boom, free to swing on its gooseneck, is held across by the sheet alone: the
+    // car trimmed to windward until the sheet leans as the clew's pull across the boom
+    // stands to its pull up.
+    Point3d trim;
+    const double level = std::hypot(swung.x, swung.y);
+    if (clewPull.z > 0.0 && level > 0.0) {
+        const Point3d leeward(-swung.y / level, swung.x / level, 0.0);
+        const double across = clewPull.x * leeward.x + clewPull.y * leeward.y;
+        trim = leeward * (-drop * across / clewPull.z);
+    }
+    rig.SetSheetHullOffset(Point3d(car.x + trim.x, car.y + trim.y, drop));
+}
+
+} // namespace
+
+void RigWithMainsheet(CRigData& rig, CHullData& hull, double boomAngleDegrees, const Point3d& clewPull)
+{
+    const int shift = HullShift(rig, hull);
+    MainsheetTo(
+        rig,
+        [&](const Point3d& p) {
+            return DeckHeightAt(hull, shift, modelunits::roundHalfUp(p.x), modelunits::roundHalfUp(p.y));
+        },
+        boomAngleDegrees, clewPull);
+}
+
+void RigWithMainsheet(CRigData& rig, double boomAngleDegrees, const Point3d& clewPull)
+{
+    MainsheetTo(rig, [](const Point3d&) { return std::optional<int>(); }, boomAngleDegrees, clewPull);
 }
 
 void RigModelWires(CBeamAnalysisBase& model)
@@ -440,6 +541,13 @@ std::unique_ptr<CBasicSail> MakeSail(SailKind kind, CRigData& rig, CHullData& hu
 }
 
 ReferenceBoat MakeBoat() { return ReferenceBoat{MakeRig(), MakeHull()}; }
+
+ReferenceBoat MakeBoatOnDeck()
+{
+    ReferenceBoat boat = MakeBoat();
+    StandRigOnDeck(*boat.rig, *boat.hull);
+    return boat;
+}
 
 std::vector<Point3d> SurfaceGridMetres(CBasicSail& sail, int nc, int nr)
 {

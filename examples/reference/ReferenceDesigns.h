@@ -4,7 +4,9 @@
 // sail's public setters as a design program would.
 //
 // Sizes (model units, 1e-5 m): mast 15 m above its foot, boom 5 m at 1.5 m, forestay
-// base 4.5 m aft of the tack fitting, masthead forestay.
+// base 4.5 m aft of the tack fitting, masthead forestay. MakeRig's and MakeBoat's rig
+// is built at the waterline, its foot, chain plates and forestay at z 0, as the design
+// tests take it; MakeBoatOnDeck's stands on the hull's deck, as the boat sails.
 #pragma once
 
 #include "hull/CHullData.h"
@@ -12,6 +14,7 @@
 #include "sail/CBasicSail.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CBeamAnalysisBase;
@@ -31,19 +34,41 @@ inline constexpr SailKind kGaffFamilySails[] = {SailKind::GaffTopsail, SailKind:
 // "gaff-main", "gaff-topsail", "gaff-low", "dhow".
 const char* Name(SailKind kind);
 
+// The reference rig built at the waterline.
 std::unique_ptr<CRigData> MakeRig();
 // The reference rig with a 10 m mizzen 9 m aft of the main mast, and on the main mast a
 // runner to 13 m over a block 1.5 m up from its chain plate, a check stay to 11 m and a
 // runner deflector at 9 m: the two-mast rig of the rig analysis' tests and benches.
 std::unique_ptr<CRigData> MakeTwoMastRig();
 std::unique_ptr<CHullData> MakeHull();
+// The hull's frame starts at its bow while the rig's starts at the mast foot with x
+// aft: a design view stands the bow under the forestay's tack, this far along x
+// (negative), and hands the same shift to the hull rebuild for the backstay.
+int HullShift(CRigData& rig, const CHullData& hull);
+// The top of the hull's deck, or of its coach roof where the roof stands over it, at
+// the point (x, y) of the rig's frame with the hull shifted by hullShift (HullShift),
+// model units, read from the surfaces the hull draws; nothing where neither reaches.
+std::optional<int> DeckHeightAt(CHullData& hull, int hullShift, int x, int y);
+// The rig stepped on the hull as a rigger steps it, each height read from the hull's
+// deck where the fitting stands, so that the rig follows the hull: the mast's foot on
+// the coach roof's crown, the forestay's foot and the headsail's tack pin on the stem
+// head, the chain plates (the caps' and the lowers' feet) under the shroud bases, the
+// backstay on the transom at the stern's deck point. The boom stays as high above the
+// mast's foot, and so the main's tack rises with the mast; the sails keep their design.
+void StandRigOnDeck(CRigData& rig, CHullData& hull);
 // The rig analysis' model of a rig as it sails: a mainsheet from 4.8 m along the boom
-// straight down 1 m to its traveller's car, set where it holds the boom swung
-// `boomAngleDegrees` off the centreline (as the rig's boom angles count them): straight
-// under the sheet's point on the swung boom, so that the sheet holds the boom down
-// where the main was sheeted rather than pulling it back to the centreline. Set on the
+// down to its traveller's car on the hull's deck, set where it holds the boom swung
+// `boomAngleDegrees` off the centreline (as the rig's boom angles count them), so that
+// the sheet holds the boom down where the main was sheeted rather than pulling it back
+// to the centreline: under the sheet's point on the swung boom, trimmed to windward of
+// it as far as the main's pull on its clew, `clewPull` (N, the rig's frame, as
+// ReadRigLoads gives it), leans the sheet, since the boom swings on its gooseneck until
+// the sheet's lean balances that pull across it (none without a pull up). Set on the
 // rig before the model takes its wires from it.
-void RigWithMainsheet(CRigData& rig, double boomAngleDegrees = 0.0);
+void RigWithMainsheet(CRigData& rig, CHullData& hull, double boomAngleDegrees = 0.0,
+                      const Point3d& clewPull = Point3d());
+// The same on a rig that stands on no hull: the car 1 m under the boom.
+void RigWithMainsheet(CRigData& rig, double boomAngleDegrees = 0.0, const Point3d& clewPull = Point3d());
 // The reference rig's wires as a rigger would give this boat, a masthead sloop whose 15 m
 // mast stands on two in-line spreaders, in Nitronic 50 rod (the section the rod makers give
 // by dash size, 196 GPa, 7900 kg/m3, 1400 MPa over the section):
@@ -97,12 +122,12 @@ struct ReferenceBoat {
     std::unique_ptr<CRigData> rig;
     std::unique_ptr<CHullData> hull;
     std::unique_ptr<CBasicSail> Sail(SailKind kind) const { return MakeSail(kind, *rig, *hull); }
-    // The hull's frame starts at its bow while the rig's starts at the mast foot with x
-    // aft: a design view stands the bow under the forestay's tack, this far along x
-    // (negative), and hands the same shift to the hull rebuild for the backstay.
-    int HullShift() const { return -(rig->GetForestayBase(0) + rig->GetMastDimLong()) - hull->GetBowOffest(); }
+    int HullShift() const { return referencedesigns::HullShift(*rig, *hull); }
 };
+// The reference rig, at the waterline, and the hull.
 ReferenceBoat MakeBoat();
+// The reference boat as it sails: its rig stood on its hull's deck (StandRigOnDeck).
+ReferenceBoat MakeBoatOnDeck();
 
 // The sail's surface sampled smooth and unreefed, nc points along its foot by nr up its
 // luff, in metres: node (k, i) at k + i nc, the grid membrane solver's order. Empty when

@@ -79,7 +79,8 @@ SailedRig::SailedRig(std::unique_ptr<StructAnalysisFEM> mainAnalysis, std::uniqu
     : main(std::move(mainAnalysis)), genoa(std::move(genoaAnalysis))
 {
     // The traveller's car under the boom as the main was sheeted.
-    RigWithMainsheet(*boat.rig, main ? main->GetBoomAngleHorz() : 0.0);
+    RigWithMainsheet(*boat.rig, *boat.hull, main ? main->GetBoomAngleHorz() : 0.0,
+                     main ? ReadRigLoads(*main).clew : Point3d());
     RigSetUpToSail(*boat.rig);
     model.Init(nullptr);
     // Built on the pre-bend tube: the wires are taken on it before they are sized and
@@ -89,11 +90,11 @@ SailedRig::SailedRig(std::unique_ptr<StructAnalysisFEM> mainAnalysis, std::uniqu
     GiveRigModelSparWalls(model);
     GiveRigModelSparAlloy(model);
     RigModelWires(model);
-    // Rigged as a boat of this size is: the mast stepped on the keel and held in its
-    // partners at the deck, so that its foot does not turn (a mast pinned at its foot and
-    // free fore and aft up to the masthead buckles under the halyards and the caps); the
-    // halyards on their locks at the masthead, so that their tails do not load the mast
-    // again; the spreaders fixed in their brackets.
+    // Rigged as a boat of this size is: the mast held in its step on the coach roof, so
+    // that its foot does not turn (a mast pinned at its foot and free fore and aft up to
+    // the masthead buckles under the halyards and the caps); the halyards on their locks
+    // at the masthead, so that their tails do not load the mast again; the spreaders
+    // fixed in their brackets.
     model.GetMastData(0).SetMastStepConstraints(kHeldFoot);
     model.SetDefaultLocked(true);
     model.BuildElements(true, true, false, false, segmentLength, apparentWind);

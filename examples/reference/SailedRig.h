@@ -44,12 +44,13 @@ RiggedSailsUnder(const AeroMultiSail& pair, CBasicSail& main, CBasicSail& genoa,
 // starboard.
 Point3d ApparentWindFlow(double angleDegrees, double speed);
 
-// The reference rig sailing: a mainsheet led to its traveller's car under the boom as
-// the main was sheeted (RigWithMainsheet), its mast pre-bent and its spreaders swept as a
-// rigger sets it up (RigSetUpToSail), its spars in their alloy (GiveRigModelSparAlloy), its wires as
-// RigModelWires gives them, its mast held at its foot as a keel-stepped mast in its
-// partners, its halyards locked at the masthead and its spreaders fixed, its own weight
-// and the apparent wind's drag on its spars, and the two sails' membranes on it (main on
+// The reference rig sailing, stood on its hull's deck (StandRigOnDeck): a mainsheet led
+// to its traveller's car on the deck, trimmed to hold the boom where the main was
+// sheeted under the main's pull (RigWithMainsheet), its mast pre-bent and its spreaders
+// swept as a rigger sets it up (RigSetUpToSail), its spars in their alloy
+// (GiveRigModelSparAlloy), its wires as RigModelWires gives them, its mast held at its
+// foot in its step on the coach roof, its halyards locked at the masthead and its
+// spreaders fixed, its own weight and the apparent wind's drag on its spars, and the two sails' membranes on it (main on
 // the mast, genoa on the forestay; either may be null, for a model of the other alone),
 // built at segmentLength (m) for our solver.
 // It holds the rig and the sails that its model refers to; solve it with the model's
@@ -59,7 +60,7 @@ struct SailedRig {
               const Point3d& apparentWind, double segmentLength);
 
     // In this order: the model is made on the rig and the sails before it.
-    ReferenceBoat boat = MakeBoat();
+    ReferenceBoat boat = MakeBoatOnDeck();
     std::unique_ptr<StructAnalysisFEM> main;
     std::unique_ptr<StructAnalysisFEM> genoa;
     CBeamAnalysisNew model{std::vector<StructAnalysisFEM*>{main.get(), genoa.get()}, boat.rig.get()};

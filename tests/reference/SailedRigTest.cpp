@@ -9,7 +9,9 @@
 #include "RigReadings.h"
 #include "DeformedRigView.h"
 #include "DesignViews.h"
+#include "analysis/aero/CAeroSailData.h"
 #include "analysis/display/QV3DSceneManagerMesh.h"
+#include "analysis/mesh/CMeshCreateUtilsBase.h"
 #include "analysis/struct/CStructMesh.h"
 #include "geometry/GeomUtil.h"
 #include "platform/GLDevice.h"
@@ -29,6 +31,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +54,7 @@ constexpr double kSailedSegmentLength = 0.25;
 std::vector<std::unique_ptr<StructAnalysisFEM>> SailedMembranes()
 {
     std::vector<std::unique_ptr<StructAnalysisFEM>> out;
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoatOnDeck();
     std::unique_ptr<CBasicSail> designs[] = {boat.Sail(referencedesigns::SailKind::Main),
                                              boat.Sail(referencedesigns::SailKind::Genoa)};
     // The demonstration's cloth library and the main's cloth.
@@ -166,6 +169,80 @@ TEST(SailedRig, TheRigCarriesWhatTheSailsMembranesLeaveOnIt)
     // that holds it down.
     EXPECT_GT(model.GetClewLoad(s.rig->main.get(), true).z,
               0.5 * s.rig->main->GetAppliedLoad(StructAnalysisFEM::GROUP_CLEW).m_load.norm());
+}
+
+// Where a point (metres, the rig's frame) stands above the reference hull's deck or
+// coach roof under it, metres; NaN where neither reaches under it.
+static double AboveTheReferenceDeck(referencedesigns::ReferenceBoat& boat, const Point3d& p)
+{
+    const std::optional<int> deck = referencedesigns::DeckHeightAt(
+        *boat.hull, boat.HullShift(), GeomUtil::FromMeters(p.x), GeomUtil::FromMeters(p.y));
+    return deck ? p.z - GeomUtil::ToMeters(*deck) : std::nan("");
+}
+
+TEST(SailedRig, TheRigStandsOnItsHullsDeckAndTheSailsAboveIt)
+{
+    SolvedSailedRig& s = SolvedSailedReferenceRig();
+    ASSERT_TRUE(s.rig);
+    referencedesigns::ReferenceBoat& boat = s.rig->boat;
+    // The deck as the hull draws it: its stem head and, at the mast, the coach roof's crown
+    // over the deck's own 0.84 m.
+    EXPECT_NEAR(AboveTheReferenceDeck(boat, Point3d(-4.70, 0.0, 1.00)), 0.0, 0.02);
+    EXPECT_NEAR(AboveTheReferenceDeck(boat, Point3d(-0.10, 0.0, 1.386)), 0.0, 0.02);
+    // The mast's foot on its step, and every fitting the model holds to the hull, the
+    // chain plates, the forestay's and the backstay's feet and the traveller's car, on
+    // the deck.
+    Node step;
+    ASSERT_TRUE(s.rig->model.getNodes().GetKeyNode(CBeamAnalysisBase::GetNodeNameMastBase(0), step));
+    EXPECT_NEAR(AboveTheReferenceDeck(boat, step.getPosition()), 0.0, 0.02) << "the mast's foot";
+    int fittings = 0;
+    for (const Node& n : s.rig->model.getNodes().getNodes()) {
+        if (!n.getIsSupported())
+            continue;
+        ++fittings;
+        const Point3d p = n.getPosition();
+        EXPECT_NEAR(AboveTheReferenceDeck(boat, p), 0.0, 0.02)
+            << "node " << n.getNodeID() << " at (" << p.x << ", " << p.y << ", " << p.z << ")";
+    }
+    // Both chain plates, the forestay's and the backstay's feet and the car.
+    EXPECT_EQ(fittings, 5);
+    // Each sail's mesh, from its tack up, stands on the deck or above it.
+    for (const StructAnalysisFEM* sail : {s.rig->main.get(), s.rig->genoa.get()}) {
+        double lowest = 1e9;
+        for (const Point3i& node : sail->GetStartingMesh()->GetNodes3i()) {
+            const double above =
+                AboveTheReferenceDeck(boat, Point3d(GeomUtil::ToMeters(node.x), GeomUtil::ToMeters(node.y),
+                                           GeomUtil::ToMeters(node.z)));
+            if (!std::isnan(above))
+                lowest = std::min(lowest, above);
+        }
+        EXPECT_GT(lowest, -0.02) << sail->GetSailName().GetString();
+    }
+    // And so does each sail's lattice as it flies sheeted, above the water plane its
+    // images mirror it in.
+    referencedesigns::ReferenceBoat onto = referencedesigns::MakeBoatOnDeck();
+    std::unique_ptr<CBasicSail> main = onto.Sail(referencedesigns::SailKind::Main);
+    std::unique_ptr<CBasicSail> genoa = onto.Sail(referencedesigns::SailKind::Genoa);
+    CMeshCreateUtilsBase settings;
+    for (int k = 0; k < 2; ++k) {
+        const std::unique_ptr<CAeroSailData> lattice(settings.GetNewAeroMesh({main.get(), genoa.get()}, onto.rig.get(), k));
+        ASSERT_TRUE(lattice);
+        lattice->SetSheetingAngle(kSailedSheeting[k]);
+        lattice->Initalise(Point3d(), true);
+        int perRow = 0, rows = 0;
+        const Point3d* nodes = lattice->GetDenseNodes(&perRow, &rows);
+        ASSERT_TRUE(nodes);
+        double lowest = 1e9, lowestAboveWater = 1e9;
+        for (int i = 0; i < perRow * rows; ++i) {
+            const double above = AboveTheReferenceDeck(onto, nodes[i]);
+            if (!std::isnan(above))
+                lowest = std::min(lowest, above);
+            lowestAboveWater = std::min(lowestAboveWater, nodes[i].z);
+        }
+        EXPECT_GT(lowest, -0.02) << "lattice " << k;
+        // The deck's lowest, aft, stands 0.80 m above the water.
+        EXPECT_GT(lowestAboveWater, 0.78) << "lattice " << k;
+    }
 }
 
 TEST(SailedRig, TheBoomStaysWhereTheMainWasSheeted)

@@ -309,6 +309,15 @@ TEST(ProgramCommandLineTest, TheDemoPrintsWhatIsOnDiskInNamedClothsAndUnits)
         EXPECT_LE(std::stod((*m)[2]), 1.370) << "panel " << (*m)[1];
     EXPECT_GT(panels, 5) << demo.out;
 
+    // The main weighs as its two cloths lie, not as if the whole of it were its heaviest.
+    const std::regex weight("  weight ([0-9.]+) N in its cloths Dacron 8\\.0oz \\(343 g/m\xC2\xB2\\) and Dacron "
+                            "6\\.2oz \\(266 g/m\xC2\xB2\\) over its area of ([0-9.]+)m\xC2\xB2\n");
+    std::smatch weighed;
+    ASSERT_TRUE(std::regex_search(demo.out, weighed, weight)) << demo.out;
+    const double oneCloth = 0.3426 * 9.81 * std::stod(weighed[2].str());
+    EXPECT_LT(std::stod(weighed[1].str()), oneCloth - 3.0) << weighed[0];
+    EXPECT_GT(std::stod(weighed[1].str()), 0.2655 * 9.81 * std::stod(weighed[2].str())) << weighed[0];
+
     const struct {
         const char* says;
         bool present;
