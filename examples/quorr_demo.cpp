@@ -13,22 +13,56 @@
 #include "platform/TextEncoding.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <iterator>
 #include <string>
 #include <vector>
 
 namespace quorrdemo {
 
-// An example file by name; a missing one fails the step that needs it.
+// An example file by name; a missing one fails the step that needs it, naming the
+// folder when it is the folder that is missing.
 std::string DemoJob::DataFile(const char* name) const
 {
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(m_folder, ignored))
+        throw StepFailed("the example data folder " + m_folder +
+                         (std::filesystem::exists(m_folder, ignored) ? " is not a folder" : " does not exist"));
     const std::string path = platform::JoinPath(m_folder.c_str(), name).str();
     if (!platform::FileExists(path.c_str()))
         throw StepFailed("the example file " + path + " is missing");
     return path;
+}
+
+bool ReadsBack(const std::string& path)
+{
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
+}
+
+std::string WrittenTo(const std::string& path)
+{
+    std::error_code ignored;
+    return std::string("written to the ") + (std::filesystem::is_fifo(path, ignored) ? "FIFO " : "device ") + path +
+           ", not read back";
+}
+
+void PrintWrittenFile(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && !ReadsBack(path)) {
+        std::printf("  %s\n", WrittenTo(path).c_str());
+        return;
+    }
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    if (error || bytes == 0)
+        throw StepFailed("cannot write " + path + (error ? ": " + error.message() : ": it is empty"));
+    std::printf("  %s: %ju bytes\n", path.c_str(), bytes);
 }
 
 // The job's steps in the order they run, each numbered from 1.

@@ -345,10 +345,13 @@ void DemoJob::WriteDesignDataAndCalibrateCamera()
     if (std::fclose(file) != 0)
         throw StepFailed("cannot write " + path);
     std::string text;
-    if (!platform::ReadTextFile(path.c_str(), text) || text.find("\nSection Data\n") == std::string::npos)
+    if (!ReadsBack(path))
+        std::printf("  production sheet and design data %s\n", WrittenTo(path).c_str());
+    else if (!platform::ReadTextFile(path.c_str(), text) || text.find("\nSection Data\n") == std::string::npos)
         throw StepFailed(path + " holds no section data");
-    std::printf("  production sheet and design data written to %s (%zu lines)\n", path.c_str(),
-                static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
+    else
+        std::printf("  production sheet and design data written to %s (%zu lines)\n", path.c_str(),
+                    static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
 
     CFlyingRireVavuru flying;
     flying.SetBaseSail(m_main->sail.get(), true);
