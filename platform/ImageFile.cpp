@@ -480,7 +480,8 @@ bool WriteFileAtomically(const char* path, std::span<const std::uint8_t> bytes, 
     if (SaveWholeFile(path, bytes.data(), bytes.size()))
         return true;
     const int reason = errno;
-    Fail(error, std::string("Cannot write ") + path + ": " + std::strerror(reason));
+    // The reason alone: every caller says which file it could not write.
+    Fail(error, std::strerror(reason));
     errno = reason; // for callers that give the system's reason in words of their own
     return false;
 }

@@ -211,18 +211,14 @@ referencedesigns::RiggedMembraneSettings RiggedSettings(const CBasicSail& sail, 
     return settings;
 }
 
-// The cloths a rigged membrane flies: its plies' slots' cloths in slot order ("Dacron
-// 8.0oz and Dacron 6.2oz"), or the one cloth of a sail without plies.
-std::string FlownCloths(StructAnalysisFEM& analysis, const referencedesigns::RiggedMembraneSettings& settings,
+// The names of the cloths a rigged membrane flies (FlownCloths), each once, in slot order:
+// "Dacron 8.0oz and Dacron 6.2oz".
+std::string FlownClothNames(StructAnalysisFEM& analysis, const referencedesigns::RiggedMembraneSettings& settings,
                         const Material& otherwise)
 {
-    const CStructMesh* mesh = analysis.GetStartingMesh();
-    const int plies = mesh && analysis.GetMode() == STRUCT_ORTHOTROPIC ? mesh->GetMaterialCount() : 0;
     std::vector<std::string> names;
-    for (int slot = 0; slot < std::max(plies, 1); ++slot) {
-        const size_t at = static_cast<size_t>(slot);
-        const std::string name =
-            Text((plies > 0 && at < settings.slotCloths.size() ? settings.slotCloths[at] : otherwise).GetName());
+    for (const Material& cloth : referencedesigns::FlownCloths(analysis, otherwise, settings)) {
+        const std::string name = Text(cloth.GetName());
         if (std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     }
@@ -893,7 +889,7 @@ void DemoJob::AnalyseReferenceMainStress()
     StructSharedData shared;
     analysis.RunStructuralAnalysis(&shared, 0);
     if (!analysis.hasResults())
-        throw StepFailed("the membrane solver gave status " + std::to_string(shared.status.load()));
+        throw StepFailed(referencedesigns::MembraneRunFailure(analysis, shared.status.load(), "main", cloth, rigged));
     std::printf("main membrane: %d nodes, %d elements (smallest angle %.1f degrees), %zu battens, the main's aero "
                 "pressures\n",
                 n, sailMesh.GetNumElems(), smallestAngle, battens);
@@ -1097,11 +1093,11 @@ void DemoJob::IterateReferenceSailsAeroElastic()
         StructSharedData first;
         fem.RunStructuralAnalysis(&first, static_cast<int>(k));
         if (!fem.hasResults())
-            throw StepFailed(std::string("the ") + name + "'s membrane run failed (status " +
-                             std::to_string(first.status.load()) + ")");
+            throw StepFailed(
+                referencedesigns::MembraneRunFailure(fem, first.status.load(), name, cloth, settings.back()));
         std::printf("  %s rigged: halyard %s N, sheet %s N, cloth %s%s\n", name, Fixed(fem.GetHalyardLoad(), 0).c_str(),
                     Fixed(fem.GetAppliedLoad(StructAnalysisFEM::GROUP_CLEW).GetLoad().norm(), 0).c_str(),
-                    FlownCloths(fem, settings.back(), cloth).c_str(),
+                    FlownClothNames(fem, settings.back(), cloth).c_str(),
                     fem.GetMode() == STRUCT_ORTHOTROPIC ? " woven, laid as its panels lie" : " (no panels: isotropic)");
     }
     // The loop builds each iteration's lattices from the last ones' nodes: they start
