@@ -368,7 +368,8 @@ TEST(ProgramCommandLineTest, TheDemoNestsAndExchangesTheMainsPanelsWithoutTheCut
 
 // A FIFO that a program reads, in the place of files the demonstration writes, gets
 // each file whole; the demonstration shows it written to, with no size, reads nothing
-// back from it and waits on nothing (the run's time limit would fail it).
+// back from it and waits on nothing (the run's time limit, which the readers outlast,
+// would fail it).
 TEST(ProgramCommandLineTest, TheDemoWritesIntoAFifoWholeAndNeverReadsItBack)
 {
     testsupport::ScratchFolder folder;
@@ -387,7 +388,7 @@ TEST(ProgramCommandLineTest, TheDemoWritesIntoAFifoWholeAndNeverReadsItBack)
     std::vector<std::unique_ptr<testsupport::FifoReader>> readers;
     for (const auto& t : targets) {
         ASSERT_EQ(::mkfifo((out + "/" + t.name).c_str(), 0644), 0) << t.name;
-        readers.push_back(std::make_unique<testsupport::FifoReader>(out + "/" + t.name, std::chrono::seconds(120)));
+        readers.push_back(std::make_unique<testsupport::FifoReader>(out + "/" + t.name, std::chrono::seconds(70)));
         ASSERT_TRUE(readers.back()->IsOpen()) << t.name;
     }
     const ProgramAnswer demo =
