@@ -191,7 +191,9 @@ std::string MembraneRunFailure(StructAnalysisFEM& analysis, int status, const st
     switch (status) {
     case kTensolveBadInput: meaning = "a value the model cannot use"; break;
     case kTensolveNotConverged: meaning = "no equilibrium within the iteration cap"; break;
-    case kTensolveSingular: meaning = "a stiffness that cannot be factorised: part of the sail is held by nothing"; break;
+    case kTensolveSingular:
+        meaning = "a stiffness that cannot be factorised: part of the sail is held by nothing";
+        break;
     case kTensolveOutOfMemory: meaning = "too little memory for the model"; break;
     case kTensolveMissingInput: meaning = "an input the run needs is missing"; break;
     default: meaning = "an unknown status"; break;

@@ -354,8 +354,8 @@ TEST(ProgramCommandLineTest, TheDemoNestsAndExchangesTheMainsPanelsWithoutTheCut
     const std::string data = testsupport::GoldenPath("../../examples/data");
     const std::string out = folder / "demo";
     for (const char* steps : {"8,21", "8,25"}) {
-        const ProgramAnswer demo =
-            RunBuiltProgram(folder, "examples/quorr_demo", std::string("--steps ") + steps + " '" + data + "' '" + out + "'");
+        const std::string arguments = std::string("--steps ") + steps + " '" + data + "' '" + out + "'";
+        const ProgramAnswer demo = RunBuiltProgram(folder, "examples/quorr_demo", arguments);
         EXPECT_EQ(demo.status, 0) << steps << ": " << demo.err;
         if (std::string(steps) == "8,21") {
             EXPECT_NE(demo.out.find("  11 panels recorded for the nested sheets\n"), std::string::npos) << demo.out;
@@ -407,8 +407,8 @@ TEST(ProgramCommandLineTest, TheDemoWritesIntoAFifoWholeAndNeverReadsItBack)
 }
 
 // A picture that cannot be written (a FIFO no program reads in its place) is said once,
-// the file named once, with the system's reason.
-TEST(ProgramCommandLineTest, TheDemoSaysOnceWhyAPictureCannotBeWritten)
+// the file named once, with the system's reason; so is a cutting file.
+TEST(ProgramCommandLineTest, TheDemoSaysOnceWhyAFileCannotBeWritten)
 {
     testsupport::ScratchFolder folder;
     const std::string data = testsupport::GoldenPath("../../examples/data");
@@ -422,6 +422,17 @@ TEST(ProgramCommandLineTest, TheDemoSaysOnceWhyAPictureCannotBeWritten)
     ASSERT_NE(demo.err.find(failed), std::string::npos) << demo.err;
     EXPECT_EQ(demo.err.find(picture, demo.err.find(failed) + failed.size()), std::string::npos) << demo.err;
     EXPECT_EQ(demo.err.find("annot write", demo.err.find(failed) + failed.size()), std::string::npos) << demo.err;
+
+    // A cutting file's writer says why in its box and tells its caller nothing: the
+    // FIFO, which has no size to tell a failure by, is not shown written to.
+    const std::string layered = out + "/main-layered.dxf";
+    ASSERT_EQ(::mkfifo(layered.c_str(), 0644), 0);
+    const ProgramAnswer cutting =
+        RunBuiltProgram(folder, "examples/quorr_demo", "--steps 8,20 '" + data + "' '" + out + "'");
+    EXPECT_EQ(cutting.status, 1);
+    const std::string refused = "Step 20 (Cutting files) failed: cannot write " + layered + ": its writer says why above\n";
+    EXPECT_NE(cutting.err.find(refused), std::string::npos) << cutting.err;
+    EXPECT_EQ(cutting.out.find("written to the FIFO"), std::string::npos) << cutting.out;
 }
 
 // The example data edited wrongly: each fault refused with the file and the line, or
@@ -451,7 +462,8 @@ TEST(ProgramCommandLineTest, TheDemoRefusesALuffPointItCannotTakeByItsLine)
         std::ofstream(data + "/luff.txt", std::ios::binary | std::ios::trunc) << luff;
         const ProgramAnswer demo = RunBuiltProgram(folder, "examples/quorr_demo", "--steps 3 '" + data + "' out");
         EXPECT_EQ(demo.status, 1) << c.line;
-        EXPECT_NE(demo.err.find("Step 3 (Luff curve) failed: " + c.says), std::string::npos) << c.line << ": " << demo.err;
+        EXPECT_NE(demo.err.find("Step 3 (Luff curve) failed: " + c.says), std::string::npos)
+            << c.line << ": " << demo.err;
     }
 }
 
