@@ -430,7 +430,8 @@ TEST(ProgramCommandLineTest, TheDemoSaysOnceWhyAFileCannotBeWritten)
     const ProgramAnswer cutting =
         RunBuiltProgram(folder, "examples/quorr_demo", "--steps 8,20 '" + data + "' '" + out + "'");
     EXPECT_EQ(cutting.status, 1);
-    const std::string refused = "Step 20 (Cutting files) failed: cannot write " + layered + ": its writer says why above\n";
+    const std::string refused =
+        "Step 20 (Cutting files) failed: cannot write " + layered + ": its writer says why above\n";
     EXPECT_NE(cutting.err.find(refused), std::string::npos) << cutting.err;
     EXPECT_EQ(cutting.out.find("written to the FIFO"), std::string::npos) << cutting.out;
 }
