@@ -10,25 +10,100 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
+#include "platform/MessageSink.h"
 #include "platform/TextEncoding.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace quorrdemo {
 
-// An example file by name; a missing one fails the step that needs it.
+// An example file by name; a missing one fails the step that needs it, naming the
+// folder when it is the folder that is missing.
 std::string DemoJob::DataFile(const char* name) const
 {
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(m_folder, ignored))
+        throw StepFailed("the example data folder " + m_folder +
+                         (std::filesystem::exists(m_folder, ignored) ? " is not a folder" : " does not exist"));
     const std::string path = platform::JoinPath(m_folder.c_str(), name).str();
     if (!platform::FileExists(path.c_str()))
         throw StepFailed("the example file " + path + " is missing");
     return path;
+}
+
+namespace {
+
+// The library's boxes during the job, shown on standard error as the library's own sink
+// shows them and kept: a writer that cannot write its file says so in a box and tells
+// its caller nothing, and a FIFO or a device has no size to tell it by.
+class JobBoxes : public platform::MessageSink {
+public:
+    int Show(const platform::MessageBoxRequest& request) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_texts.push_back(request.text.str());
+        }
+        return m_shown.Show(request);
+    }
+    bool Named(const std::string& path) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::any_of(m_texts.begin(), m_texts.end(),
+                           [&](const std::string& text) { return text.find(path) != std::string::npos; });
+    }
+
+private:
+    platform::StandardErrorMessageSink m_shown;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_texts;
+};
+
+const std::shared_ptr<JobBoxes> kJobBoxes = std::make_shared<JobBoxes>();
+
+} // namespace
+
+bool ReadsBack(const std::string& path)
+{
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
+}
+
+std::string WrittenTo(const std::string& path)
+{
+    if (kJobBoxes->Named(path))
+        throw StepFailed("cannot write " + path + ": its writer says why above");
+    std::error_code ignored;
+    return std::string("written to the ") + (std::filesystem::is_fifo(path, ignored) ? "FIFO " : "device ") + path +
+           ", not read back";
+}
+
+void PrintWrittenFile(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && !ReadsBack(path)) {
+        std::printf("  %s\n", WrittenTo(path).c_str());
+        return;
+    }
+    // The earlier file of the name, which a failed write leaves, is not this one.
+    if (kJobBoxes->Named(path))
+        throw StepFailed("cannot write " + path + ": its writer says why above");
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    if (error || bytes == 0)
+        throw StepFailed("cannot write " + path + (error ? ": " + error.message() : ": it is empty"));
+    std::printf("  %s: %ju bytes\n", path.c_str(), bytes);
 }
 
 // The job's steps in the order they run, each numbered from 1.
@@ -169,6 +244,7 @@ int main(int argc, char** argv)
         }
         chosen[1] = true; // the library start-up, which every step needs
     }
+    platform::SetMessageSink(quorrdemo::kJobBoxes);
     std::printf("Quorr demo (example data in %s, output into %s)\n", dataDir.c_str(), output.c_str());
     DemoJob job(dataDir, output);
     int number = 0;

@@ -39,6 +39,7 @@
 #include "platform/HeadlessGL.h"
 #include "platform/ImageFile.h"
 #include "platform/NumberText.h"
+#include "platform/SaveTarget.h"
 #include "platform/TextFile.h"
 #include "render/ColourMapUtils.h"
 #include "render/FontFaceFile.h"
@@ -55,12 +56,14 @@
 #include "settings/Material.h"
 #include "settings/Units.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <GL/gl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -209,18 +212,14 @@ referencedesigns::RiggedMembraneSettings RiggedSettings(const CBasicSail& sail, 
     return settings;
 }
 
-// The cloths a rigged membrane flies: its plies' slots' cloths in slot order ("Dacron
-// 8.0oz and Dacron 6.2oz"), or the one cloth of a sail without plies.
-std::string FlownCloths(StructAnalysisFEM& analysis, const referencedesigns::RiggedMembraneSettings& settings,
+// The names of the cloths a rigged membrane flies (FlownCloths), each once, in slot order:
+// "Dacron 8.0oz and Dacron 6.2oz".
+std::string FlownClothNames(StructAnalysisFEM& analysis, const referencedesigns::RiggedMembraneSettings& settings,
                         const Material& otherwise)
 {
-    const CStructMesh* mesh = analysis.GetStartingMesh();
-    const int plies = mesh && analysis.GetMode() == STRUCT_ORTHOTROPIC ? mesh->GetMaterialCount() : 0;
     std::vector<std::string> names;
-    for (int slot = 0; slot < std::max(plies, 1); ++slot) {
-        const size_t at = static_cast<size_t>(slot);
-        const std::string name =
-            Text((plies > 0 && at < settings.slotCloths.size() ? settings.slotCloths[at] : otherwise).GetName());
+    for (const Material& cloth : referencedesigns::FlownCloths(analysis, otherwise, settings)) {
+        const std::string name = Text(cloth.GetName());
         if (std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     }
@@ -700,6 +699,14 @@ void DemoJob::RunReferenceAeroBatch()
     }
     if (!platform::WriteTextFile(configPath.c_str(), configs))
         throw StepFailed("cannot write " + configPath);
+    if (!ReadsBack(basePath) || !ReadsBack(configPath) || !ReadsBack(table)) {
+        for (const std::string& path : {basePath, configPath, table})
+            if (!ReadsBack(path))
+                std::printf("  %s\n", WrittenTo(path).c_str());
+        std::printf("  quorr_aero_batch, which reads the base and the cases back to match the table's first row, is "
+                    "not run\n");
+        return;
+    }
     std::filesystem::create_directories(rows);
     const std::string program =
         (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "tools" / "quorr_aero_batch")
@@ -710,6 +717,11 @@ void DemoJob::RunReferenceAeroBatch()
         throw StepFailed("quorr_aero_batch run failed on " + basePath);
     std::string tableText;
     std::string rowText;
+    const std::string row = (std::filesystem::path(rows) / "case-000000.csv").string();
+    if (!ReadsBack(row)) {
+        std::printf("  quorr_aero_batch run --case 0 %s\n", WrittenTo(row).c_str());
+        return;
+    }
     if (!platform::ReadTextFile(table.c_str(), tableText) ||
         !platform::ReadTextFile((std::filesystem::path(rows) / "case-000000.csv").c_str(), rowText))
         throw StepFailed("the batch table or the case row cannot be read");
@@ -772,13 +784,16 @@ void DemoJob::SolveReferenceMainGrid()
         // standard error: both go to the log, and the step says what they came to.
         std::fflush(stdout);
         std::fflush(stderr);
+        // A FIFO no program reads is refused at once, not waited on.
+        const int logFile = platform::OpenWithoutWaiting(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+        if (logFile < 0)
+            throw StepFailed("cannot write " + log + ": " + std::strerror(errno));
         const int saved = dup(1);
         const int savedErr = dup(2);
-        FILE* logFile = std::fopen(log.c_str(), "w");
-        if (logFile == nullptr || saved < 0 || savedErr < 0)
+        if (saved < 0 || savedErr < 0)
             throw StepFailed("cannot write " + log);
-        dup2(fileno(logFile), 1);
-        dup2(fileno(logFile), 2);
+        dup2(logFile, 1);
+        dup2(logFile, 2);
         solved = analysis.RunAnalysis(MainGrid::kLoadSteps, preStress.data());
         std::fflush(stdout);
         std::fflush(stderr);
@@ -786,19 +801,22 @@ void DemoJob::SolveReferenceMainGrid()
         dup2(savedErr, 2);
         close(saved);
         close(savedErr);
-        std::fclose(logFile);
+        close(logFile);
     }
     if (!solved)
         throw StepFailed("the grid solver did not balance the reference main's grid: " +
                          std::string(analysis.GetRunMessage().GetString()) + " (see " + log + ")");
-    int iterations = 0;
-    platform::TextFileReader lines(log.c_str());
-    for (std::string line; lines.ReadLine(line);)
-        iterations += line.rfind("Delta X = ", 0) == 0;
+    std::string iterations = "the log " + WrittenTo(log);
+    if (ReadsBack(log)) {
+        int count = 0;
+        platform::TextFileReader lines(log.c_str());
+        for (std::string line; lines.ReadLine(line);)
+            count += line.rfind("Delta X = ", 0) == 0;
+        iterations = std::to_string(count) + " Newton iterations, each step marked in the log";
+    }
     const Point3d at = analysis.GetMaxDisplacementPosition();
-    std::printf("main grid: %d x %d nodes, %d elements, solved in %d load steps (%d Newton iterations, each step "
-                "marked in the log)\n",
-                MainGrid::kColumns, MainGrid::kRows, analysis.GetNumElements(), MainGrid::kLoadSteps, iterations);
+    std::printf("main grid: %d x %d nodes, %d elements, solved in %d load steps (%s)\n", MainGrid::kColumns,
+                MainGrid::kRows, analysis.GetNumElements(), MainGrid::kLoadSteps, iterations.c_str());
     std::printf("  load: %s N out of its plane on each of its %d free nodes, %s kN in all, and its own weight on "
                 "them, %s N; pre-stress %s MPa both ways in its plane\n",
                 Fixed(MainGrid::kNodeLoad, 0).c_str(), load.freeAcross, Fixed(load.total.y / 1e3, 2).c_str(),
@@ -854,7 +872,7 @@ void DemoJob::AnalyseReferenceMainStress()
     StructSharedData shared;
     analysis.RunStructuralAnalysis(&shared, 0);
     if (!analysis.hasResults())
-        throw StepFailed("the membrane solver gave status " + std::to_string(shared.status.load()));
+        throw StepFailed(referencedesigns::MembraneRunFailure(analysis, shared.status.load(), "main", cloth, rigged));
     std::printf("main membrane: %d nodes, %d elements (smallest angle %.1f degrees), %zu battens, the main's aero "
                 "pressures\n",
                 n, sailMesh.GetNumElems(), smallestAngle, battens);
@@ -1058,11 +1076,11 @@ void DemoJob::IterateReferenceSailsAeroElastic()
         StructSharedData first;
         fem.RunStructuralAnalysis(&first, static_cast<int>(k));
         if (!fem.hasResults())
-            throw StepFailed(std::string("the ") + name + "'s membrane run failed (status " +
-                             std::to_string(first.status.load()) + ")");
+            throw StepFailed(
+                referencedesigns::MembraneRunFailure(fem, first.status.load(), name, cloth, settings.back()));
         std::printf("  %s rigged: halyard %s N, sheet %s N, cloth %s%s\n", name, Fixed(fem.GetHalyardLoad(), 0).c_str(),
                     Fixed(fem.GetAppliedLoad(StructAnalysisFEM::GROUP_CLEW).GetLoad().norm(), 0).c_str(),
-                    FlownCloths(fem, settings.back(), cloth).c_str(),
+                    FlownClothNames(fem, settings.back(), cloth).c_str(),
                     fem.GetMode() == STRUCT_ORTHOTROPIC ? " woven, laid as its panels lie" : " (no panels: isotropic)");
     }
     // The loop builds each iteration's lattices from the last ones' nodes: they start
@@ -1338,6 +1356,10 @@ void DemoJob::WriteReferenceRigReports()
         const bool csv = std::string(name).ends_with(".csv");
         if (!(csv ? report.TextOutputCSV(path.c_str()) : report.TextOutput(path.c_str())))
             throw StepFailed("cannot write " + path);
+        if (!ReadsBack(path)) {
+            std::printf("  %s\n", WrittenTo(path).c_str());
+            continue;
+        }
         platform::TextFileReader reader(path.c_str());
         if (!reader.IsOpen())
             throw StepFailed("cannot read " + path);

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -144,6 +145,10 @@ private:
     // without, naming the step that gives it.
     void RequireMain() const;
     void RequireMainCloths() const;
+    // The main's pattern with its panels developed flat, as the cutting and exchange
+    // files write them: developed here when no step before has, so that each of those
+    // steps stands on step 8 alone.
+    CSailCuttingPattern& DevelopedMainPattern();
     std::unique_ptr<CBasicSail> StoredAndReadBack(referencedesigns::SailKind kind,
                                                   const referencedesigns::ReferenceBoat& boat);
     void DrawPlan(CBasicSail& sail, const std::vector<Corner>& corners, const std::string& path,
@@ -169,8 +174,9 @@ private:
     void ShowMainCfdResult();
     // The reference rig, and its hull in its place on the boat, through one writer.
     void DrawRigAndHull(MeshWriter& writer) const;
-    static int CountDxfEntities(const std::string& path, const char* kind);
-    static int CountStepEntities(const std::string& path, const char* kind);
+    // None when the file does not read back (ReadsBack).
+    static std::optional<int> CountDxfEntities(const std::string& path, const char* kind);
+    static std::optional<int> CountStepEntities(const std::string& path, const char* kind);
 
     std::string m_folder;
     std::string m_output;
@@ -192,5 +198,20 @@ inline StepFailed NeedsStep(Step step, const std::string& givenThere)
 {
     return StepFailed("needs step " + std::to_string(StepNumber(step)) + ": " + givenThere);
 }
+
+// Whether what was written at path can be read back: a regular file, or a link to
+// one. A FIFO or a device passed the bytes on as they came and holds none; reading it
+// back would wait for a writer for ever. A step shows such a target written to
+// (WrittenTo) and reads nothing back from it.
+bool ReadsBack(const std::string& path);
+
+// The words that show a target that does not read back written to: "written to the
+// FIFO OUT/main.daz, not read back" (or the device).
+std::string WrittenTo(const std::string& path);
+
+// The line of a file a writer was to make: its size on disk (its CR LF line ends
+// counted), or for a FIFO or a device, which has no size, that it was written to. A
+// file missing or empty fails the step.
+void PrintWrittenFile(const std::string& path);
 
 } // namespace quorrdemo

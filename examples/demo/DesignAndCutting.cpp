@@ -23,7 +23,8 @@
 #include "platform/File.h"
 #include "platform/Folders.h"
 #include "platform/GdiPlus.h"
-#include "platform/NumericLocale.h"
+#include "platform/StoredRange.h"
+#include "platform/StreamNumbers.h"
 #include "platform/TextFile.h"
 #include "render/FramedPicture.h"
 #include "render/ResultPicture.h"
@@ -40,6 +41,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <list>
 #include <memory>
 #include <string>
@@ -345,10 +347,13 @@ void DemoJob::WriteDesignDataAndCalibrateCamera()
     if (std::fclose(file) != 0)
         throw StepFailed("cannot write " + path);
     std::string text;
-    if (!platform::ReadTextFile(path.c_str(), text) || text.find("\nSection Data\n") == std::string::npos)
+    if (!ReadsBack(path))
+        std::printf("  production sheet and design data %s\n", WrittenTo(path).c_str());
+    else if (!platform::ReadTextFile(path.c_str(), text) || text.find("\nSection Data\n") == std::string::npos)
         throw StepFailed(path + " holds no section data");
-    std::printf("  production sheet and design data written to %s (%zu lines)\n", path.c_str(),
-                static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
+    else
+        std::printf("  production sheet and design data written to %s (%zu lines)\n", path.c_str(),
+                    static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
 
     CFlyingRireVavuru flying;
     flying.SetBaseSail(m_main->sail.get(), true);
@@ -581,21 +586,43 @@ void DemoJob::DrawQuickDesign(CBasicSail& sail, const std::string& path, const s
         throw StepFailed("cannot write " + path + ": " + error);
 }
 
-// Luff points, tack to head: one "x z" pair in metres a line; '#' starts a comment.
+// Luff points, tack to head: one "x z" pair in metres a line and nothing more; a line
+// that starts with '#' is a comment. Each figure is a number as a stream reads it (no
+// "nan" or "inf") whose model units lie within the model's reach.
 void DemoJob::ReadLuffPoints(const std::string& path)
 {
     platform::TextFileReader reader(path.c_str());
     if (!reader.IsOpen())
         throw StepFailed("cannot open " + path);
-    platform::CLocaleScope cLocale;
+    constexpr double kReachMetres = platform::kMaxStoredLength / kModelPerMetre;
     for (std::string line; reader.ReadLine(line);) {
         if (line.empty() || line[0] == '#')
             continue;
         const std::string where = "luff.txt line " + std::to_string(reader.LineNumber());
-        double x = 0;
-        double z = 0;
-        if (std::sscanf(line.c_str(), "%lf %lf", &x, &z) != 2)
-            throw StepFailed(where + " is not \"x z\": " + line);
+        const char* at = line.c_str();
+        const char* const end = at + line.size();
+        double xz[2] = {0.0, 0.0};
+        for (double& value : xz) {
+            while (at < end && platform::IsStreamBlank(*at))
+                ++at;
+            bool ok = false;
+            const char* const start = at;
+            at = platform::ParseStreamDouble(at, end, value, ok);
+            // A figure past the largest double reads as that largest.
+            if (!ok && at > start && std::fabs(value) == std::numeric_limits<double>::max())
+                ok = true;
+            if (!ok)
+                throw StepFailed(where + " is not \"x z\" in metres: " + line);
+            if (!(std::fabs(value) <= kReachMetres))
+                throw StepFailed(where + ": " + std::string(start, at) + " m lies beyond the model's reach of " +
+                                 Fixed(kReachMetres, 0) + " m: " + line);
+        }
+        while (at < end && platform::IsStreamBlank(*at))
+            ++at;
+        if (at != end)
+            throw StepFailed(where + " holds more than \"x z\": " + line);
+        const double x = xz[0];
+        const double z = xz[1];
         if (!m_points.empty() && FromMetres(z) <= m_points.back().z)
             throw StepFailed(where + " is not above the line before it");
         m_points.emplace_back(FromMetres(x), 0, FromMetres(z));

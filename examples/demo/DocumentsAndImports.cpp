@@ -201,38 +201,46 @@ void DemoJob::SaveDesignDocument()
         throw StepFailed("cannot write " + path);
     const char* mainName = referencedesigns::Name(SailKind::Main);
     CquorrbaseDoc back;
-    const bool opened = back.OnOpenDocument(path.c_str());
     // The loaded records never free the sails, patterns, hulls and rigs they made.
     struct FreeDesigns {
         CquorrbaseDoc& doc;
         ~FreeDesigns() { DeleteDesignObjects(doc); }
     } freeDesigns{back};
-    if (!opened)
+    // A document that does not read back leaves the set stored, in memory, to write
+    // the grid and the summary from.
+    COpSetRecord* loadedSet = set;
+    const bool readsBack = ReadsBack(path);
+    if (!readsBack)
+        std::printf("%s; the grid and the summary below are of the operating set stored\n", WrittenTo(path).c_str());
+    else if (!back.OnOpenDocument(path.c_str()))
         throw StepFailed("cannot read " + path + " back");
-    std::printf("%s: %s, %s, %s, %s; next free id %d\n", path.c_str(),
-                platform::CountText(static_cast<long long>(back.GetSailList().size()), "sail").c_str(),
-                platform::CountText(static_cast<long long>(back.GetHullList().size()), "hull").c_str(),
-                platform::CountText(static_cast<long long>(back.GetRigList().size()), "rig").c_str(),
-                platform::CountText(static_cast<long long>(back.GetOpSetList().size()), "operating set").c_str(),
-                back.GetFreeID());
-    for (CQBSailRecord* sail : back.GetSailList())
-        for (CRireVavuruRecord* design : *sail)
-            std::printf("  sail %-10s %s  id %d%s\n", sail->GetSailName().GetString(),
-                        design->GetVersionString().GetString(), design->GetID(),
-                        design->GetPanelLayout() != nullptr ? "  with its cutting pattern" : "");
-    for (CHullRecord* hull : back.GetHullList())
-        std::printf("  hull       %s  id %d\n", hull->GetVersionString().GetString(), hull->GetID());
-    for (CRigRecord* rig : back.GetRigList())
-        std::printf("  rig        %s  id %d\n", rig->GetVersionString().GetString(), rig->GetID());
-    if (back.GetSailList().size() != doc.GetSailList().size() || back.GetOpSetList().size() != 1 ||
-        back.GetSail(mainName) == nullptr || back.GetSail(mainName)->GetMostRecent()->GetPanelLayout() == nullptr)
-        throw StepFailed("the design document read back differs from the one stored");
-    COpSetRecord* loadedSet = back.GetOpSetList().front();
-    std::printf("  operating set \"%s\" %s  id %d: %d sail mesh of %d x %d nodes, design ids", loadedSet->GetName().GetString(),
-                loadedSet->GetVersionString().GetString(), loadedSet->GetID(), loadedSet->GetNumSails(), nu, nv);
-    for (int id : loadedSet->GetRireVavurus())
-        std::printf(" %d", id);
-    std::printf("\n");
+    if (readsBack) {
+        std::printf("%s: %s, %s, %s, %s; next free id %d\n", path.c_str(),
+                    platform::CountText(static_cast<long long>(back.GetSailList().size()), "sail").c_str(),
+                    platform::CountText(static_cast<long long>(back.GetHullList().size()), "hull").c_str(),
+                    platform::CountText(static_cast<long long>(back.GetRigList().size()), "rig").c_str(),
+                    platform::CountText(static_cast<long long>(back.GetOpSetList().size()), "operating set").c_str(),
+                    back.GetFreeID());
+        for (CQBSailRecord* sail : back.GetSailList())
+            for (CRireVavuruRecord* design : *sail)
+                std::printf("  sail %-10s %s  id %d%s\n", sail->GetSailName().GetString(),
+                            design->GetVersionString().GetString(), design->GetID(),
+                            design->GetPanelLayout() != nullptr ? "  with its cutting pattern" : "");
+        for (CHullRecord* hull : back.GetHullList())
+            std::printf("  hull       %s  id %d\n", hull->GetVersionString().GetString(), hull->GetID());
+        for (CRigRecord* rig : back.GetRigList())
+            std::printf("  rig        %s  id %d\n", rig->GetVersionString().GetString(), rig->GetID());
+        if (back.GetSailList().size() != doc.GetSailList().size() || back.GetOpSetList().size() != 1 ||
+            back.GetSail(mainName) == nullptr || back.GetSail(mainName)->GetMostRecent()->GetPanelLayout() == nullptr)
+            throw StepFailed("the design document read back differs from the one stored");
+        loadedSet = back.GetOpSetList().front();
+        std::printf("  operating set \"%s\" %s  id %d: %d sail mesh of %d x %d nodes, design ids",
+                    loadedSet->GetName().GetString(), loadedSet->GetVersionString().GetString(), loadedSet->GetID(),
+                    loadedSet->GetNumSails(), nu, nv);
+        for (int id : loadedSet->GetRireVavurus())
+            std::printf(" %d", id);
+        std::printf("\n");
+    }
 
     // One mesh written twice: from the operating set read back from the document, and
     // from the sail mesh record in memory that was stored; the two pairs of files (STL
@@ -243,19 +251,29 @@ void DemoJob::SaveDesignDocument()
     const std::string aero = platform::JoinPath(m_output.c_str(), "main-aero.stl").str();
     const std::string aeroGrid = platform::JoinPath(m_output.c_str(), "main-aero.x").str();
     mesh->WriteSTL(aero.c_str(), false, 0.0);
-    for (const auto& [read, stored] : {std::pair{stl, aero}, std::pair{gridFile, aeroGrid}}) {
-        const std::optional<std::string> a = FileBytes(read), b = FileBytes(stored);
-        if (!a || !b)
-            throw StepFailed("no grid was written to " + (a ? stored : read));
-        if (*a != *b)
-            throw StepFailed(read + " (from the document read back) differs from " + stored +
-                             " (from the mesh stored)");
+    const std::vector<std::string> grids = {stl, gridFile, aero, aeroGrid};
+    if (!readsBack || !std::all_of(grids.begin(), grids.end(), ReadsBack)) {
+        for (const std::string& grid : grids)
+            PrintWrittenFile(grid);
+    } else {
+        for (const auto& [read, stored] : {std::pair{stl, aero}, std::pair{gridFile, aeroGrid}}) {
+            const std::optional<std::string> a = FileBytes(read), b = FileBytes(stored);
+            if (!a || !b)
+                throw StepFailed("no grid was written to " + (a ? stored : read));
+            if (*a != *b)
+                throw StepFailed(read + " (from the document read back) differs from " + stored +
+                                 " (from the mesh stored)");
+        }
+        std::printf("  the main's grid from the document read back, %s with its grid file %s, and the same mesh "
+                    "from the record in memory that was stored, %s with %s: the same bytes\n",
+                    stl.c_str(), gridFile.c_str(), aero.c_str(), aeroGrid.c_str());
     }
-    std::printf("  the main's grid from the document read back, %s with its grid file %s, and the same mesh from "
-                "the record in memory that was stored, %s with %s: the same bytes\n",
-                stl.c_str(), gridFile.c_str(), aero.c_str(), aeroGrid.c_str());
     const std::string tfa = platform::JoinPath(m_output.c_str(), "upwind.tfa").str();
     loadedSet->ExportTFA(tfa.c_str());
+    if (!ReadsBack(tfa)) {
+        std::printf("  aerodynamic summary %s\n", WrittenTo(tfa).c_str());
+        return;
+    }
     std::string tfaText;
     if (!platform::ReadTextFile(tfa.c_str(), tfaText))
         throw StepFailed("no summary was written to " + tfa);
@@ -290,6 +308,13 @@ void DemoJob::RoundTripLegacyMain()
     referencedesigns::FillLegacyMain(doc, boat, *main, rigFile);
     if (!doc.DoSave(design.c_str(), TRUE))
         throw StepFailed("cannot write " + design);
+    if (!ReadsBack(design) || !ReadsBack(rigFile)) {
+        std::printf("legacy design file and rig file:\n");
+        PrintWrittenFile(design);
+        PrintWrittenFile(rigFile);
+        std::printf("  the legacy import, which reads them back, is not run\n");
+        return;
+    }
     std::printf("legacy design file %s (%ju bytes) and rig file %s (%ju bytes)\n", design.c_str(),
                 static_cast<uintmax_t>(std::filesystem::file_size(design)), rigFile.c_str(),
                 static_cast<uintmax_t>(std::filesystem::file_size(rigFile)));

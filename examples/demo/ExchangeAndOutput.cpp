@@ -83,17 +83,6 @@ void StartSideView(const platform::HeadlessGLContext& context, double left, doub
     glRotated(-90.0, 1.0, 0.0, 0.0);
 }
 
-// A file a writer was to make, with its size on disk (its CR LF line ends counted);
-// one missing or empty fails the step.
-void PrintWrittenFile(const std::string& path)
-{
-    std::error_code error;
-    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
-    if (error || bytes == 0)
-        throw StepFailed("cannot write " + path);
-    std::printf("  %s: %ju bytes\n", path.c_str(), bytes);
-}
-
 // The picture a `factor` times smaller, each pixel the mean of the block it stands for
 // (the right and bottom blocks cut short where the picture ends).
 platform::RgbaImage Reduced(const platform::RgbaImage& image, int factor)
@@ -114,6 +103,18 @@ platform::RgbaImage Reduced(const platform::RgbaImage& image, int factor)
 }
 
 } // namespace
+
+CSailCuttingPattern& DemoJob::DevelopedMainPattern()
+{
+    RequireMain();
+    CSailCuttingPattern& pattern = m_main->pattern;
+    std::vector<Panel2d*> developed;
+    int counter = 1;
+    pattern.GetRootZone().GetAllPanels(developed, counter);
+    if (developed.empty())
+        pattern.DevelopPanels(false, CSailCuttingPattern::neverConverge, false);
+    return pattern;
+}
 
 // The reference main's panel sheet, a detail page and its production and design data
 // printed to a PDF file, and the panel sheet drawn into a PNG file.
@@ -183,13 +184,7 @@ void DemoJob::PrintReferenceMainSheets()
 // outline joined, and the DAZ file of the Gerber tables.
 void DemoJob::WriteReferenceMainCuttingFiles()
 {
-    RequireMain();
-    CSailCuttingPattern& pattern = m_main->pattern;
-    std::vector<Panel2d*> developed;
-    int counter = 1;
-    pattern.GetRootZone().GetAllPanels(developed, counter);
-    if (developed.empty())
-        pattern.DevelopPanels(false, CSailCuttingPattern::neverConverge, false);
+    CSailCuttingPattern& pattern = DevelopedMainPattern();
     const CString job("Reference main");
     const std::string layered = platform::JoinPath(m_output.c_str(), "main-layered.dxf").str();
     const std::string block = platform::JoinPath(m_output.c_str(), "main-block.dxf").str();
@@ -211,7 +206,7 @@ void DemoJob::WriteReferenceMainCuttingFiles()
 // NestFab nesting job; make run checks both with admesh and xmllint.
 void DemoJob::WriteReferenceMainStlAndNestingJob()
 {
-    RequireMain();
+    CSailCuttingPattern& pattern = DevelopedMainPattern();
     const std::string stlPath = platform::JoinPath(m_output.c_str(), "main.stl").str();
     CSTLWriter stl(CString(stlPath.c_str()));
     stl.StartDocument();
@@ -222,8 +217,10 @@ void DemoJob::WriteReferenceMainStlAndNestingJob()
     const std::string nestPath = platform::JoinPath(m_output.c_str(), "main-nest.xml").str();
     NestFabXMLWriter nest(CString(nestPath.c_str()), CString("Reference main"), false);
     nest.StartDocument(0);
-    m_main->pattern.WritePanels(nest, -1);
+    pattern.WritePanels(nest, -1);
     nest.EndDocument();
+    if (nest.GetParts().empty())
+        throw StepFailed("no panel was written to the nesting job " + nestPath);
     for (const std::string& path : {stlPath, nestPath})
         PrintWrittenFile(path);
     std::printf("  %zu panels recorded for the nested sheets\n", nest.GetParts().size());
@@ -475,13 +472,13 @@ platform::RgbaImage DemoJob::RenderBoat(QV3DRenderSystem& system, CBasicSail& ge
 // GraphCam file, in the settings' DXF unit (mm).
 void DemoJob::WriteExchangeFiles()
 {
-    RequireMain();
+    CSailCuttingPattern& pattern = DevelopedMainPattern();
     const std::string drawing = platform::JoinPath(m_output.c_str(), "rig-hull.dxf").str();
     CDXFRenderer dxf(drawing.c_str());
     dxf.StartDocument();
     DrawRigAndHull(dxf);
     dxf.EndDocument();
-    const int blocks = CountDxfEntities(drawing, "BLOCK");
+    const std::optional<int> blocks = CountDxfEntities(drawing, "BLOCK");
     if (blocks == 0)
         throw StepFailed("no block was written to " + drawing);
 
@@ -504,15 +501,21 @@ void DemoJob::WriteExchangeFiles()
     technical.EndBlock();
     if (!technical.EndDocument())
         throw StepFailed("cannot complete " + mast);
-    const int mastOutlines = CountDxfEntities(mast, "POLYLINE");
+    const std::optional<int> mastOutlines = CountDxfEntities(mast, "POLYLINE");
     if (mastOutlines == 0)
         throw StepFailed("no mast outline was written to " + mast);
-    std::printf("  the mast's technical drawings as %s and %s in %s\n",
-                platform::CountText(CountDxfEntities(mast, "LINE"), "line").c_str(),
-                platform::CountText(mastOutlines, "polyline").c_str(), mast.c_str());
-    std::printf("  rig and hull in %s, %s and %s in %s\n", platform::CountText(blocks, "block").c_str(),
-                platform::CountText(CountDxfEntities(drawing, "3DFACE"), "3D face").c_str(),
-                platform::CountText(CountDxfEntities(drawing, "POLYLINE"), "polyline").c_str(), drawing.c_str());
+    if (mastOutlines)
+        std::printf("  the mast's technical drawings as %s and %s in %s\n",
+                    platform::CountText(*CountDxfEntities(mast, "LINE"), "line").c_str(),
+                    platform::CountText(*mastOutlines, "polyline").c_str(), mast.c_str());
+    else
+        std::printf("  the mast's technical drawings %s\n", WrittenTo(mast).c_str());
+    if (blocks)
+        std::printf("  rig and hull in %s, %s and %s in %s\n", platform::CountText(*blocks, "block").c_str(),
+                    platform::CountText(*CountDxfEntities(drawing, "3DFACE"), "3D face").c_str(),
+                    platform::CountText(*CountDxfEntities(drawing, "POLYLINE"), "polyline").c_str(), drawing.c_str());
+    else
+        std::printf("  rig and hull %s\n", WrittenTo(drawing).c_str());
 
     // The whole boat: the sails place themselves in the rig as they export, each
     // naming its blocks after itself, since a block name stands once in a file.
@@ -529,10 +532,15 @@ void DemoJob::WriteExchangeFiles()
     m_main->sail->DrawMesh(boatDxf, "main");
     genoa->DrawMesh(boatDxf, "genoa");
     boatDxf.EndDocument();
-    const int boatBlocks = CountDxfEntities(boat, "BLOCK");
-    if (boatBlocks <= blocks)
+    const std::optional<int> boatBlocks = CountDxfEntities(boat, "BLOCK");
+    // Beside a rig and hull drawing that did not read back, the sails' own blocks are
+    // the main's and the genoa's at least.
+    if (boatBlocks && *boatBlocks <= blocks.value_or(0))
         throw StepFailed("the sails wrote no block to " + boat);
-    std::printf("  the boat with its main and genoa in %d blocks in %s\n", boatBlocks, boat.c_str());
+    if (boatBlocks)
+        std::printf("  the boat with its main and genoa in %d blocks in %s\n", *boatBlocks, boat.c_str());
+    else
+        std::printf("  the boat with its main and genoa %s\n", WrittenTo(boat).c_str());
 
     const std::string aama = platform::JoinPath(m_output.c_str(), "main-aama.dxf").str();
     for (const auto& entry : std::filesystem::directory_iterator(m_output))
@@ -540,7 +548,7 @@ void DemoJob::WriteExchangeFiles()
             std::filesystem::remove(entry.path());
     AAMAdxfWriter patterns(aama.c_str(), "", false);
     patterns.StartDocument(0);
-    m_main->pattern.WritePanels(patterns, -1);
+    pattern.WritePanels(patterns, -1);
     patterns.EndDocument();
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(m_output))
@@ -552,12 +560,15 @@ void DemoJob::WriteExchangeFiles()
     const std::string graphCam = platform::JoinPath(m_output.c_str(), "main-graphcam.dxf").str();
     GraphCamDXFWriter cutter(graphCam.c_str(), "", false);
     cutter.StartDocument(0);
-    m_main->pattern.WritePanels(cutter, -1);
+    pattern.WritePanels(cutter, -1);
     cutter.EndDocument();
-    const int outlines = CountDxfEntities(graphCam, "POLYLINE");
+    const std::optional<int> outlines = CountDxfEntities(graphCam, "POLYLINE");
     if (outlines == 0)
         throw StepFailed("no cut outline was written to " + graphCam);
-    std::printf("  and as %d cut outlines in %s\n", outlines, graphCam.c_str());
+    if (outlines)
+        std::printf("  and as %d cut outlines in %s\n", *outlines, graphCam.c_str());
+    else
+        std::printf("  and as cut outlines %s\n", WrittenTo(graphCam).c_str());
 }
 
 void DemoJob::DrawRigAndHull(MeshWriter& writer) const
@@ -568,10 +579,12 @@ void DemoJob::DrawRigAndHull(MeshWriter& writer) const
 
 namespace {
 
-// How many lines of the text file the test takes.
+// How many lines of the text file the test takes; none when it does not read back.
 template <class Test>
-int CountLines(const std::string& path, Test takes)
+std::optional<int> CountLines(const std::string& path, Test takes)
 {
+    if (!ReadsBack(path) && std::filesystem::exists(path))
+        return std::nullopt;
     platform::TextFileReader reader;
     if (!reader.Open(path.c_str()))
         throw StepFailed("cannot read " + path);
@@ -584,7 +597,7 @@ int CountLines(const std::string& path, Test takes)
 } // namespace
 
 // How many entities of the kind (a value line of its own) the DXF file holds.
-int DemoJob::CountDxfEntities(const std::string& path, const char* kind)
+std::optional<int> DemoJob::CountDxfEntities(const std::string& path, const char* kind)
 {
     return CountLines(path, [kind](const std::string& line) { return line == kind; });
 }
@@ -600,11 +613,14 @@ void DemoJob::WriteStepBoatAndCfd()
     stepWriter.StartDocument();
     DrawRigAndHull(stepWriter);
     stepWriter.EndDocument();
-    const int stepFaces = CountStepEntities(step, "ADVANCED_FACE(");
+    const std::optional<int> stepFaces = CountStepEntities(step, "ADVANCED_FACE(");
     if (stepFaces == 0)
         throw StepFailed("no face was written to " + step);
-    std::printf("  rig and hull as %d STEP faces and %d composite curves in %s\n", stepFaces,
-                CountStepEntities(step, "COMPOSITE_CURVE("), step.c_str());
+    if (stepFaces)
+        std::printf("  rig and hull as %d STEP faces and %d composite curves in %s\n", *stepFaces,
+                    *CountStepEntities(step, "COMPOSITE_CURVE("), step.c_str());
+    else
+        std::printf("  rig and hull as STEP faces and composite curves %s\n", WrittenTo(step).c_str());
     ShowMainCfdResult();
 }
 
@@ -658,7 +674,7 @@ void DemoJob::ShowMainCfdResult()
 }
 
 // How many lines of the STEP file's DATA section are entities of the kind.
-int DemoJob::CountStepEntities(const std::string& path, const char* kind)
+std::optional<int> DemoJob::CountStepEntities(const std::string& path, const char* kind)
 {
     return CountLines(path, [kind](const std::string& line) {
         const size_t eq = line.find('=');

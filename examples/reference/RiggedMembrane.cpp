@@ -5,12 +5,16 @@
 #include "analysis/struct/AppliedLoadDisplacement.h"
 #include "analysis/struct/CStructMesh.h"
 #include "analysis/struct/StructAnalysisFEM.h"
+#include "analysis/struct/solver/Tensolve.h"
 #include "molds/MeshReefingOptions.h"
+#include "platform/NumberText.h"
+#include "platform/TextEncoding.h"
 #include "sail/CBasicSail.h"
 #include "sail/details/CSailBatten.h"
 #include "settings/MaterialLib.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace referencedesigns {
@@ -89,6 +93,16 @@ std::unique_ptr<CStructMesh> MeshRiggedSail(CBasicSail& sail, int luffSegments)
     return mesh;
 }
 
+namespace {
+
+// Whether RigMembrane lays woven plies on the mesh: a ply for each of its materials.
+bool LaysWovenPlies(const CStructMesh& mesh, const RiggedMembraneSettings& settings)
+{
+    return settings.woven && mesh.GetHasMaterials() && mesh.GetMaterialCount() > 0;
+}
+
+} // namespace
+
 std::vector<Material> SlotCloths(const CBasicSail& sail, const MaterialLib& library, const Material& otherwise)
 {
     std::vector<Material> cloths;
@@ -133,11 +147,10 @@ void RigMembrane(StructAnalysisFEM& analysis, const Material& cloth, Point3d* lo
     analysis.SetAppliedLoad(clew, StructAnalysisFEM::GROUP_CLEW);
 
     // Each settings call applies the records to the loads once: the one call below.
-    const bool woven = settings.woven && mesh.GetHasMaterials() && mesh.GetMaterialCount() > 0;
-    if (woven) {
+    if (LaysWovenPlies(mesh, settings)) {
         std::vector<Material> plies;
-        for (size_t slot = 0; slot < static_cast<size_t>(mesh.GetMaterialCount()); ++slot)
-            plies.push_back(WovenCloth(slot < settings.slotCloths.size() ? settings.slotCloths[slot] : cloth));
+        for (const Material& library : FlownCloths(analysis, cloth, settings))
+            plies.push_back(WovenCloth(library));
         analysis.SetAnalysisSettingsOrtho(loads, settings.loadSteps, kMinError, kDamping, kFastSolver,
                                           analysis.GetPrex(), analysis.GetPrey(), StructAnalysisFEM::AERO_OUTPUT,
                                           plies, kWrinklingFactor, settings.wrinkling);
@@ -146,6 +159,46 @@ void RigMembrane(StructAnalysisFEM& analysis, const Material& cloth, Point3d* lo
                                         analysis.GetPrex(), analysis.GetPrey(), StructAnalysisFEM::AERO_OUTPUT, cloth,
                                         kWrinklingFactor, settings.wrinkling);
     }
+}
+
+std::vector<Material> FlownCloths(StructAnalysisFEM& analysis, const Material& cloth,
+                                  const RiggedMembraneSettings& settings)
+{
+    const CStructMesh* mesh = analysis.GetStartingMesh();
+    if (!mesh || !LaysWovenPlies(*mesh, settings))
+        return {cloth};
+    std::vector<Material> cloths;
+    for (size_t slot = 0; slot < static_cast<size_t>(mesh->GetMaterialCount()); ++slot)
+        cloths.push_back(slot < settings.slotCloths.size() ? settings.slotCloths[slot] : cloth);
+    return cloths;
+}
+
+std::string MembraneRunFailure(StructAnalysisFEM& analysis, int status, const std::string& name,
+                               const Material& cloth, const RiggedMembraneSettings& settings)
+{
+    // A cloth without stiffness is what a sailmaker can mend, and the solver refuses it
+    // as it refuses any value it cannot use.
+    for (const Material& flown : FlownCloths(analysis, cloth, settings)) {
+        const bool noModulus = !(flown.GetYoungs() > 0.0);
+        if (noModulus || !(flown.GetThickness() > 0.0))
+            return "the " + name + "'s cloth " + platform::DisplayText(flown.GetName().str()) +
+                   " has no stiffness: its " + (noModulus ? "modulus is " + platform::FixedText(flown.GetYoungs(), 0) +
+                                                                " Pa"
+                                                          : "thickness is " +
+                                                                platform::FixedText(flown.GetThickness(), 2) + " mm");
+    }
+    const char* meaning = "";
+    switch (status) {
+    case kTensolveBadInput: meaning = "a value the model cannot use"; break;
+    case kTensolveNotConverged: meaning = "no equilibrium within the iteration cap"; break;
+    case kTensolveSingular:
+        meaning = "a stiffness that cannot be factorised: part of the sail is held by nothing";
+        break;
+    case kTensolveOutOfMemory: meaning = "too little memory for the model"; break;
+    case kTensolveMissingInput: meaning = "an input the run needs is missing"; break;
+    default: meaning = "an unknown status"; break;
+    }
+    return "the " + name + "'s membrane run failed: " + meaning + " (status " + std::to_string(status) + ")";
 }
 
 RigLoads ReadRigLoads(StructAnalysisFEM& analysis)

@@ -9,6 +9,7 @@
 #include "settings/Material.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CBasicSail;
@@ -67,6 +68,19 @@ std::vector<Material> SlotCloths(const CBasicSail& sail, const MaterialLib& libr
 //   and pulled in its plane away from the middle of its luff, where its sheet leads.
 void RigMembrane(StructAnalysisFEM& analysis, const Material& cloth, Point3d* loads,
                  const RiggedMembraneSettings& settings = {});
+
+// The library cloths an analysis RigMembrane set up flies, before they are woven: each
+// ply's slot's cloth in slot order, or `cloth` alone on a sail without plies (or with
+// the weave turned off).
+std::vector<Material> FlownCloths(StructAnalysisFEM& analysis, const Material& cloth,
+                                  const RiggedMembraneSettings& settings = {});
+
+// Why the run of an analysis RigMembrane set up gave no result, from the status word the
+// solver wrote, in words that say what to mend: a cloth it flies that has no stiffness
+// (its modulus or its thickness not above 0) by name, else what the status means.
+// `name` is the sail's ("main").
+std::string MembraneRunFailure(StructAnalysisFEM& analysis, int status, const std::string& name,
+                               const Material& cloth, const RiggedMembraneSettings& settings = {});
 
 // The share of the halyard's load that the sheet pulls the clew with: the leech takes
 // nine tenths of it and the tack the rest, so that the luff stays taut down to the tack.

@@ -40,8 +40,7 @@ std::unique_ptr<StructAnalysisFEM> RiggedSailUnder(CBasicSail& sail, const char*
     StructSharedData shared;
     analysis->RunStructuralAnalysis(&shared, 0);
     if (!analysis->hasResults())
-        throw std::runtime_error("the " + said + "'s membrane run failed (status " +
-                                 std::to_string(shared.status.load()) + ")");
+        throw std::runtime_error(MembraneRunFailure(*analysis, shared.status.load(), said, cloth, settings));
     return analysis;
 }
 

@@ -344,7 +344,7 @@ TEST(Saves, ARefusedSaveIsSaidInWordsAUserCanActOn)
     // The saves that give pictures their message say it too.
     std::string error;
     EXPECT_FALSE(platform::WriteFileAtomically(fifo.c_str(), std::span<const std::uint8_t>(), &error));
-    EXPECT_EQ(error, "Cannot write " + fifo + ": no program is reading it (No such device or address)");
+    EXPECT_EQ(error, "no program is reading it (No such device or address)");
     ::close(s);
 }
 

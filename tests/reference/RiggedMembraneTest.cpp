@@ -242,4 +242,42 @@ TEST(RiggedMembrane, EachPlySlotFliesTheClothItsSlotNames)
         EXPECT_DOUBLE_EQ(plies[slot].GetYoungs2(), 2.6e9) << slot;
 }
 
+// A run that fails says why in words that say what to mend: a cloth the sail flies with
+// no stiffness by name (the solver refuses it as it refuses any value it cannot use),
+// else what the solver's status means.
+TEST(RiggedMembrane, ARunThatFailsNamesTheClothWithNoStiffness)
+{
+    Material limp("Dacron 6.2oz", 0.0, 0.3, 0.29, 0.265534 * 1000.0 / Material::SMOZTOGSM_FACTOR,
+                  Material::ISOTROPIC, false);
+    Material thin("Dacron 4.4oz", 1.8e9, 0.3, 0.0, 0.188443 * 1000.0 / Material::SMOZTOGSM_FACTOR,
+                  Material::ISOTROPIC, false);
+    // In the first slot, which the lower panels fly.
+    const struct {
+        Material slot0;
+        const char* says;
+    } cases[] = {
+        {limp, "the main's cloth Dacron 6.2oz has no stiffness: its modulus is 0 Pa"},
+        {thin, "the main's cloth Dacron 4.4oz has no stiffness: its thickness is 0.00 mm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        referencedesigns::RiggedMembraneSettings settings;
+        settings.slotCloths = {c.slot0};
+        RmRigged rigged(SailKind::Main, 30.0, settings);
+        ASSERT_TRUE(rigged.analysis);
+        StructSharedData shared;
+        rigged.analysis->RunStructuralAnalysis(&shared, 0);
+        ASSERT_FALSE(rigged.analysis->hasResults());
+        EXPECT_EQ(referencedesigns::MembraneRunFailure(*rigged.analysis, shared.status.load(), "main", RmDacron(),
+                                                       settings),
+                  c.says);
+    }
+    // Cloths that all have their stiffness leave the status to say it.
+    referencedesigns::RiggedMembraneSettings sound;
+    RmRigged rigged(SailKind::Main, 30.0, sound);
+    ASSERT_TRUE(rigged.analysis);
+    EXPECT_EQ(referencedesigns::MembraneRunFailure(*rigged.analysis, 2, "main", RmDacron(), sound),
+              "the main's membrane run failed: no equilibrium within the iteration cap (status 2)");
+}
+
 } // namespace

@@ -8,14 +8,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <regex>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "ViewerQtApplication.h"
 
 #include "platform/ImageFile.h"
 #include "platform/TextEncoding.h"
 #include "support/ArchiveBytes.h"
+#include "support/FifoReader.h"
 #include "support/GoldenImage.h"
 #include "support/ScratchFolder.h"
 #include "viewer/demo/ReferenceProject.h"
@@ -142,6 +148,9 @@ TEST(ProgramCommandLineTest, ABadCommandLineSaysWhatIsWrongAndFails)
         {"examples/quorr_demo", "--steps 8,13 data out", "Step 13 (Membrane analysis) failed: " + clothsGiven},
         {"examples/quorr_demo", "--steps 8,14 data out", "Step 14 (Aero-elastic iterations) failed: " + clothsGiven},
         {"examples/quorr_demo", "--steps 8,30 data out", "Step 30 (Rig analysis) failed: " + clothsGiven},
+        // The first step to read the example data names the folder that is not there.
+        {"examples/quorr_demo", "nothere out",
+         "Step 2 (Cloth library) failed: the example data folder nothere does not exist\n"},
     };
     for (const auto& c : cases) {
         const ProgramAnswer answer = RunBuiltProgram(folder, c.program, c.arguments);
@@ -343,6 +352,129 @@ TEST(ProgramCommandLineTest, TheDemoPrintsWhatIsOnDiskInNamedClothsAndUnits)
     EXPECT_TRUE(platform::IsValidUtf8(designData));
     EXPECT_NE(designData.find("\xC2\xB0"), std::string::npos);
     EXPECT_NE(designData.find("m\xC2\xB2"), std::string::npos);
+}
+
+// The steps that write the main's developed panels each stand on step 8 alone: without
+// the cutting files' step before them, the nesting job still holds every panel and the
+// AAMA files are written.
+TEST(ProgramCommandLineTest, TheDemoNestsAndExchangesTheMainsPanelsWithoutTheCuttingFilesStep)
+{
+    testsupport::ScratchFolder folder;
+    const std::string data = testsupport::GoldenPath("../../examples/data");
+    const std::string out = folder / "demo";
+    for (const char* steps : {"8,21", "8,25"}) {
+        const std::string arguments = std::string("--steps ") + steps + " '" + data + "' '" + out + "'";
+        const ProgramAnswer demo = RunBuiltProgram(folder, "examples/quorr_demo", arguments);
+        EXPECT_EQ(demo.status, 0) << steps << ": " << demo.err;
+        if (std::string(steps) == "8,21") {
+            EXPECT_NE(demo.out.find("  11 panels recorded for the nested sheets\n"), std::string::npos) << demo.out;
+            EXPECT_NE(ProgramTextOf(out + "/main-nest.xml").find("<Part "), std::string::npos);
+        } else {
+            EXPECT_NE(demo.out.find("the main's panels as 11 AAMA pattern files"), std::string::npos) << demo.out;
+        }
+    }
+}
+
+// A FIFO that a program reads, in the place of files the demonstration writes, gets
+// each file whole; the demonstration shows it written to, with no size, reads nothing
+// back from it and waits on nothing (the run's time limit, which the readers outlast,
+// would fail it).
+TEST(ProgramCommandLineTest, TheDemoWritesIntoAFifoWholeAndNeverReadsItBack)
+{
+    testsupport::ScratchFolder folder;
+    const std::string data = testsupport::GoldenPath("../../examples/data");
+    const std::string out = folder / "demo";
+    std::filesystem::create_directory(out);
+    const struct {
+        const char* name;
+        const char* holds; // what the whole file holds near its end
+    } targets[] = {
+        {"main-design-data.txt", "Section Data"},
+        {"main-grid-newton.log", "Delta X = "},
+        {"main-layered.dxf", "0\r\nEOF\r\n"},
+        {"rig-hull.dxf", "0\r\nEOF\r\n"},
+    };
+    std::vector<std::unique_ptr<testsupport::FifoReader>> readers;
+    for (const auto& t : targets) {
+        ASSERT_EQ(::mkfifo((out + "/" + t.name).c_str(), 0644), 0) << t.name;
+        readers.push_back(std::make_unique<testsupport::FifoReader>(out + "/" + t.name, std::chrono::seconds(70)));
+        ASSERT_TRUE(readers.back()->IsOpen()) << t.name;
+    }
+    const ProgramAnswer demo =
+        RunBuiltProgram(folder, "examples/quorr_demo", "--steps 8,12,17,20,25 '" + data + "' '" + out + "'");
+    EXPECT_EQ(demo.status, 0) << demo.err << demo.out;
+    for (size_t k = 0; k < std::size(targets); ++k) {
+        const std::string path = out + "/" + targets[k].name;
+        const std::string received = readers[k]->Received();
+        EXPECT_NE(received.find(targets[k].holds), std::string::npos) << path << ": " << received.size() << " bytes";
+        EXPECT_NE(demo.out.find("written to the FIFO " + path + ", not read back"), std::string::npos)
+            << path << "\n" << demo.out;
+        EXPECT_TRUE(std::filesystem::is_fifo(path)) << path;
+    }
+    // The files beside them are shown by their size, as before.
+    EXPECT_NE(demo.out.find("  " + out + "/main-block.dxf: "), std::string::npos) << demo.out;
+}
+
+// A picture that cannot be written (a FIFO no program reads in its place) is said once,
+// the file named once, with the system's reason; so is a cutting file.
+TEST(ProgramCommandLineTest, TheDemoSaysOnceWhyAFileCannotBeWritten)
+{
+    testsupport::ScratchFolder folder;
+    const std::string data = testsupport::GoldenPath("../../examples/data");
+    const std::string out = folder / "demo";
+    std::filesystem::create_directory(out);
+    const std::string picture = out + "/asym.png";
+    ASSERT_EQ(::mkfifo(picture.c_str(), 0644), 0);
+    const ProgramAnswer demo = RunBuiltProgram(folder, "examples/quorr_demo", "--steps 7 '" + data + "' '" + out + "'");
+    EXPECT_EQ(demo.status, 1);
+    const std::string failed = "Step 7 (Reference sails) failed: cannot write " + picture + ": ";
+    ASSERT_NE(demo.err.find(failed), std::string::npos) << demo.err;
+    EXPECT_EQ(demo.err.find(picture, demo.err.find(failed) + failed.size()), std::string::npos) << demo.err;
+    EXPECT_EQ(demo.err.find("annot write", demo.err.find(failed) + failed.size()), std::string::npos) << demo.err;
+
+    // A cutting file's writer says why in its box and tells its caller nothing: the
+    // FIFO, which has no size to tell a failure by, is not shown written to.
+    const std::string layered = out + "/main-layered.dxf";
+    ASSERT_EQ(::mkfifo(layered.c_str(), 0644), 0);
+    const ProgramAnswer cutting =
+        RunBuiltProgram(folder, "examples/quorr_demo", "--steps 8,20 '" + data + "' '" + out + "'");
+    EXPECT_EQ(cutting.status, 1);
+    const std::string refused =
+        "Step 20 (Cutting files) failed: cannot write " + layered + ": its writer says why above\n";
+    EXPECT_NE(cutting.err.find(refused), std::string::npos) << cutting.err;
+    EXPECT_EQ(cutting.out.find("written to the FIFO"), std::string::npos) << cutting.out;
+}
+
+// The example data edited wrongly: each fault refused with the file and the line, or
+// the cloth, that holds it.
+TEST(ProgramCommandLineTest, TheDemoRefusesALuffPointItCannotTakeByItsLine)
+{
+    testsupport::ScratchFolder folder;
+    const std::string source = testsupport::GoldenPath("../../examples/data");
+    const struct {
+        const char* line; // in place of luff.txt's "-0.070 6.000"
+        std::string says;
+    } cases[] = {
+        {"1e400 6.000", "luff.txt line 6: 1e400 m lies beyond the model's reach of 1000 m: 1e400 6.000"},
+        {"-0.070 1000.001", "luff.txt line 6: 1000.001 m lies beyond the model's reach of 1000 m"},
+        {"nan 6.000", "luff.txt line 6 is not \"x z\" in metres: nan 6.000"},
+        {"-0.070 inf", "luff.txt line 6 is not \"x z\" in metres: -0.070 inf"},
+        {"-0.070 6.000 7.5", "luff.txt line 6 holds more than \"x z\": -0.070 6.000 7.5"},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        const std::string data = folder / ("data" + std::to_string(++k));
+        std::filesystem::copy(source, data);
+        std::string luff = ProgramTextOf(data + "/luff.txt");
+        const size_t at = luff.find("-0.070 6.000");
+        ASSERT_NE(at, std::string::npos);
+        luff.replace(at, 12, c.line);
+        std::ofstream(data + "/luff.txt", std::ios::binary | std::ios::trunc) << luff;
+        const ProgramAnswer demo = RunBuiltProgram(folder, "examples/quorr_demo", "--steps 3 '" + data + "' out");
+        EXPECT_EQ(demo.status, 1) << c.line;
+        EXPECT_NE(demo.err.find("Step 3 (Luff curve) failed: " + c.says), std::string::npos)
+            << c.line << ": " << demo.err;
+    }
 }
 
 // A project that cannot be written is said once, in the program's own words, with the
