@@ -2,6 +2,7 @@
 #include "platform/ImageFile.h"
 #include "platform/SaveTarget.h"
 #include "platform/TextFile.h"
+#include "support/FifoReader.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -107,58 +108,6 @@ std::vector<std::string> namesIn(const std::string& dir)
     return names;
 }
 
-// The other end of a FIFO, opened before the save so that the save finds a reader,
-// and read on a thread of its own until the writer closes it. It never waits for a
-// writer past its deadline: a failing save never opens the FIFO.
-class FifoReader {
-public:
-    explicit FifoReader(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
-    {
-        if (m_fd >= 0)
-            m_thread = std::thread([this] { Run(); });
-    }
-    ~FifoReader()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FifoReader(const FifoReader&) = delete;
-    FifoReader& operator=(const FifoReader&) = delete;
-
-    bool IsOpen() const { return m_fd >= 0; }
-    // What a writer sent, once it closed its end (or the deadline passed).
-    std::string Received()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_bytes;
-    }
-
-private:
-    void Run()
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        char buf[65536];
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd p{m_fd, POLLIN, 0};
-            // Until a writer has come, a FIFO read end reports nothing at all.
-            if (::poll(&p, 1, 100) <= 0)
-                continue;
-            const ssize_t n = ::read(m_fd, buf, sizeof buf);
-            if (n > 0)
-                m_bytes.append(buf, static_cast<size_t>(n));
-            else if (n == 0)
-                return; // the writer closed its end
-        }
-    }
-
-    int m_fd;
-    std::string m_bytes;
-    std::thread m_thread;
-};
-
 // What a save dropped unfinished sent into a FIFO whose read end is open but not
 // otherwise read: the drop runs on a thread of its own while this one drains the
 // FIFO, so that a drop that sends all the same is caught here, at once, rather than
@@ -254,7 +203,7 @@ TEST(Saves, AFifoIsWrittenAsItStandsAndNeverReplaced)
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
         fs::create_symlink(fifo, dir / "out.csv"); // saved through a link, as a job's output may be
         {
-            FifoReader reader(fifo);
+            testsupport::FifoReader reader(fifo, std::chrono::seconds(10));
             ASSERT_TRUE(reader.IsOpen());
             int error = 0;
             EXPECT_TRUE(saver.save(dir / "out.csv", bytes, error)) << error;
