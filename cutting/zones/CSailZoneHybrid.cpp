@@ -40,18 +40,21 @@ void CSailZone::CreateHybridLayout(double luffPosition, double panelWidth, int c
 
     // The lowest cut, from the middle zone's edges to the whole sail's luff and leech.
     middle->UpdateBoundary();
-    const Point3i h = sail.GetHead(false, MAST_MAX_BEND);
+    // Heights are measured from the sail's origin, not the waterline: a rig stood on a
+    // deck has its tack well above z 0.
+    const Point3i o = sail.GetOrigin(MAST_MAX_BEND);
+    const Point3i h = sail.GetHead(false, MAST_MAX_BEND) - o;
     const double s = std::sin(std::atan(double(h.z) / double(h.x)));
     const double headLength = std::sqrt(double(h.x) * h.x + double(h.y) * h.y + double(h.z) * h.z);
     double u = 0.0, v = 0.0;
     int n = 0;
     if (Point3i* left = middle->GetLeftEdge(n); left != nullptr && n > 0 && s != 0.0 && headLength > 0.0) {
         const Point3i p = GeomUtil::PointOnPolyLine(left, n, lowest.GetLeft() / 100.0 * middle->GetLeftLength());
-        u = (p.z / s) / headLength;
+        u = ((p.z - o.z) / s) / headLength;
     }
     if (Point3i* right = middle->GetRightEdge(n); right != nullptr && n > 0 && s != 0.0 && headLength > 0.0) {
         const Point3i q = GeomUtil::PointOnPolyLine(right, n, lowest.GetRight() / 100.0 * middle->GetRightLength());
-        v = sail.ToLeechPos((q.z / s) / headLength);
+        v = sail.ToLeechPos(((q.z - o.z) / s) / headLength);
     }
     middle->SetCut(0, 0.0, 0.0, u, v);
     b = CSailCut(0.0, 0.0, u, v);

@@ -1126,7 +1126,7 @@ void DemoJob::IterateReferenceSailsAeroElastic()
 // it: its nodes, its elements by kind, and the model drawn from abeam.
 void DemoJob::BuildReferenceRigModel()
 {
-    std::unique_ptr<CRigData> rig = std::move(referencedesigns::MakeBoatOnDeck().rig);
+    std::unique_ptr<CRigData> rig = std::move(referencedesigns::MakeBoat().rig);
     CBeamAnalysisNew model(std::vector<StructAnalysisFEM*>{}, rig.get());
     model.Init(nullptr);
     model.SetUsePreBend(false);

@@ -81,7 +81,7 @@ constexpr int kFrameMargin = 20;
 // The reference main with its cross-cut pattern, kept from the layout step for the
 // panels; the sail only points at its pattern, which is freed before the sail.
 struct ReferenceMain {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoatOnDeck();
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
     CSailCuttingPattern pattern;
     // Whether its panels were given their two cloths (PaintReferenceMainPanels).

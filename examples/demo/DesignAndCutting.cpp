@@ -215,7 +215,7 @@ void DemoJob::StoreFootCurve()
 // read back, its corners and lengths listed and its plan drawn.
 void DemoJob::DesignReferenceSails()
 {
-    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoatOnDeck();
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::printf("Reference rig: mast %s, forestay base %s, boom %s, %zu spreaders\n",
                 Length(boat.rig->GetMastHeight(0)).c_str(), Length(boat.rig->GetForestayBase(0)).c_str(),
                 Length(boat.rig->GetBoomLength(0)).c_str(), boat.rig->GetSpreaders().size());

@@ -255,7 +255,10 @@ const char* Name(SailKind kind)
     return "";
 }
 
-std::unique_ptr<CRigData> MakeRig()
+namespace {
+
+// The rig as designed, its heights from the waterline: StandRigOnDeck sets it on a hull.
+std::unique_ptr<CRigData> DesignedRig()
 {
     auto rig = std::make_unique<CRigData>();
     rig->SetMastHeight(kMastHeight);
@@ -277,6 +280,15 @@ std::unique_ptr<CRigData> MakeRig()
         spreader->SetLength(size.length);
         rig->GetSpreaders().push_back(spreader);
     }
+    return rig;
+}
+
+} // namespace
+
+std::unique_ptr<CRigData> MakeRig()
+{
+    std::unique_ptr<CRigData> rig = DesignedRig();
+    StandRigOnDeck(*rig, *MakeHull());
     return rig;
 }
 
@@ -541,13 +553,6 @@ std::unique_ptr<CBasicSail> MakeSail(SailKind kind, CRigData& rig, CHullData& hu
 }
 
 ReferenceBoat MakeBoat() { return ReferenceBoat{MakeRig(), MakeHull()}; }
-
-ReferenceBoat MakeBoatOnDeck()
-{
-    ReferenceBoat boat = MakeBoat();
-    StandRigOnDeck(*boat.rig, *boat.hull);
-    return boat;
-}
 
 std::vector<Point3d> SurfaceGridMetres(CBasicSail& sail, int nc, int nr)
 {

@@ -4,9 +4,8 @@
 // sail's public setters as a design program would.
 //
 // Sizes (model units, 1e-5 m): mast 15 m above its foot, boom 5 m at 1.5 m, forestay
-// base 4.5 m aft of the tack fitting, masthead forestay. MakeRig's and MakeBoat's rig
-// is built at the waterline, its foot, chain plates and forestay at z 0, as the design
-// tests take it; MakeBoatOnDeck's stands on the hull's deck, as the boat sails.
+// base 4.5 m aft of the tack fitting, masthead forestay. The rig stands on the reference
+// hull's deck (StandRigOnDeck): its heights are the model's, from the waterline.
 #pragma once
 
 #include "hull/CHullData.h"
@@ -34,7 +33,7 @@ inline constexpr SailKind kGaffFamilySails[] = {SailKind::GaffTopsail, SailKind:
 // "gaff-main", "gaff-topsail", "gaff-low", "dhow".
 const char* Name(SailKind kind);
 
-// The reference rig built at the waterline.
+// The reference rig, stood on the reference hull's deck.
 std::unique_ptr<CRigData> MakeRig();
 // The reference rig with a 10 m mizzen 9 m aft of the main mast, and on the main mast a
 // runner to 13 m over a block 1.5 m up from its chain plate, a check stay to 11 m and a
@@ -124,10 +123,8 @@ struct ReferenceBoat {
     std::unique_ptr<CBasicSail> Sail(SailKind kind) const { return MakeSail(kind, *rig, *hull); }
     int HullShift() const { return referencedesigns::HullShift(*rig, *hull); }
 };
-// The reference rig, at the waterline, and the hull.
+// The reference boat: its rig stood on its hull's deck (StandRigOnDeck).
 ReferenceBoat MakeBoat();
-// The reference boat as it sails: its rig stood on its hull's deck (StandRigOnDeck).
-ReferenceBoat MakeBoatOnDeck();
 
 // The sail's surface sampled smooth and unreefed, nc points along its foot by nr up its
 // luff, in metres: node (k, i) at k + i nc, the grid membrane solver's order. Empty when

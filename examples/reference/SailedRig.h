@@ -60,7 +60,7 @@ struct SailedRig {
               const Point3d& apparentWind, double segmentLength);
 
     // In this order: the model is made on the rig and the sails before it.
-    ReferenceBoat boat = MakeBoatOnDeck();
+    ReferenceBoat boat = MakeBoat();
     std::unique_ptr<StructAnalysisFEM> main;
     std::unique_ptr<StructAnalysisFEM> genoa;
     CBeamAnalysisNew model{std::vector<StructAnalysisFEM*>{main.get(), genoa.get()}, boat.rig.get()};

@@ -318,7 +318,9 @@ TEST_F(MeshBuilderOnReference, TheLuffRunsFromTheTackWhateverTheClewsHeight)
         const std::unique_ptr<Point3d[]> luff(b.GetLuffBoundaryPoints(sail, n));
         ASSERT_GT(n, 2);
         EXPECT_NEAR(luff[0].z, tack.z, 2.0);
-        EXPECT_NEAR(luff[0].x, sail->GetLuffAtZ(tack.z, false).x, 50.0);
+        // The boundary's heights are the rig's, the tack's on the deck: the designed luff
+        // is asked at those heights, not at heights above the tack.
+        EXPECT_NEAR(luff[0].x, sail->GetLuffAtZ(tack.z, true).x, 50.0);
 
         // Luff segments short enough for several below the clew.
         MeshBuild build;
@@ -333,7 +335,7 @@ TEST_F(MeshBuilderOnReference, TheLuffRunsFromTheTackWhateverTheClewsHeight)
             if (p.z >= clew.z)
                 continue;
             ++below;
-            EXPECT_NEAR(p.x, sail->GetLuffAtZ(p.z, false).x, 50.0) << "node " << i << " at " << p.z;
+            EXPECT_NEAR(p.x, sail->GetLuffAtZ(p.z, true).x, 50.0) << "node " << i << " at " << p.z;
         }
         EXPECT_GE(below, 3);
     }

@@ -185,7 +185,9 @@ TEST(CTarnelMoldPlacementTest, AMainFromAModelPlacedOnTheRigAndMeshed)
 
 TEST(CTarnelMoldPlacementTest, MainsailOnARaisedMastBaseRisesByTheBase)
 {
+    // The reference rig stands on the deck; the level one is set back on the waterline.
     const auto level = referencedesigns::MakeRig();
+    level->SetMastBase(0);
     ASSERT_EQ(level->GetMastBase(0), 0);
     PlacedMold onLevel(CTarnelMold::Mainsail);
     onLevel.mold.AlignToRig(level.get());

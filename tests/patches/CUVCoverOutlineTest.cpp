@@ -60,9 +60,9 @@ struct OutlineSail : ::testing::Test {
         std::vector<Point2d> flat;
         for (const Point3i& q : Edge(sail, edge))
             flat.push_back(Point2d(q.x, q.z));
-        Point2d nearest;
-        GeomUtil::FindClosestPointOnPolyLine(flat.data(), static_cast<int>(flat.size()), p, nearest, true);
-        return (p - nearest).norm();
+        // The edge's corners count: beside a bend of the edge no segment has p's
+        // perpendicular foot, and the nearest end of the whole edge is far away.
+        return GeomUtil::FindDistanceToPolyLine(flat.data(), static_cast<int>(flat.size()), p);
     }
 };
 

@@ -54,7 +54,7 @@ constexpr double kSailedSegmentLength = 0.25;
 std::vector<std::unique_ptr<StructAnalysisFEM>> SailedMembranes()
 {
     std::vector<std::unique_ptr<StructAnalysisFEM>> out;
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoatOnDeck();
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> designs[] = {boat.Sail(referencedesigns::SailKind::Main),
                                              boat.Sail(referencedesigns::SailKind::Genoa)};
     // The demonstration's cloth library and the main's cloth.
@@ -220,7 +220,7 @@ TEST(SailedRig, TheRigStandsOnItsHullsDeckAndTheSailsAboveIt)
     }
     // And so does each sail's lattice as it flies sheeted, above the water plane its
     // images mirror it in.
-    referencedesigns::ReferenceBoat onto = referencedesigns::MakeBoatOnDeck();
+    referencedesigns::ReferenceBoat onto = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> main = onto.Sail(referencedesigns::SailKind::Main);
     std::unique_ptr<CBasicSail> genoa = onto.Sail(referencedesigns::SailKind::Genoa);
     CMeshCreateUtilsBase settings;

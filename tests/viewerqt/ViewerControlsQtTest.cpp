@@ -353,9 +353,10 @@ TEST(ViewerControlsQt, TheDialogsCanvasShowsThePanelsAndADoubleClickCyclesOne)
     CBasicSail* main = doc.GetSail(0);
     QMaterialColoursDialog dialog(main);
     dialog.resize(900, 420);
-    viewerqttest::ShowExposed(dialog);
+    // The canvas takes its size before its first paint, where the sail is fitted to it.
     QCanvasWidget& canvas = *dialog.Canvas();
     canvas.setFixedSize(425, 308);
+    viewerqttest::ShowExposed(dialog);
     QApplication::processEvents();
     canvas.repaint();
     EXPECT_TRUE(testsupport::MatchesGoldenImage(CtlPicture(canvas), "viewer/material-colours-canvas.png"));

@@ -158,8 +158,8 @@ TEST(AeroSailCrossing, TheUnsheetedPairIsRefusedNamingBothSailsAndWhereTheyCross
     EXPECT_FALSE(pair.aero.DoAnalysis());
     EXPECT_EQ(pair.aero.GetRunStatus(), AeroMultiSail::RunStatus::SailsCross);
     const AeroMultiSail::Crossing& crossing = pair.aero.GetCrossing();
-    // The genoa's leech crosses the main from 0.7 m up to 3.4 m.
-    EXPECT_NEAR(crossing.highest, 3.4, 0.3);
+    // The genoa's leech crosses the main from 2.9 m up to 4.3 m, the rig on the deck.
+    EXPECT_NEAR(crossing.highest, 4.3, 0.3);
     EXPECT_LT(crossing.lowest, crossing.highest);
     EXPECT_EQ(crossing.first + crossing.second, 1);
     const std::string message = pair.aero.GetRunMessage().GetString();

@@ -232,6 +232,10 @@ TEST(RigBuildSequence, TheReferenceSloopSolvesUnderItsSails)
         applied = applied + n.getLoad();
     ASSERT_GT(applied.y, 400.0);
 
+    // The solver stops when no node is out of balance by more than its tolerance of the
+    // largest force; summed over the rig on the deck that leaves more than the balance
+    // asked of all the loads here, so the solve is asked for a tenth of its usual one.
+    s.r.model.SetMinErr(1e-6);
     CBeamAnalysisNew::ThreadSharedData d;
     ASSERT_TRUE(s.r.model.RunAnalysis(&d)) << d.ReadSolverWord();
     const Point3d balance = UnbalancedFinalLoads(s.r.model);

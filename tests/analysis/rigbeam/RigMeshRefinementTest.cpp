@@ -6,6 +6,7 @@
 #include "analysis/struct/StructAnalysisFEM.h"
 #include "examples/reference/LoadedReferenceSail.h"
 #include "examples/reference/ReferenceDesigns.h"
+#include "geometry/GeomUtil.h"
 #include "rig/CRigData.h"
 #include "rig/RigCable.h"
 #include "sail/CBasicSail.h"
@@ -174,8 +175,10 @@ TEST_F(SailingSloopFromAbeam, DrawnThreeHundredfoldItStaysInsideThePicture)
     CBeamAnalysisNew::ThreadSharedData d;
     ASSERT_TRUE(model.RunAnalysis(&d)) << d.ReadSolverWord();
     const referencedesigns::AbeamBox shown = referencedesigns::RigExtentFromAbeam(model, 300.0);
-    EXPECT_TRUE(shown.left < -6.0 || shown.right > 7.0 || shown.bottom < -1.0 || shown.top > 18.5)
-        << shown.left << " " << shown.bottom << " " << shown.right << " " << shown.top;
+    // That frame's heights were from the mast's foot, which stands on the deck.
+    const double foot = GeomUtil::ToMeters(sloop.boat.rig->GetMastBase(0));
+    EXPECT_TRUE(shown.left < -6.0 || shown.right > 7.0 || shown.bottom < foot - 1.0 || shown.top > foot + 18.5)
+        << shown.left << " " << shown.bottom << " " << shown.right << " " << shown.top << " foot " << foot;
 
     const double pixelsPerMetre = referencedesigns::DrawSolvedRigModelFromAbeam(model, 300.0);
     const CRect drawn = resultpicture::DrawnPart(ReadPixels());

@@ -108,7 +108,9 @@ TEST(RigSpars, InsertionHeightsComeInTheirOrderNeitherSortedNorCleaned)
     EXPECT_DOUBLE_EQ(h[2], GeomUtil::ToMeters(rig.GetVangPos(0).z));
     EXPECT_DOUBLE_EQ(h[3], GeomUtil::ToMeters(root0.z));
     EXPECT_DOUBLE_EQ(h[4], GeomUtil::ToMeters(root1.z));
-    EXPECT_DOUBLE_EQ(h[5], 0.0);
+    // The custom load height is measured from the mast's foot, on the deck.
+    EXPECT_DOUBLE_EQ(h[5], r.model.GetMastData(0).GetMastCustomAppliedLoadHeight() +
+                               GeomUtil::ToMeters(rig.GetMastBase(0)));
     // The spinnaker hoist is the masthead here: the list keeps it though the top is a node.
     EXPECT_DOUBLE_EQ(h[6 + panelHeights], r.model.MastHeightAt(0, rig.GetSpinHoist()));
     EXPECT_DOUBLE_EQ(h[7 + panelHeights], r.model.MastHeightAt(0, rig.GetSpinPoleHeight()));

@@ -79,7 +79,9 @@ TEST(RigWholeModel, TheReferenceSloopWithoutSails)
 TEST(RigWholeModel, TheReferenceSloopWithItsSailsAnalyses)
 {
     RigTestSail main(0, "Main", 0, false, true, 0.1, 1.5, 14.0, 7);
-    RigTestSail genoa(1, "Genoa", 0, false, true, -2.0, 1.0, 13.0, 6);
+    // The genoa's tack above the stem head (1 m up), so that its lowest luff node is
+    // not the forestay's foot.
+    RigTestSail genoa(1, "Genoa", 0, false, true, -2.0, 1.5, 13.0, 6);
     RigModel r(RigKind::Reference, {&main, &genoa});
     r.Build(0.5, true);
     EXPECT_EQ(r.BuildErrors(), "");

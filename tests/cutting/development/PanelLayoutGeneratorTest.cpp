@@ -398,7 +398,8 @@ TEST(PanelLayoutGeneratorTest, WholeSailSearchFollowsThePatternsLayoutStyle)
     zonebands::PatternedSail main(referencedesigns::SailKind::Main);
     CBasicSail* sail = main.sail.get();
     // Panels of 2.4 m: square to the leech no cut from the luff leaves a narrower first
-    // panel above the foot.
+    // panel above the foot. The angled cut is 5 degrees off square, so that its answer
+    // starts on the luff: at 10 degrees it starts below the tack, off the sail.
     constexpr int kWide = 2 * kCloth;
     for (const auto style : {CSailCuttingPattern::orthogonalToLeech, CSailCuttingPattern::parallelToFoot,
                              CSailCuttingPattern::horizontal, CSailCuttingPattern::angleToLeech}) {
@@ -407,7 +408,7 @@ TEST(PanelLayoutGeneratorTest, WholeSailSearchFollowsThePatternsLayoutStyle)
         Point2d top(20.0, 0.0);
         // A search may stall a unit wide of the cloth, when the next step no longer
         // changes the whole-unit width: it then answers false on that cut.
-        gen.DeriveCrossCut(Point2d(0.0, 0.0), top, kWide, style, 80.0);
+        gen.DeriveCrossCut(Point2d(0.0, 0.0), top, kWide, style, 85.0);
         EXPECT_TRUE(gen.HasPrevTop());
         EXPECT_NEAR(LaidPanelWidth(sail, nullptr, Point2d(0.0, 0.0), top), kWide, 10);
         if (style == CSailCuttingPattern::horizontal) {

@@ -178,9 +178,9 @@ TEST(SeamFitEnds, AGaffLowsFanFitsItsLeechEndsInsideTheirBrackets)
         Rows last;
     };
     const Band bands[] = {{10,
-                           {{0, 0, 34.150352318375759, 25.284539510358197},
-                            {0, 0, 61.803034985047411, 14.602853102419477},
-                            {0, 0, 89.667482860288516, 3.9211666944807568}}},
+                           {{0, 0, 34.150352318375759, 25.28453952029157},
+                            {0, 0, 61.803034985047411, 14.602853113772975},
+                            {0, 0, 89.667482860288516, 3.921166707254379}}},
                           {14,
                            {{47.959569675765287, 0, 0, 83.210852498264671},
                             {69.427732798236846, 0, 0, 90.084516351299087},
@@ -212,7 +212,7 @@ TEST(SeamFitEnds, AnUpwardCrossCutSearchThatCannotSettleEndsOnItsBestTrial)
     PanelLayoutGenerator gen(main.sail.get(), &main.root);
     Point2d top(35.0, 0.0);
     gen.DeriveCrossCut(Point2d(30.0, 10.0), top, 1000, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
-    ExpectRows({{top.x, top.y}}, {{21.443060317411149, 21.443081774869928}});
+    ExpectRows({{top.x, top.y}}, {{19.970207070440747, 19.970206662347433}});
 }
 
 TEST(SeamFitEnds, TheTopsailFitHalvesItsBracketAndHoldsItsFirstStepInsideIt)

@@ -107,7 +107,8 @@ TEST_F(DesignSceneBoatPlacementTest, SailsSetFromTheMastAndForestayAft)
     const Point3i mainTack = boat.main->GetOrigin(MAST_MAX_BEND);
     const Point3i mainClew = boat.main->GetClew();
     EXPECT_EQ(mainTack.x, rig.GetMastPositionAt(0, mainTack.z, false, MAST_MAX_BEND).x) << "the main's tack on the mast";
-    EXPECT_EQ(mainTack.z, rig.GetBoomHeight(0));
+    ASSERT_GT(rig.GetMastBase(0), 0) << "the mast stands on the deck, above the waterline";
+    EXPECT_EQ(mainTack.z, rig.GetMastBase(0) + rig.GetBoomHeight(0)) << "on the boom, its height from the mast's foot";
     EXPECT_NEAR(mainClew.x - mainTack.x, rig.GetBoomLength(0), 0.01 * rig.GetBoomLength(0)) << "clew aft along the boom";
     const Point3i genoaTack = boat.genoa->GetOrigin(MAST_MAX_BEND);
     EXPECT_EQ(genoaTack.x, forestayFoot.x) << "the genoa's tack at the forestay's foot";

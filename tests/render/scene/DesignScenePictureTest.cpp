@@ -68,9 +68,10 @@ protected:
         QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
     }
 
-    // The scene's fixed layout, lights and colours, the design scaled to about two
-    // units tall about the sail's middle.
-    void MakeScene(CBasicSail& sail)
+    // The scene's fixed layout, lights and colours, the design from the mast's foot (the
+    // rig stands on the deck, base above the waterline) to the head scaled to two units
+    // tall about its middle.
+    void MakeScene(CBasicSail& sail, int mastBase)
     {
         scene = std::make_unique<QV3DSceneManagerFiberLayout>(system.get());
         scene->InitMaterials();
@@ -80,7 +81,8 @@ protected:
         scene->AddSailNode(0);
         const Point3i head = sail.GetHead(true, MAST_MAX_BEND);
         const Point3i clew = sail.GetClew();
-        scene->SetGlobalOffsetScale(2.0 / head.z, Point3i(-clew.x / 2, 0, -head.z / 2), 0.0);
+        const int height = head.z - mastBase;
+        scene->SetGlobalOffsetScale(2.0 / height, Point3i(-clew.x / 2, 0, -(mastBase + height / 2)), 0.0);
         QV3DErrorLog::ClearErrors(); // each test starts with an empty log
     }
     unsigned Material(float r, float g, float b)
@@ -163,7 +165,7 @@ TEST_F(DesignScenePictureTest, MainWithPanelsSkirtsPatchesAndFibres)
         patch->GetLayerList().push_back(ply);
     }
     Fibres fibres(*main.sail);
-    MakeScene(*main.sail);
+    MakeScene(*main.sail, main.boat.rig->GetMastBase(0));
     std::vector<unsigned> panels{Material(0.95f, 0.9f, 0.7f), Material(0.6f, 0.8f, 0.95f)};
     std::vector<unsigned> plies{Material(0.9f, 0.5f, 0.2f)};
     scene->RebuildElementsSailPatches(main.sail.get(), 0, plies);
@@ -183,7 +185,7 @@ TEST_F(DesignScenePictureTest, FibreEditorWithGridPickSpheresAndBundles)
     testsupport::CrossCutSail main(SailKind::Main, false);
     Fibres fibres(*main.sail);
     fibres.layout.GetFiberAt(1)->SetSelected(true);
-    MakeScene(*main.sail);
+    MakeScene(*main.sail, main.boat.rig->GetMastBase(0));
     scene->RebuildElementsSailMold(&fibres.mold, 0);
     scene->RebuildElementsSailMoldGrid(&fibres.mold, 0, 100000);
     scene->RebuildElementsFibersEditingView(main.sail.get(), 0, camera, true);

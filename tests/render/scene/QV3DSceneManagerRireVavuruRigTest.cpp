@@ -168,10 +168,12 @@ TEST_F(DesignRigTest, APoleFromTheMastStartsAtItsHeightAboveTheMastBase)
             sum = sum + Point3d(vertices[i].position.x, vertices[i].position.y, vertices[i].position.z);
         return sum / 32.0;
     };
-    ASSERT_EQ(rig.GetMastBase(0), 0);
+    // The reference rig stands on the coach roof, so its base is above the waterline.
+    const int base = rig.GetMastBase(0);
+    ASSERT_GT(base, 0);
     const Point3d level = poleStart();
-    EXPECT_NEAR(level.z, rig.GetSpinPoleHeight(), 2.0);
-    rig.SetMastBase(50000);
+    EXPECT_NEAR(level.z, base + rig.GetSpinPoleHeight(), 2.0);
+    rig.SetMastBase(base + 50000);
     const Point3d raised = poleStart();
     EXPECT_NEAR(raised.z - level.z, 50000.0, 2.0);
     EXPECT_NEAR(raised.x, level.x, 2.0);

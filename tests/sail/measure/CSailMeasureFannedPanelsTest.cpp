@@ -275,7 +275,7 @@ TEST(LuffFromTheSailsLayout, LiesAlongXWithTheFiguresOfEachSail)
     };
     const Case cases[] = {
         {SailKind::Main, 1349899.764, -148.945, 1349865.481, 4431.449},
-        {SailKind::Genoa, 1479999.774, -196.009, 1479945.605, 5852.708},
+        {SailKind::Genoa, 1479999.774, -202.133, 1479945.605, 5839.679},
         {SailKind::GaffMain, 949275.858, -1169.961, 948029.262, -13392.539},
     };
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
