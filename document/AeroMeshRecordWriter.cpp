@@ -171,7 +171,7 @@ void AeroMeshRecordWriter::WriteMesh(const CString& path, bool splitEdge, double
     WriteHeaderCentre(out);
     stlfacets::WriteCells(out, nodes, nu, nv, band, false);
     WriteEndCentre(out);
-    if (!out.Commit())
+    if (!exchange::CommitWriterFile(out, path))
         return;
 
     WriteGridFile(GridFilePath(path), placed.get(), nu, nv);
@@ -197,5 +197,5 @@ void AeroMeshRecordWriter::WriteGridFile(const CString& path, const Point3d* pla
             ++onLine;
         }
     out.Write("\n");
-    out.Commit();
+    exchange::CommitWriterFile(out, path);
 }

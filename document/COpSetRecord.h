@@ -121,7 +121,8 @@ public:
     // meshes moved here (none here) or merged pairwise (as many here), copies of its
     // VPP maps and rig results appended.
     void MergeDataMap(COpSetRecord* other);
-    // The aerodynamic summary text; nothing when the file cannot be created.
+    // The aerodynamic summary text; a file that cannot be created or completed is told
+    // in the writers' box and nothing is written.
     void ExportTFA(const CString& path) const;
     // Each sail mesh as STL: the path itself for one mesh, else the path without
     // ".stl", "-", the sail name (path separators and control characters dropped)

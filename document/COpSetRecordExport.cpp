@@ -2,6 +2,7 @@
 #include "document/COpSetRecord.h"
 
 #include "document/CRvDataMap.h"
+#include "exchange/WriterFileError.h"
 #include "platform/TextFile.h"
 
 #include <locale>
@@ -99,10 +100,10 @@ void COpSetRecord::ExportTFA(const CString& path) const
         }
     }
     platform::TextFileWriter file;
-    if (!file.Open(path.GetString()))
+    if (!exchange::OpenWriterFile(file, path.GetString()))
         return;
     file.Write(out.str());
-    file.Commit();
+    exchange::CommitWriterFile(file, path.GetString());
 }
 
 void COpSetRecord::ExportSTL(const CString& path, bool splitEdge, double edgeWidth) const

@@ -81,10 +81,15 @@ bool ReadsBack(const std::string& path)
     return std::filesystem::is_regular_file(path, ignored);
 }
 
-std::string WrittenTo(const std::string& path)
+void RefuseWhatItsWriterCouldNotWrite(const std::string& path, const std::string& named)
 {
     if (kJobBoxes->Named(path))
-        throw StepFailed("cannot write " + path + ": its writer says why above");
+        throw StepFailed("cannot write " + named + ": its writer says why above");
+}
+
+std::string WrittenTo(const std::string& path)
+{
+    RefuseWhatItsWriterCouldNotWrite(path, path);
     std::error_code ignored;
     return std::string("written to the ") + (std::filesystem::is_fifo(path, ignored) ? "FIFO " : "device ") + path +
            ", not read back";
@@ -98,8 +103,7 @@ void PrintWrittenFile(const std::string& path)
         return;
     }
     // The earlier file of the name, which a failed write leaves, is not this one.
-    if (kJobBoxes->Named(path))
-        throw StepFailed("cannot write " + path + ": its writer says why above");
+    RefuseWhatItsWriterCouldNotWrite(path, path);
     const std::uintmax_t bytes = std::filesystem::file_size(path, error);
     if (error || bytes == 0)
         throw StepFailed("cannot write " + path + (error ? ": " + error.message() : ": it is empty"));

@@ -78,7 +78,7 @@ CString AAMAdxfWriter::PatternFileName(const char* patternName) const
 void AAMAdxfWriter::CloseFile(const char* ending)
 {
     std::fputs(ending, m_file->Stream());
-    m_file->Commit();
+    exchange::CommitWriterFile(*m_file, m_patternFile.GetString());
     m_file.reset();
 }
 
@@ -93,6 +93,7 @@ int AAMAdxfWriter::StartPattern(Point2d, double angle, char* name, Point2d)
     if (!exchange::OpenWriterFile(*file, fileName.GetString()))
         return 0;
     m_file = std::move(file);
+    m_patternFile = fileName;
     std::FILE* f = m_file->Stream();
     std::fprintf(f, "999\n%s VeltStudio AAMA DXFWriter\n", fileName.GetString());
     std::fputs("0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n16\n", f);

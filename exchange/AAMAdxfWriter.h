@@ -62,6 +62,7 @@ private:
 
     std::unique_ptr<platform::TextFileWriter> m_file;
     CString m_path;
+    CString m_patternFile; // the open pattern file's path, for its box
     CString m_second;
     CString m_prefix;
     // The layer name of fibre polylines: 1 in a pattern, group + 1000 in a fibre group.

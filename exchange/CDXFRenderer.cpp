@@ -67,7 +67,7 @@ int CDXFRenderer::EndDocument()
     for (const auto& [name, layer] : m_insertedBlocks)
         std::fprintf(f, "0\nINSERT\n2\n%s\n8\n%s\n10\n0\n20\n0\n30\n0\n", name.GetString(), layer.GetString());
     std::fputs("0\nENDSEC\n0\nEOF\n", f);
-    m_file->Commit();
+    exchange::CommitWriterFile(*m_file, m_fileName.GetString());
     m_file.reset();
     return 0;
 }

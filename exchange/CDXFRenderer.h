@@ -32,7 +32,8 @@ public:
     // be created shows the writers' error box, and every later call writes nothing.
     // Starts an empty block list, so a second document inserts only its own blocks.
     int StartDocument() override;
-    // Inserts every block of the document, ends the file and puts it in place.
+    // Inserts every block of the document, ends the file and puts it in place; the
+    // writers' box when that fails.
     int EndDocument() override;
     // The two points are not used; the layer becomes the current layer.
     void StartBlock(CString name, CString layer, Point3d base, Point3d insert) override;

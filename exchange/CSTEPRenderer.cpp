@@ -120,7 +120,7 @@ int CSTEPRenderer::EndDocument()
     WriteEntities(file);
     std::fputs("ENDSEC;\n\n", file);
     std::fputs("END-ISO-10303-21;", file);
-    m_file.Commit();
+    exchange::CommitWriterFile(m_file, m_fileName);
     return 0;
 }
 

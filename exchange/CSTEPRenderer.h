@@ -37,7 +37,7 @@ public:
     // preamble and HEADER section. Starts with empty entity lists. Returns 0.
     int StartDocument() override;
     // With a file open: appends the header entities, writes every entity line and the
-    // trailer, and puts the file in place. Returns 0.
+    // trailer, and puts the file in place; the writers' box when that fails. Returns 0.
     int EndDocument() override;
     // The block name names the shell and surface model of the next polyface mesh.
     void StartBlock(CString name, CString layer, Point3d base, Point3d insert) override;

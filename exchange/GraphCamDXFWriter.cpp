@@ -47,7 +47,7 @@ int GraphCamDXFWriter::EndDocument()
         return 0;
     EndOutline();
     std::fputs("0\nENDSEC\n0\nEOF\n", m_file->Stream());
-    m_file->Commit();
+    exchange::CommitWriterFile(*m_file, m_path.GetString());
     m_file.reset();
     return 0;
 }

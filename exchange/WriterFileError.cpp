@@ -34,4 +34,17 @@ bool OpenWriterFile(platform::TextFileWriter& file, const char* path)
     return false;
 }
 
+bool CommitWriterFile(platform::TextFileWriter& file, const char* path)
+{
+    if (!file.IsOpen())
+        return true;
+    const bool written = file.Good();
+    errno = 0;
+    if (file.Commit() && written)
+        return true;
+    // A failed write leaves no errno of its own by now; the disk is the likely cause.
+    ShowCreateFileError(path, errno != 0 && written ? errno : EIO);
+    return false;
+}
+
 } // namespace exchange

@@ -205,6 +205,10 @@ inline StepFailed NeedsStep(Step step, const std::string& givenThere)
 // (WrittenTo) and reads nothing back from it.
 bool ReadsBack(const std::string& path);
 
+// Fails the step when a writer's box during the job named path (a file's path, or the
+// start the paths of a writer's files share): the file, called named, was not written.
+void RefuseWhatItsWriterCouldNotWrite(const std::string& path, const std::string& named);
+
 // The words that show a target that does not read back written to: "written to the
 // FIFO OUT/main.daz, not read back" (or the device).
 std::string WrittenTo(const std::string& path);

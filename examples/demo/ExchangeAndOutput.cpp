@@ -550,6 +550,9 @@ void DemoJob::WriteExchangeFiles()
     patterns.StartDocument(0);
     pattern.WritePanels(patterns, -1);
     patterns.EndDocument();
+    // The count below sees only the files written; one its writer could not write is told by its box.
+    const std::string patternFiles = platform::JoinPath(m_output.c_str(), "main-aama_").str();
+    RefuseWhatItsWriterCouldNotWrite(patternFiles, "an AAMA pattern file " + patternFiles + "<panel>.dxf");
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(m_output))
         files += entry.path().filename().string().rfind("main-aama_", 0) == 0 ? 1 : 0;

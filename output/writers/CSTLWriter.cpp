@@ -1,6 +1,7 @@
 // ASCII STL: solids, facets of faces, polyface meshes and Bezier patches.
 #include "output/writers/CSTLWriter.h"
 
+#include "exchange/WriterFileError.h"
 #include "geometry/curves/BezierPatchFaces.h"
 #include "platform/NumericLocale.h"
 #include "settings/GlobalSettings.h"
@@ -16,14 +17,13 @@ CSTLWriter::~CSTLWriter() = default;
 int CSTLWriter::StartDocument()
 {
     stream.Discard();
-    stream.Open(m_fileName.GetString());
+    exchange::OpenWriterFile(stream, m_fileName.GetString());
     return 0;
 }
 
 int CSTLWriter::EndDocument()
 {
-    if (IsOpen())
-        stream.Commit();
+    exchange::CommitWriterFile(stream, m_fileName.GetString());
     return 0;
 }
 

@@ -3,7 +3,8 @@
 // Points are placed and written in the settings' DXF unit. Lines, polylines, points
 // and texts have no place in STL and are not written.
 // The file is written in text mode (CR LF on disk) and takes its target's place at
-// EndDocument; a path that cannot be created leaves the writer silent.
+// EndDocument; a file that cannot be created or completed is told in the writers' box,
+// and a writer without a file writes nothing.
 #pragma once
 
 #include "geometry/curves/MeshWriter.h"

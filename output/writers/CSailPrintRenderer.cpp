@@ -2,6 +2,7 @@
 #include "output/writers/CSailPrintRenderer.h"
 
 #include "output/writers/detail/WriterText.h"
+#include "exchange/WriterFileError.h"
 #include "platform/TextFile.h"
 
 #include <cstdio>
@@ -26,7 +27,7 @@ int CSailPrintRenderer::EndDocument()
     if (!IsOpen())
         return 0;
     std::fputs("0\nENDSEC\n0\nEOF\n", m_file->Stream());
-    m_file->Commit();
+    exchange::CommitWriterFile(*m_file, m_fileName.GetString());
     m_file.reset();
     return 0;
 }

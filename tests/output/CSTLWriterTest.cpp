@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -201,7 +203,7 @@ TEST(CSTLWriterTest, BezierPatchIsOnePartOpenOnlyAtItsBorder)
     EXPECT_EQ(report.normalsFixed, 0) << report.output;
 }
 
-// A path that cannot be created: no file, no box, and the writer stays quiet.
+// A path that cannot be created: no file, the writers' box once, and nothing more.
 TEST(CSTLWriterTest, UncreatablePathWritesNothing)
 {
     platform::CapturingMessageSink sink;
@@ -214,5 +216,6 @@ TEST(CSTLWriterTest, UncreatablePathWritesNothing)
     w.EndBlock(CString("S"));
     w.EndDocument();
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_EQ(sink.Count(), 0);
+    ASSERT_EQ(sink.Count(), 1);
+    EXPECT_EQ(std::string(sink.Last().text), std::string("Error: ") + std::strerror(ENOENT) + " ; creating file " + path);
 }

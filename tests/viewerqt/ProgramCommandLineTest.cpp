@@ -432,17 +432,36 @@ TEST(ProgramCommandLineTest, TheDemoSaysOnceWhyAFileCannotBeWritten)
     EXPECT_EQ(demo.err.find(picture, demo.err.find(failed) + failed.size()), std::string::npos) << demo.err;
     EXPECT_EQ(demo.err.find("annot write", demo.err.find(failed) + failed.size()), std::string::npos) << demo.err;
 
-    // A cutting file's writer says why in its box and tells its caller nothing: the
-    // FIFO, which has no size to tell a failure by, is not shown written to.
-    const std::string layered = out + "/main-layered.dxf";
-    ASSERT_EQ(::mkfifo(layered.c_str(), 0644), 0);
-    const ProgramAnswer cutting =
-        RunBuiltProgram(folder, "examples/quorr_demo", "--steps 8,20 '" + data + "' '" + out + "'");
-    EXPECT_EQ(cutting.status, 1);
-    const std::string refused =
-        "Step 20 (Cutting files) failed: cannot write " + layered + ": its writer says why above\n";
-    EXPECT_NE(cutting.err.find(refused), std::string::npos) << cutting.err;
-    EXPECT_EQ(cutting.out.find("written to the FIFO"), std::string::npos) << cutting.out;
+    // A file's writer says why in its box and tells its caller nothing: the FIFO, which
+    // has no size to tell a failure by, is not shown written to.
+    const struct {
+        const char* steps;
+        const char* file;
+        const char* step;
+    } writers[] = {
+        {"8,20", "main-layered.dxf", "Step 20 (Cutting files)"},
+        {"8,21", "main.stl", "Step 21 (STL surface and nesting job)"},
+        {"8,25", "rig-hull.dxf", "Step 25 (Exchange files)"},
+        {"8,25", "boat.dxf", "Step 25 (Exchange files)"},
+        {"8,25", "main-graphcam.dxf", "Step 25 (Exchange files)"},
+        {"8,26", "boat.step", "Step 26 (STEP boat and CFD result)"},
+        {"8,28", "main-grid.x", "Step 28 (Design document)"},
+        {"8,28", "main-aero.x", "Step 28 (Design document)"},
+        {"8,28", "upwind.tfa", "Step 28 (Design document)"},
+    };
+    for (const auto& w : writers) {
+        const std::string into = folder / (std::string("into-") + w.file);
+        std::filesystem::create_directory(into);
+        const std::string fifo = into + "/" + w.file;
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+        const ProgramAnswer job = RunBuiltProgram(folder, "examples/quorr_demo",
+                                                  std::string("--steps ") + w.steps + " '" + data + "' '" + into + "'");
+        EXPECT_EQ(job.status, 1) << w.file;
+        const std::string refused =
+            std::string(w.step) + " failed: cannot write " + fifo + ": its writer says why above\n";
+        EXPECT_NE(job.err.find(refused), std::string::npos) << job.err;
+        EXPECT_EQ(job.out.find("written to the FIFO"), std::string::npos) << job.out;
+    }
 }
 
 // The example data edited wrongly: each fault refused with the file and the line, or

@@ -4,7 +4,6 @@
 #include "exchange/WriterFileError.h"
 #include "platform/NumericLocale.h"
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 
@@ -34,13 +33,5 @@ void WriterFile::Write(const char* text)
 
 void WriterFile::Close()
 {
-    if (!file.IsOpen())
-        return;
-    const bool written = file.Good();
-    errno = 0;
-    const bool committed = file.Commit();
-    if (written && committed)
-        return;
-    // A failed write leaves no errno of its own by now; the disk is the likely cause.
-    exchange::ShowCreateFileError(path.c_str(), errno != 0 && written ? errno : EIO);
+    exchange::CommitWriterFile(file, path.c_str());
 }
