@@ -3,6 +3,7 @@
 
 #include "platform/CString.h"
 #include "platform/MessageSink.h"
+#include "platform/SaveTarget.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,7 +17,8 @@ constexpr std::size_t kSystemTextLimit = 200;
 
 void ShowCreateFileError(const char* path, int errorNumber)
 {
-    std::string systemText = std::strerror(errorNumber);
+    // A FIFO no program reads is said in a user's words beside the system's.
+    std::string systemText = path ? platform::SaveFailureWords(path, errorNumber) : std::strerror(errorNumber);
     if (systemText.size() > kSystemTextLimit)
         systemText.resize(kSystemTextLimit);
     CString text;

@@ -1,7 +1,8 @@
 // The one box every geometry and cutting-file writer shows when its output file
 // cannot be created or completed: caption "Error", the error icon, the system's text
-// for the error and the path. A file that cannot be created leaves the writer without
-// a file; no caller is told beyond what each writer returns.
+// for the error (a FIFO no program reads in a user's words beside it) and the path.
+// A file that cannot be created leaves the writer without a file; no caller is told
+// beyond what each writer returns.
 #pragma once
 
 #include "platform/TextFile.h"

@@ -480,10 +480,8 @@ bool WriteFileAtomically(const char* path, std::span<const std::uint8_t> bytes, 
     if (SaveWholeFile(path, bytes.data(), bytes.size()))
         return true;
     const int reason = errno;
-    // The reason alone, in a user's words where the path gives them: every caller says
-    // which file it could not write.
-    const std::string said = SaveFailureReason(path, reason);
-    Fail(error, said.rfind(": ", 0) == 0 ? said.substr(2) : std::string(std::strerror(reason)));
+    // The reason alone: every caller says which file it could not write.
+    Fail(error, SaveFailureWords(path, reason));
     errno = reason; // for callers that give the system's reason in words of their own
     return false;
 }

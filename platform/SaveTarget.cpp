@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
@@ -229,6 +230,12 @@ std::string SaveFailureReason(const std::string& path, int error)
         words = "it is a socket, which takes no file";
     const std::string reason = SystemReason(error);
     return words ? ": " + std::string(words) + reason : reason;
+}
+
+std::string SaveFailureWords(const std::string& path, int error)
+{
+    const std::string said = SaveFailureReason(path, error);
+    return said.rfind(": ", 0) == 0 ? said.substr(2) : std::string(std::strerror(error));
 }
 
 bool SaveWholeFile(const char* path, const void* data, size_t size)

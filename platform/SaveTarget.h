@@ -56,6 +56,10 @@ bool PutReplacement(int fd, const std::string& temp, const std::string& target);
 // the system's words mislead, words a user can act on: a FIFO no program reads is
 // ": no program is reading it (No such device or address)".
 std::string SaveFailureReason(const std::string& path, int error);
+// The same reason standing alone, for a message that names the path itself: "no program
+// is reading it (No such device or address)", or the system's text alone where it does
+// not mislead, "Permission denied".
+std::string SaveFailureWords(const std::string& path, int error);
 
 // Saves bytes already whole in memory at path, by the same rules as every save:
 // a replacement renamed over a file, or written into a FIFO or a device as it stands.

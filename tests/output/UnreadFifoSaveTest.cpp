@@ -129,7 +129,7 @@ TEST(UnreadFifoSaveTest, AWriterSaysItCannotSaveIntoAFifoNoProgramReads)
         WriteWithinTheDeadline(writer, folder.Path(), fifo);
         EXPECT_EQ(sink.Count(), 1) << writer.name;
         EXPECT_EQ(std::string(sink.Last().text),
-                  std::string("Error: ") + std::strerror(ENXIO) + " ; creating file " + fifo)
+                  std::string("Error: no program is reading it (") + std::strerror(ENXIO) + ") ; creating file " + fifo)
             << writer.name;
         EXPECT_TRUE(IsUnreadFifo(fifo)) << writer.name;
     }

@@ -290,6 +290,9 @@ TEST(Saves, ARefusedSaveIsSaidInWordsAUserCanActOn)
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::SaveFailureReason(c.path, c.error), c.said) << c.path;
+    // Standing alone, for a message that names the path itself.
+    EXPECT_EQ(platform::SaveFailureWords(fifo, ENXIO), "no program is reading it (No such device or address)");
+    EXPECT_EQ(platform::SaveFailureWords(dir / "out.txt", ENOSPC), "No space left on device");
     // The saves that give pictures their message say it too.
     std::string error;
     EXPECT_FALSE(platform::WriteFileAtomically(fifo.c_str(), std::span<const std::uint8_t>(), &error));
