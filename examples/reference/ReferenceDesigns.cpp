@@ -297,11 +297,19 @@ int HullShift(CRigData& rig, const CHullData& hull)
     return -(rig.GetForestayBase(0) + rig.GetMastDimLong()) - hull.GetBowOffest();
 }
 
-std::optional<int> DeckHeightAt(CHullData& hull, int hullShift, int x, int y)
+namespace {
+
+// The deck's and the coach roof's faces, built once for every height a rig reads off them.
+Model3D HullDeckSurfaces(CHullData& hull)
 {
     Model3D surfaces;
     hull.GetDeckGeometry(surfaces, 0);
     hull.GetCoachGeometry(surfaces, 0);
+    return surfaces;
+}
+
+std::optional<int> DeckTopOf(const Model3D& surfaces, int hullShift, int x, int y)
+{
     // The deck's faces in the hull's frame: the point moved there.
     const double px = x - hullShift;
     const double py = y;
@@ -329,10 +337,18 @@ std::optional<int> DeckHeightAt(CHullData& hull, int hullShift, int x, int y)
     return modelunits::roundHalfUp(*top);
 }
 
+} // namespace
+
+std::optional<int> DeckHeightAt(CHullData& hull, int hullShift, int x, int y)
+{
+    return DeckTopOf(HullDeckSurfaces(hull), hullShift, x, y);
+}
+
 void StandRigOnDeck(CRigData& rig, CHullData& hull)
 {
     const int shift = HullShift(rig, hull);
-    const auto deck = [&](int x, int y) { return DeckHeightAt(hull, shift, x, y).value_or(0); };
+    const Model3D surfaces = HullDeckSurfaces(hull);
+    const auto deck = [&](int x, int y) { return DeckTopOf(surfaces, shift, x, y).value_or(0); };
     const int foot = rig.GetMastDimLong();
     // The mast stands on the coach roof, its foot's middle on the roof's crown.
     rig.SetMastBase(deck(-foot / 2, 0));
@@ -393,10 +409,11 @@ void MainsheetTo(CRigData& rig, const std::function<std::optional<int>(const Poi
 void RigWithMainsheet(CRigData& rig, CHullData& hull, double boomAngleDegrees, const Point3d& clewPull)
 {
     const int shift = HullShift(rig, hull);
+    const Model3D surfaces = HullDeckSurfaces(hull);
     MainsheetTo(
         rig,
         [&](const Point3d& p) {
-            return DeckHeightAt(hull, shift, modelunits::roundHalfUp(p.x), modelunits::roundHalfUp(p.y));
+            return DeckTopOf(surfaces, shift, modelunits::roundHalfUp(p.x), modelunits::roundHalfUp(p.y));
         },
         boomAngleDegrees, clewPull);
 }
