@@ -69,6 +69,15 @@ double DepthAngle(int depth, double width)
 
 } // namespace
 
+bool CSailSection::ShapeWithinStoredRange() const
+{
+    const auto within = [](double v, double widest) { return std::fabs(v) <= widest; };
+    return within(m_camber, kMaxStoredPercent) && within(m_draft, kMaxStoredPercent) &&
+           within(m_entryAngle, kMaxStoredAngle) && within(m_exitAngle, kMaxStoredAngle) &&
+           within(m_entryMag, kMaxStoredFactor) && within(m_midMag, kMaxStoredFactor) &&
+           within(m_exitMag, kMaxStoredFactor);
+}
+
 // ---- Construction ----------------------------------------------------------------------------
 
 CSailSection::CSailSection() = default;

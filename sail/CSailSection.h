@@ -147,6 +147,10 @@ public:
     double GetEntryMag() const { return m_entryMag; }
     double GetMidMag() const { return m_midMag; }
     double GetExitMag() const { return m_exitMag; }
+    // Whether the camber, draft, end angles and tangent factors all lie within what a
+    // stored section may hold (false for a value that is not a number): a section fitted
+    // to a cut of next to nothing holds values far beyond them.
+    bool ShapeWithinStoredRange() const;
     double GetMidMagAft() const { return m_midMagAft; }
     // A spinnaker mirrors the magnitude to the other end.
     void SetEntryMag(double m);

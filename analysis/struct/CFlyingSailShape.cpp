@@ -53,23 +53,6 @@ void MeasureEdgeCurve(CEditableCurve* curve, double length, Depth&& depthAt)
     }
 }
 
-// The widest fitted values a section takes, those a stored section may hold: camber and
-// draft in per cent, end angles in degrees, tangent factors in chords. A cut of next to
-// nothing through a degenerate mesh fits values far beyond them, or none that is a
-// number, from which the section's points leave the model.
-constexpr double kWidestFittedPercent = 1000.0;
-constexpr double kWidestFittedAngle = 360.0;
-constexpr double kWidestFittedFactor = 100.0;
-
-bool FitsASection(const CSailSection& fit)
-{
-    const auto within = [](double v, double widest) { return std::fabs(v) <= widest; };
-    return within(fit.GetCamber(), kWidestFittedPercent) && within(fit.GetDraft(), kWidestFittedPercent) &&
-           within(fit.GetEntryA(), kWidestFittedAngle) && within(fit.GetExitA(), kWidestFittedAngle) &&
-           within(fit.GetEntryMag(), kWidestFittedFactor) && within(fit.GetMidMag(), kWidestFittedFactor) &&
-           within(fit.GetExitMag(), kWidestFittedFactor);
-}
-
 // Twist of a section from its chord: the chord laid into the x-y plane about y, then its
 // angle there, in degrees in [0, 360).
 double ChordTwist(const std::vector<Point3d>& curve)
@@ -283,7 +266,7 @@ void CFlyingSailShape::BuildShape(StructAnalysisFEM* analysis, CBasicSail* sail,
             CSailSection flyingFit(*section);
             SectionSmoothing::GetSectionParams(design, fwd, aft, designFit);
             SectionSmoothing::GetSectionParams(flying, fwd, aft, flyingFit);
-            if (FitsASection(flyingFit)) {
+            if (flyingFit.ShapeWithinStoredRange()) {
                 camber = flyingFit.GetCamber();
                 draft = flyingFit.GetDraft();
                 entry = flyingFit.GetEntryA();
